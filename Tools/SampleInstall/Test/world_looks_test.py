@@ -26,6 +26,9 @@ PLATES_TIMEOUT = 30
 # A row of names over the units near the spawn has well over this many strokes.
 MIN_STROKES = 20
 MIN_SHADOWED = 50
+SHADOW_ATTEMPTS = 3
+# A frame after a command: seconds even on a build ten times slower.
+SHADOW_TIMEOUT = 30
 
 
 def bar(p):
@@ -76,14 +79,30 @@ def shadowed_ground(shadows, flat, again):
     return pairs
 
 
+def shadow_pictures(s, attempt):
+    """With shadows, without and with them again: each picture after a command is the
+    first that shows the command done, as a slow build draws its frames late."""
+    shadows = s.window_picture("shadows-%d" % attempt)
+    world.console(s, "mapShadows 0")
+    flat = s.picture_until("no-shadows-%d" % attempt,
+                           lambda image: len(shadowed_ground(shadows, image, shadows)) >= MIN_SHADOWED,
+                           SHADOW_TIMEOUT)
+    world.console(s, "mapShadows 1")
+    again = s.picture_until("shadows-again-%d" % attempt,
+                            lambda image: len(shadowed_ground(shadows, flat, image)) >= MIN_SHADOWED,
+                            SHADOW_TIMEOUT)
+    return shadowed_ground(shadows, flat, again)
+
+
 def shadows_darken(s):
     world.console(s, "farclip 777")
-    shadows = s.window_picture("shadows")
-    world.console(s, "mapShadows 0")
-    flat = s.window_picture("no-shadows")
-    world.console(s, "mapShadows 1")
-    again = s.window_picture("shadows-again")
-    pairs = shadowed_ground(shadows, flat, again)
+    # The first picture may still show the nearer far clip; the pictures that disagree
+    # with it then leave too few pixels, and the three are taken again.
+    pairs = []
+    for attempt in range(SHADOW_ATTEMPTS):
+        pairs = shadow_pictures(s, attempt)
+        if len(pairs) >= MIN_SHADOWED:
+            break
     glue.check(len(pairs) >= MIN_SHADOWED, "mapShadows 0 changes only %d grass pixels" % len(pairs))
     green = sum(1 for p, _ in pairs if p[1] > p[0] + 8 and p[1] > p[2] + 8)
     # The shadow colour is a grey of a third of the day's ambient light: laid over the
