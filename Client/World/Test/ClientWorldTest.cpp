@@ -32,6 +32,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
 #include "ScriptEvents.h"
+#include "SimpleFrameRegistry.h"
 #include "Tooltip.h"
 #include "TooltipInstall.h"
 
@@ -387,6 +388,9 @@ TEST_F(ClientWorld, AiStateLinesGoToTheTooltipAwaitingThem) {
   ClientLeaveWorld(false, false, false);
   FrameXML_UnregisterFactories();
   TooltipRemove();
+  // The interface's named frames stay registered by name until the registry goes, as at
+  // the program's end.
+  SimpleFrameRegistry_Destroy();
 }
 
 // An announced transfer resets what the player was doing: the spell being cast is cancelled.
