@@ -306,7 +306,18 @@ class Session:
         return wait_for(lambda: text in self.read("Logs", "connection.log"), timeout)
 
     def screenshot(self, name, timeout=STEP_TIMEOUT):
-        """Print Screen until the client writes a new picture; it is kept as NAME.png.
+        """Print Screen until the client writes a new picture; it is kept as NAME.png."""
+        path = self.printed(timeout)
+        if not check(path, "no screenshot of the %s" % name):
+            return None
+        wait_for(lambda: screen_image.tga_complete(path), STEP_TIMEOUT)
+        image = screen_image.read_tga(path)
+        screen_image.write_png(image, os.path.join(self.root, name + ".png"))
+        return image
+
+    def printed(self, timeout=STEP_TIMEOUT):
+        """Print Screen until the client writes a new picture: the path of its Targa, or
+        None. The client reads its keys in order, so every key sent before has been handled.
         A loaded client takes a while to answer the key: it is pressed again only after
         SHOT_REPEAT seconds, so that a late answer to the first press is no extra picture
         the next screenshot would take for its own."""
@@ -321,13 +332,9 @@ class Session:
                 pressed.append(time.monotonic())
             return None
         path = wait_for(taken, timeout)
-        if not check(path, "no screenshot of the %s" % name):
-            return None
-        self.shots += 1
-        wait_for(lambda: screen_image.tga_complete(path), STEP_TIMEOUT)
-        image = screen_image.read_tga(path)
-        screen_image.write_png(image, os.path.join(self.root, name + ".png"))
-        return image
+        if path:
+            self.shots += 1
+        return path
 
     def window_dump(self, name):
         """An X window dump of the screen, kept as NAME.xwd, read later by window_picture."""

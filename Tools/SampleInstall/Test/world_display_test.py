@@ -328,34 +328,14 @@ def yellow_pixels(window):
     return share(third, flower) * third.width * third.height
 
 
-# The top of the screen, which the open console's translucent black panel covers
-# (in the interface's 1024 x 768 units).
-CONSOLE_STRIP = (0, 0, 1024, 110)
-
-
-def darkened(before, after):
-    """The share of the strip's lit pixels that the console's panel has darkened."""
-    lit = darker = 0
-    for row_before, row_after in zip(before.rows, after.rows):
-        for p, q in zip(row_before, row_after):
-            if max(p) > 40:
-                lit += 1
-                darker += max(q) * 1.5 <= max(p)
-    return darker / max(1, lit)
-
-
 def console(s, command):
-    """Runs a console command, each step waiting for the picture that shows it: the
-    console open before the command is typed, closed again after its Return. The
-    client reads its keys in order, so a closed console means the command has run."""
-    before = s.window_picture("console-closed", area=CONSOLE_STRIP)
+    """Runs a console command: opens the console, types it, closes the console, then
+    waits for a screenshot (Print Screen), which the client takes only after the keys
+    before it, so the command has run when it returns."""
     s.keys("grave")
-    glue.check(glue.wait_for(lambda: darkened(before, s.window_picture("console-open", area=CONSOLE_STRIP)) >= 0.8,
-                             glue.STEP_TIMEOUT), "the console did not open for %r" % command)
     s.type(command)
     s.keys("Return", "grave")
-    glue.check(glue.wait_for(lambda: darkened(before, s.window_picture("console-shut", area=CONSOLE_STRIP)) <= 0.1,
-                             glue.STEP_TIMEOUT), "the console did not close after %r" % command)
+    glue.check(s.printed(), "the client did not answer the keys of %r" % command)
 
 
 def flowers_toggled(s, window):
