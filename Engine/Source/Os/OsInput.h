@@ -16,6 +16,15 @@
 
 #include <cstdint>
 
+// Asks the X server of SDL's display not to send releases for its auto-repeat, so
+// that every release SDL reads is a real one, and moves a press that follows its
+// key's release within 2 ms on by 2 ms, so that SDL keeps both. Nothing is changed
+// when the video driver is not X11 or the server cannot stop those releases (SDL's
+// own test then stays the one that filters the repeats). Once SDL's video is started
+// and before the window is made: Xlib converts the keys it reads before the call, which
+// arrive as soon as the window is mapped, without it.
+void OsInputKeepFastKeys();
+
 // Message kinds filled in by OsInputGetEvent. The event system also knows kinds 0
 // (all buttons released), 2 (a string), 3 (input-method composition), 6 (focus lost)
 // and 14 (close query); nothing on this platform produces them.

@@ -13,6 +13,7 @@
 #include "Gx/CGxDeviceOpenGL/GxX11Watch.h"
 #include "Gx/CGxDeviceOpenGL/SDL/SdlRenderTarget.h"
 #include "Gx/GxApi/GxApi.h"
+#include "Os/OsInput.h"
 #include "SErrCrash.h"
 
 using namespace NQuorrel;
@@ -70,6 +71,7 @@ int32_t CGxDeviceOpenGl::DeviceCreate(GxEventCallback callback, const CGxFormat&
     DeviceDestroy();
     return 0;
   }
+  OsInputKeepFastKeys();
   // Registered once: the handler list of the base library has no removal.
   static bool s_crashHandlerSet = false;
   if (!s_crashHandlerSet) {

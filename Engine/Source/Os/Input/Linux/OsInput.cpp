@@ -153,7 +153,6 @@ void OsInputInitialize() {
   SDL_EnableUNICODE(1);
   SDL_EnableKeyRepeat(500, 30);
   OsInputQueueStart();
-  OsInputKeepFastKeys();
   // After SDL's start-up, which installs its own quit handlers for these two.
   CatchInterrupts();
 }

@@ -23,9 +23,3 @@ void OsInputQueueStop();
 // are empty.
 bool OsInputQueueNext(SDL_Event* event);
 
-// Asks the X server of SDL's window not to send releases for its auto-repeat, so
-// that every release SDL reads is a real one, and moves a press that follows its
-// key's release within 2 ms on by 2 ms, so that SDL keeps both. Nothing is changed
-// when the video driver is not X11 or the server cannot stop those releases (SDL's
-// own test then stays the one that filters the repeats). Once after the window exists.
-void OsInputKeepFastKeys();
