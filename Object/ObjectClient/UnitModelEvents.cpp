@@ -40,7 +40,9 @@ float Uniform() {
 bool Mounted(const CGUnit_C& unit) { return int32_t(unit.m_obj[UNIT_FIELD_MOUNTDISPLAYID]) > 0; }
 bool Stealthed(const CGUnit_C& unit) { return (unit.m_obj[UNIT_FIELD_BYTES_1] >> 24) & 0x2; }
 
-bool Liquid(const CGUnit_C& unit, int32_t* type, float* level) { return ObjectEntityLiquid(unit.m_worldEntity, type, level); }
+bool Liquid(const CGUnit_C& unit, int32_t* type, float* level) {
+  return ObjectEntityLiquid(unit.m_worldEntity, type, level);
+}
 
 // "$BL0".."$WR3": walking, running and the like, left or right foot, four strengths.
 bool IsFootTag(const char* name, char foot) {

@@ -139,8 +139,8 @@ void DispatchUpdate(NetClient* client, const std::vector<testupdate::Bytes>& blo
 }
 
 void SetEntityLiquid(CMapEntity* entity, bool inLiquid, float level) {
-  entity->m_location = uint8_t(inLiquid ? entity->m_location | ENTITY_LOC_IN_LIQUID
-                                        : entity->m_location & ~ENTITY_LOC_IN_LIQUID);
+  entity->m_location =
+      uint8_t(inLiquid ? entity->m_location | ENTITY_LOC_IN_LIQUID : entity->m_location & ~ENTITY_LOC_IN_LIQUID);
   entity->m_liquidType = 0;
   entity->m_liquidHeight = level;
 }
