@@ -9,6 +9,7 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "PlayerMelee.h"
+#include "Sound/SoundInterfaceObject.h"
 #include "UnitCombat.h"
 #include "UnitCombatHooks.h"
 #include "UnitCombatInternal.h"
@@ -102,13 +103,12 @@ void UnitCombatPlayHitSounds(CGUnit_C* victim, const AttackerStateInfo& info) {
     case VICTIMSTATE_BLOCK:
       if (hooks.playBlockParry) hooks.playBlockParry(victim->m_guid, false, info);
       break;
-    case VICTIMSTATE_DEFLECT:
-      if (hooks.playDeflectSound) hooks.playDeflectSound(victim->GetPosition());
-      break;
+    // A deflected blow sounds as one glancing off a shield's wood.
+    case VICTIMSTATE_DEFLECT: SoundInterfacePlayShieldImpactSound(victim->GetPosition()); break;
     default: break;
   }
   if ((info.hitInfo & HITINFO_ABSORB) || info.newVictimState == VICTIMSTATE_IMMUNE) {
-    if (hooks.playAbsorbSound) hooks.playAbsorbSound(victim->GetPosition());
+    SoundInterfacePlayAbsorbSound(victim->GetPosition());
   } else if (info.hitInfo & HITINFO_AFFECTS_VICTIM) {
     if (info.hitInfo & HITINFO_CRUSHING)
       victim->PlayUnitSound(kSoundWoundCrushing, 0, 0);

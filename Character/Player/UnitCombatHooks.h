@@ -22,10 +22,6 @@ struct UNITCOMBATHOOKS {
   void (*playDeathThud)(uint64_t unit);
   void (*stopSpellLoopSound)(uint64_t unit);
   void (*stopStandLoopSound)(uint64_t unit);
-  // The game sound layer's deflect and absorb sounds at a unit's position, which the
-  // layer raises two yards.
-  void (*playDeflectSound)(const NQuorrel::C3Vector& position);
-  void (*playAbsorbSound)(const NQuorrel::C3Vector& position);
 };
 // Installs the table (copied); null restores the empty one.
 void UnitCombatSetHooks(const UNITCOMBATHOOKS* hooks);

@@ -4,8 +4,8 @@
 
 #include "DBClient.h"
 #include "ObjectClasses.h"
+#include "ObjectPresentation.h"
 #include "Sound/SoundInterface.h"
-#include "UnitClientHooks.h"
 #include "UnitSound.h"
 #include "UnitSoundInternal.h"
 
@@ -46,11 +46,9 @@ void UnitSoundFreeDeathThuds() {
 
 void UnitSoundPlayDeathThud(CGUnit_C* unit) {
   NQuorrel::C3Vector position = unit->GetPosition();
-  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
   int32_t liquidType;
   float level = 0.0f;
-  bool inLiquid = unit->m_worldEntity && hooks.worldGetEntityLiquid &&
-                  hooks.worldGetEntityLiquid(unit->m_worldEntity, &liquidType, &level) && level > position.z;
+  bool inLiquid = ObjectEntityLiquid(unit->m_worldEntity, &liquidType, &level) && level > position.z;
   if (inLiquid && level - position.z > kDeepLiquid) return;
   int32_t size = UnitSoundGetMonsterSizeClass(unit);
   if (size < 0) return;

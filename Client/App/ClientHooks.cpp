@@ -466,8 +466,7 @@ void InstallObjects(const PANELJOINS& joins) {
   UNITSPELLHOOKS spells = ClientWorldUnitSpellHooks();
   ClientUnitJoinSpells(&spells);
   UnitSpellSetHooks(&spells);
-  UNITCOMBATHOOKS combat = ClientWorldUnitCombatHooks();
-  ClientUnitJoinCombat(&combat);
+  const UNITCOMBATHOOKS combat = ClientWorldUnitCombatHooks();
   UnitCombatSetHooks(&combat);
   PLAYERCLIENTHOOKS player = ClientWorldPlayerHooks();
   ClientObjectJoinPlayer(&player);

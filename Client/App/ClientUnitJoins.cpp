@@ -3,7 +3,6 @@
 #include "ChatFrame.h"
 #include "DBClient.h"
 #include "FrameScript/FrameScriptEvents.h"
-#include "GameTime.h"
 #include "LoadingScreen.h"
 #include "PetInfo.h"
 #include "PlayerObject.h"
@@ -54,18 +53,8 @@ void ClientUnitJoinSpells(UNITSPELLHOOKS* spells) {
   spells->playKitSound = [](uint64_t guid, uint32_t sound, uint32_t spell, bool continuous) {
     SoundInterfacePlayUnitSound(int32_t(sound), guid, int32_t(spell), continuous);
   };
-  spells->gameTimeMinutes = [](uint32_t* minutes) {
-    *minutes = uint32_t(GameTimeGetMinutes());
-    return true;
-  };
   spells->activePetGuid = PetInfoGetPet;
 }
 
 // A cooldown message naming the pet is the pet's.
 void ClientUnitJoinSpellPlayer(SPELLPLAYERHOOKS* spells) { spells->petGuid = PetInfoGetPet; }
-
-// A deflected blow sounds as one glancing off a shield's wood.
-void ClientUnitJoinCombat(UNITCOMBATHOOKS* combat) {
-  combat->playDeflectSound = SoundInterfacePlayShieldImpactSound;
-  combat->playAbsorbSound = SoundInterfacePlayAbsorbSound;
-}

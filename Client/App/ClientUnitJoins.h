@@ -1,17 +1,15 @@
 // The units' joins to the modules above the object layer: kit sounds, the hard-coded
 // unit effects (level-up, mount, pet loyalty, breath and the footstep effects), the
-// player's level-up, the loading screen, the chat's interface strings, the game
-// clock and the pet the spell checks and the spell code's cooldowns ask about.
+// player's level-up, the loading screen, the chat's interface strings and the pet
+// the spell checks and the spell code's cooldowns ask about.
 // Written into the tables the start-up
 // builds before it installs each of them once.
 #pragma once
 
 struct UNITCLIENTHOOKS;
-struct UNITCOMBATHOOKS;
 struct UNITSPELLHOOKS;
 struct SPELLPLAYERHOOKS;
 
 void ClientUnitJoinUnits(UNITCLIENTHOOKS* units);
 void ClientUnitJoinSpells(UNITSPELLHOOKS* spells);
-void ClientUnitJoinCombat(UNITCOMBATHOOKS* combat);
 void ClientUnitJoinSpellPlayer(SPELLPLAYERHOOKS* spells);

@@ -4,10 +4,8 @@
 
 #include "Camera/Camera.h"
 
-#include "AreaList.h"
 #include "Cinematic.h"
 #include "ClientServices/ClientServices.h"
-#include "ClientWorldInternal.h"
 #include "Collision.h"
 #include "Cursor/Cursor.h"
 #include "DBClient.h"
@@ -25,7 +23,6 @@
 #include "ItemClientHooks.h"
 #include "Lightning.h"
 #include "LoadingScreen.h"
-#include "MapEntity.h"
 #include "Missiles.h"
 #include "Model/Render/ModelAnim.h"
 #include "ObjectClasses.h"
@@ -322,22 +319,6 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
   units->activeMoverCleared = [] {
     UnitClearActiveMover();
     CameraActiveSetTransport(0);
-  };
-  units->worldGetEntityLiquid = [](void* entity, int32_t* liquidType, float* level) {
-    int32_t flag;
-    NQuorrel::C3Vector surface;
-    return CWorld::GetEntityLiquid(static_cast<CMapEntity*>(entity), liquidType, level, &surface, &flag);
-  };
-  // The ground under a unit's world entity: a building's floor material or the
-  // terrain layer's ground effect; the breath areas of the area table and the
-  // building the entity stands in.
-  units->worldGetTerrainType = [](uint64_t guid, int32_t* terrainType) {
-    CGObject_C* object = ClntObjMgrFindObject(guid);
-    void* entity = object ? object->m_worldEntity : nullptr;
-    return entity && CWorld::GetEntityGroundType(static_cast<CMapEntity*>(entity), terrainType);
-  };
-  units->worldIsBreathArea = [](void* entity, const NQuorrel::C3Vector& position) {
-    return AreaListShowsBreath(static_cast<CMapEntity*>(entity), int32_t(ClientWorldCurrentMap()), &position);
   };
   units->worldAddFootprint = [](int32_t texture, const float size[2], const NQuorrel::C3Vector& position, float facing,
                                 bool mirrored, int32_t terrainType, bool activePlayer) {

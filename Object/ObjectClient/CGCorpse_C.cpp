@@ -204,10 +204,9 @@ uint32_t CGCorpse_C::GetRaceFactionTemplate() const {
 void CGCorpse_C::OnCreated(uint32_t time, const CMovementInit& init) {
   CGObject_C::OnCreated(time, init);
   Activate();
+  int32_t liquidType;
   float level;
-  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
-  m_submerged = m_worldEntity && world.worldGetEntityLiquid && world.worldGetEntityLiquid(m_worldEntity, &level) &&
-                level - GetPosition().z > kSubmergedDepth;
+  m_submerged = ObjectEntityLiquid(m_worldEntity, &liquidType, &level) && level - GetPosition().z > kSubmergedDepth;
   if (m_charComponent) {
     for (uint32_t slot = 0; slot < kEquipmentSlots; ++slot) {
       uint32_t word = m_corpse[CORPSE_WORD_ITEM + slot];

@@ -27,9 +27,9 @@ bool MovementIsNearWaterSurface(uint64_t guid) {
   if (!unit) return false;
   const CMovement& m = unit->m_move;
   float level;
-  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
-  if (unit->m_worldEntity && world.worldGetEntityLiquid) {
-    if (!world.worldGetEntityLiquid(unit->m_worldEntity, &level)) return false;
+  if (unit->m_worldEntity) {
+    int32_t type;
+    if (!ObjectEntityLiquid(unit->m_worldEntity, &type, &level)) return false;
   } else {
     uint32_t type;
     NQuorrel::C3Vector current;

@@ -22,11 +22,9 @@ struct OBJECTPRESENTATIONHOOKS {
   void (*worldRemoveObject)(void* entity);
   void (*worldSetObjectTransform)(void* entity, const NQuorrel::C44Matrix& matrix, const NQuorrel::CAaBox& bounds);
   // The collision facets meeting a box (valid until the next call; owners 0 for static
-  // geometry), false when part of the region could not be examined; and the liquid
-  // level the entity's last move found it in, false when it stands in none.
+  // geometry), false when part of the region could not be examined.
   bool (*worldQueryFacets)(const NQuorrel::CAaBox& box, uint32_t flags, const NQuorrel::CFacet** facets,
                            const uint64_t** owners, uint32_t* count);
-  bool (*worldGetEntityLiquid)(void* entity, float* level);
 
   // Drawing in the world view: a blob shadow in a colour on the ground facets of a
   // box (the selection circle, drawn facing the camera with the selection render
@@ -75,3 +73,9 @@ const OBJECTPRESENTATIONHOOKS& ObjectPresentationHooks();
 
 // Every visible object of the current manager passes its transform to its entity.
 void ObjectsUpdateWorldTransforms();
+
+// The world's own answers about an object's world entity, which its last move left
+// there: the liquid it stands in (type and surface level) and the ground type under
+// it. False for none, and for no entity.
+bool ObjectEntityLiquid(void* entity, int32_t* liquidType, float* level);
+bool ObjectEntityGroundType(void* entity, int32_t* groundType);

@@ -52,13 +52,6 @@ bool WorldQueryFacets(const NQuorrel::CAaBox& box, uint32_t flags, const NQuorre
   return ok;
 }
 
-bool WorldGetEntityLiquid(void* entity, float* level) {
-  if (!CWorld::HasPools()) return false;
-  int32_t type, flag;
-  NQuorrel::C3Vector surface;
-  return CWorld::GetEntityLiquid(static_cast<CMapEntity*>(entity), &type, level, &surface, &flag);
-}
-
 // Transports: their world objects are map-object or doodad placements.
 CMapBaseObj* Placement(void* object) { return static_cast<CMapBaseObj*>(object); }
 
@@ -146,7 +139,6 @@ const OBJECTPRESENTATIONHOOKS& ObjectPresentationWorld() {
     h.worldRemoveObject = WorldRemoveObject;
     h.worldSetObjectTransform = WorldSetObjectTransform;
     h.worldQueryFacets = WorldQueryFacets;
-    h.worldGetEntityLiquid = WorldGetEntityLiquid;
     h.shadowRenderBlob = SelectionBlob;
     h.selectionRampCreate = RampCreate;
     h.selectionRampDestroy = RampDestroy;
@@ -167,4 +159,15 @@ const OBJECTPRESENTATIONHOOKS& ObjectPresentationWorld() {
 const COLLIDEFACETPROVIDER* ObjectWorldFacetProvider() {
   static const COLLIDEFACETPROVIDER kProvider = {WorldQueryFacets};
   return &kProvider;
+}
+
+bool ObjectEntityLiquid(void* entity, int32_t* liquidType, float* level) {
+  if (!entity) return false;
+  int32_t flag;
+  NQuorrel::C3Vector surface;
+  return CWorld::GetEntityLiquid(static_cast<CMapEntity*>(entity), liquidType, level, &surface, &flag);
+}
+
+bool ObjectEntityGroundType(void* entity, int32_t* groundType) {
+  return entity && CWorld::GetEntityGroundType(static_cast<CMapEntity*>(entity), groundType);
 }

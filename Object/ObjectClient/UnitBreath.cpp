@@ -1,8 +1,10 @@
 // The kind of breath puff a unit's model shows at its "$BTH" event: a drunk
 // player's, a diver's bubbles, the cold air of the world's breath areas, or none.
+#include "AreaList.h"
 #include "DBClient.h"
+#include "Map.h"
 #include "ObjectClasses.h"
-#include "UnitClientHooks.h"
+#include "ObjectPresentation.h"
 
 namespace {
 
@@ -19,13 +21,11 @@ int32_t CGUnit_C::GetBreathEffectKind() const {
     if (drunk > 100) drunk = 100;
     if (drunk * 0.01f >= 0.5f) return kDrunk;
   }
-  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
   NQuorrel::C3Vector position = GetPosition();
   int32_t liquidType = 0;
   float level = 0.0f;
-  if (m_worldEntity && hooks.worldGetEntityLiquid && hooks.worldGetEntityLiquid(m_worldEntity, &liquidType, &level) &&
-      level - position.z > m_modelHeight * GetScale() + 5.0f)
+  if (ObjectEntityLiquid(m_worldEntity, &liquidType, &level) && level - position.z > m_modelHeight * GetScale() + 5.0f)
     return kUnderWater;
-  if (hooks.worldIsBreathArea && hooks.worldIsBreathArea(m_worldEntity, position)) return kBreathArea;
+  if (AreaListShowsBreath(static_cast<CMapEntity*>(m_worldEntity), CMap::s_mapId, &position)) return kBreathArea;
   return kNoBreath;
 }

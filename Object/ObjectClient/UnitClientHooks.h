@@ -88,9 +88,8 @@ struct UNITCLIENTHOOKS {
   void (*playerMaybeUpdateControlledUnit)(uint64_t guid);
   void (*playerResetDeathState)();
 
-  // The world and world frame: the terrain type under the unit (false while
-  // unknown), keeping a disappearing object's model to fade it out from an alpha.
-  bool (*worldGetTerrainType)(uint64_t guid, int32_t* terrainType);
+  // The world frame: keeping a disappearing object's model to fade it out from an
+  // alpha.
   void (*worldFrameAddFadeOutObject)(CGObject_C* object, uint8_t alpha);
 
   // Water: the splash of a unit wading in or out at a position.
@@ -159,10 +158,8 @@ struct UNITCLIENTHOOKS {
   // the terrain type under it, standing in water, a big unit's step.
   void (*playFootstep)(int32_t footstepId, const NQuorrel::C3Vector& position, int32_t terrainType, bool splash,
                        bool loud);
-  // The world: the liquid an entity stands in (false for none), a footprint decal
-  // (texture, width and length, position, facing, mirrored, terrain type, the
-  // active player's), a ripple on the water surface.
-  bool (*worldGetEntityLiquid)(void* entity, int32_t* liquidType, float* level);
+  // The world: a footprint decal (texture, width and length, position, facing,
+  // mirrored, terrain type, the active player's), a ripple on the water surface.
   void (*worldAddFootprint)(int32_t texture, const float size[2], const NQuorrel::C3Vector& position, float facing,
                             bool mirrored, int32_t terrainType, bool activePlayer);
   void (*worldAddWaterRipple)(const NQuorrel::C3Vector& position, float direction, float size, float alpha, float fade,
@@ -178,9 +175,6 @@ struct UNITCLIENTHOOKS {
   // The loading screen: shown, and hidden.
   bool (*loadingScreenShown)();
   void (*loadingScreenHide)();
-  // The world: whether a position lies in one of its breath areas (the area there,
-  // or the building the unit's world entity stands in; the entity may be null).
-  bool (*worldIsBreathArea)(void* entity, const NQuorrel::C3Vector& position);
   // A model option over a list of animations (option 14: the animations a rider's
   // mount moves by).
   void (*modelSetAnimationOption)(HMODEL model, uint32_t option, const uint32_t* animations, uint32_t count);

@@ -12,6 +12,7 @@
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "ObjectPresentation.h"
 #include "SErr.h"
 #include "UnitClientHooks.h"
 #include "UnitNames.h"
@@ -99,8 +100,7 @@ void CGUnit_C::OnCreated(uint32_t time, const CMovementInit& init) {
   }
   OnEnterView();
   int32_t terrain;
-  if (!ClntObjMgrGetCreateFlag() && s_hooks.worldGetTerrainType && s_hooks.worldGetTerrainType(m_guid, &terrain))
-    m_groundTerrainType = terrain;
+  if (!ClntObjMgrGetCreateFlag() && ObjectEntityGroundType(m_worldEntity, &terrain)) m_groundTerrainType = terrain;
   m_displayFacing = m_move.m_facing;
   // A unit the active player steers (a charmed one) that comes into view is handed
   // to the player's control again.

@@ -8,6 +8,7 @@
 #include "Movement.h"
 #include "MovementWorldHooks.h"
 #include "ObjectClasses.h"
+#include "ObjectPresentation.h"
 #include "Quorrel/CRandom.h"
 #include "UnitAnimation.h"
 #include "UnitAnimationInternal.h"
@@ -40,9 +41,7 @@ bool Mounted(const CGUnit_C& unit) { return int32_t(unit.m_obj[UNIT_FIELD_MOUNTD
 bool Stealthed(const CGUnit_C& unit) { return (unit.m_obj[UNIT_FIELD_BYTES_1] >> 24) & 0x2; }
 
 bool Liquid(const CGUnit_C& unit, int32_t* type, float* level) {
-  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
-  return unit.m_worldEntity && hooks.worldGetEntityLiquid &&
-         hooks.worldGetEntityLiquid(unit.m_worldEntity, type, level);
+  return ObjectEntityLiquid(unit.m_worldEntity, type, level);
 }
 
 // "$BL0".."$WR3": walking, running and the like, left or right foot, four strengths.

@@ -34,9 +34,9 @@ constexpr uint32_t kNpcFlagSwimCheck = 0x1000;
 float LiquidDepth(const CGUnit_C& unit, bool* inLiquid) {
   C3Vector p = unit.GetPosition();
   float level;
-  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
-  if (unit.m_worldEntity && world.worldGetEntityLiquid) {
-    *inLiquid = world.worldGetEntityLiquid(unit.m_worldEntity, &level);
+  if (unit.m_worldEntity) {
+    int32_t type;
+    *inLiquid = ObjectEntityLiquid(unit.m_worldEntity, &type, &level);
   } else {
     uint32_t type;
     C3Vector current;
@@ -69,8 +69,7 @@ bool CGUnit_C::IsLethalFall(float h) const {
 
 void CGUnit_C::UpdateGroundInfo() {
   int32_t terrain = -1;
-  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
-  if (!hooks.worldGetTerrainType || !hooks.worldGetTerrainType(m_guid, &terrain)) terrain = -1;
+  if (!ObjectEntityGroundType(m_worldEntity, &terrain)) terrain = -1;
   m_groundTerrainType = terrain;
 }
 

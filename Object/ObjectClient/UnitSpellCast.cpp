@@ -4,6 +4,7 @@
 
 #include "DBCacheInstances.h"
 #include "DBClient.h"
+#include "GameTime.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "UnitSpellHooks.h"
@@ -30,8 +31,7 @@ static bool Fail(const SpellRec* spell, uint32_t code) {
 }
 
 bool GameTimeIsDaytime() {
-  uint32_t minutes = 0;
-  if (!UnitSpellHooks().gameTimeMinutes || !UnitSpellHooks().gameTimeMinutes(&minutes)) return true;
+  const int32_t minutes = GameTimeGetMinutes();
   return minutes >= 5 * 60 + 30 && minutes < 21 * 60;
 }
 

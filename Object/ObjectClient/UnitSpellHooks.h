@@ -52,7 +52,7 @@ struct UNITSPELLHOOKS {
 
   // Cast checks: the failure report, cooldowns, the cost, the usable-while
   // predicates (condition 0 stunned, 1 silenced, 2 pacified, 3 fleeing, 4
-  // confused), a game error with a text, the pet-taming message, game time.
+  // confused), a game error with a text, the pet-taming message.
   void (*reportCastFailure)(uint32_t spell, uint32_t code);
   bool (*spellCooldownRunning)(uint32_t spell);
   bool (*itemCooldownRunning)(uint32_t entry);
@@ -60,8 +60,6 @@ struct UNITSPELLHOOKS {
   bool (*spellUsableWhile)(uint32_t spell, uint32_t condition);
   void (*displayGameError)(uint32_t error, const char* text);
   void (*petTameFailure)(uint32_t reason);
-  // Minutes since midnight of the game clock; false while unknown.
-  bool (*gameTimeMinutes)(uint32_t* minutes);
   // Whether the player's world entity lies where mounts are refused.
   bool (*mountsRefusedAt)(uint64_t guid);
   // Known spells: the active player's, its pet's (and the pet's GUID).

@@ -43,7 +43,7 @@ TEST_F(SoundInterface, UISoundsPlayByNameUnlessSuppressed) {
   EXPECT_FALSE(SoundInterfacePlayUISound("igMainMenuOpen"));
   CVar_Set(CVar_Lookup("MasterSoundEffects"), "1", true, false, false);
   EXPECT_EQ(SoundInterfaceGetSpecialSoundId(0), SND_SPECIAL);
-  EXPECT_EQ(SoundInterfaceGetSpecialSoundId(1), 0);
+  EXPECT_EQ(SoundInterfaceGetSpecialSoundId(1), SND_SHIELD_WOOD);
 }
 
 TEST_F(SoundInterface, A3DSoundAtTheCutoffIsSkippedButCountsAsDone) {

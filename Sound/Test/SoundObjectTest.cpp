@@ -319,12 +319,14 @@ TEST_F(SoundObject, UnitSoundsOnceOrAsTheUnitsEmitter) {
 
 TEST_F(SoundObject, FoleyAndSpecialSoundsTwoAboveThePlace) {
   EXPECT_EQ(Heard([] { SoundInterfacePlaySoundEntryAt(kPlain, {1, 2, 3}); }), "");
-  EXPECT_EQ(Heard([] { SoundInterfacePlayShieldImpactSound({1, 2, 3}); }), "");  // no such special sound
   for (auto play : {+[] {
                       SoundInterfacePlaySoundEntryAt(kFlagged, {1, 2, 3});
                     },
                     +[] {
                       SoundInterfacePlayAbsorbSound({1, 2, 3});
+                    },
+                    +[] {
+                      SoundInterfacePlayShieldImpactSound({1, 2, 3});
                     }}) {
     SoundTestStopAll();
     play();

@@ -52,8 +52,6 @@ UNITCOMBATHOOKS CombatHooks() {
     Call("impact " + G(attacker) + ">" + G(victim));
   };
   h.playCombatSound = [](int32_t sound, const NQuorrel::C3Vector&) { Call("combat sound " + std::to_string(sound)); };
-  h.playDeflectSound = [](const NQuorrel::C3Vector&) { Call("deflect sound"); };
-  h.playAbsorbSound = [](const NQuorrel::C3Vector&) { Call("absorb sound"); };
   return h;
 }
 

@@ -9,6 +9,7 @@
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"
+#include "MapEntity.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectClientServices.h"
@@ -135,6 +136,21 @@ void Dispatch(NetClient* client, const testupdate::Bytes& message) {
 
 void DispatchUpdate(NetClient* client, const std::vector<testupdate::Bytes>& blocks, bool hasClassP) {
   Dispatch(client, testupdate::Message(169, testupdate::Update(blocks, hasClassP)));
+}
+
+void SetEntityLiquid(CMapEntity* entity, bool inLiquid, float level) {
+  entity->m_location =
+      uint8_t(inLiquid ? entity->m_location | ENTITY_LOC_IN_LIQUID : entity->m_location & ~ENTITY_LOC_IN_LIQUID);
+  entity->m_liquidType = 0;
+  entity->m_liquidHeight = level;
+}
+
+CMapEntity* TestEntity() {
+  static CMapEntity s_entities[64];
+  static uint32_t s_next = 0;
+  CMapEntity* entity = &s_entities[s_next++ % 64];
+  SetEntityLiquid(entity, false, 0.0f);
+  return entity;
 }
 
 }  // namespace objtest

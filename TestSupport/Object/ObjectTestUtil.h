@@ -10,6 +10,8 @@
 #include "Net/NetClient.h"
 #include "UpdateBuilder.h"
 
+class CMapEntity;
+
 namespace objtest {
 
 extern uint32_t g_now;
@@ -33,5 +35,12 @@ void LeaveWorld();
 // Dispatches one message (opcode and body) at the clock's time.
 void Dispatch(NetClient* client, const testupdate::Bytes& message);
 void DispatchUpdate(NetClient* client, const std::vector<testupdate::Bytes>& blocks, bool hasClassP = true);
+
+// A world entity as the world's last move of it leaves it: standing in liquid of
+// type 0 up to a level, or in none.
+void SetEntityLiquid(CMapEntity* entity, bool inLiquid, float level);
+// A world entity for a test's stand-in of the world, which the world's own questions
+// about it answer: placed nowhere, in no liquid; one of 64 handed out in turn.
+CMapEntity* TestEntity();
 
 }  // namespace objtest

@@ -60,6 +60,7 @@ void SoundTestLoadSoundEntries() {
       {SND_INTRO, 0, "", {"Short.wav"}, {1}, "Sound", 1.0f, 0, 0},
       {SND_SPECIAL, 0, "(DONOTRENAME)AbsorbGetHit", {"Tone.wav"}, {1}, "Sound", 1.0f, 0, 0},
       {SND_TWO_FILES, 0, "", {"Tone.wav", "Other.wav"}, {1, 1}, "Sound", 1.0f, 0, 0},
+      {SND_SHIELD_WOOD, 0, "(DONOTRENAME)ShieldWoodImpact", {"Other.wav"}, {1}, "Sound", 1.0f, 0, 0},
   };
   KdbcWriter sounds(SoundEntriesRec::kColumnKinds);
   for (const Entry& e : entries) {

@@ -23,6 +23,7 @@ enum {
   SND_INTRO = 14,
   SND_SPECIAL = 15,
   SND_TWO_FILES = 16,
+  SND_SHIELD_WOOD = 17,  // the deflect's special sound, Other.wav
 };
 
 // ZoneIntroMusicTable rows 1 to 3 and this one, at the largest id a table allows.

@@ -3,6 +3,8 @@
 // and equipment, being hit with nothing selected, and environmental damage.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Base/CDataStore.h"
 #include "GameUITarget.h"
 #include "MeleeTestSupport.h"
@@ -10,7 +12,10 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "Os/W32/OsSound.h"
 #include "PlayerMelee.h"
+#include "SoundTestRecorder.h"
+#include "SoundTestTables.h"
 #include "UnitCombat.h"
 #include "UnitTestTables.h"
 
@@ -141,6 +146,10 @@ TEST_F(UnitCombatTest, AnAttackerWithoutObjectHitsAtOnce) {
 }
 
 TEST_F(UnitCombatTest, TheVictimsEquipmentTurnsParriesAndBlocksIntoDeflections) {
+  // The deflection sounds through the game sound layer, whose fixture names the
+  // shield's wood Other.wav.
+  SoundTestStart();
+  OsSoundSetListener({0, 0, 0}, nullptr, {1, 0, 0}, {0, 0, 1});
   AddActivePlayer();
   AddUnit(kBoar, 3, 3);
   // Off-hand: a shield (class 4, inventory type 14).
@@ -156,21 +165,22 @@ TEST_F(UnitCombatTest, TheVictimsEquipmentTurnsParriesAndBlocksIntoDeflections) 
     const char* sound;
     const char* word;
   } cases[] = {
-      {"parry without a weapon", kBoar, 3, 0, 0, "deflect sound", "DEFLECT"},
-      {"blocked without an off-hand", kBoar, 1, 0, 4, "deflect sound", "DEFLECT"},
+      {"parry without a weapon", kBoar, 3, 0, 0, "Other.wav", "DEFLECT"},
+      {"blocked without an off-hand", kBoar, 1, 0, 4, "Other.wav", "DEFLECT"},
       {"blocked with a shield", kWolf, 1, 0, 4, "block 768", "WOUND"},
       {"blocked, damage through", kWolf, 1, 3, 4, "", "WOUND"},
   };
   for (const auto& c : cases) {
     m_calls.clear();
     m_events.Take();
+    SoundTestStopAll();
     Dispatch(Message(kStateUpdate, Swing(0x0, kPlayer, c.victim, c.damage, c.state, 1, c.blocked)));
     UnitCombatFlushPendingHit(static_cast<CGUnit_C*>(ClntObjMgrFindObject(kPlayer)));
-    if (*c.sound) {
-      EXPECT_EQ(Count(m_calls, c.sound), 1u) << c.what;
-    }
-    EXPECT_EQ(Count(m_calls, "deflect sound") + Count(m_calls, "block 768"), *c.sound ? 1u : 0u) << c.what;
+    const bool deflected = std::string(c.word) == "DEFLECT";
+    EXPECT_EQ(SoundTestLiveFiles(), deflected ? c.sound : "") << c.what;
+    EXPECT_EQ(Count(m_calls, "block 768"), std::string(c.sound) == "block 768" ? 1u : 0u) << c.what;
   }
+  SoundTestStop();
 }
 
 TEST_F(UnitCombatTest, ACriticalHitOnADeadVictimStillSoundsAndReports) {

@@ -7,6 +7,7 @@
 
 #include "ConsoleVar.h"
 #include "DBClient.h"
+#include "MapEntity.h"
 #include "ObjectClasses.h"
 #include "ObjectCombat.h"
 #include "ObjectFields.h"
@@ -107,8 +108,6 @@ CreatureSoundDataRec s_sounds;
 CreatureDisplayInfoRec s_display;
 CreatureModelDataRec s_model;
 
-bool s_inLiquid;
-float s_level;
 uint64_t s_clockUs;
 uint64_t Clock() { return s_clockUs; }
 void Advance(uint32_t ms) { s_clockUs += uint64_t(ms) * 1000; }
@@ -127,11 +126,6 @@ protected:
     SClockSetSource(Clock);
     UNITCLIENTHOOKS units = {};
     UnitSoundFillHooks(&units);
-    units.worldGetEntityLiquid = [](void*, int32_t* type, float* level) {
-      *type = 0;
-      *level = s_level;
-      return s_inLiquid;
-    };
     UnitClientSetHooks(&units);
     UNITCOMBATHOOKS combat = {};
     UnitSoundFillCombatHooks(&combat);
@@ -139,7 +133,6 @@ protected:
     SOUNDWORLDHOOKS sound = {};
     UnitSoundFillSoundWorldHooks(&sound);
     SoundWorldSetHooks(&sound);
-    s_inLiquid = false;
     s_sounds = {};
     s_display = {};
     s_model = {};
@@ -307,8 +300,8 @@ TEST_F(UnitSoundTest, FootstepsAndTheFoleySound) {
 TEST_F(UnitSoundTest, DeathThudsBySizeGroundAndWater) {
   CGUnit_C* unit = Make(kCreature);
   void* entity = unit->m_worldEntity;
-  static int32_t s_entity;
-  unit->m_worldEntity = &s_entity;
+  CMapEntity liquid;
+  unit->m_worldEntity = &liquid;
   const struct {
     bool inLiquid;
     float depth;
@@ -323,8 +316,7 @@ TEST_F(UnitSoundTest, DeathThudsBySizeGroundAndWater) {
   const UNITCOMBATHOOKS& combat = UnitCombatHooks();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.heard + " depth " + std::to_string(c.depth) + " size " + std::to_string(c.displaySize));
-    s_inLiquid = c.inLiquid;
-    s_level = unit->GetPosition().z + c.depth;
+    objtest::SetEntityLiquid(&liquid, c.inLiquid, unit->GetPosition().z + c.depth);
     s_display.m_col9 = c.displaySize;
     s_model.m_col3 = c.modelSize;
     unit->m_groundTerrainType = c.terrain;

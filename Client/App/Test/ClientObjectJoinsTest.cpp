@@ -6,11 +6,9 @@
 // the spell code's cooldowns see the pet.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "Base/CDataStore.h"
-#include "ClientDBRead.h"
 #include "ClientHooks.h"
 #include "CorpseClientHooks.h"
 #include "CursorContents.h"
@@ -39,9 +37,9 @@
 #include "SpellBookFrame.h"
 #include "SpellCast.h"
 #include "SpellCooldowns.h"
+#include "SpellMessageTestSupport.h"
 #include "SpellPlayerHooks.h"
 #include "TalentInfo.h"
-#include "TestClientDB.h"
 #include "UnitTestTables.h"
 
 namespace {
@@ -50,21 +48,7 @@ const uint32_t kOpener = 900;
 
 // Spell 900: effect 0 opens lock type 1 with 99 + 1 points, effect 1 is empty. A
 // table loads once per process: every test that reads it loads it first.
-void LoadSpells() {
-  if (g_spellDB.IsLoaded()) return;
-  dbtest::KdbcWriter spells(SpellRec::kColumnKinds);
-  spells.Row();
-  const std::map<size_t, int32_t> values = {{0, int32_t(kOpener)}, {56, 33}, {62, 1}, {71, 99}, {98, 1}};
-  for (size_t c = 0; c < spells.Kinds().size(); ++c) {
-    if (spells.Kinds()[c] == 's')
-      spells.Str("");
-    else
-      spells.I32(values.count(c) ? values.at(c) : 0);
-  }
-  dbtest::Bytes bytes = spells.Build();
-  CClientDBFile file(bytes.data(), bytes.size());
-  ASSERT_TRUE(g_spellDB.LoadFrom(&file));
-}
+void LoadSpells() { spelltest::LoadSpells({{int32_t(kOpener), {{56, 33}, {62, 1}, {71, 99}, {98, 1}}, ""}}); }
 
 class ClientObjectJoinsTest : public ::testing::Test {
 protected:

@@ -4,11 +4,9 @@
 // and an area effect's "$SND" plays through the unit effects' event sound.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
 
 #include "Base/CDataStore.h"
-#include "ClientDBRead.h"
 #include "ClientHooks.h"
 #include "DBClient.h"
 #include "DynamicObjectClientHooks.h"
@@ -18,7 +16,7 @@
 #include "PetInfo.h"
 #include "ScriptEvents.h"
 #include "SpellBookFrame.h"
-#include "TestClientDB.h"
+#include "SpellMessageTestSupport.h"
 #include "TestHome.h"
 #include "UnitEffects.h"
 #include "UnitOverlayHooks.h"
@@ -32,19 +30,7 @@ const uint32_t kPetAttack = 0x7000002;
 // Spell 910: effect 0 skins (kind 95) with 49 + 1 points, effect 1 opens a lock
 // (kind 33) with 9 + 1.
 void LoadSpells() {
-  dbtest::KdbcWriter spells(SpellRec::kColumnKinds);
-  spells.Row();
-  const std::map<size_t, int32_t> values = {
-      {0, int32_t(kSkinning)}, {56, 95}, {57, 33}, {62, 1}, {63, 1}, {71, 49}, {72, 9}};
-  for (size_t c = 0; c < spells.Kinds().size(); ++c) {
-    if (spells.Kinds()[c] == 's')
-      spells.Str("");
-    else
-      spells.I32(values.count(c) ? values.at(c) : 0);
-  }
-  dbtest::Bytes bytes = spells.Build();
-  CClientDBFile file(bytes.data(), bytes.size());
-  ASSERT_TRUE(g_spellDB.LoadFrom(&file));
+  spelltest::LoadSpells({{int32_t(kSkinning), {{56, 95}, {57, 33}, {62, 1}, {63, 1}, {71, 49}, {72, 9}}, ""}});
 }
 
 std::vector<std::vector<uint8_t>> s_sent;

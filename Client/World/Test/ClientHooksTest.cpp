@@ -141,10 +141,8 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, worldFrameAddFadeOutObject),
             // the player's control
             offsetof(UNITCLIENTHOOKS, gameUISetPlayerHasControl), offsetof(UNITCLIENTHOOKS, gameUIUnlockAllItems),
-            // the units' liquid, ground, breath areas, footprints and ripples
-            offsetof(UNITCLIENTHOOKS, worldGetEntityLiquid), offsetof(UNITCLIENTHOOKS, worldGetTerrainType),
-            offsetof(UNITCLIENTHOOKS, worldIsBreathArea), offsetof(UNITCLIENTHOOKS, worldAddFootprint),
-            offsetof(UNITCLIENTHOOKS, worldAddWaterRipple),
+            // the units' footprints and ripples
+            offsetof(UNITCLIENTHOOKS, worldAddFootprint), offsetof(UNITCLIENTHOOKS, worldAddWaterRipple),
             // the unit effects
             offsetof(UNITCLIENTHOOKS, unitEffectPlayKind), offsetof(UNITCLIENTHOOKS, unitEffectRemoveKind),
             offsetof(UNITCLIENTHOOKS, unitEffectsRemoveAll), offsetof(UNITCLIENTHOOKS, unitEffectsRemoveSpell),
@@ -188,7 +186,6 @@ std::vector<TableCase> Tables() {
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
             offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectTransform),
             offsetof(OBJECTPRESENTATIONHOOKS, worldQueryFacets),
-            offsetof(OBJECTPRESENTATIONHOOKS, worldGetEntityLiquid),
             // transports
             offsetof(OBJECTPRESENTATIONHOOKS, worldMoveObject), offsetof(OBJECTPRESENTATIONHOOKS, worldIsObjectLoaded),
             offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectSequence),

@@ -7,6 +7,7 @@
 
 #include "CGCorpse_C.h"
 #include "CorpseClientHooks.h"
+#include "MapEntity.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -27,8 +28,6 @@ const char kSkeleton[] = "World\\Generic\\PassiveDoodads\\DeathSkeletons\\OrcFem
 #define CORPSE(word) (OBJECT_FIELD_WORDS + (word))
 
 std::vector<std::string> s_calls;
-float s_liquidLevel;
-bool s_inLiquid;
 std::vector<NQuorrel::CFacet> s_facets;
 bool s_texturesDone;
 
@@ -53,14 +52,16 @@ CORPSECLIENTHOOKS CorpseRecorder() {
   return h;
 }
 
+// Every corpse's world entity, whose liquid the world's own answer reads.
+CMapEntity& Entity() {
+  static CMapEntity entity;
+  return entity;
+}
+
 OBJECTPRESENTATIONHOOKS WorldRecorder() {
   OBJECTPRESENTATIONHOOKS h = {};
-  h.worldCreateEntity = [](uint64_t, void*, HMODEL, uint32_t) -> void* { return &s_facets; };
+  h.worldCreateEntity = [](uint64_t, void*, HMODEL, uint32_t) -> void* { return &Entity(); };
   h.worldRemoveObject = [](void*) {};
-  h.worldGetEntityLiquid = [](void*, float* level) {
-    *level = s_liquidLevel;
-    return s_inLiquid;
-  };
   h.worldQueryFacets = [](const NQuorrel::CAaBox&, uint32_t flags, const NQuorrel::CFacet** facets, const uint64_t**,
                           uint32_t* count) {
     Add("facets " + N(flags));
@@ -85,8 +86,7 @@ protected:
   void SetUp() override {
     UnitTestLoadTables();
     s_calls.clear();
-    s_inLiquid = false;
-    s_liquidLevel = 0;
+    objtest::SetEntityLiquid(&Entity(), false, 0.0f);
     s_facets.clear();
     s_texturesDone = true;
     m_models = &recmodel::Install();
@@ -217,8 +217,7 @@ TEST_F(CorpseTest, OnLandTheBodyLiesAlongTheFacetsUnderIt) {
 }
 
 TEST_F(CorpseTest, InDeepLiquidTheBodyFloatsDrownedAndTheBonesAreNotDrawn) {
-  s_inLiquid = true;
-  s_liquidLevel = 10.7f;
+  objtest::SetEntityLiquid(&Entity(), true, 10.7f);
   m_models->answers.allAnimations = false;
   m_models->answers.animations = {132};
   CGCorpse_C* corpse = Spawn(CORPSE_FLAG_CLAIMED);
@@ -231,7 +230,7 @@ TEST_F(CorpseTest, InDeepLiquidTheBodyFloatsDrownedAndTheBonesAreNotDrawn) {
   EXPECT_EQ(m_models->Count("setSequence"), 1u);
   EXPECT_EQ(corpse->UpdateModelPosition(1), 0);
   // 0.6 units under the surface is not submerged.
-  s_liquidLevel = 10.6f;
+  objtest::SetEntityLiquid(&Entity(), true, 10.6f);
   Move shallow;
   shallow.z = 10;
   Update({Create(kCorpse + 2, 7, shallow, {{CORPSE(CORPSE_WORD_DISPLAY_ID), TEST_DISPLAY}})});

@@ -66,7 +66,7 @@ protected:
     static const DYNAMICOBJECTCLIENTHOOKS hooks = Recorder();
     DynamicObjectClientSetHooks(&hooks);
     OBJECTPRESENTATIONHOOKS world = {};
-    world.worldCreateEntity = [](uint64_t, void*, HMODEL, uint32_t) -> void* { return &s_effect; };
+    world.worldCreateEntity = [](uint64_t, void*, HMODEL, uint32_t) -> void* { return objtest::TestEntity(); };
     world.worldRemoveObject = [](void*) {};
     ObjectPresentationSetHooks(&world);
     objtest::EnterWorld(&m_client);

@@ -1,11 +1,12 @@
 // The movement code's questions about water and ghosts, answered from mirrored
-// units and the world's liquid entry; the swim check's splashes.
+// units and the world's own liquid answer; the swim check's splashes.
 #include "MovementWorldHooks.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "MapEntity.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -24,23 +25,14 @@ const uint64_t kPlayer = 0x0000000000000007ull;
 const uint64_t kCreature = 0xF130000000000100ull;
 const uint32_t kPlayerBytes2 = 164u + 7u;
 
-bool s_inLiquid;
-float s_level;
-int s_entity;
-bool EntityLiquid(void* entity, float* level) {
-  if (entity != &s_entity || !s_inLiquid) return false;
-  *level = s_level;
-  return true;
-}
-
 class MovementWorldHooksTest : public ::testing::Test {
 protected:
   void SetUp() override {
     UnitTestLoadTables();
     objtest::EnterWorld(&m_client);
-    OBJECTPRESENTATIONHOOKS hooks = {};
-    hooks.worldGetEntityLiquid = EntityLiquid;
-    ObjectPresentationSetHooks(&hooks);
+    // The world takes no part but its answer about the units' entity.
+    const OBJECTPRESENTATIONHOOKS none = {};
+    ObjectPresentationSetHooks(&none);
   }
   void TearDown() override {
     ObjectPresentationSetHooks(nullptr);
@@ -54,6 +46,7 @@ protected:
     return static_cast<CGUnit_C*>(ClntObjMgrFindObject(guid));
   }
   NetClient m_client;
+  CMapEntity m_entity;
 };
 
 }  // namespace
@@ -61,7 +54,7 @@ protected:
 TEST_F(MovementWorldHooksTest, NearTheSurfaceWhenTheHeadIsWithinAThirtySixthOfIt) {
   CGUnit_C* unit = Make(kCreature, {});
   ASSERT_NE(unit, nullptr);
-  unit->m_worldEntity = &s_entity;
+  unit->m_worldEntity = &m_entity;
   unit->m_move.m_position.z = 0.0f;
   unit->m_move.m_collisionHeight = 2.0277779f;
   struct Case {
@@ -72,8 +65,7 @@ TEST_F(MovementWorldHooksTest, NearTheSurfaceWhenTheHeadIsWithinAThirtySixthOfIt
   const Case cases[] = {
       {true, 2.0f, true}, {true, 2.055f, true}, {true, 2.06f, false}, {true, 3.0f, false}, {false, 2.0f, false}};
   for (const Case& c : cases) {
-    s_inLiquid = c.inLiquid;
-    s_level = c.level;
+    objtest::SetEntityLiquid(&m_entity, c.inLiquid, c.level);
     EXPECT_EQ(MovementIsNearWaterSurface(kCreature), c.near) << c.level;
   }
   EXPECT_FALSE(MovementIsNearWaterSurface(0x1234));
@@ -110,13 +102,12 @@ TEST_F(MovementWorldHooksTest, WadingPastTheSplashDepthSplashes) {
   };
   for (const Case& c : cases) {
     CGUnit_C* unit = Make(kCreature, {{6u + 141u, c.npcFlags}});
-    unit->m_worldEntity = &s_entity;
+    unit->m_worldEntity = &m_entity;
     unit->m_move.m_position.z = 0.0f;
     unit->m_move.m_collisionHeight = 2.0f;
     splashes.clear();
-    s_inLiquid = true;
     for (float level : c.levels) {
-      s_level = level;
+      objtest::SetEntityLiquid(&m_entity, true, level);
       UnitOnMoverSwimCheck(kCreature, 0);
     }
     EXPECT_EQ(splashes, c.splashes) << c.npcFlags << " " << c.levels.size();

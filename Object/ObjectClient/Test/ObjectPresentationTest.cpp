@@ -71,7 +71,8 @@ OBJECTPRESENTATIONHOOKS RecordingHooks() {
   h.worldCreateEntity = [](uint64_t, void*, HMODEL, uint32_t flags) -> void* {
     s_rec.lastEntityFlags = flags;
     s_rec.calls.push_back("entity");
-    return reinterpret_cast<void*>(uintptr_t(0x9000 + ++s_rec.entities));
+    ++s_rec.entities;
+    return objtest::TestEntity();
   };
   h.worldRemoveObject = [](void*) { s_rec.calls.push_back("remove"); };
   h.worldSetObjectTransform = [](void*, const NQuorrel::C44Matrix& m, const NQuorrel::CAaBox&) {

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "AreaListHooks.h"
 #include "Base/CDataStore.h"
 #include "ConsoleVar.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
+#include "MapEntity.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
@@ -689,20 +691,26 @@ TEST_F(UnitDisplayTest, AHitsFlinchMovesTheModelForHalfASecond) {
 TEST_F(UnitDisplayTest, TheBreathEventShowsTheKindOfBreath) {
   static int32_t played = -2;
   static bool inArea = false;
-  static float liquidLevel = -100.0f;
   UNITCLIENTHOOKS hooks = UnitClientHooks();
   hooks.playBreathEffect = [](uint64_t, int32_t kind, bool) { played = kind; };
-  hooks.worldIsBreathArea = [](void*, const NQuorrel::C3Vector&) { return inArea; };
-  hooks.worldGetEntityLiquid = [](void*, int32_t* type, float* level) {
-    *type = 0;
-    *level = liquidLevel;
+  UnitClientSetHooks(&hooks);
+  // The breath areas: a building whose group row shows breath, or no area at all.
+  AREALISTCALLS areas = {};
+  areas.IsEntityInMapObject = [](CMapEntity*) { return int32_t(inArea); };
+  areas.GetAreaId = [](const NQuorrel::C3Vector*) { return int32_t(0); };
+  areas.GetEntityMapObjAreaRecords = [](CMapEntity*, const WMOAreaTableRec** group, const WMOAreaTableRec** root) {
+    static WMOAreaTableRec breath = {};
+    breath.m_col9 = 0x3;  // the group decides: breath
+    *group = &breath;
+    *root = nullptr;
     return true;
   };
-  UnitClientSetHooks(&hooks);
+  AreaListSetCalls(&areas);
   CGUnit_C* unit = Make(kUnit, {});
   CGUnit_C* player = Make(kPlayer, {{164u + 8u, 60u << 8}}, 4);  // drunkenness 60
-  // The liquid is looked up by the unit's world entity (any value stands for it).
-  unit->m_worldEntity = unit;
+  // The liquid and the building are the world's answers about the units' entity.
+  CMapEntity entity;
+  unit->m_worldEntity = &entity;
   struct Case {
     CGUnit_C* unit;
     float liquidAbove;  // over the unit's feet
@@ -718,7 +726,7 @@ TEST_F(UnitDisplayTest, TheBreathEventShowsTheKindOfBreath) {
   for (const Case& c : cases) {
     played = -2;
     inArea = c.area;
-    liquidLevel = c.unit->GetPosition().z + c.liquidAbove;
+    objtest::SetEntityLiquid(&entity, true, c.unit->GetPosition().z + c.liquidAbove);
     HMODEL model = c.unit->m_model;
     ASSERT_TRUE(m_models->FireEvent(model, "$BTH", NQuorrel::C3Vector(0, 0, 0)));
     EXPECT_EQ(played, c.expected) << c.expected << " " << c.liquidAbove;
@@ -728,6 +736,7 @@ TEST_F(UnitDisplayTest, TheBreathEventShowsTheKindOfBreath) {
   unit->m_modelData = nullptr;
   EXPECT_EQ(unit->GetBreathEffectKind(), -1);
   unit->m_worldEntity = nullptr;
+  AreaListSetCalls(nullptr);
 }
 
 TEST_F(UnitDisplayTest, AModelWithoutCollisionBoundsIsReported) {

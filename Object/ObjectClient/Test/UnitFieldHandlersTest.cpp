@@ -68,7 +68,7 @@ OBJECTPRESENTATIONHOOKS RecordingWorldHooks() {
   OBJECTPRESENTATIONHOOKS h = {};
   h.worldCreateEntity = [](uint64_t, void*, HMODEL, uint32_t) -> void* {
     s_calls.push_back("entity");
-    return reinterpret_cast<void*>(uintptr_t(0x9000));
+    return objtest::TestEntity();
   };
   h.worldRemoveObject = [](void*) { s_calls.push_back("remove"); };
   h.shadowRenderBlob = [](const NQuorrel::CAaBox& box, uint32_t color, float size) {

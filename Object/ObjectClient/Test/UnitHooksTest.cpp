@@ -61,11 +61,6 @@ UNITCLIENTHOOKS Recorder() {
   h.playerOnPlayerDeath = [](uint64_t) { Add("playerdeath"); };
   h.playerMaybeUpdateControlledUnit = [](uint64_t) { Add("controlled"); };
   h.playerResetDeathState = [] { Add("playerlife"); };
-  h.worldGetTerrainType = [](uint64_t, int32_t* type) {
-    Add("terrain");
-    *type = 7;
-    return true;
-  };
   h.worldFrameAddFadeOutObject = [](CGObject_C*, uint8_t alpha) { Add("fade" + N(alpha)); };
   h.stopTracking = [](uint64_t, bool, bool) { Add("track-stop"); };
   return h;
@@ -158,29 +153,29 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
        },
-       {"terrain"}},
+       {}},
       // Dead on arrival: the sparkle and the dead pose, never the death animation.
       {"created dead",
        [](UnitHooksTest& t) {
          // Without a model the dying animation is held.
          EXPECT_EQ(t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}, {UNIT_DYNAMIC_FLAGS, 1}})->m_currentAnims[0], 1u);
        },
-       {"fx4", "terrain"}},
+       {"fx4"}},
       {"created dead in water",
        [](UnitHooksTest& t) {
          EXPECT_EQ(t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}}, 0, 0x100000)->m_currentAnims[0], 131u);
        },
-       {"terrain"}},
+       {}},
       {"created feigning death",
        [](UnitHooksTest& t) {
          EXPECT_EQ(t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_FLAGS, 0x4000}})->m_currentAnims[0], 1u);
        },
-       {"terrain"}},
+       {}},
       {"created mounted",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_MOUNTDISPLAYID, 5}});
        },
-       {"terrain"}},
+       {}},
       {"created with auras and a channel",
        [kAura](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10},
@@ -188,7 +183,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
                         {kAura + 55, TEST_SPELL_KEPT},
                         {UNIT_CHANNEL_SPELL, TEST_SPELL}});
        },
-       {"terrain"}},
+       {}},
       {"created as the unit the player charms",
        [](UnitHooksTest& t) {
          t.Make(kPlayer,
@@ -197,7 +192,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
        },
-       {"terrain", "controlled"}},
+       {"controlled"}},
 
       // Death of the interface's target while it casts and spell targeting aims at it.
       {"death",

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DBClient.h"
+#include "MapEntity.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -24,9 +25,13 @@ namespace {
 const uint64_t kCreature = 0xF130000000000100ull;
 
 std::vector<std::string> s_calls;
-bool s_inLiquid;
-float s_level;
-int s_entity;
+
+// The unit's world entity, whose liquid the world's own answer reads.
+CMapEntity& Entity() {
+  static CMapEntity entity;
+  return entity;
+}
+void Water(bool inLiquid, float level) { objtest::SetEntityLiquid(&Entity(), inLiquid, level); }
 
 std::string N(double v) {
   char text[32];
@@ -52,11 +57,6 @@ UNITCLIENTHOOKS Recorder() {
   };
   h.playFootstep = [](int32_t id, const NQuorrel::C3Vector& p, int32_t terrain, bool splash, bool) {
     s_calls.push_back("step " + N(id) + " " + N(p.x) + " " + N(terrain) + (splash ? " splash" : " dry"));
-  };
-  h.worldGetEntityLiquid = [](void*, int32_t* type, float* level) {
-    *type = 0;
-    *level = s_level;
-    return s_inLiquid;
   };
   h.worldAddFootprint = [](int32_t texture, const float size[2], const NQuorrel::C3Vector&, float, bool mirrored,
                            int32_t, bool) {
@@ -89,9 +89,9 @@ protected:
     m_modelData.m_col7 = 72;
     m_modelData.m_col8 = 36;
     m_unit->m_modelData = &m_modelData;
-    m_unit->m_worldEntity = &s_entity;
+    m_unit->m_worldEntity = &Entity();
     m_unit->m_move.m_flags = 0;
-    s_inLiquid = false;
+    Water(false, 0.0f);
     s_calls.clear();
   }
   void TearDown() override {
@@ -155,8 +155,7 @@ TEST_F(UnitModelEventsTest, FootstepsByDistanceAndWaterDepth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
     s_calls.clear();
-    s_inLiquid = c.liquid;
-    s_level = c.level;
+    Water(c.liquid, c.level);
     m_unit->OnFootstep(NQuorrel::C3Vector(c.x, 0, 0), true);
     EXPECT_EQ(s_calls, c.calls);
   }
@@ -184,8 +183,7 @@ TEST_F(UnitModelEventsTest, StepsReachTheSoundLayerWithTheSoundRowsFootstep) {
   } cases[] = {{60.0f, false, "step 77 60 3 dry"}, {5.0f, true, "step 77 5 3 splash"}};
   for (const auto& c : cases) {
     s_calls.clear();
-    s_inLiquid = c.liquid;
-    s_level = 0.1f;
+    Water(c.liquid, 0.1f);
     m_unit->OnFootstep(NQuorrel::C3Vector(c.x, 0, 0), true);
     ASSERT_FALSE(s_calls.empty());
     EXPECT_EQ(s_calls.front(), c.call);
@@ -201,8 +199,7 @@ TEST_F(UnitModelEventsTest, StepsReachTheSoundLayerWithTheSoundRowsFootstep) {
 // Standing in shallow water makes a ring every 400 to 450 ms; a unit strafing left
 // while it moves forward leaves a wake 45 degrees left of its facing.
 TEST_F(UnitModelEventsTest, RipplesRingWhileStillAndWakeWhileMoving) {
-  s_inLiquid = true;
-  s_level = 0.5f;
+  Water(true, 0.5f);
   objtest::g_now = 200000;
   m_unit->UpdateWaterRipples(0);
   m_unit->UpdateWaterRipples(0);
@@ -226,7 +223,7 @@ TEST_F(UnitModelEventsTest, RipplesRingWhileStillAndWakeWhileMoving) {
   s_calls.clear();
   m_unit->UpdateWaterRipples(0);
   EXPECT_EQ(s_calls, (std::vector<std::string>{"ripple " + N(1.0f + 0.78539816f) + " wake"}));
-  s_level = 10.0f;  // deeper than three heights: none
+  Water(true, 10.0f);  // deeper than three heights: none
   objtest::g_now += 1000;
   m_unit->UpdateWaterRipples(0);
   EXPECT_EQ(s_calls.size(), 1u);

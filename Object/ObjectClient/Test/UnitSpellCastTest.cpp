@@ -9,6 +9,7 @@
 
 #include "ClientDBRead.h"
 #include "DBClient.h"
+#include "GameTime.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
@@ -25,9 +26,14 @@ const int32_t kNone = -1;
 std::vector<uint32_t> s_failures;
 bool s_spellCooldown, s_itemCooldown;
 int32_t s_cost;
-uint32_t s_minutes;
 std::set<uint32_t> s_petSpells;
 std::map<uint32_t, SkillLineAbilityRec> s_abilities;  // by spell
+
+// The game clock at a minute of the day; "any" hour and minute when negative.
+void SetClock(int32_t minutes) {
+  g_gameTime.m_time.hour = minutes < 0 ? -1 : minutes / 60;
+  g_gameTime.m_time.minute = minutes < 0 ? -1 : minutes % 60;
+}
 
 void LoadForms() {
   static bool loaded = false;
@@ -57,10 +63,6 @@ protected:
     h.spellCooldownRunning = [](uint32_t) { return s_spellCooldown; };
     h.itemCooldownRunning = [](uint32_t) { return s_itemCooldown; };
     h.spellPowerCost = [](uint32_t) { return s_cost; };
-    h.gameTimeMinutes = [](uint32_t* minutes) {
-      *minutes = s_minutes;
-      return true;
-    };
     h.activePetGuid = [] { return kUnit; };
     h.petKnowsSpell = [](uint32_t spell) { return s_petSpells.count(spell) != 0; };
     h.skillLineAbilityByRace = [](uint32_t, uint32_t, uint32_t spell) -> const SkillLineAbilityRec* {
@@ -72,11 +74,12 @@ protected:
     s_failures.clear();
     s_spellCooldown = s_itemCooldown = false;
     s_cost = 0;
-    s_minutes = 12 * 60;
+    SetClock(12 * 60);
   }
   void TearDown() override {
     objtest::LeaveWorld();
     UnitSpellSetHooks(nullptr);
+    SetClock(-1);
   }
   CGUnit_C* Make(Fields fields) {
     Move m;
@@ -169,7 +172,7 @@ TEST_F(UnitSpellCastTest, TheFirstFailingRuleReportsItsCode) {
     s_spellCooldown = c.spellCooldown;
     s_itemCooldown = c.itemCooldown;
     s_cost = c.cost;
-    s_minutes = c.minutes;
+    SetClock(int32_t(c.minutes));
     CGUnit_C* unit = Make(c.unit);
     ASSERT_TRUE(unit);
     bool ok = unit->CanCastSpell(&spell, c.item ? unit : nullptr);

@@ -119,7 +119,7 @@ protected:
                                    }};
     UnitEffectsSetHooks(&hooks);
     OBJECTPRESENTATIONHOOKS world = {};
-    world.worldCreateEntity = [](uint64_t, void*, HMODEL model, uint32_t) { return static_cast<void*>(model); };
+    world.worldCreateEntity = [](uint64_t, void*, HMODEL, uint32_t) -> void* { return objtest::TestEntity(); };
     world.worldRemoveObject = [](void*) {};
     ObjectPresentationSetHooks(&world);
     objtest::EnterWorld(&m_client);

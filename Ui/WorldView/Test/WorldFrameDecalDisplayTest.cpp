@@ -7,23 +7,15 @@
 #include "ClientDBRead.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
-#include "GameUIServices.h"
 #include "MapObj.h"
 #include "MapObjDef.h"
 #include "Model/Render/ModelRender.h"
 #include "Model/Render/ModelRenderPass.h"
-#include "ObjectFields.h"
-#include "ObjectMgrClient.h"
-#include "ObjectTestUtil.h"
-#include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
-#include "Services/Texture/Texture.h"
+#include "ModelDisplayStack.h"
+#include "SpellAimingWorld.h"
 #include "SpellCast.h"
-#include "SpellMessageTestSupport.h"
 #include "SpellTargeting.h"
 #include "TestClientDB.h"
-#include "TestGlDevice.h"
-#include "TestTextureFiles.h"
 #include "WorldFrame.h"
 
 using gltest::Near;
@@ -34,7 +26,6 @@ using NQuorrel::C44Matrix;
 
 namespace {
 
-const uint64_t kPlayer = 0x42;
 const uint32_t kHut = 1008;  // places a turnable building at a point on the ground
 const int32_t kHutObject = 77;
 const int32_t kHutDisplay = 5;
@@ -60,22 +51,9 @@ CMapObjDef* s_hutDef;
 class WorldFrameDecalDisplay : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(gltest::CreateDevice(64, 64));
-    m_install = new TestInstall();
-    AsyncFileReadStart();
-    TextureInitialize();
-    ModelInitialize();
+    ASSERT_TRUE(m_stack.Start(64, 64));
     LoadTables();
-    GAMEUINETHOOKS net = {};
-    net.send = [](CDataStore*) { return int32_t(1); };
-    GameUINetSetHooks(&net);
-    GAMEUIWORLDHOOKS ui = {};
-    ui.activePlayer = ClntObjMgrGetActivePlayer;
-    ui.objectPtr = ClntObjMgrFindObject;
-    GameUIWorldSetHooks(&ui);
-    m_world.SetUp();
-    testupdate::Move move;
-    objtest::DispatchUpdate(&m_world.m_client, {testupdate::Create(kPlayer, 4, move, {{UNIT_FIELD_HEALTH, 10}}, 0x1)});
+    m_world.SetUp(0.0f);
     s_hut = new CMapObj();
     s_hut->m_loaded = true;
     s_hut->m_bbox = MOBOX{{-0.75f, -0.25f, -0.25f}, {0.75f, 0.25f, 0.25f}};
@@ -86,7 +64,6 @@ protected:
     world.addPlacement = [](const char*, const C3Vector&, float) -> void* { return s_hutDef; };
     world.releasePlacement = [](void*) {};
     SpellSetWorldHooks(&world);
-    SpellCastReset();
     GameObjectStats_C record{};
     record.m_displayId = kHutDisplay;
     g_gameObjectCache.AddRecord(&record, kHutObject);
@@ -94,19 +71,11 @@ protected:
   }
   void TearDown() override {
     CGWorldFrame::ReleaseSpellShadowTextures();
-    SpellCastReset();
+    m_world.TearDown();
     SpellSetWorldHooks(nullptr);
     delete s_hutDef;
     delete s_hut;
-    m_world.TearDown();
-    GameUINetSetHooks(nullptr);
-    GameUIWorldSetHooks(nullptr);
-    ModelShutdown();
-    AsyncFileReadWaitAll();
-    TextureDestroy();
-    AsyncFileReadStop();
-    delete m_install;
-    GxDevDestroy(g_theGxDevicePtr);
+    m_stack.Stop();
   }
   // One paint of the decal with the eye at the decal centre: the identity view and
   // projection show the box's own extent in clip space.
@@ -114,12 +83,7 @@ protected:
     const C3Vector eye(100.0f, 200.0f, 10.0f), forward(0.0f, 0.0f, -1.0f);
     CGWorldFrame::s_spellDecal.index = index;
     CGWorldFrame::s_spellDecal.centre = eye;
-    GxSceneSetClearColor(NQuorrel::CImVector(uint8_t(kClear.b), uint8_t(kClear.g), uint8_t(kClear.r), 255));
-    GxSceneClear(3);
-    GxXformSetViewport(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f);
-    GxXformSetProjection(C44Matrix());
-    GxXformSetView(C44Matrix());
-    GxXformSetIdentity(GxXform_World);
+    m_stack.BeginClipSpacePaint(kClear);
     // The world's ambient light at full strength, so that the box shows its own colour.
     GxRsSet(GxRs_SceneAmbient, NQuorrel::CImVector(0xFF, 0xFF, 0xFF, 0xFF));
     ModelSceneBegin(eye, forward);
@@ -128,8 +92,8 @@ protected:
     ModelSceneFlushTransparent(nullptr);
   }
 
-  spelltest::World m_world;
-  TestInstall* m_install = nullptr;
+  spelltest::AimingWorld m_world;
+  ModelDisplayStack m_stack;
 };
 
 bool Tinted(const Rgb& p) { return !bool(Near(p, kClear, 2)); }

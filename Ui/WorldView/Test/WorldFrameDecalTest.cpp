@@ -3,17 +3,12 @@
 // none once the mouse leaves the frame.
 #include <gtest/gtest.h>
 
-#include "Base/CDataStore.h"
 #include "CSimpleTop.h"
 #include "ClientDBRead.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
-#include "GameUIServices.h"
-#include "ObjectFields.h"
-#include "ObjectMgrClient.h"
-#include "ObjectTestUtil.h"
+#include "SpellAimingWorld.h"
 #include "SpellCast.h"
-#include "SpellMessageTestSupport.h"
 #include "SpellTargeting.h"
 #include "TestClientDB.h"
 #include "WorldFrame.h"
@@ -24,7 +19,6 @@ using namespace spelltest;
 
 namespace {
 
-const uint64_t kPlayer = 0x42;
 const uint32_t kBlink = 1005;  // a point on the ground within 30 yards
 const int32_t kRangeRow = 1;
 
@@ -43,18 +37,7 @@ class WorldFrameDecalTest : public ::testing::Test {
 protected:
   void SetUp() override {
     LoadTables();
-    GAMEUINETHOOKS net = {};
-    net.send = [](CDataStore*) { return int32_t(1); };
-    GameUINetSetHooks(&net);
-    GAMEUIWORLDHOOKS ui = {};
-    ui.activePlayer = ClntObjMgrGetActivePlayer;
-    ui.objectPtr = ClntObjMgrFindObject;
-    GameUIWorldSetHooks(&ui);
-    m_world.SetUp();
-    testupdate::Move move;
-    move.z = 1;
-    objtest::DispatchUpdate(&m_world.m_client, {testupdate::Create(kPlayer, 4, move, {{UNIT_FIELD_HEALTH, 10}}, 0x1)});
-    SpellCastReset();
+    m_world.SetUp(1.0f);
     m_top = new CSimpleTop;
     // The world asks the frame's camera through the table the program installs at start-up.
     WorldFrameSetHooks(WorldViewFrameHooks());
@@ -64,10 +47,7 @@ protected:
     delete m_frame;
     WorldFrameSetHooks(nullptr);
     delete m_top;
-    SpellCastReset();
     m_world.TearDown();
-    GameUINetSetHooks(nullptr);
-    GameUIWorldSetHooks(nullptr);
   }
   CGWorldFrameHit Ground(float x) {
     CGWorldFrameHit hit;
@@ -75,7 +55,7 @@ protected:
     return hit;
   }
 
-  World m_world;
+  AimingWorld m_world;
   CSimpleTop* m_top = nullptr;
   CGWorldFrame* m_frame = nullptr;
 };

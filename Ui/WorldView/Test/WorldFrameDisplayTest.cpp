@@ -2,21 +2,15 @@
 // unit that left the world, drawn by the world frame's fading models over a blue
 // clear colour with a driven clock — whole at the start, half blended at 1,000 ms,
 // gone once 2,000 ms have passed.
-#include <unistd.h>
-
 #include "CGObject_C.h"
 #include "Model/Render/ModelRender.h"
 #include "Model/Render/ModelRenderPass.h"
 #include "Model/Render/ModelTransform.h"
+#include "ModelDisplayStack.h"
 #include "ModelHooks.h"
-#include "ModelRenderFixture.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
-#include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
-#include "Services/Texture/Texture.h"
-#include "TestGlDevice.h"
 #include "TestTextureFiles.h"
 #include "TestTgaWriter.h"
 #include "UnitTestTables.h"
@@ -66,11 +60,7 @@ TESTMODEL WhiteQuad() {
 class WorldFrameDisplay : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(gltest::CreateDevice(64, 64));
-    m_install = new TestInstall();
-    AsyncFileReadStart();
-    TextureInitialize();
-    ModelInitialize();
+    ASSERT_TRUE(m_stack.Start(64, 64));
     InstallModelHooks();
     UnitTestLoadTables();
     objtest::EnterWorld(&m_client);
@@ -79,37 +69,19 @@ protected:
     CGWorldFrame::ClearFadeOutObjects();
     objtest::LeaveWorld();
     ModelSetHooks(nullptr);
-    ModelShutdown();
-    AsyncFileReadWaitAll();
-    TextureDestroy();
-    AsyncFileReadStop();
-    delete m_install;
-    GxDevDestroy(g_theGxDevicePtr);
+    m_stack.Stop();
   }
-  // Created, then polled through the file loader until loaded with its textures.
+  // The model over its white texture, loaded through the file loader.
   HMODEL Load(const std::string& name, const TESTMODEL& model) {
     TgaSpec white;
     white.width = white.height = 8;
     white.data.assign(8 * 8 * 3, 0xFF);
-    m_install->Write("white.tga", TgaBytes(white));
-    m_install->Write(name, RenderTestModelImage(model));
-    CStatus status;
-    HMODEL handle = ModelCreate(name.c_str(), nullptr, &status);
-    for (int i = 0; handle && i < 2000 && !ModelIsLoaded(handle, 0); ++i) {
-      AsyncFileReadPoll();
-      usleep(1000);
-    }
-    EXPECT_TRUE(handle && ModelWaitForLoad(handle, 0)) << name;
-    return handle;
+    m_stack.m_install->Write("white.tga", TgaBytes(white));
+    return m_stack.Load(name, model);
   }
   // One paint of the fading models from the eye, looking down at them.
   void Paint(const C3Vector& eye) {
-    GxSceneSetClearColor(NQuorrel::CImVector(uint8_t(kClear.b), uint8_t(kClear.g), uint8_t(kClear.r), 255));
-    GxSceneClear(3);
-    GxXformSetViewport(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f);
-    GxXformSetProjection(C44Matrix());
-    GxXformSetView(C44Matrix());
-    GxXformSetIdentity(GxXform_World);
+    m_stack.BeginClipSpacePaint(kClear);
     const C3Vector forward(0.0f, 0.0f, -1.0f);
     ModelSceneBegin(eye, forward);
     CGWorldFrame::RenderFadeOutObjects(eye, eye + forward);
@@ -118,7 +90,7 @@ protected:
   }
 
   NetClient m_client;
-  TestInstall* m_install = nullptr;
+  ModelDisplayStack m_stack;
 };
 
 }  // namespace

@@ -2,19 +2,13 @@
 // a skinned triangle whose bone has turned a quarter about z, loaded through the
 // file loader, animated by 500 ms and drawn by the render pass; and a quad at
 // geoset alpha one half over the clear colour.
-#include <unistd.h>
-
 #include <set>
 
 #include "Model/Render/ModelAnim.h"
 #include "Model/Render/ModelRender.h"
 #include "Model/Render/ModelRenderPass.h"
 #include "Model/Render/ModelTransform.h"
-#include "ModelRenderFixture.h"
-#include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
-#include "Services/Texture/Texture.h"
-#include "TestGlDevice.h"
+#include "ModelDisplayStack.h"
 #include "TestTextureFiles.h"
 #include "TestTgaWriter.h"
 
@@ -73,23 +67,12 @@ TESTMODEL HalfAlpha() {
 class ModelDisplay : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(gltest::CreateDevice(64, 64));
-    m_install = new TestInstall();
-    AsyncFileReadStart();
-    TextureInitialize();
-    ModelInitialize();
+    ASSERT_TRUE(m_stack.Start(64, 64));
     WriteTexture("quadrants.tga", {kQuadrantColors[0], kQuadrantColors[1], kQuadrantColors[2], kQuadrantColors[3]});
     WriteTexture("arm.tga", {kArmColor, kArmColor, kArmColor, kArmColor});
     WriteTexture("white.tga", {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF});
   }
-  void TearDown() override {
-    ModelShutdown();
-    AsyncFileReadWaitAll();
-    TextureDestroy();
-    AsyncFileReadStop();
-    delete m_install;
-    GxDevDestroy(g_theGxDevicePtr);
-  }
+  void TearDown() override { m_stack.Stop(); }
   void WriteTexture(const std::string& name, const std::vector<uint32_t>& rgb) {
     // 8 x 8 texels, a 4 x 4 block of each colour (rows from the bottom).
     TgaSpec spec;
@@ -100,29 +83,10 @@ protected:
         spec.data.insert(spec.data.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)});
       }
     }
-    m_install->Write(name, TgaBytes(spec));
-  }
-  // Created, then polled through the file loader until loaded with its textures.
-  HMODEL Load(const std::string& name, const TESTMODEL& model) {
-    m_install->Write(name, RenderTestModelImage(model));
-    CStatus status;
-    HMODEL handle = ModelCreate(name.c_str(), nullptr, &status);
-    EXPECT_NE(handle, nullptr);
-    for (int i = 0; handle && i < 2000 && !ModelIsLoaded(handle, 0); ++i) {
-      AsyncFileReadPoll();
-      usleep(1000);
-    }
-    EXPECT_TRUE(handle && ModelWaitForLoad(handle, 0)) << name;
-    EXPECT_TRUE(status.IsOk()) << name;
-    return handle;
+    m_stack.m_install->Write(name, TgaBytes(spec));
   }
   void Draw(const std::vector<HMODEL>& models) {
-    GxSceneSetClearColor(NQuorrel::CImVector(uint8_t(kClear.b), uint8_t(kClear.g), uint8_t(kClear.r), 255));
-    GxSceneClear(3);
-    GxXformSetViewport(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f);
-    GxXformSetProjection(C44Matrix());
-    GxXformSetView(C44Matrix());
-    GxXformSetIdentity(GxXform_World);
+    m_stack.BeginClipSpacePaint(kClear);
     const C3Vector origin(0, 0, 0), forward(0, 0, -1), up(0, 0, 1);
     ModelSceneBegin(origin, forward);
     for (HMODEL model : models) {
@@ -132,12 +96,12 @@ protected:
     ModelSceneFlush(nullptr);
   }
 
-  TestInstall* m_install = nullptr;
+  ModelDisplayStack m_stack;
 };
 
 TEST_F(ModelDisplay, QuadTexelsTurnedArmAndHalfAlpha) {
-  HMODEL emblem = Load("emblem.mdx", Emblem());
-  HMODEL half = Load("half.mdx", HalfAlpha());
+  HMODEL emblem = m_stack.Load("emblem.mdx", Emblem());
+  HMODEL half = m_stack.Load("half.mdx", HalfAlpha());
   ASSERT_TRUE(emblem && half);
   EXPECT_EQ(ModelSetAnimation(emblem, 0, 0), 1);
   EXPECT_EQ(ModelAnimateBy(emblem, 500), 1);

@@ -1,0 +1,34 @@
+#include "SpellAimingWorld.h"
+
+#include "Base/CDataStore.h"
+#include "GameUIServices.h"
+#include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "ObjectTestUtil.h"
+#include "SpellCast.h"
+
+namespace spelltest {
+
+void AimingWorld::SetUp(float height) {
+  GAMEUINETHOOKS net = {};
+  net.send = [](CDataStore*) { return int32_t(1); };
+  GameUINetSetHooks(&net);
+  GAMEUIWORLDHOOKS ui = {};
+  ui.activePlayer = ClntObjMgrGetActivePlayer;
+  ui.objectPtr = ClntObjMgrFindObject;
+  GameUIWorldSetHooks(&ui);
+  World::SetUp();
+  testupdate::Move move;
+  move.z = height;
+  objtest::DispatchUpdate(&m_client, {testupdate::Create(kAimingPlayer, 4, move, {{UNIT_FIELD_HEALTH, 10}}, 0x1)});
+  SpellCastReset();
+}
+
+void AimingWorld::TearDown() {
+  SpellCastReset();
+  World::TearDown();
+  GameUINetSetHooks(nullptr);
+  GameUIWorldSetHooks(nullptr);
+}
+
+}  // namespace spelltest
