@@ -27,6 +27,9 @@ struct OBJECTPRESENTATIONHOOKS {
   bool (*worldQueryFacets)(const NQuorrel::CAaBox& box, uint32_t flags, const NQuorrel::CFacet** facets,
                            const uint64_t** owners, uint32_t* count);
   bool (*worldGetEntityLiquid)(void* entity, float* level);
+  // Whether the entity stands outside every building, or in a building's group whose
+  // flags have 0x8000 (false in any other group: where mounts are refused).
+  bool (*worldEntityOutsideFlaggedGroup)(void* entity);
 
   // Drawing in the world view: a blob shadow in a colour on the ground facets of a
   // box (the selection circle, drawn facing the camera with the selection render

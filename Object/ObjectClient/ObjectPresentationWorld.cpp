@@ -59,6 +59,11 @@ bool WorldGetEntityLiquid(void* entity, float* level) {
   return CWorld::GetEntityLiquid(static_cast<CMapEntity*>(entity), &type, level, &surface, &flag);
 }
 
+// Without the world's pools no entity stands in a building.
+bool WorldEntityOutsideFlaggedGroup(void* entity) {
+  return !CWorld::HasPools() || CWorld::IsEntityOutsideFlaggedGroup(static_cast<CMapEntity*>(entity)) != 0;
+}
+
 // Transports: their world objects are map-object or doodad placements.
 CMapBaseObj* Placement(void* object) { return static_cast<CMapBaseObj*>(object); }
 
@@ -147,6 +152,7 @@ const OBJECTPRESENTATIONHOOKS& ObjectPresentationWorld() {
     h.worldSetObjectTransform = WorldSetObjectTransform;
     h.worldQueryFacets = WorldQueryFacets;
     h.worldGetEntityLiquid = WorldGetEntityLiquid;
+    h.worldEntityOutsideFlaggedGroup = WorldEntityOutsideFlaggedGroup;
     h.shadowRenderBlob = SelectionBlob;
     h.selectionRampCreate = RampCreate;
     h.selectionRampDestroy = RampDestroy;

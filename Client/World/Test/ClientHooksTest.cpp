@@ -156,7 +156,7 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, spellStartItemSpell), offsetof(UNITCLIENTHOOKS, spellTargetingPending),
             offsetof(UNITCLIENTHOOKS, spellCancelCurrent), offsetof(UNITCLIENTHOOKS, spellCancelAutoRepeat),
             offsetof(UNITCLIENTHOOKS, spellVisualCastStop), offsetof(UNITCLIENTHOOKS, unitCombatStopMelee),
-            offsetof(UNITCLIENTHOOKS, playerOnPlayerDeath),
+            offsetof(UNITCLIENTHOOKS, playerOnPlayerDeath), offsetof(UNITCLIENTHOOKS, spellGetTargetingUnit),
             // the right click's deferred interaction and looting
             offsetof(UNITCLIENTHOOKS, interactWithUnit), offsetof(UNITCLIENTHOOKS, lootUnit),
             offsetof(UNITCLIENTHOOKS, playerMaybeUpdateControlledUnit), offsetof(UNITCLIENTHOOKS, unitCombatEvent),
@@ -189,6 +189,7 @@ std::vector<TableCase> Tables() {
             offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectTransform),
             offsetof(OBJECTPRESENTATIONHOOKS, worldQueryFacets),
             offsetof(OBJECTPRESENTATIONHOOKS, worldGetEntityLiquid),
+            offsetof(OBJECTPRESENTATIONHOOKS, worldEntityOutsideFlaggedGroup),
             // transports
             offsetof(OBJECTPRESENTATIONHOOKS, worldMoveObject), offsetof(OBJECTPRESENTATIONHOOKS, worldIsObjectLoaded),
             offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectSequence),
