@@ -22,6 +22,7 @@
 #include "TableRows.h"
 #include "UnitClientHooks.h"
 #include "UnitCombatLog.h"
+#include "UnitMovement.h"
 #include "UnitSpellHooks.h"
 #include "UnitTestTables.h"
 
@@ -56,6 +57,7 @@ protected:
         {UNIT_FIELD_DISPLAYID, 1}, {UNIT_FIELD_HEALTH, 100}, {UNIT_FIELD_MAXHEALTH, 100}, {UNIT_FIELD_BYTES_0, 1}};
     objtest::DispatchUpdate(&m_client, {Create(kPlayer, 4, Move(), fields, 0x1)});
     ASSERT_EQ(ClntObjMgrGetActivePlayer(), kPlayer);
+    UnitSetActiveMover(kPlayer);
     ClientHooksInstall();
     m_events.Start();
   }
@@ -63,6 +65,7 @@ protected:
     m_events.Stop();
     ClientHooksRemove();
     CombatLogShutdown();
+    UnitClearActiveMover();
     objtest::LeaveWorld();
     FrameScript_SetEventNames(nullptr, 0);
     FrameScript_Destroy();
@@ -76,12 +79,12 @@ TEST_F(ClientUnitSpellJoinsTest, AnAuraGainedOrLostIsACombatLogLine) {
   const UNITSPELLHOOKS& spells = UnitSpellHooks();
   ASSERT_NE(spells.auraNotice, nullptr);
   spells.auraNotice(kPlayer, kShield, true, 0);
-  EXPECT_NE(m_events.Take().find(":You gain Shield.;"), std::string::npos);
+  EXPECT_EQ(m_events.Take(), "CHAT_MSG_SPELL_SELF_BUFF:You gain Shield.;");
   spells.auraNotice(kPlayer, kShield, false, 0);
   EXPECT_NE(m_events.Take().find(":Shield fades from you.;"), std::string::npos);
   // No unit of that GUID: no line.
   spells.auraNotice(0x1234, kShield, true, 0);
-  EXPECT_EQ(m_events.Take().find("Shield"), std::string::npos);
+  EXPECT_EQ(m_events.Take(), "");
 }
 
 TEST_F(ClientUnitSpellJoinsTest, TheCameraEffectTheChainAndTheTargetingUnitHaveTheirProviders) {
