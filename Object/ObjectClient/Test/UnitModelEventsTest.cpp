@@ -137,8 +137,6 @@ TEST_F(UnitModelEventsTest, EventTagsReachTheirActions) {
   UnitOnModelEvent(m_unit, nullptr, NQuorrel::C3Vector(0, 0, 0), 0);
 }
 
-// A footstep 30 yards off leaves a decal but no splash; 60 off nothing; in water
-// 0.1 deep it splashes at the surface, in water deeper than half its height nothing.
 // A spell leaving the hand ends the bow's draw, sends the waiting missiles from the
 // event's place and plays the impacts waiting for the release.
 TEST_F(UnitModelEventsTest, ASpellReleaseEndsTheDrawAndSendsTheMissilesAndImpacts) {
@@ -172,6 +170,8 @@ TEST_F(UnitModelEventsTest, ASpellReleaseEndsTheDrawAndSendsTheMissilesAndImpact
   UnitSpellSetHooks(nullptr);
 }
 
+// A footstep 30 yards off leaves a decal but no splash; 60 off nothing; in water
+// 0.1 deep it splashes at the surface, in water deeper than half its height nothing.
 TEST_F(UnitModelEventsTest, FootstepsByDistanceAndWaterDepth) {
   struct Case {
     float x;
