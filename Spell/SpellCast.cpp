@@ -608,7 +608,7 @@ uint32_t SpellGetCurrentCastId() { return s_currentCast.spell; }
 uint64_t SpellGetCurrentCastItem() { return s_currentCast.item; }
 bool SpellIsCasting() { return s_currentCast.spell != 0; }
 const SpellCastTargets& SpellGetPendingCast() { return s_pendingCast; }
-uint64_t SpellGetPendingUnitTarget() { return s_pendingCast.unitTarget; }
+uint64_t SpellGetTargetingUnit() { return s_pendingCast.unitTarget; }
 uint16_t SpellGetNeededTargetFlags() { return s_neededTargetFlags; }
 
 void SpellSetTargetText(const char* text) { SStrCopy(s_targetText, text ? text : "", sizeof(s_targetText)); }

@@ -64,7 +64,9 @@ uint32_t SpellGetCurrentCastId();
 uint64_t SpellGetCurrentCastItem();
 bool SpellIsCasting();
 const SpellCastTargets& SpellGetPendingCast();
-uint64_t SpellGetPendingUnitTarget();
+// The unit the pending spell was given, 0 before one (a unit dying while targeting
+// mode waits on it ends the mode).
+uint64_t SpellGetTargetingUnit();
 // Kinds the pending spell still needs (SPELLTARGETFLAG bits); non-zero in
 // targeting mode.
 uint16_t SpellGetNeededTargetFlags();

@@ -52,6 +52,7 @@
 #include "SpellVisualDispatch.h"
 #include "UnitClientHooks.h"
 #include "UnitCombatHooks.h"
+#include "UnitCombatLog.h"
 #include "UnitComponent.h"
 #include "UnitEffects.h"
 #include "UnitMovement.h"
@@ -148,8 +149,15 @@ UNITSPELLHOOKS ClientWorldUnitSpellHooks() {
     UnitEffectAttach(g_spellVisualEffectNameDB.GetRecord(int32_t(effectId)), ClntObjMgrFindObject(guid), point, spell,
                      oneShot, false);
   };
-  // A kit's shakes reach the camera through the spell visuals' hooks.
+  // A kit's shakes reach the camera through the spell visuals' hooks; an aura's
+  // camera effect fixes the camera's field of view.
   hooks.cameraShakes = SpellVisualPlayCameraShakes;
+  hooks.setCameraEffect = CameraActiveSetFixedFieldOfView;
+  // An aura gained or lost is a combat-log line.
+  hooks.auraNotice = [](uint64_t guid, uint32_t spell, bool gained, uint32_t slot) {
+    CGObject_C* object = ClntObjMgrFindObject(guid);
+    if (object && object->IsA(TYPEMASK_UNIT)) CombatLogWriteAura(static_cast<CGUnit_C*>(object), spell, gained, slot);
+  };
   hooks.displayGameError = [](uint32_t error, const char* text) { DisplayGameError(error, text); };
   // Known spells: the spell book's.
   hooks.activePlayerKnowsSpell = SpellBookKnowsSpell;
@@ -158,6 +166,7 @@ UNITSPELLHOOKS ClientWorldUnitSpellHooks() {
   hooks.missileLaunch = MissileLaunch;
   hooks.lightningChainCreate = LightningChainCreate;
   hooks.lightningChainFree = LightningChainStop;
+  hooks.procChainImpacts = LightningChainProcImpacts;
   // The cast visuals: fishing lines, the kit's screen fade, the spells that play no
   // impact kit.
   hooks.fishingLineCreate = [](uint64_t fisher, uint64_t bobber, uint32_t color) -> void* {

@@ -58,6 +58,7 @@ bool PlayerSilenced() {
 void ClientPlayerUnitHooks(UNITCLIENTHOOKS* units) {
   units->unitCombatStopMelee = UnitCombatStopMelee;
   units->spellTargetingPending = SpellIsTargetingActive;
+  units->spellGetTargetingUnit = SpellGetTargetingUnit;
   units->spellCancelCurrent = [](uint32_t flags, uint32_t flags2, uint32_t reason) {
     SpellCancelCurrent(flags != 0, flags2 != 0, reason);
   };

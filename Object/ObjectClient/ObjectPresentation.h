@@ -79,3 +79,7 @@ void ObjectsUpdateWorldTransforms();
 // it. False for none, and for no entity.
 bool ObjectEntityLiquid(void* entity, int32_t* liquidType, float* level);
 bool ObjectEntityGroundType(void* entity, int32_t* groundType);
+// Whether the entity stands outside every building, or in a building's group whose
+// flags have 0x8000 (false in any other group: where mounts are refused);
+// true for no entity.
+bool ObjectEntityOutsideFlaggedGroup(void* entity);

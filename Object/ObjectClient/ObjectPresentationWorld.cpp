@@ -171,3 +171,7 @@ bool ObjectEntityLiquid(void* entity, int32_t* liquidType, float* level) {
 bool ObjectEntityGroundType(void* entity, int32_t* groundType) {
   return entity && CWorld::GetEntityGroundType(static_cast<CMapEntity*>(entity), groundType);
 }
+
+bool ObjectEntityOutsideFlaggedGroup(void* entity) {
+  return !entity || CWorld::IsEntityOutsideFlaggedGroup(static_cast<CMapEntity*>(entity)) != 0;
+}

@@ -90,7 +90,7 @@ void CGUnit_C::ChangeAuraVisual(uint32_t slot, uint32_t oldSpell) {
         ObjectClientLogProtocol("aura %u removed from the active player has no spell record", oldSpell);
     }
     if (!m_obj[UNIT_FIELD_AURA + slot]) {
-      if (h.auraNotice) h.auraNotice(m_guid, oldSpell, false);
+      if (h.auraNotice) h.auraNotice(m_guid, oldSpell, false, slot);
       ChooseAttachmentEffects();
       RememberImpact(*this, oldSpell);
     }
@@ -98,7 +98,7 @@ void CGUnit_C::ChangeAuraVisual(uint32_t slot, uint32_t oldSpell) {
   if (uint32_t spell = m_obj[UNIT_FIELD_AURA + slot]) {
     RememberImpact(*this, spell);
     StartAuraVisual(slot);
-    if (h.auraNotice) h.auraNotice(m_guid, spell, true);
+    if (h.auraNotice) h.auraNotice(m_guid, spell, true, slot);
     ChooseAttachmentEffects();
   }
 }

@@ -140,8 +140,7 @@ struct UNITCLIENTHOOKS {
   // sound by event tag, a unit's combat event (tag, its number, position, the
   // event's argument), the active player's tread and footstep dust, the breath
   // puff of a kind (GetBreathEffectKind) on a unit riding or not, a footstep splash
-  // or terrain effect (effect id, position, facing, scale, kind, mounted), a spell
-  // release (the draw ends, waiting missiles leave from the position).
+  // or terrain effect (effect id, position, facing, scale, kind, mounted).
   void (*playFootstepSound)(uint64_t guid, uint32_t tag);
   void (*unitCombatEvent)(uint64_t guid, uint32_t tag, uint32_t number, const NQuorrel::C3Vector& position,
                           int32_t argument);
@@ -152,7 +151,6 @@ struct UNITCLIENTHOOKS {
                              bool mounted);
   void (*playFootstepEffect)(int32_t effect, const NQuorrel::C3Vector& position, float facing, float scale,
                              bool mounted);
-  void (*unitSpellRelease)(uint64_t guid, const NQuorrel::C3Vector& position);
   // ---- footstep sounds
   // The sound layer's footstep: the unit's footstep id (its sound row's), the place,
   // the terrain type under it, standing in water, a big unit's step.

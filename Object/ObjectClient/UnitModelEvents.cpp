@@ -98,7 +98,10 @@ void UnitOnModelEvent(CGUnit_C* unit, const char* name, const NQuorrel::C3Vector
     case Tag("$CSR"):
     case Tag("$CST"):
     case Tag("$BWR"):
-      if (hooks.unitSpellRelease) hooks.unitSpellRelease(guid, position);
+      // The spell leaves the hand: the draw ends, the waiting missiles leave from
+      // here and the pending impacts play.
+      unit->ReleaseBowDraw();
+      unit->LaunchMissiles(&position);
       unit->FlushImpacts();
       return;
     case Tag("$TRD"):

@@ -7,6 +7,7 @@
 #include "GameTime.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
+#include "ObjectPresentation.h"
 #include "UnitSpellHooks.h"
 
 #define UNIT_FIELD_POWER1 (6u + 15u)
@@ -42,9 +43,11 @@ bool SpellIsMountSpell(const SpellRec* spell) {
   return false;
 }
 
+// A player inside a building's group is refused mounts unless the group's flags
+// have 0x8000.
 bool CGUnit_C::MountsAllowedHere() const {
-  if (!IsA(TYPEMASK_PLAYER)) return true;
-  return !(UnitSpellHooks().mountsRefusedAt && UnitSpellHooks().mountsRefusedAt(m_guid));
+  if (!IsA(TYPEMASK_PLAYER) || !m_worldEntity) return true;
+  return ObjectEntityOutsideFlaggedGroup(m_worldEntity);
 }
 
 bool CGUnit_C::IsShapeshifted() const {

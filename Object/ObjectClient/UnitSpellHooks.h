@@ -26,8 +26,9 @@ struct UNITSPELLHOOKS {
   // SpellEffectCameraShakes row) felt from a position.
   void (*playKitSound)(uint64_t guid, uint32_t sound, uint32_t spell, bool continuous);
   void (*cameraShakes)(int32_t shakesRow, const NQuorrel::C3Vector& position);
-  // The combat log's aura notices and the active player's camera effect.
-  void (*auraNotice)(uint64_t guid, uint32_t spell, bool gained);
+  // The combat log's notice of an aura gained or lost in an aura slot, and the
+  // active player's camera effect (an aura of kind 76's value; 0 resets it).
+  void (*auraNotice)(uint64_t guid, uint32_t spell, bool gained, uint32_t slot);
   void (*setCameraEffect)(uint32_t effect);
   // The spell-visual code: whether a spell's visual replays its impact after a
   // display change, and whether it handles its impacts itself.
@@ -40,8 +41,9 @@ struct UNITSPELLHOOKS {
   void* (*lightningChainCreate)(uint64_t guid, uint32_t spell, const uint64_t* targets, uint32_t count, uint32_t a,
                                 uint32_t b, bool c);
   void (*lightningChainFree)(void* chain);
-  // One-shot procedures the spell-visual code plays: impacts chained over the
-  // deferred proc impacts (two byte parameters), a spell's coloured visual with a value.
+  // One-shot procedures the spell-visual code plays: a lightning chain over the
+  // deferred proc impacts' victims (its SpellChainEffects row and object count), a
+  // spell's coloured visual with a value.
   void (*procChainImpacts)(uint64_t guid, uint32_t spell, uint8_t a, uint8_t b, const DEFERREDPROCIMPACT* impacts,
                            uint32_t count);
   void (*procVisualColor)(uint64_t guid, uint32_t spell, uint32_t color, float value);
@@ -60,8 +62,6 @@ struct UNITSPELLHOOKS {
   bool (*spellUsableWhile)(uint32_t spell, uint32_t condition);
   void (*displayGameError)(uint32_t error, const char* text);
   void (*petTameFailure)(uint32_t reason);
-  // Whether the player's world entity lies where mounts are refused.
-  bool (*mountsRefusedAt)(uint64_t guid);
   // Known spells: the active player's, its pet's (and the pet's GUID).
   bool (*activePlayerKnowsSpell)(uint32_t spell);
   uint64_t (*activePetGuid)();

@@ -66,6 +66,7 @@ enum : uint32_t {
   kPossess = 1011,    // its aura ends by giving up the controlled unit
   kPick = 1012,       // opens lock type 1 on a game object
   kImbue = 1013,      // an item (or the trade's untraded item)
+  kMend = 1014,       // a friendly unit, then an item
 };
 const int32_t kTotemObject = 77;
 const int32_t kRangeRow = 1;
@@ -87,6 +88,7 @@ void LoadTables() {
       {int32_t(kPossess), {{kColAttributesEx, 0x2000}}, "Possess"},
       {int32_t(kPick), {{kColTargets, 0x800}, {kColEffect0, 33}, {kColEffectMisc0, 1}}, "Pick"},
       {int32_t(kImbue), {{kColTargets, 0x10}}, "Imbue"},
+      {int32_t(kMend), {{kColTargets, 0x110}, {kColRange, kRangeRow}}, "Mend"},
   });
   if (g_spellRangeDB.IsLoaded()) return;
   dbtest::KdbcWriter ranges(SpellRangeRec::kColumnKinds);
@@ -405,7 +407,18 @@ TEST_F(SpellCastTest, ATargetOutOfRangeKeepsTargetingMode) {
   EXPECT_FALSE(SpellCastAtUnit(Unit(kFriend)));
   EXPECT_EQ(s_failures, (std::vector<std::string>{"E71"}));
   EXPECT_EQ(SpellGetNeededTargetFlags(), 0x100);  // restored
-  EXPECT_EQ(SpellGetPendingUnitTarget(), 0u);
+  EXPECT_EQ(SpellGetTargetingUnit(), 0u);
+}
+
+// The unit given stays the targeting unit while the spell waits for its item.
+TEST_F(SpellCastTest, TheUnitGivenIsTheTargetingUnitWhileTheSpellWaitsForMore) {
+  Add(kFriend, 4, 5);
+  EXPECT_TRUE(SpellCastSpell(kMend, nullptr, 0));
+  EXPECT_EQ(SpellGetTargetingUnit(), 0u);
+  EXPECT_TRUE(SpellCastAtUnit(Unit(kFriend)));
+  EXPECT_TRUE(SpellIsTargetingActive());
+  EXPECT_EQ(SpellGetNeededTargetFlags(), 0x10);
+  EXPECT_EQ(SpellGetTargetingUnit(), kFriend);
 }
 
 // An item of the backpack whose use spell is kPlain, at spell index 2.

@@ -228,3 +228,13 @@ void* LightningChainCreate(uint64_t caster, uint32_t spell, const uint64_t* targ
 void LightningChainStop(void* chain) {
   if (chain) static_cast<LightningObject*>(chain)->Stop();
 }
+
+void LightningChainProcImpacts(uint64_t caster, uint32_t spell, uint8_t chainEffect, uint8_t objectCount,
+                               const DEFERREDPROCIMPACT* impacts, uint32_t count) {
+  if (!impacts || !count) return;
+  TSGrowableArray<uint64_t> victims;
+  victims.SetCount(count);
+  for (uint32_t i = 0; i < count; ++i) victims[i] = impacts[i].victim;
+  SpellVisualCreateLightning(AsUnit(Object(caster)), chainEffect, objectCount, false, spell, victims.Ptr(), count,
+                             nullptr, 0);
+}

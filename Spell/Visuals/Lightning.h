@@ -14,6 +14,7 @@
 
 class CGUnit_C;
 class CLightningManager;
+struct DEFERREDPROCIMPACT;
 
 class LightningObject : public TSLinkedNode<LightningObject> {
 public:
@@ -76,3 +77,7 @@ NQuorrel::C3Vector UnitGetCastSourcePoint(const CGUnit_C* unit);
 void* LightningChainCreate(uint64_t caster, uint32_t spell, const uint64_t* targets, uint32_t count,
                            uint32_t chainEffect, uint32_t objectCount, bool continuous);
 void LightningChainStop(void* chain);
+// A kit's one-shot chain (UNITSPELLHOOKS): one chain of the row from the caster over
+// the victims of its deferred proc impacts, in their order, for their window only.
+void LightningChainProcImpacts(uint64_t caster, uint32_t spell, uint8_t chainEffect, uint8_t objectCount,
+                               const DEFERREDPROCIMPACT* impacts, uint32_t count);

@@ -202,11 +202,13 @@ public:
 };
 
 // The world frame's camera for the object code: the followed object, the transport
-// it rides, the shakes of a CameraShakes id and of a SpellEffectCameraShakes row.
-// Each does nothing (or answers 0) while there is no camera.
+// it rides, the shakes of a CameraShakes id and of a SpellEffectCameraShakes row,
+// and an aura's camera effect (SetFixedFieldOfView: 0 resets it). Each does nothing
+// (or answers 0) while there is no camera.
 uint64_t CameraActiveTarget();
 // The camera's position; false while there is no camera.
 bool CameraActivePosition(NQuorrel::C3Vector* position);
 void CameraActiveSetTransport(uint64_t transport);
 void CameraActiveAddShake(int32_t shakeId, const NQuorrel::C3Vector& point);
 void CameraActivePlayEffectShakes(int32_t row, const NQuorrel::C3Vector& point);
+void CameraActiveSetFixedFieldOfView(uint32_t degrees);

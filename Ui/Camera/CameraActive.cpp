@@ -34,3 +34,7 @@ void CameraActivePlayEffectShakes(int32_t row, const NQuorrel::C3Vector& point) 
   if (!shakes) return;
   for (int32_t id : shakes->m_col1) CameraActiveAddShake(id, point);
 }
+
+void CameraActiveSetFixedFieldOfView(uint32_t degrees) {
+  if (CGCamera* camera = Active()) camera->SetFixedFieldOfView(degrees);
+}

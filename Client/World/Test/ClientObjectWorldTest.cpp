@@ -216,6 +216,24 @@ TEST_F(ClientObjectWorldTest, AUnitInTheHutsRoomIsLinkedToTheRoom) {
   EXPECT_EQ(e->m_parentLinkList.Next(link), nullptr);
 }
 
+// The hut's room is a building's group without flag 0x8000: a player standing in it
+// may not mount, one outside may; a creature is never refused.
+TEST_F(ClientObjectWorldTest, APlayerInTheHutsRoomIsRefusedMounts) {
+  const MapSampleBox hut = MapSampleHutBox(m_spawn);
+  const float roomX = (hut.min[0] + hut.max[0]) / 2 - 2.0f, roomY = (hut.min[1] + hut.max[1]) / 2 - 2.0f;
+  const uint64_t outside = 0x51, inside = 0x52, creature = 0xF130000000000400ull;
+  const Fields fields = {{UNIT_FIELD_DISPLAYID, TEST_DISPLAY}, {UNIT_FIELD_HEALTH, 10}};
+  objtest::DispatchUpdate(&m_client, {Create(outside, 4, Near(0.0f, 2.0f), fields),
+                                      Create(inside, 4, Near(roomX - m_spawn.x, roomY - m_spawn.y), fields),
+                                      Create(creature, 3, Near(roomX - m_spawn.x, roomY - m_spawn.y), fields)});
+  ASSERT_NE(EntityOf(outside), nullptr);
+  ASSERT_NE(EntityOf(inside), nullptr);
+  ASSERT_NE(CWorld::IsEntityInMapObject(EntityOf(inside)), 0);
+  EXPECT_TRUE(static_cast<CGUnit_C*>(ClntObjMgrFindObject(outside))->MountsAllowedHere());
+  EXPECT_FALSE(static_cast<CGUnit_C*>(ClntObjMgrFindObject(inside))->MountsAllowedHere());
+  EXPECT_TRUE(static_cast<CGUnit_C*>(ClntObjMgrFindObject(creature))->MountsAllowedHere());
+}
+
 // Units sent along paths over the hills and into the hut stop on the ground under the
 // path's end: the terrain's height, or the room's floor.
 TEST_F(ClientObjectWorldTest, SplinesEndOnTheGround) {

@@ -16,6 +16,7 @@
 #include "RecordingModel.h"
 #include "UnitAnimation.h"
 #include "UnitClientHooks.h"
+#include "UnitSpellHooks.h"
 #include "UnitTestTables.h"
 
 using namespace testupdate;
@@ -45,7 +46,6 @@ UNITCLIENTHOOKS Recorder() {
   h.unitCombatEvent = [](uint64_t, uint32_t tag, uint32_t number, const NQuorrel::C3Vector&, int32_t argument) {
     s_calls.push_back("combat " + std::string((char*)&tag, 4) + " " + N(number) + " " + N(argument));
   };
-  h.unitSpellRelease = [](uint64_t, const NQuorrel::C3Vector&) { s_calls.push_back("release"); };
   h.playUnitSound = [](uint64_t, const CreatureSoundDataRec*, uint32_t type, uint32_t, uint32_t) {
     s_calls.push_back("unitsound " + N(type));
   };
@@ -119,7 +119,6 @@ TEST_F(UnitModelEventsTest, EventTagsReachTheirActions) {
       {"$FDX", {"sound $FDX"}},
       {"$AH2", {"combat $AH2 2 5"}},
       {"$DTH", {"combat $DTH 0 5"}},
-      {"$CSL", {"release"}},
       {"$WNG", {"unitsound 10"}},
       {"$WGG", {"unitsound 13"}},
       {"$XYZ", {}},
@@ -136,6 +135,39 @@ TEST_F(UnitModelEventsTest, EventTagsReachTheirActions) {
   EXPECT_EQ(objtest::g_sysMsgs.back(), "OBSOLETEANIMEVENT|$F");
   UnitOnModelEvent(nullptr, "$FL2", NQuorrel::C3Vector(0, 0, 0), 0);
   UnitOnModelEvent(m_unit, nullptr, NQuorrel::C3Vector(0, 0, 0), 0);
+}
+
+// A spell leaving the hand ends the bow's draw, sends the waiting missiles from the
+// event's place and plays the impacts waiting for the release.
+TEST_F(UnitModelEventsTest, ASpellReleaseEndsTheDrawAndSendsTheMissilesAndImpacts) {
+  UNITSPELLHOOKS spells = {};
+  spells.missileLaunch = [](const MISSILESTRUCT* m, HMODEL) {
+    s_calls.push_back("missile " + N(m->start.x) + "," + N(m->start.y) + "," + N(m->start.z));
+  };
+  spells.unitEffectAttach = [](uint64_t, uint32_t effect, uint32_t point, uint32_t, bool) {
+    s_calls.push_back("impact " + N(effect) + " at " + N(point));
+  };
+  UnitSpellSetHooks(&spells);
+  SpellVisualKitRec kit = {};
+  kit.m_col3 = 5;  // the head's effect
+  kit.m_col2 = KIT_NO_ANIMATION;
+  for (const char* tag : {"$CSL", "$CSR", "$CST", "$BWR"}) {
+    SCOPED_TRACE(tag);
+    s_calls.clear();
+    objtest::g_sysMsgs.clear();
+    m_unit->m_unitFlags |= UNITFLAG_BOW_PULLED;
+    m_unit->m_bowReleaseTime = -1;
+    m_unit->AddMissile(MISSILESTRUCT{});
+    CGUnit_C::ImpactOrQueue(m_unit, 1, m_unit, &kit, false);
+    UnitOnModelEvent(m_unit, tag, NQuorrel::C3Vector(4, 5, 6), 0);
+    EXPECT_EQ(s_calls, (std::vector<std::string>{"missile 4,5,6", "impact 5 at 1"}));
+    EXPECT_EQ(m_unit->m_unitFlags & UNITFLAG_BOW_PULLED, 0u);
+    EXPECT_NE(m_unit->m_bowReleaseTime, -1);
+    EXPECT_EQ(m_unit->m_missiles.Count(), 0u);
+    EXPECT_EQ(m_unit->m_impacts.Count(), 0u);
+    EXPECT_TRUE(objtest::g_sysMsgs.empty());
+  }
+  UnitSpellSetHooks(nullptr);
 }
 
 // A footstep 30 yards off leaves a decal but no splash; 60 off nothing; in water

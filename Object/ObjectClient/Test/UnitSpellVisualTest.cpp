@@ -466,6 +466,23 @@ TEST_F(UnitSpellVisualTest, AKitSoundNamesItsSpellAndWhetherTheKitGoesOn) {
   EXPECT_EQ(sounds, (std::vector<std::string>{"77 200 on", "77 201 on", "77 202 once", "77 205 once"}));
 }
 
+// The combat log hears each aura gained in its slot, and a lost one only when the
+// slot is left empty (a replaced aura's loss is the new one's gain).
+TEST_F(UnitSpellVisualTest, AurasGainedAndLostAreNoticedWithTheirSlot) {
+  static std::vector<std::string> notices;
+  notices.clear();
+  UNITSPELLHOOKS hooks = {};
+  hooks.auraNotice = [](uint64_t guid, uint32_t spell, bool gained, uint32_t slot) {
+    EXPECT_EQ(guid, kUnit);
+    notices.push_back(std::to_string(spell) + (gained ? " gained in " : " lost from ") + std::to_string(slot));
+  };
+  UnitSpellSetHooks(&hooks);
+  Aura(33, SPELL_HEAD_LOW);
+  Aura(33, SPELL_HEAD_HIGH);
+  Aura(33, 0);
+  EXPECT_EQ(notices, (std::vector<std::string>{"200 gained in 33", "201 gained in 33", "201 lost from 33"}));
+}
+
 TEST_F(UnitSpellVisualTest, StoppingAnAuraSlotBeyondTheFieldsDoesNothing) {
   Aura(0, SPELL_HEAD_LOW);
   const SpellVisualKitRec* kit = m_unit->m_auraKits[0];

@@ -97,6 +97,21 @@ TEST_F(LightningTest, EachLinkShowsInItsOwnWindowAndTheChainEndsAfterDurationTim
   EXPECT_EQ(LightningObjectCount(), 0u);
 }
 
+// A kit's chain over its deferred proc impacts runs from the caster through their
+// victims in order, once, and ends with its window; no impacts, no chain.
+TEST_F(LightningTest, AKitsChainOverTheDeferredImpactsRunsThroughTheirVictimsOnce) {
+  DEFERREDPROCIMPACT impacts[3] = {};
+  for (uint32_t i = 0; i < 3; ++i) impacts[i].victim = kTargets[i];
+  LightningChainProcImpacts(kCaster, visualstest::SPELL_MISSILE, visualstest::CHAIN_EFFECT, 3, impacts, 0);
+  EXPECT_EQ(LightningObjectCount(), 0u);
+  LightningChainProcImpacts(kCaster, visualstest::SPELL_MISSILE, visualstest::CHAIN_EFFECT, 3, impacts, 3);
+  ASSERT_EQ(LightningObjectCount(), 1u);
+  At(250);
+  EXPECT_EQ(Shown(), (Links{{0, 10}, {10, 20}, {20, 30}}));
+  At(900);
+  EXPECT_EQ(LightningObjectCount(), 0u);
+}
+
 TEST_F(LightningTest, AContinuousChainShowsEveryLinkUntilStopped) {
   LightningObject* kept = nullptr;
   Chain(true, 1, &kept, 1);

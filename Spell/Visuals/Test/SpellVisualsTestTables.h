@@ -15,8 +15,8 @@ enum : uint32_t {
   KIT_ANIMATION = 60,
   KIT_SOUND = 77,
   EFFECT_MISSILE = 500,  // model MISSILE_MODEL
-  // Bolts of 300 ms, 100 ms apart.
-  CHAIN_EFFECT = 800,
+  // Bolts of 300 ms, 100 ms apart; a kit's parameter names the row in a byte.
+  CHAIN_EFFECT = 80,
   CHAIN_DURATION = 300,
   CHAIN_DELAY = 100,
 };

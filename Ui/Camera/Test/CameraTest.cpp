@@ -230,6 +230,21 @@ TEST_F(CameraTest, ASpellEffectsRowShakesTheWorldFramesCameraOncePerId) {
   EXPECT_EQ(CameraActiveTarget(), kUnit);
 }
 
+// An aura's camera effect fixes the world frame's camera in first person at its
+// angle, which no view change undoes; 0 gives back the view and the angle.
+TEST_F(CameraTest, AnAurasCameraEffectFixesTheFieldOfViewUntilItIsReset) {
+  CameraActiveSetFixedFieldOfView(30);
+  EXPECT_EQ(m_camera->GetView(), 0u);
+  EXPECT_NEAR(m_camera->m_fov, 30.0f * 0.017453292f, 1e-6f);
+  m_camera->SetView(2);
+  EXPECT_EQ(m_camera->GetView(), 0u);
+  CameraActiveSetFixedFieldOfView(0);
+  EXPECT_EQ(m_camera->GetView(), 1u);
+  EXPECT_NEAR(m_camera->m_fov, 1.5707964f, 1e-6f);
+  m_camera->SetView(2);
+  EXPECT_EQ(m_camera->GetView(), 2u);
+}
+
 TEST_F(CameraTest, ClosingInBelowAThirtySixthOfAYardTurnsToFirstPerson) {
   m_camera->SetView(0);
   At(1250);
