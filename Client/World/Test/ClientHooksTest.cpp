@@ -156,7 +156,7 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, spellStartItemSpell), offsetof(UNITCLIENTHOOKS, spellTargetingPending),
             offsetof(UNITCLIENTHOOKS, spellCancelCurrent), offsetof(UNITCLIENTHOOKS, spellCancelAutoRepeat),
             offsetof(UNITCLIENTHOOKS, spellVisualCastStop), offsetof(UNITCLIENTHOOKS, unitCombatStopMelee),
-            offsetof(UNITCLIENTHOOKS, playerOnPlayerDeath),
+            offsetof(UNITCLIENTHOOKS, unitCombatEndVisuals), offsetof(UNITCLIENTHOOKS, playerOnPlayerDeath),
             // the right click's deferred interaction and looting
             offsetof(UNITCLIENTHOOKS, interactWithUnit), offsetof(UNITCLIENTHOOKS, lootUnit),
             offsetof(UNITCLIENTHOOKS, playerMaybeUpdateControlledUnit), offsetof(UNITCLIENTHOOKS, unitCombatEvent),
