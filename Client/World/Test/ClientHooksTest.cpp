@@ -148,6 +148,8 @@ std::vector<TableCase> Tables() {
             // the unit effects
             offsetof(UNITCLIENTHOOKS, unitEffectPlayKind), offsetof(UNITCLIENTHOOKS, unitEffectRemoveKind),
             offsetof(UNITCLIENTHOOKS, unitEffectsRemoveAll), offsetof(UNITCLIENTHOOKS, unitEffectsRemoveSpell),
+            // the floating names' points
+            offsetof(UNITCLIENTHOOKS, nameRecordSetAnchor),
             // the object sounds
             offsetof(UNITCLIENTHOOKS, playSheathSound), offsetof(UNITCLIENTHOOKS, playFootstep),
             // the hub's target, the spell and melee code, the player's attack
