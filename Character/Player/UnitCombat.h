@@ -74,6 +74,9 @@ void UnitCombatApplyHit(CGUnit_C* victim, const AttackerStateInfo& info);
 void UnitCombatPlayHitSounds(CGUnit_C* victim, const AttackerStateInfo& info);
 // Applies a pending hit now (before the unit goes, or when the next swing comes).
 void UnitCombatFlushPendingHit(CGUnit_C* unit);
+// The unit code ends the unit's combat visuals (it leaves sight, its model is torn
+// down, its cast visuals end): a swing still pending lands now.
+void UnitCombatEndVisuals(uint64_t guid);
 // A combat event of the unit's model (tag as a little-endian word, its digit, the
 // event's position): the hit and defend moments, death, bow pull, swing sound.
 void UnitCombatOnCombatAnimEvent(uint64_t guid, uint32_t tag, uint32_t number, const NQuorrel::C3Vector& position,

@@ -209,6 +209,10 @@ void UnitCombatFlushPendingHit(CGUnit_C* unit) {
   ReleaseSpellLogLines(*unit);
 }
 
+void UnitCombatEndVisuals(uint64_t guid) {
+  if (CGUnit_C* unit = UnitCombatFindUnit(guid)) UnitCombatFlushPendingHit(unit);
+}
+
 void UnitCombatOnCombatAnimEvent(uint64_t guid, uint32_t tag, uint32_t number, const NQuorrel::C3Vector& position,
                                  int32_t) {
   CGUnit_C* unit = UnitCombatFindUnit(guid);

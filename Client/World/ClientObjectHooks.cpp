@@ -37,6 +37,7 @@
 #include "PlayerGuild.h"
 #include "PlayerInventory.h"
 #include "PlayerMelee.h"
+#include "PlayerName.h"
 #include "PlayerObject.h"
 #include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
@@ -348,6 +349,10 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
   units->unitEffectRemoveKind = UnitEffectStopLootArt;
   units->unitEffectsRemoveAll = UnitEffectsRemoveUnit;
   units->unitEffectsRemoveSpell = UnitEffectsRemoveContinuous;
+  // A unit's floating name follows its name point as it mounts and dismounts.
+  units->nameRecordSetAnchor = [](void* record, HMODEL model, uint32_t attachment) {
+    PlayerNameSetAnchor(static_cast<HPLAYERNAME>(record), model, attachment);
+  };
   // ---- unit sounds: the unit's and the player's sound operations, its loops, its
   // model-event sounds and its combat sounds (the combat table keeps its other entries).
   UnitSoundFillHooks(units);

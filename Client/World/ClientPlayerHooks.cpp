@@ -57,6 +57,7 @@ bool PlayerSilenced() {
 
 void ClientPlayerUnitHooks(UNITCLIENTHOOKS* units) {
   units->unitCombatStopMelee = UnitCombatStopMelee;
+  units->unitCombatEndVisuals = UnitCombatEndVisuals;
   units->spellTargetingPending = SpellIsTargetingActive;
   units->spellGetTargetingUnit = SpellGetTargetingUnit;
   units->spellCancelCurrent = [](uint32_t flags, uint32_t flags2, uint32_t reason) {

@@ -60,11 +60,9 @@ struct UNITCLIENTHOOKS {
   // and remove the loot sparkle.
   void (*unitEffectPlayKind)(uint32_t kind, uint64_t guid);
   void (*unitEffectRemoveKind)(uint64_t guid);
-  // Every one-shot effect attached to the unit, the unit's effects of one spell, and
-  // its missile array and pending effect entries (owned by the effect code).
+  // Every one-shot effect attached to the unit, and the unit's effects of one spell.
   void (*unitEffectsRemoveAll)(uint64_t guid);
   void (*unitEffectsRemoveSpell)(uint64_t guid, uint32_t spell);
-  void (*unitEffectsFreePending)(uint64_t guid);
   // The input control brings the active mover in line at a time.
   void (*inputSyncMover)(uint32_t now);
 
@@ -82,8 +80,8 @@ struct UNITCLIENTHOOKS {
   // ended channel).
   void (*spellVisualCastStop)(uint64_t guid, uint32_t spell);
 
-  // The active player's code: its part of a player's death, refreshing the unit it
-  // controls, and its death state once it lives again.
+  // The active player's code: its part of a player's death (feigned too), refreshing
+  // the unit it controls, and its death state once it lives again.
   void (*playerOnPlayerDeath)(uint64_t guid);
   void (*playerMaybeUpdateControlledUnit)(uint64_t guid);
   void (*playerResetDeathState)();
@@ -112,10 +110,9 @@ struct UNITCLIENTHOOKS {
   // riding hooks run before mounting and dismounting.
   void (*playerOnStandStateChanged)(uint32_t oldState, uint32_t newState);
   void (*playerOnMount)(uint64_t guid, bool mounting);
-  // The active player's code: its level-up, its death handling (feigning included),
-  // whether it is attacking, stopping the attack.
+  // The active player's code: its level-up, whether it is attacking, stopping the
+  // attack.
   void (*playerOnLevelUp)(uint64_t guid);
-  void (*playerOnFeignDeath)(uint64_t guid);
   bool (*playerIsAttacking)();
   void (*playerStopAttack)();
   // The game UI: whether the player has control, the unit frame showing a unit

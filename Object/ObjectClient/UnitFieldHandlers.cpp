@@ -136,7 +136,7 @@ void OnFeignDeathFlag(CGUnit_C& unit, uint32_t flags) {
     Hook(hooks.stopSounds, unit.m_guid);
     unit.PlayUnitSound(4, 0, 0);
     unit.PlayDeathPose();
-    if (unit.IsA(TYPEMASK_PLAYER)) Hook(hooks.playerOnFeignDeath, unit.m_guid);
+    if (unit.IsA(TYPEMASK_PLAYER)) Hook(hooks.playerOnPlayerDeath, unit.m_guid);
   } else if (!unit.IsDeadOrGhost()) {
     Hook(hooks.restartSounds, unit.m_guid);
     unit.PlayStandTransition(unit.GetStandState());

@@ -130,7 +130,8 @@ void CGUnit_C::OnAnimate() { UpdateKitProcedures(3); }
 void CGUnit_C::OnMovementEvent() { PlayAnimation(94); }
 
 void CGUnit_C::Disable() {
-  Hook(s_hooks.unitEffectsFreePending, m_guid);
+  // A unit gone from sight launches none of the missiles still waiting for its release.
+  m_missiles.SetCount(0);
   Hook(s_hooks.stopSounds, m_guid);
   Hook(s_hooks.unitCombatEndVisuals, m_guid);
   FreeImpacts();
@@ -175,7 +176,6 @@ CGUnit_C::~CGUnit_C() {
   Hook(s_hooks.stopSounds, m_guid);
   FreeImpacts();
   FreeAuraDecays();
-  Hook(s_hooks.unitEffectsFreePending, m_guid);
   RemoveInteractIcon();
   Hook(s_hooks.unitEffectsRemoveAll, m_guid);
   KillFizzleTimer(*this);

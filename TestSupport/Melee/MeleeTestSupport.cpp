@@ -40,6 +40,7 @@ UNITCLIENTHOOKS UnitHooks() {
   };
   h.gameUIGetTarget = GameUIGetTarget;
   h.gameUISetTarget = [](uint64_t guid) { GameUISetTarget(guid, false); };
+  h.unitCombatEndVisuals = UnitCombatEndVisuals;
   return h;
 }
 

@@ -228,6 +228,12 @@ void PlayerNameSetPosition(HPLAYERNAME name, const NQuorrel::C3Vector* position)
   s_calls->releaseModel(model);
 }
 
+void PlayerNameSetAnchor(HPLAYERNAME name, HMODEL model, uint32_t attachment) {
+  NQuorrel::C3Vector point;
+  if (!model || !s_calls->getAttachmentPosition(model, attachment, &point)) point = NQuorrel::C3Vector();
+  PlayerNameSetPosition(name, &point);
+}
+
 void PlayerNameAddWorldText(HPLAYERNAME name, uint32_t type, const char* text, const NQuorrel::CImVector* color) {
   if (s_calls->getCreateFlag()) return;
   BRASK_VALIDATE(type < NUM_WORLDTEXTTYPES, "type < NUM_WORLDTEXTTYPES");

@@ -53,6 +53,9 @@ void PlayerNameSetTextDirty(HPLAYERNAME name);
 void PlayerNameSetColorDirty(HPLAYERNAME name);
 // The unit mounted or dismounted: the name point moves.
 void PlayerNameSetPosition(HPLAYERNAME name, const NQuorrel::C3Vector* position);
+// The name point moves to the model's attachment (to the origin when the model has
+// none there).
+void PlayerNameSetAnchor(HPLAYERNAME name, HMODEL model, uint32_t attachment);
 // A floating text in the first free of the four slots; dropped when all are taken.
 void PlayerNameAddWorldText(HPLAYERNAME name, uint32_t type, const char* text, const NQuorrel::CImVector* color);
 void PlayerNameUpdateWorldTexts(HPLAYERNAME name);

@@ -138,6 +138,20 @@ TEST_F(UnitCombatTest, ASwingWaitsForTheHitMomentAndANewSwingLandsTheOldOne) {
   EXPECT_EQ(Count(m_calls, "sound 7 2"), 2u);
 }
 
+// The unit code ends an attacker's combat visuals as it leaves sight: its swing lands
+// then, once.
+TEST_F(UnitCombatTest, ASwingStillPendingLandsWhenItsAttackerLeavesSight) {
+  AddActivePlayer();
+  AddUnit(kBoar, 3, 3);
+  Dispatch(Message(kStateUpdate, Swing(0x2, kBoar, kPlayer, 7, 1)));
+  EXPECT_EQ(Count(m_calls, "sound 7 2"), 0u);
+  objtest::DispatchUpdate(&m_client, {GuidList(3, {kBoar})});
+  EXPECT_EQ(Count(m_calls, "sound 7 2"), 1u);
+  EXPECT_NE(m_events.Take().find("UNIT_COMBAT:player,WOUND,,7,0"), std::string::npos);
+  UnitCombatEndVisuals(kBoar);
+  EXPECT_EQ(Count(m_calls, "sound 7 2"), 1u);
+}
+
 TEST_F(UnitCombatTest, AnAttackerWithoutObjectHitsAtOnce) {
   AddActivePlayer();
   Dispatch(Message(kStateUpdate, Swing(0x2, kBoar, kPlayer, 7, 1)));

@@ -146,6 +146,8 @@ std::vector<TableCase> Tables() {
             // the unit effects
             offsetof(UNITCLIENTHOOKS, unitEffectPlayKind), offsetof(UNITCLIENTHOOKS, unitEffectRemoveKind),
             offsetof(UNITCLIENTHOOKS, unitEffectsRemoveAll), offsetof(UNITCLIENTHOOKS, unitEffectsRemoveSpell),
+            // the floating names' points
+            offsetof(UNITCLIENTHOOKS, nameRecordSetAnchor),
             // the object sounds
             offsetof(UNITCLIENTHOOKS, playSheathSound), offsetof(UNITCLIENTHOOKS, playFootstep),
             // the hub's target, the spell and melee code, the player's attack
@@ -154,7 +156,8 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, spellStartItemSpell), offsetof(UNITCLIENTHOOKS, spellTargetingPending),
             offsetof(UNITCLIENTHOOKS, spellCancelCurrent), offsetof(UNITCLIENTHOOKS, spellCancelAutoRepeat),
             offsetof(UNITCLIENTHOOKS, spellVisualCastStop), offsetof(UNITCLIENTHOOKS, unitCombatStopMelee),
-            offsetof(UNITCLIENTHOOKS, playerOnPlayerDeath), offsetof(UNITCLIENTHOOKS, spellGetTargetingUnit),
+            offsetof(UNITCLIENTHOOKS, unitCombatEndVisuals), offsetof(UNITCLIENTHOOKS, playerOnPlayerDeath),
+            offsetof(UNITCLIENTHOOKS, spellGetTargetingUnit),
             // the right click's deferred interaction and looting
             offsetof(UNITCLIENTHOOKS, interactWithUnit), offsetof(UNITCLIENTHOOKS, lootUnit),
             offsetof(UNITCLIENTHOOKS, playerMaybeUpdateControlledUnit), offsetof(UNITCLIENTHOOKS, unitCombatEvent),

@@ -51,7 +51,6 @@ UNITCLIENTHOOKS Recorder() {
   h.unitEffectPlayKind = [](uint32_t kind, uint64_t) { Add("fx" + N(kind)); };
   h.unitEffectsRemoveAll = [](uint64_t) { Add("fx-all"); };
   h.unitEffectsRemoveSpell = [](uint64_t, uint32_t spell) { Add("fx-spell" + N(spell)); };
-  h.unitEffectsFreePending = [](uint64_t) { Add("fx-pending"); };
   h.unitCombatStopMelee = [](uint64_t) { Add("melee"); };
   h.unitCombatEndVisuals = [](uint64_t) { Add("combatfx"); };
   h.spellTargetingPending = [] { return s_targeting; };
@@ -130,8 +129,8 @@ public:
 };
 
 typedef std::vector<std::string> Tokens;
-const Tokens kLeaveSight = {"fx-pending", "sounds", "combatfx", "fx-all", "uiclear", "fade0"};
-const Tokens kFree = {"sounds", "fx-pending", "fx-all"};
+const Tokens kLeaveSight = {"sounds", "combatfx", "fx-all", "uiclear", "fade0"};
+const Tokens kFree = {"sounds", "fx-all"};
 
 Tokens Join(const Tokens& a, const Tokens& b) {
   Tokens all = a;
@@ -222,6 +221,22 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Set(kOther, {{UNIT_FIELD_HEALTH, 0}});
        },
        {"playerdeath", "melee", "track-stop"}},
+      // Feigning is a player's death to the player code; the flag's end is not.
+      {"feigned death of a player",
+       [](UnitHooksTest& t) {
+         t.Make(kOther, {{UNIT_FIELD_HEALTH, 10}});
+         t.Record();
+         t.Set(kOther, {{UNIT_FIELD_FLAGS, 0x4000}});
+         t.Set(kOther, {{UNIT_FIELD_FLAGS, 0}});
+       },
+       {"sounds", "playerdeath", "restart"}},
+      {"feigned death of a creature",
+       [](UnitHooksTest& t) {
+         t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
+         t.Record();
+         t.Set(kUnit, {{UNIT_FIELD_FLAGS, 0x4000}});
+       },
+       {"sounds"}},
       {"restore",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 0}});
@@ -267,11 +282,14 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
        },
        {}},
 
+      // A missile still waiting for its release goes with the sight of its caster.
       {"out of sight",
        [](UnitHooksTest& t) {
-         t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
+         CGUnit_C* unit = t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
+         unit->AddMissile(MISSILESTRUCT{});
          t.Record();
          t.OutOfSight(kUnit);
+         EXPECT_EQ(unit->m_missiles.Count(), 0u);
        },
        kLeaveSight},
       // The active mover leaving sight tells the server; freeing it later does not.
@@ -282,7 +300,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          t.OutOfSight(kUnit);
        },
-       {"fx-pending", "sounds", "combatfx", "fx-all", "uiclear", "fade0", "send616/0", "mover", "unwatch"}},
+       {"sounds", "combatfx", "fx-all", "uiclear", "fade0", "send616/0", "mover", "unwatch"}},
       // Back in sight a hidden unit fades to a third of its display's opacity (255); the
       // changed visibility byte refreshes the name once more.
       {"revival",
@@ -311,7 +329,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.EnterWorld();
          s_tokens = freed;
        },
-       {"sounds", "fx-pending", "fx-all", "mover", "send316/0"}},
+       {"sounds", "fx-all", "mover", "send316/0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

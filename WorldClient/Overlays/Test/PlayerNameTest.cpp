@@ -20,6 +20,8 @@ HMODEL const kModel = reinterpret_cast<HMODEL>(uintptr_t(0x2000));
 struct FakeUnit {
   bool hasModel = true;
   uint32_t mount = 0;
+  bool hasAttachment = true;
+  NQuorrel::C3Vector moved{-1.0f, -1.0f, -1.0f};
   bool selectable = true;
   uint32_t lines = 1;
   std::vector<std::string> calls;
@@ -33,13 +35,16 @@ const PLAYERNAMECALLS kFakes = {
     [](HMODEL, uint32_t attachment, NQuorrel::C3Vector* p) {
       s_unit.calls.push_back("attachment " + std::to_string(attachment));
       *p = {0.0f, 0.0f, 2.0f};
-      return true;
+      return s_unit.hasAttachment;
     },
     [](HMODEL, const NQuorrel::C3Vector*, void*, uint32_t* id) {
       s_unit.calls.push_back("add geoset");
       *id = 5;
     },
-    [](HMODEL, uint32_t, const NQuorrel::C3Vector*) { s_unit.calls.push_back("move geoset"); },
+    [](HMODEL, uint32_t, const NQuorrel::C3Vector* p) {
+      s_unit.calls.push_back("move geoset");
+      if (p) s_unit.moved = *p;
+    },
     [](HMODEL, uint32_t id) { s_unit.calls.push_back("remove geoset " + std::to_string(id)); },
     [](HMODEL) {},
     [](CGUnit_C*, uint32_t) { return s_unit.selectable; },
@@ -138,6 +143,32 @@ TEST_F(PlayerNameTest, RecordsNeedAModelAndSitAtTheNamePoint) {
     HandleRelease(name);
     EXPECT_EQ(s_unit.calls.back(), "remove geoset 5");
   }
+}
+
+// Mounting and dismounting move the name to the model's attachment, or to the origin
+// when there is no model or no such attachment.
+TEST_F(PlayerNameTest, AnAnchorMovesTheNamePointToTheModelsAttachment) {
+  HPLAYERNAME name = PlayerNameCreate(kUnit);
+  ASSERT_TRUE(name);
+  struct Case {
+    HMODEL model;
+    bool hasAttachment;
+    std::vector<std::string> calls;
+    float z;
+  } const cases[] = {
+      {kModel, true, {"attachment 23", "move geoset"}, 2.0f},
+      {kModel, false, {"attachment 23", "move geoset"}, 0.0f},
+      {nullptr, true, {"move geoset"}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    s_unit.calls.clear();
+    s_unit.moved = NQuorrel::C3Vector(-1.0f, -1.0f, -1.0f);
+    s_unit.hasAttachment = c.hasAttachment;
+    PlayerNameSetAnchor(name, c.model, 23);
+    EXPECT_EQ(s_unit.calls, c.calls);
+    EXPECT_FLOAT_EQ(s_unit.moved.z, c.z);
+  }
+  HandleRelease(name);
 }
 
 TEST_F(PlayerNameTest, NamesRebuildOnlyWhileShownAndStandOverTheirLines) {
