@@ -36,6 +36,8 @@ struct SceneBench {
     GxDevSetFactory(GxDeviceRecordingCreate);
     device = static_cast<CGxDeviceRecording*>(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
     device->m_caps = GxTestCaps();
+    // The scene's own work is timed, not the recording of each draw's vertices.
+    device->m_keepDrawPositions = false;
     CWorld::s_enables = CWorld::Enable_Initial;
     CWorld::s_farClip = kFarClip;
     CWorld::s_fogEnd = kFarClip;

@@ -64,6 +64,8 @@ void BM_ChunkRenderNeighbourLod(benchmark::State& state) {
     return;
   }
   auto* device = static_cast<CGxDeviceRecording*>(g_theGxDevicePtr);
+  // The chunk's own work is timed, not the recording of its draw's vertices.
+  device->m_keepDrawPositions = false;
   CMapChunk* neighbour = s_chunk->m_neighbours[1];
   s_chunk->m_lod = 2;
   for (CMapChunk* n : s_chunk->m_neighbours) n->m_lod = 2;
