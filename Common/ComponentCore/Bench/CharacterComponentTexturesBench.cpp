@@ -186,7 +186,8 @@ void PlainDraw(const PlainLayer& layer, std::vector<std::vector<uint16_t>>& chai
   for (uint32_t l = 0; l < layer.levels.size(); ++l) {
     const PlainLevel& src = layer.levels[l];
     uint32_t side = COMPONENT_TEXTURE_SIDE >> l, x0 = r.x >> l, y0 = r.y >> l;
-    uint32_t w = std::min(r.width >> l, src.w - (layer.srcX >> l)), h = std::min(r.height >> l, src.h - (layer.srcY >> l));
+    uint32_t w = std::min(r.width >> l, src.w - (layer.srcX >> l)),
+             h = std::min(r.height >> l, src.h - (layer.srcY >> l));
     for (uint32_t y = 0; y < h; ++y) {
       const size_t from = size_t((layer.srcY >> l) + y) * src.w + (layer.srcX >> l);
       uint16_t* d = chain[l].data() + size_t(y0 + y) * side + x0;

@@ -76,8 +76,9 @@ bool FloorQuery(const NQuorrel::CAaBox& box, uint32_t, const CFacet** facets, co
 // highest walkable facet under the end point within a step gives the ground.
 C3Vector PlainCollide(const C3Vector& from, const C3Vector& to, float r, float h) {
   const float step = 1.0f;
-  NQuorrel::CAaBox box(C3Vector(std::fmin(from.x, to.x) - r, std::fmin(from.y, to.y) - r, std::fmin(from.z, to.z) - step),
-                       C3Vector(std::fmax(from.x, to.x) + r, std::fmax(from.y, to.y) + r, std::fmax(from.z, to.z) + h));
+  NQuorrel::CAaBox box(
+      C3Vector(std::fmin(from.x, to.x) - r, std::fmin(from.y, to.y) - r, std::fmin(from.z, to.z) - step),
+      C3Vector(std::fmax(from.x, to.x) + r, std::fmax(from.y, to.y) + r, std::fmax(from.z, to.z) + h));
   const CFacet* facets;
   const uint64_t* owners;
   uint32_t count;

@@ -115,8 +115,7 @@ void BM_PlainRequest(benchmark::State& state) {
     const AnimationDataRec* rec = g_animationDataDB.GetRecord(int32_t(id));
     if (rec) rows[id] = {uint32_t(rec->m_col3), rec->m_col4, uint32_t(rec->m_col2)};
   }
-  PlainModelCalls calls = {[](void*, uint32_t) -> int32_t { return 1; },
-                           [](void*, uint32_t) -> int32_t { return 0; },
+  PlainModelCalls calls = {[](void*, uint32_t) -> int32_t { return 1; }, [](void*, uint32_t) -> int32_t { return 0; },
                            [](void*, uint32_t, uint32_t) -> int32_t { return 1; }};
   benchmark::DoNotOptimize(&calls);
   PlainUnit unit = {{0, 0, 0, 0}, -1, 0, 0, reinterpret_cast<void*>(uintptr_t(0x1000))};

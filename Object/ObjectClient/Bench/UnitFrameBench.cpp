@@ -199,8 +199,8 @@ void BM_ReferencePlainUnits(benchmark::State& state) {
   units[kPlayer] = &store[kUnits];
   for (uint32_t k = 0; k < kUnits; ++k) {
     NQuorrel::C3Vector at(k < kPlated ? float(k % 10) : 30.0f + float(k), k < kPlated ? float(k / 10) : 0.0f, 0);
-    store[k] = {kUnit + k, at, 0.5f, 1, 2, 100, 0, reinterpret_cast<void*>(uintptr_t(k + 1)), false, 0, 0, nullptr,
-                nullptr};
+    store[k] = {kUnit + k, at, 0.5f, 1,       2,      100, 0, reinterpret_cast<void*>(uintptr_t(k + 1)),
+                false,     0,  0,    nullptr, nullptr};
     units[kUnit + k] = &store[k];
     drawn.push_back(kUnit + k);
   }

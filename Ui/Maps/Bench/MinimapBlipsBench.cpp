@@ -82,8 +82,8 @@ struct PlainBlip {
 void BM_PlainBlipRefresh(benchmark::State& state) {
   std::vector<PlainObject*> objects;
   for (uint32_t i = 0; i < kObjects; ++i)
-    objects.push_back(new PlainObject{kFirst + i, 0x9, NQuorrel::C3Vector(X(i), Y(i), 0.0f), 0, 0, 10, 0, kTracked, 0,
-                                      0, nullptr});
+    objects.push_back(
+        new PlainObject{kFirst + i, 0x9, NQuorrel::C3Vector(X(i), Y(i), 0.0f), 0, 0, 10, 0, kTracked, 0, 0, nullptr});
   std::vector<PlainBlip> blips[5];
   const uint32_t trackedTypes = 0;
   const NQuorrel::C3Vector at;

@@ -131,7 +131,8 @@ void BM_ParticlePlainLoop(benchmark::State& state) {
       }
       for (uint32_t i = 0; i < kParticles; ++i) order[i] = {particles[i].position.z, i};
       if (sorted)
-        std::sort(order.begin(), order.end(), [](const PLAINDEPTH& a, const PLAINDEPTH& b) { return a.depth > b.depth; });
+        std::sort(order.begin(), order.end(),
+                  [](const PLAINDEPTH& a, const PLAINDEPTH& b) { return a.depth > b.depth; });
       PLAINVERTEX* v = out.data();
       for (const PLAINDEPTH& d : order) {
         const PLAINPARTICLE& p = particles[d.index];
