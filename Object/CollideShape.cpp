@@ -31,6 +31,11 @@ bool CollideWrite(CCollidePolygon& out, const C3Vector& v, uint32_t id) {
   return true;
 }
 
+// std::fmin and std::fmax for the bounds of the solid's finite points, inline: as
+// library calls they were an eighth of a collided move.
+inline float Lesser(float a, float b) { return b < a ? b : a; }
+inline float Greater(float a, float b) { return b > a ? b : a; }
+
 bool Outside(const CFacet& f, const C3Vector& lo, const C3Vector& hi) {
   const C3Vector* v = f.vertices;
   for (uint32_t axis = 0; axis < 3; ++axis) {
@@ -174,8 +179,8 @@ float CollideObstacleTest(const CMovement& m, COLLIDE_LIST list, const C3Vector&
     C3Vector lo = verts[0], hi = verts[0];
     for (uint32_t i = 0; i < nv; ++i) {
       for (const C3Vector& p : {verts[i], verts[i] + move}) {
-        lo = C3Vector(std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z));
-        hi = C3Vector(std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z));
+        lo = C3Vector(Lesser(lo.x, p.x), Lesser(lo.y, p.y), Lesser(lo.z, p.z));
+        hi = C3Vector(Greater(hi.x, p.x), Greater(hi.y, p.y), Greater(hi.z, p.z));
       }
     }
     const C3Vector band(2.0f * COLLIDE_EPSILON_CONTACT, 2.0f * COLLIDE_EPSILON_CONTACT, 2.0f * COLLIDE_EPSILON_CONTACT);

@@ -5,20 +5,39 @@
 #include <cstdint>
 
 #include "Base/Base.h"
+#include "DBClient.h"
 #include "UnitAnimation.h"
 
 class CGUnit_C;
-struct AnimationDataRec;
 
 // The row of an id the unit may play: 0..169 and present in the table; null for
 // any other id (a server emote or a short table), reported once.
 const AnimationDataRec* UnitAnimRecord(uint32_t animation);
-// Column 3 and column 4 of an id's row (0 without one).
-uint32_t UnitAnimFlags(uint32_t animation);
-int32_t UnitAnimPriority(uint32_t animation);
+// Column 3 and column 4 of an id's row (0 without one). Inline: one request reads
+// them several times.
+inline const AnimationDataRec* UnitAnimRow(uint32_t animation) {
+  return animation <= MAXID_ANIMATIONDATAENUM ? g_animationDataDB.GetRecord(int32_t(animation)) : nullptr;
+}
+inline uint32_t UnitAnimFlags(uint32_t animation) {
+  const AnimationDataRec* rec = UnitAnimRow(animation);
+  return rec ? uint32_t(rec->m_col3) : 0;
+}
+inline int32_t UnitAnimPriority(uint32_t animation) {
+  const AnimationDataRec* rec = UnitAnimRow(animation);
+  return rec ? rec->m_col4 : 0;
+}
 // The bone an id's row names; Sheath and HipSheath belong to the bone playing them.
-uint32_t UnitAnimOwnBone(uint32_t animation);
-uint32_t UnitAnimBoneOf(uint32_t animation, uint32_t playingBone);
+inline uint32_t UnitAnimOwnBone(uint32_t animation) {
+  uint32_t flags = UnitAnimFlags(animation);
+  if (flags & ANIMFLAG_BONE_SPINE) return ANIMBONE_SPINE;
+  if (flags & ANIMFLAG_BONE_RIGHT) return ANIMBONE_RIGHT;
+  if (flags & ANIMFLAG_BONE_LEFT) return ANIMBONE_LEFT;
+  return ANIMBONE_ROOT;
+}
+inline uint32_t UnitAnimBoneOf(uint32_t animation, uint32_t playingBone) {
+  if (animation == ANIM_SHEATH || animation == ANIM_HIP_SHEATH) return playingBone;
+  return UnitAnimOwnBone(animation);
+}
 
 // Whether the unit reports its animation decisions, and one such report.
 bool UnitAnimIsDebugUnit(const CGUnit_C& unit);

@@ -30,31 +30,6 @@ const AnimationDataRec* UnitAnimRecord(uint32_t animation) {
   return rec;
 }
 
-uint32_t UnitAnimFlags(uint32_t animation) {
-  const AnimationDataRec* rec =
-      animation <= MAXID_ANIMATIONDATAENUM ? g_animationDataDB.GetRecord(int32_t(animation)) : nullptr;
-  return rec ? uint32_t(rec->m_col3) : 0;
-}
-
-int32_t UnitAnimPriority(uint32_t animation) {
-  const AnimationDataRec* rec =
-      animation <= MAXID_ANIMATIONDATAENUM ? g_animationDataDB.GetRecord(int32_t(animation)) : nullptr;
-  return rec ? rec->m_col4 : 0;
-}
-
-uint32_t UnitAnimOwnBone(uint32_t animation) {
-  uint32_t flags = UnitAnimFlags(animation);
-  if (flags & ANIMFLAG_BONE_SPINE) return ANIMBONE_SPINE;
-  if (flags & ANIMFLAG_BONE_RIGHT) return ANIMBONE_RIGHT;
-  if (flags & ANIMFLAG_BONE_LEFT) return ANIMBONE_LEFT;
-  return ANIMBONE_ROOT;
-}
-
-uint32_t UnitAnimBoneOf(uint32_t animation, uint32_t playingBone) {
-  if (animation == ANIM_SHEATH || animation == ANIM_HIP_SHEATH) return playingBone;
-  return UnitAnimOwnBone(animation);
-}
-
 uint32_t UnitAnimBoneObject(uint32_t bone) {
   static const uint32_t kObjects[4] = {26, 4, 3, 2};
   return bone < 4 ? kObjects[bone] : kObjects[0];

@@ -107,15 +107,13 @@ void CGUnit_C::UpdateNamePlate() {
   const UNITOVERLAYHOOKS& hooks = UnitOverlayHooks();
   CGObject_C* target = hooks.cameraTarget ? ClntObjMgrFindObject(hooks.cameraTarget()) : nullptr;
   if (!target) return;
-  if (IsOwned(*this) && !UnitShowPetNamePlates()) {
-    ReleaseNamePlate();
-    return;
-  }
+  // Out of range and owned both release the plate: the range, the cheaper test (the
+  // owner test looks the active player up), goes first.
   NQuorrel::C3Vector d = GetPosition() - target->GetPosition();
-  if (d.x * d.x + d.y * d.y + d.z * d.z <= kPlateRangeSquared)
-    PlaceNamePlate();
-  else
+  if (d.x * d.x + d.y * d.y + d.z * d.z > kPlateRangeSquared || (IsOwned(*this) && !UnitShowPetNamePlates()))
     ReleaseNamePlate();
+  else
+    PlaceNamePlate();
 }
 
 void CGUnit_C::PlaceNamePlate() {

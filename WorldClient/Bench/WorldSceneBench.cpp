@@ -1,9 +1,11 @@
 // The world scene's frame on the recording device: the camera update, the filing of 350
 // chunks within a far clip of 350 yards and RenderWorld with its detail-doodad phase,
-// against a plain loop of six plane tests per chunk box, in the same run. The frame's
-// counters give its device calls.
+// against the plain version of the same frame in the same run: six plane tests per
+// chunk box, the chunks seen sorted near to far and each drawn through the same device
+// from its own buffers. The frame's counters give its device calls.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -36,6 +38,8 @@ struct SceneBench {
     GxDevSetFactory(GxDeviceRecordingCreate);
     device = static_cast<CGxDeviceRecording*>(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
     device->m_caps = GxTestCaps();
+    // The scene's own work is timed, not the recording of each draw's vertices.
+    device->m_keepDrawPositions = false;
     CWorld::s_enables = CWorld::Enable_Initial;
     CWorld::s_farClip = kFarClip;
     CWorld::s_fogEnd = kFarClip;
@@ -106,8 +110,11 @@ void BM_SceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
 
-// Six planes of the camera frustum against every chunk box, nearest corner first.
-void BM_SixPlaneTests(benchmark::State& state) {
+// The plain frame: six planes of the camera frustum against every chunk box, nearest
+// corner first; the chunks inside sorted by distance and each drawn from the buffers
+// the scene's first frame gave it, with its world transform, its lod's batch and the
+// render state of a textured layer.
+void BM_PlainSceneFrame(benchmark::State& state) {
   SceneBench& bench = Bench();
   bench.Fill();
   CWFrustum frustum;
@@ -115,8 +122,15 @@ void BM_SixPlaneTests(benchmark::State& state) {
   RenderWorld();
   WorldSceneRenderDetailDoodads();
   WorldSceneRenderWater();
+  struct Seen {
+    float distance;
+    const CMapChunk* chunk;
+  };
+  std::vector<Seen> seen;
+  double calls = 0.0;
   for (auto _ : state) {
-    uint32_t inside = 0;
+    bench.device->ClearEvents();
+    seen.clear();
     for (const CMapChunk* chunk : bench.chunks) {
       const NQuorrel::CAaBox& box = chunk->m_bounds;
       bool in = true;
@@ -125,13 +139,25 @@ void BM_SixPlaneTests(benchmark::State& state) {
                         p.normal.z >= 0.0f ? box.max.z : box.min.z);
         in &= NQuorrel::Dot(p.normal, corner) + p.distance >= -WORLD_FRUSTUM_EPSILON;
       }
-      inside += in;
+      if (in && chunk->m_vtxBuf) seen.push_back({(chunk->m_chunkPosition - kCamera).Mag(), chunk});
     }
-    benchmark::DoNotOptimize(inside);
+    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
+    for (const Seen& s : seen) {
+      NQuorrel::C44Matrix world;
+      world.Translate(s.chunk->m_chunkPosition - kCamera);
+      GxXformSet(GxXform_World, world);
+      GxRsSet(GxRs_Texture0, static_cast<void*>(nullptr));
+      GxPrimVertexBuf(s.chunk->m_vtxBuf, GxVBF_PN);
+      GxPrimIndexBuf(s.chunk->m_idxBuf);
+      GxPrimDrawBatch(&ChunkLod(uint32_t(s.chunk->m_lod)).batch);
+    }
+    calls += double(bench.device->m_events.size());
   }
+  state.counters["deviceCalls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
+  state.counters["chunksSeen"] = double(seen.size());
 }
-BENCHMARK(BM_SixPlaneTests)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainSceneFrame)->Unit(benchmark::kMicrosecond);
 
-BENCH_COMPARE(BM_SceneFrame, BM_SixPlaneTests);
+BENCH_COMPARE(BM_SceneFrame, BM_PlainSceneFrame);
 
 }  // namespace

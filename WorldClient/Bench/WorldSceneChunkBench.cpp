@@ -1,7 +1,11 @@
 // A terrain chunk of the sample drawn on the recording device while its neighbour
 // across one edge switches between levels 2 and 3 every frame, so that each draw
 // rebuilds the stitched index list and uploads all 145 vertices (argument 1), or while
-// the neighbours stay put (argument 0), against copying 145 vertices of 24 bytes.
+// the neighbours stay put (argument 0), against the plain version of the same draw on
+// the same device: with argument 1 the full grid's index list written by a loop (four
+// triangles a cell round its middle vertex) and the 145 vertices copied into the
+// chunk's buffers, then the buffers bound and each layer drawn with its texture and
+// blend states.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -57,37 +61,89 @@ CMapChunk* StartChunks() {
   return chunk;
 }
 
-void BM_ChunkRenderNeighbourLod(benchmark::State& state) {
+// Started once for both benches.
+CMapChunk* StartChunk() {
   static CMapChunk* s_chunk = StartChunks();
-  if (!s_chunk) {
+  return s_chunk;
+}
+
+void BM_ChunkRenderNeighbourLod(benchmark::State& state) {
+  CMapChunk* chunk = StartChunk();
+  if (!chunk) {
     state.SkipWithError("the sample tile did not parse");
     return;
   }
   auto* device = static_cast<CGxDeviceRecording*>(g_theGxDevicePtr);
-  CMapChunk* neighbour = s_chunk->m_neighbours[1];
-  s_chunk->m_lod = 2;
-  for (CMapChunk* n : s_chunk->m_neighbours) n->m_lod = 2;
+  // The chunk's own work is timed, not the recording of its draw's vertices.
+  device->m_keepDrawPositions = false;
+  CMapChunk* neighbour = chunk->m_neighbours[1];
+  chunk->m_lod = 2;
+  for (CMapChunk* n : chunk->m_neighbours) n->m_lod = 2;
   const bool toggle = state.range(0) != 0;
   for (auto _ : state) {
     if (toggle) neighbour->m_lod = neighbour->m_lod == 2 ? 3 : 2;
-    s_chunk->Render();
+    chunk->Render();
     // The recording device keeps every event; only the last draw's matter.
     device->ClearEvents();
   }
 }
 BENCHMARK(BM_ChunkRenderNeighbourLod)->Arg(0)->Arg(1);
 
-void BM_ReferenceCopyChunkVertexBuffer(benchmark::State& state) {
-  static uint8_t s_source[145 * CHUNK_VERTEX_BYTES];
-  static uint8_t s_target[145 * CHUNK_VERTEX_BYTES];
+void BM_PlainChunkDraw(benchmark::State& state) {
+  CMapChunk* chunk = StartChunk();
+  auto* device = static_cast<CGxDeviceRecording*>(g_theGxDevicePtr);
+  device->m_keepDrawPositions = false;
+  // The chunk's first draw gives it its buffers.
+  if (chunk && !chunk->m_vtxBuf) chunk->Render();
+  if (!chunk || !chunk->m_vtxBuf) {
+    state.SkipWithError("the sample chunk has no buffers");
+    return;
+  }
+  const bool rebuild = state.range(0) != 0;
+  static uint16_t s_indices[8 * 8 * 12];
+  CGxBatch batch{};
+  batch.m_primType = GxPrim_Triangles;
+  batch.m_count = uint16_t(sizeof(s_indices) / sizeof(s_indices[0]));
+  batch.m_maxIndex = uint16_t(MAP_CHUNK_VERTEX_COUNT - 1);
+  const uint32_t layers = chunk->m_nLayers ? chunk->m_nLayers : 1;
   for (auto _ : state) {
-    std::memcpy(s_target, s_source, sizeof(s_target));
-    benchmark::DoNotOptimize(s_target);
-    benchmark::ClobberMemory();
+    if (rebuild) {
+      // Outer vertex (r, c) is r * 17 + c, the middle of cell (r, c) r * 17 + 9 + c.
+      uint16_t* out = s_indices;
+      for (uint32_t r = 0; r < 8; ++r) {
+        for (uint32_t c = 0; c < 8; ++c) {
+          const uint16_t tl = uint16_t(r * 17 + c), tr = uint16_t(tl + 1), bl = uint16_t(tl + 17),
+                         br = uint16_t(bl + 1);
+          const uint16_t m = uint16_t(tl + 9);
+          const uint16_t tri[12] = {m, tl, tr, m, tr, br, m, br, bl, m, bl, tl};
+          memcpy(out, tri, sizeof(tri));
+          out += 12;
+        }
+      }
+      struct Vertex {
+        NQuorrel::C3Vector position, normal;
+      };
+      static_assert(sizeof(Vertex) == CHUNK_VERTEX_BYTES, "the chunk's vertex layout");
+      auto* vertices = static_cast<Vertex*>(GxBufLock(chunk->m_vtxBuf));
+      for (uint32_t i = 0; i < MAP_CHUNK_VERTEX_COUNT; ++i) {
+        vertices[i].position = chunk->m_vertices[i];
+        vertices[i].normal = chunk->m_normals[i];
+      }
+      GxBufUnlock(chunk->m_vtxBuf, MAP_CHUNK_VERTEX_COUNT * CHUNK_VERTEX_BYTES);
+      GxBufData(chunk->m_idxBuf, s_indices, uint32_t(sizeof(s_indices)), 0);
+    }
+    GxPrimVertexBuf(chunk->m_vtxBuf, GxVBF_PN);
+    GxPrimIndexBuf(chunk->m_idxBuf);
+    for (uint32_t i = 0; i < layers; ++i) {
+      GxRsSet(GxRs_Texture0, static_cast<void*>(nullptr));
+      GxRsSet(GxRs_BlendingMode, int32_t(i ? GxBlend_Alpha : GxBlend_Opaque));
+      GxPrimDrawBatch(&batch);
+    }
+    device->ClearEvents();
   }
 }
-BENCHMARK(BM_ReferenceCopyChunkVertexBuffer)->Arg(0)->Arg(1);
+BENCHMARK(BM_PlainChunkDraw)->Arg(0)->Arg(1);
 
-BENCH_COMPARE(BM_ChunkRenderNeighbourLod, BM_ReferenceCopyChunkVertexBuffer);
+BENCH_COMPARE(BM_ChunkRenderNeighbourLod, BM_PlainChunkDraw);
 
 }  // namespace

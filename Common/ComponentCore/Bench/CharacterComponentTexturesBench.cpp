@@ -1,10 +1,12 @@
 // Compositing the body texture: all ten sections of a dressed character, and the six
-// sections a chest item touches, against a memcpy of the shared 256 x 256 mip chain
-// (what copying the finished texture alone costs), in the same run. Layers with alpha
+// sections a chest item touches, against the plain version of the same composite in
+// the same run: the same layers in the same order on every level, opaque rows copied
+// and the others mixed pixel by pixel by an alpha byte. Layers with alpha
 // have the shape of real ones: covered and clear runs with a soft edge between. The device's own
 // copy is left out: the body texture's fill callback is taken off the recording device.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -118,19 +120,113 @@ void BM_ChestUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_ChestUpdate);
 
-void BM_ChainCopy(benchmark::State& state) {
-  size_t bytes =
-      size_t(MipChainSize(COMPONENT_TEXTURE_LEVELS, COMPONENT_TEXTURE_SIDE, COMPONENT_TEXTURE_SIDE, PIXEL_RGB565));
-  std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
+// The plain version: each layer's levels as 5-6-5 pixels with an alpha byte a pixel
+// (none when opaque), drawn into its section of a 256 x 256 chain.
+struct PlainLevel {
+  uint32_t w, h;
+  std::vector<uint16_t> pixels;
+  std::vector<uint8_t> alpha;
+};
+
+struct PlainLayer {
+  uint32_t section;
+  uint32_t srcX, srcY;  // the skin is drawn from its own place
+  std::vector<PlainLevel> levels;
+};
+
+// The alpha bytes of the soft and hard edges above.
+uint8_t SoftAlpha(size_t j) { return uint8_t(SoftEdge(j, 0)); }
+uint8_t HardAlpha(size_t j) { return uint8_t(HardEdge(j, 0) * 255); }
+
+PlainLayer MakeLayer(uint32_t section, uint32_t w, uint32_t h, uint16_t color, uint8_t (*alphaOf)(size_t),
+                     bool fromSkin = false) {
+  const COMPONENTSECTIONRECT& r = g_componentSectionRects[section];
+  PlainLayer layer{section, fromSkin ? r.x : 0, fromSkin ? r.y : 0, {}};
+  for (uint32_t l = 0; l < COMPONENT_TEXTURE_LEVELS && (w >> l) && (h >> l); ++l) {
+    PlainLevel level{w >> l, h >> l, std::vector<uint16_t>(size_t(w >> l) * (h >> l), color), {}};
+    if (alphaOf) {
+      level.alpha.resize(level.pixels.size());
+      for (size_t j = 0; j < level.alpha.size(); ++j) level.alpha[j] = alphaOf(j);
+    }
+    layer.levels.push_back(std::move(level));
+  }
+  return layer;
+}
+
+// The dressed character's layers, section by section in drawing order.
+std::vector<PlainLayer> PlainLayers() {
+  std::vector<PlainLayer> out;
+  for (uint32_t n = 0; n < NUM_COMPONENT_SECTIONS; ++n) {
+    const COMPONENTSECTIONRECT& r = g_componentSectionRects[n];
+    out.push_back(MakeLayer(n, 256, 256, 0xC618, nullptr, true));
+    if (n == 8) {
+      out.push_back(MakeLayer(n, 128, 32, 0x3333, HardAlpha));
+      out.push_back(MakeLayer(n, 128, 32, 0x5555, SoftAlpha));
+    } else if (n == 9) {
+      out.push_back(MakeLayer(n, 128, 64, 0x2222, HardAlpha));
+      out.push_back(MakeLayer(n, 128, 64, 0x4444, SoftAlpha));
+    } else {
+      if (n != 2 && n < 5) out.push_back(MakeLayer(n, r.width, r.height, 0x6666, nullptr));
+      if (n != 2 && n != 7) out.push_back(MakeLayer(n, r.width, r.height, 0x7777, SoftAlpha));
+      if (n == 7) out.push_back(MakeLayer(n, r.width, r.height, 0x8888, HardAlpha));
+    }
+  }
+  return out;
+}
+
+uint16_t PlainMix(uint16_t d, uint16_t s, uint32_t a) {
+  uint32_t r = ((s >> 11) * a + (d >> 11) * (255 - a)) / 255;
+  uint32_t g = ((s >> 5 & 63) * a + (d >> 5 & 63) * (255 - a)) / 255;
+  uint32_t b = ((s & 31) * a + (d & 31) * (255 - a)) / 255;
+  return uint16_t(r << 11 | g << 5 | b);
+}
+
+void PlainDraw(const PlainLayer& layer, std::vector<std::vector<uint16_t>>& chain) {
+  const COMPONENTSECTIONRECT& r = g_componentSectionRects[layer.section];
+  for (uint32_t l = 0; l < layer.levels.size(); ++l) {
+    const PlainLevel& src = layer.levels[l];
+    uint32_t side = COMPONENT_TEXTURE_SIDE >> l, x0 = r.x >> l, y0 = r.y >> l;
+    uint32_t w = std::min(r.width >> l, src.w - (layer.srcX >> l)),
+             h = std::min(r.height >> l, src.h - (layer.srcY >> l));
+    for (uint32_t y = 0; y < h; ++y) {
+      const size_t from = size_t((layer.srcY >> l) + y) * src.w + (layer.srcX >> l);
+      uint16_t* d = chain[l].data() + size_t(y0 + y) * side + x0;
+      const uint16_t* s = src.pixels.data() + from;
+      if (src.alpha.empty()) {
+        memcpy(d, s, w * 2);
+        continue;
+      }
+      const uint8_t* a = src.alpha.data() + from;
+      for (uint32_t x = 0; x < w; ++x) {
+        if (a[x] == 255)
+          d[x] = s[x];
+        else if (a[x])
+          d[x] = PlainMix(d[x], s[x], a[x]);
+      }
+    }
+  }
+}
+
+void PlainComposite(benchmark::State& state, uint32_t sections) {
+  const std::vector<PlainLayer> layers = PlainLayers();
+  std::vector<std::vector<uint16_t>> chain;
+  for (uint32_t l = 0; l < COMPONENT_TEXTURE_LEVELS; ++l)
+    chain.emplace_back(size_t(COMPONENT_TEXTURE_SIDE >> l) * (COMPONENT_TEXTURE_SIDE >> l));
   for (auto _ : state) {
-    memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
+    for (const PlainLayer& layer : layers)
+      if (sections & 1u << layer.section) PlainDraw(layer, chain);
+    benchmark::DoNotOptimize(chain[0].data());
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_ChainCopy);
+
+void BM_PlainFullComposite(benchmark::State& state) { PlainComposite(state, COMPONENT_DIRTY_ALL_SECTIONS); }
+BENCHMARK(BM_PlainFullComposite);
+
+void BM_PlainChestUpdate(benchmark::State& state) { PlainComposite(state, kChestSections); }
+BENCHMARK(BM_PlainChestUpdate);
 
 }  // namespace
 
-BENCH_COMPARE(BM_FullComposite, BM_ChainCopy);
-BENCH_COMPARE(BM_ChestUpdate, BM_ChainCopy);
+BENCH_COMPARE(BM_FullComposite, BM_PlainFullComposite);
+BENCH_COMPARE(BM_ChestUpdate, BM_PlainChestUpdate);

@@ -1,6 +1,8 @@
 // Collision costs, each beside its reference in the same run: the idle pass of 200
 // turning movers on a floor of 1,000 facets against the same pass placing them
-// directly; and one obstacle test through 1,000 facets against a plain loop of nine
+// directly followed by a plain collision of each move (the facets around it asked of
+// the same provider, its box swept against each facet's plane and the ground found
+// under it); and one obstacle test through 1,000 facets against a plain loop of nine
 // dot products per facet.
 #include <benchmark/benchmark.h>
 
@@ -11,7 +13,9 @@
 #include "BenchCompare.h"
 #include "Collision.h"
 #include "Movement.h"
+#include "ObjectClasses.h"
 #include "ObjectClientServices.h"
+#include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 
 using namespace testupdate;
@@ -67,7 +71,45 @@ bool FloorQuery(const NQuorrel::CAaBox& box, uint32_t, const CFacet** facets, co
   return true;
 }
 
-void IdlePass(benchmark::State& state, bool collide) {
+// The plain collision of one move: the facets of the box around it from the provider;
+// steep facets stop the box where its nearest corner would cross their plane, and the
+// highest walkable facet under the end point within a step gives the ground.
+C3Vector PlainCollide(const C3Vector& from, const C3Vector& to, float r, float h) {
+  const float step = 1.0f;
+  NQuorrel::CAaBox box(
+      C3Vector(std::fmin(from.x, to.x) - r, std::fmin(from.y, to.y) - r, std::fmin(from.z, to.z) - step),
+      C3Vector(std::fmax(from.x, to.x) + r, std::fmax(from.y, to.y) + r, std::fmax(from.z, to.z) + h));
+  const CFacet* facets;
+  const uint64_t* owners;
+  uint32_t count;
+  if (!FloorQuery(box, 0, &facets, &owners, &count)) return to;
+  const C3Vector move = to - from;
+  float t = 1.0f, ground = -1e30f;
+  for (uint32_t i = 0; i < count; ++i) {
+    const NQuorrel::C4Plane& p = facets[i].plane;
+    if (p.normal.z > 0.64f) {
+      const C3Vector* v = facets[i].vertices;
+      float e0 = (v[1].x - v[0].x) * (to.y - v[0].y) - (v[1].y - v[0].y) * (to.x - v[0].x);
+      float e1 = (v[2].x - v[1].x) * (to.y - v[1].y) - (v[2].y - v[1].y) * (to.x - v[1].x);
+      float e2 = (v[0].x - v[2].x) * (to.y - v[2].y) - (v[0].y - v[2].y) * (to.x - v[2].x);
+      if ((e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0)) {
+        float z = -(p.normal.x * to.x + p.normal.y * to.y + p.distance) / p.normal.z;
+        if (z <= to.z + step) ground = std::fmax(ground, z);
+      }
+      continue;
+    }
+    C3Vector corner(p.normal.x >= 0 ? -r : r, p.normal.y >= 0 ? -r : r, p.normal.z >= 0 ? 0.0f : h);
+    float d0 = NQuorrel::Dot(p.normal, from + corner) + p.distance;
+    float d1 = NQuorrel::Dot(p.normal, to + corner) + p.distance;
+    if (d0 >= 0.0f && d1 < 0.0f) t = std::fmin(t, d0 / (d0 - d1));
+  }
+  C3Vector out = from + move * t;
+  if (ground > -1e30f) out.z = ground;
+  return out;
+}
+
+// plainCollide: no provider for the pass; each move collided by PlainCollide after it.
+void IdlePass(benchmark::State& state, bool collide, bool plainCollide) {
   NetClient client;
   objtest::EnterWorld(&client);
   ObjectClientSetHooks(nullptr);
@@ -82,21 +124,36 @@ void IdlePass(benchmark::State& state, bool collide) {
     blocks.push_back(Create(kUnit + k, 3, m, {}));
   }
   objtest::DispatchUpdate(&client, blocks, false);
+  std::vector<CMovement*> movers;
+  for (uint32_t k = 0; k < kMovers; ++k)
+    if (CGObject_C* o = ClntObjMgrFindObject(kUnit + k)) movers.push_back(&static_cast<CGUnit_C*>(o)->m_move);
+  std::vector<C3Vector> before(movers.size());
   for (auto _ : state) {
     objtest::g_now += 16;
+    if (plainCollide)
+      for (size_t i = 0; i < movers.size(); ++i) before[i] = movers[i]->m_position;
     MovementIdle();
+    if (plainCollide) {
+      for (size_t i = 0; i < movers.size(); ++i) {
+        const CMovement& m = *movers[i];
+        benchmark::DoNotOptimize(PlainCollide(before[i], m.m_position, m.m_collisionRadius, m.m_collisionHeight));
+      }
+    }
   }
   state.counters["movers"] = double(MovementGetActiveCount());
   CollideSetFacetProvider(nullptr);
   objtest::LeaveWorld();
 }
 
-void BM_MovementIdle200Collide(benchmark::State& state) { IdlePass(state, true); }
+void BM_MovementIdle200Collide(benchmark::State& state) { IdlePass(state, true, false); }
 BENCHMARK(BM_MovementIdle200Collide)->Unit(benchmark::kMicrosecond);
 
-void BM_MovementIdle200Direct(benchmark::State& state) { IdlePass(state, false); }
+void BM_MovementIdle200Direct(benchmark::State& state) { IdlePass(state, false, false); }
 BENCHMARK(BM_MovementIdle200Direct)->Unit(benchmark::kMicrosecond);
-BENCH_COMPARE(BM_MovementIdle200Collide, BM_MovementIdle200Direct);
+
+void BM_MovementIdle200PlainCollide(benchmark::State& state) { IdlePass(state, false, true); }
+BENCHMARK(BM_MovementIdle200PlainCollide)->Unit(benchmark::kMicrosecond);
+BENCH_COMPARE(BM_MovementIdle200Collide, BM_MovementIdle200PlainCollide);
 
 // A wall of 1,000 facets ahead: half face the mover, half face away.
 std::vector<CFacet> WallFacets() {

@@ -1,8 +1,12 @@
 // One frame of the world view's drawing step for 300 units, 50 of them near the
 // camera's target with name plates, on a null model layer (every model call
-// answers at once), against a plain loop reading the same fields of 300 structs.
+// answers at once), against the plain version of the same work: each unit found by
+// its GUID in a hash table, animated and placed through a table of model calls (its
+// world matrix asked of the model and made camera-relative), and the near ones' plates
+// projected, re-sorted by one scan of the plate list and laid out.
 #include <benchmark/benchmark.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "BenchCompare.h"
@@ -108,39 +112,120 @@ void BM_UnitFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UnitFrame)->Unit(benchmark::kMicrosecond);
 
-// The same fields in plain structs: position, health, flags and the model, with the
-// distance test of the plates.
+// The plain version. Model and screen calls go through a table the compiler cannot
+// see through, as the real ones do.
+struct PlainCalls {
+  int32_t (*animate)(void*);
+  void (*buildMatrix)(void*, const NQuorrel::C3Vector&, float, float, NQuorrel::C44Matrix*);
+  void (*setTransform)(void*, const NQuorrel::C44Matrix&);
+  bool (*project)(const NQuorrel::C3Vector&, float*, float*);
+  void (*place)(void*, float, float);
+};
+
 struct PlainUnit {
-  float x, y, z;
+  uint64_t guid;
+  NQuorrel::C3Vector position;
+  float facing, scale, height;
   int32_t health;
   uint32_t flags;
   void* model;
+  // The plate: anchor and the sorted list's links; on the list while plated.
+  bool plated;
   float anchorX, anchorY;
+  PlainUnit *prev, *next;
 };
 
+float PlainLayoutDistance(const PlainUnit* u) {
+  float dx = u->anchorX - 0.4f, dy = u->anchorY - 0.3f;
+  return dx * dx + dy * dy;
+}
+
+struct PlainPlates {
+  PlainUnit* head = nullptr;
+  void Unlink(PlainUnit* u) {
+    (u->prev ? u->prev->next : head) = u->next;
+    if (u->next) u->next->prev = u->prev;
+    u->prev = u->next = nullptr;
+  }
+  // Before the first plate at least as far from the layout point.
+  void Insert(PlainUnit* u) {
+    float d = PlainLayoutDistance(u);
+    PlainUnit* before = nullptr;
+    PlainUnit* at = head;
+    while (at && PlainLayoutDistance(at) < d) before = at, at = at->next;
+    u->prev = before;
+    u->next = at;
+    (before ? before->next : head) = u;
+    if (at) at->prev = u;
+  }
+};
+
+void PlainFrame(std::unordered_map<uint64_t, PlainUnit*>& units, const std::vector<uint64_t>& drawn,
+                const PlainCalls& calls, PlainPlates& plates, uint64_t target, const NQuorrel::C3Vector& eye) {
+  auto targetAt = units.find(target);
+  const PlainUnit* camera = targetAt == units.end() ? nullptr : targetAt->second;
+  for (uint64_t guid : drawn) {
+    auto it = units.find(guid);
+    if (it == units.end()) continue;
+    PlainUnit& u = *it->second;
+    if (!u.model || !calls.animate(u.model)) continue;
+    NQuorrel::C44Matrix m;
+    calls.buildMatrix(u.model, u.position, u.facing, u.scale, &m);
+    m.d0 -= eye.x, m.d1 -= eye.y, m.d2 -= eye.z;
+    calls.setTransform(u.model, m);
+    if (u.health <= 0 || (u.flags & 0x2000000) || !camera) continue;
+    NQuorrel::C3Vector d = u.position - camera->position;
+    if (d.x * d.x + d.y * d.y + d.z * d.z > 400.0f) {
+      if (u.plated) plates.Unlink(&u), u.plated = false;
+      continue;
+    }
+    NQuorrel::C3Vector top = u.position;
+    top.z += u.height * u.scale;
+    float x, y;
+    if (!calls.project(top, &x, &y) || (u.plated && x == u.anchorX && y == u.anchorY)) continue;
+    if (u.plated) plates.Unlink(&u);
+    u.plated = true;
+    u.anchorX = x, u.anchorY = y;
+    plates.Insert(&u);
+  }
+  for (PlainUnit* u = plates.head; u; u = u->next) calls.place(u->model, u->anchorX, u->anchorY);
+}
+
 void BM_ReferencePlainUnits(benchmark::State& state) {
-  std::vector<PlainUnit> units(kUnits);
-  for (uint32_t k = 0; k < kUnits; ++k)
-    units[k] = {k < kPlated ? float(k % 10) : 30.0f + float(k),
-                k < kPlated ? float(k / 10) : 0.0f,
-                0,
-                100,
-                0,
-                reinterpret_cast<void*>(uintptr_t(k + 1)),
-                0,
-                0};
+  std::vector<PlainUnit> store(kUnits + 1);
+  std::unordered_map<uint64_t, PlainUnit*> units;
+  std::vector<uint64_t> drawn;
+  store[kUnits] = {kPlayer, NQuorrel::C3Vector(), 0, 1, 2, 100, 0, nullptr, false, 0, 0, nullptr, nullptr};
+  units[kPlayer] = &store[kUnits];
+  for (uint32_t k = 0; k < kUnits; ++k) {
+    NQuorrel::C3Vector at(k < kPlated ? float(k % 10) : 30.0f + float(k), k < kPlated ? float(k / 10) : 0.0f, 0);
+    store[k] = {kUnit + k, at, 0.5f, 1,       2,      100, 0, reinterpret_cast<void*>(uintptr_t(k + 1)),
+                false,     0,  0,    nullptr, nullptr};
+    units[kUnit + k] = &store[k];
+    drawn.push_back(kUnit + k);
+  }
+  // As the null model layer: the matrix is the model's to build, at no cost here.
+  PlainCalls calls = {[](void*) -> int32_t { return 1; },
+                      [](void*, const NQuorrel::C3Vector&, float, float, NQuorrel::C44Matrix*) {},
+                      [](void*, const NQuorrel::C44Matrix&) {},
+                      [](const NQuorrel::C3Vector& p, float* x, float* y) {
+                        *x = 0.4f + p.y * 0.001f;
+                        *y = 0.3f + p.z * 0.001f;
+                        return true;
+                      },
+                      [](void*, float, float) {}};
+  benchmark::DoNotOptimize(&calls);
+  PlainPlates plates;
   float step = 0.01f;
   for (auto _ : state) {
-    for (PlainUnit& u : units) {
-      u.x += step;
-      if (u.health > 0 && !(u.flags & 0x2000000) && u.model && u.x * u.x + u.y * u.y + u.z * u.z <= 400.0f) {
-        u.anchorX = u.x * 0.01f;
-        u.anchorY = u.y * 0.01f;
-      }
-    }
-    benchmark::DoNotOptimize(units.data());
+    for (uint32_t k = 0; k < kUnits; ++k) store[k].position.x += step;
+    PlainFrame(units, drawn, calls, plates, kPlayer, NQuorrel::C3Vector(0, 0, 2));
+    benchmark::DoNotOptimize(store.data());
     step = -step;
   }
+  uint32_t plated = 0;
+  for (PlainUnit* u = plates.head; u; u = u->next) ++plated;
+  state.counters["plates"] = plated;
 }
 BENCHMARK(BM_ReferencePlainUnits)->Unit(benchmark::kMicrosecond);
 BENCH_COMPARE(BM_UnitFrame, BM_ReferencePlainUnits);

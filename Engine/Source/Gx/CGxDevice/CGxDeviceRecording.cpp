@@ -205,18 +205,21 @@ void CGxDeviceRecording::PrimRender(const CGxBatch* batches, uint32_t count) {
     e.id = m_primVertexMask;
     e.batch = batches[i];
     m_events.push_back(e);
-    std::vector<C3Vector> positions;
+    if (!m_keepDrawPositions) continue;
+    // Filled in place at its final size: one allocation a draw, no copy.
+    m_drawPositions.emplace_back();
+    std::vector<C3Vector>& positions = m_drawPositions.back();
     CGxBuf* buf = m_primVertexBuf[GxVA_Position];
-    if (buf && (m_primVertexMask & 1)) {
+    uint32_t first = batches[i].m_minIndex;
+    uint32_t end = 0;
+    if (buf) end = batches[i].m_maxIndex < buf->m_itemCount ? uint32_t(batches[i].m_maxIndex) + 1u : buf->m_itemCount;
+    if (buf && (m_primVertexMask & 1) && first < end) {
       const CGxVertexAttrib& attrib = m_primVertexFormat[GxVA_Position];
       const uint8_t* mem = PoolMem(buf->m_pool)->Ptr() + buf->m_base;
-      for (uint32_t v = batches[i].m_minIndex; v <= batches[i].m_maxIndex && v < buf->m_itemCount; ++v) {
-        C3Vector p;
-        memcpy(&p, mem + size_t(v) * attrib.bufSize + attrib.offset, sizeof(p));
-        positions.push_back(p);
-      }
+      positions.resize(end - first);
+      for (uint32_t v = first; v < end; ++v)
+        memcpy(&positions[v - first], mem + size_t(v) * attrib.bufSize + attrib.offset, sizeof(C3Vector));
     }
-    m_drawPositions.push_back(positions);
   }
   m_primVertexDirty = 0;
   m_primIndexDirty = 0;

@@ -62,6 +62,8 @@ public:
   std::vector<Event> m_events;
   // Per draw, the positions of the vertices its batch addresses (minimum to maximum).
   std::vector<std::vector<NQuorrel::C3Vector>> m_drawPositions;
+  // Whether draws keep their positions; benches turn it off to time their caller alone.
+  bool m_keepDrawPositions = true;
   // Pools whose memory the "interface" refuses to map (their locks use the emergency block).
   bool m_refuseMapping = false;
 

@@ -1,10 +1,12 @@
 // One frame of 50 plane emitters holding about 1,000 particles each (1,000 a second
 // living 1 s): every emitter's Update of a 60th of a second and its quad fill, drawn
 // in live order or sorted by depth; against a plain loop of the same per-particle
-// arithmetic (ageing, moving under gravity, key interpolation of colour, size and
-// cell, four corners) on plain arrays.
+// arithmetic (ageing, respawning at a random place and direction, moving under
+// gravity, key interpolation of colour, size and cell, four corners) on plain arrays,
+// sorted by depth with std::sort where the emitters sort.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -79,11 +81,18 @@ void BM_ParticleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The same per-particle work on plain arrays: ageing and respawning, moving under
-// gravity, a two-segment key of colour and scale, and four view-facing corners.
+// The same per-particle work on plain arrays: ageing and respawning at a random point
+// of the plane with a random direction, moving under gravity, a two-segment key of
+// colour and scale, and four view-facing corners; with argument 1 the particles are
+// written in depth order, sorted by std::sort.
 struct PLAINPARTICLE {
   C3Vector position, velocity;
   float age;
+};
+
+struct PLAINDEPTH {
+  float depth;
+  uint32_t index;
 };
 
 struct PLAINVERTEX {
@@ -99,15 +108,34 @@ void BM_ParticlePlainLoop(benchmark::State& state) {
   std::vector<PLAINVERTEX> out(size_t(kParticles) * 4);
   const float cx[4] = {-1, -1, 1, 1}, cy[4] = {1, -1, 1, -1}, cu[4] = {0, 0, 1, 1}, cv[4] = {0, 1, 0, 1};
   const float gravity = 9.8f;
+  const bool sorted = state.range(0) != 0;
+  std::vector<PLAINDEPTH> order(kParticles);
+  uint32_t seed = 1;
+  auto random = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) * (2.0f / 16777216.0f) - 1.0f;
+  };
   for (auto _ : state) {
     for (auto& particles : emitters) {
-      PLAINVERTEX* v = out.data();
       for (PLAINPARTICLE& p : particles) {
         p.age += kStep;
-        if (p.age >= 1.0f) p.age -= 1.0f, p.position = C3Vector(), p.velocity = C3Vector(0, 0, 5);
+        if (p.age >= 1.0f) {
+          p.age -= 1.0f;
+          p.position = C3Vector(random() * 0.5f, random() * 0.5f, 0.0f);
+          float a = random() * 0.5f, b = random() * 3.14f, speed = 5.0f;
+          p.velocity = C3Vector(std::cos(b) * std::sin(a), std::sin(b) * std::sin(a), std::cos(a)) * speed;
+        }
         p.position += p.velocity * kStep;
         p.position.z -= gravity * kStep * kStep * 0.5f;
         p.velocity.z -= gravity * kStep;
+      }
+      for (uint32_t i = 0; i < kParticles; ++i) order[i] = {particles[i].position.z, i};
+      if (sorted)
+        std::sort(order.begin(), order.end(),
+                  [](const PLAINDEPTH& a, const PLAINDEPTH& b) { return a.depth > b.depth; });
+      PLAINVERTEX* v = out.data();
+      for (const PLAINDEPTH& d : order) {
+        const PLAINPARTICLE& p = particles[d.index];
         int phase = p.age > 0.5f;
         float t = (p.age - 0.5f * float(phase)) * 2.0f * 0.99f + 0.005f;
         CImVector color(uint8_t(255.0f - t * 255.0f * float(phase)), uint8_t(255.0f - t * 127.0f),
