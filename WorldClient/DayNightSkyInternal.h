@@ -127,7 +127,11 @@ void MakeBillboardMatrix(const NQuorrel::C3Vector& d, NQuorrel::C44Matrix* m);
 NQuorrel::C3Vector DayNightSunPosition();
 NQuorrel::C3Vector DayNightMoonPosition();
 
-void DrawSkyDome(const DNSkyDome& dome);
+// The dome, or with lowestRing false all but its lowest ring (the horizon ring joined
+// to the point below), for a caller that has cleared to that ring's colour.
+void DrawSkyDome(const DNSkyDome& dome, bool lowestRing);
+// The colour every vertex of the dome's lowest ring has, or false when they differ.
+bool DNSkyDomeLowestRingColor(const DNSkyDome& dome, NQuorrel::CImVector* color);
 void DrawStars(const DNStars& stars);
 void DrawCelestialDisc(const DNCelestial& disc);
 void DrawClouds();

@@ -82,8 +82,23 @@ void MakeBillboardMatrix(const C3Vector& d, C44Matrix* m) {
   m->c0 = row2.x, m->c1 = row2.y, m->c2 = row2.z;
 }
 
-void DrawSkyDome(const DNSkyDome& dome) {
+bool DNSkyDomeLowestRingColor(const DNSkyDome& dome, CImVector* color) {
+  // The last vertex is the point below; the ring before it the horizon ring.
+  if (dome.vertexCount < dome.segments + 1u) return false;
+  const CImVector& below = dome.colors[dome.vertexCount - 1];
+  for (uint32_t i = dome.vertexCount - 1u - dome.segments; i < dome.vertexCount; ++i) {
+    const CImVector& c = dome.colors[i];
+    if (c.b != below.b || c.g != below.g || c.r != below.r || c.a != below.a) return false;
+  }
+  *color = below;
+  return true;
+}
+
+void DrawSkyDome(const DNSkyDome& dome, bool lowestRing) {
   if (!dome.vertexCount) return;
+  // The strip's last segments + 1 pairs join the horizon ring to the point below.
+  const uint32_t lowest = 2u * (dome.segments + 1u);
+  const uint32_t indexCount = lowestRing || dome.indexCount < lowest ? dome.indexCount : dome.indexCount - lowest;
   GxXformPush(GxXform_World);
   GxXformSetIdentity(GxXform_World);
   C44Matrix saved;
@@ -97,7 +112,7 @@ void DrawSkyDome(const DNSkyDome& dome) {
   GxRsPush();
   SkyStates();
   GxPrimVertexPtr(dome.vertexCount, dome.positions, 12, nullptr, 0, dome.colors, 4, nullptr, 0, nullptr, 0);
-  Strip(dome.indexCount, dome.indices, dome.vertexCount);
+  Strip(indexCount, dome.indices, dome.vertexCount);
   GxXformSetView(saved);
   GxXformPop(GxXform_World);
   GxRsPop();
@@ -199,7 +214,8 @@ void DayNightRender() {
     ClearTo(state.fog.color);
     return;
   }
-  if (!GxMasterEnableGet(kDebugDisplayEnable)) ClearTo(black);
+  const bool filled = GxMasterEnableGet(kDebugDisplayEnable) != 0;
+  if (!filled) ClearTo(black);
   if (DNOverrideSky* sky = state.overrideSky) {
     if (!ModelAnimate(sky->model)) return;
     ModelSetWorldTransform(sky->model, C44Matrix(), 1.0f, state.cameraPos, state.cameraDir, -1);
@@ -207,7 +223,13 @@ void DayNightRender() {
     return;
   }
   DNSky& s = DayNightSky();
-  DrawSkyDome(s.dome);
+  // The dome's lowest ring covers all the screen below the horizon in one colour: a
+  // clear to it gives the same pixels without shading them (half the screen and more).
+  // Drawn as lines, the dome keeps it.
+  CImVector below;
+  const bool cleared = filled && DNSkyDomeLowestRingColor(s.dome, &below);
+  if (cleared) ClearTo(below);
+  DrawSkyDome(s.dome, !cleared);
   DrawStars(s.stars);
   DrawCelestialDisc(s.sun);
   DrawCelestialDisc(s.moon);

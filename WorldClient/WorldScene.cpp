@@ -235,9 +235,14 @@ bool WorldSceneListsEmpty() {
 bool WorldSceneFarProjection(C44Matrix* far) {
   const C44Matrix& projection = g_worldScene.camera.projection;
   if (projection.b1 == 0.0f || projection.a0 == 0.0f) return false;
-  float fovY = 2.0f * std::atan(1.0f / projection.b1);
-  float aspect = projection.b1 / projection.a0;
-  GxuXformCreateProjection(fovY, aspect, CWorld::s_farClip - 33.0f, CWorld::HorizonFarClip(), far);
+  // The camera's own matrix with only its depth range replaced, so that the far terrain
+  // meets the near at the same place on screen. (Rebuilding it from the field of view
+  // read back from the matrix would narrow it: the projection helper takes the camera's
+  // wider field of view and narrows it by the aspect itself.)
+  float nearZ = CWorld::s_farClip - 33.0f, farZ = CWorld::HorizonFarClip();
+  *far = projection;
+  far->c2 = (nearZ + farZ) / (farZ - nearZ);
+  far->d2 = -2.0f * nearZ * farZ / (farZ - nearZ);
   return true;
 }
 

@@ -7,8 +7,11 @@
 // also runs on the same device told it has no texture combiners (the terrain then takes
 // a pass per layer and one for the shadow), and both report their fill: the fragments
 // shaded in one frame, in screens (the driver's count of fragment shader runs, which
-// counts the helpers of 2 x 2 quads at triangle edges too). Run it under
-// cmake/run-with-xvfb.sh with LIBGL_ALWAYS_SOFTWARE=1.
+// counts the helpers of 2 x 2 quads at triangle edges too; llvmpipe counts 16 for
+// every 4 x 4 block a triangle touches, before the depth test), and the shares of the
+// terrain, the far terrain, the water and the buildings in it: each the fill a frame
+// loses without that part. Run it under cmake/run-with-xvfb.sh with
+// LIBGL_ALWAYS_SOFTWARE=1.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -140,6 +143,15 @@ double FrameFill(uint32_t now) {
   return double(fragments) / double(kWidth * kHeight);
 }
 
+// The fill of a frame drawn without the parts of the world in enables.
+double FillWithout(uint32_t now, uint32_t enables) {
+  uint32_t saved = CWorld::s_enables;
+  CWorld::s_enables &= ~enables;
+  double fill = FrameFill(now);
+  CWorld::s_enables = saved;
+  return fill;
+}
+
 void RunSampleMap(benchmark::State& state) {
   uint32_t now = 0;
   for (auto _ : state) {
@@ -148,7 +160,25 @@ void RunSampleMap(benchmark::State& state) {
     GxScenePresent();
   }
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["screens"] = FrameFill(now + 33);
+  double whole = FrameFill(now + 33);
+  state.counters["screens"] = whole;
+  const struct {
+    const char* name;
+    uint32_t enables;
+  } parts[] = {
+      {"terrain", CWorld::Enable_Terrain},
+      {"far", CWorld::Enable_LowDetail},
+      {"water", CWorld::Enable_Water},
+      {"buildings", CWorld::Enable_MapObjects},
+  };
+  double rest = whole;
+  for (const auto& part : parts) {
+    double share = whole - FillWithout(now + 33, part.enables);
+    state.counters[part.name] = share;
+    rest -= share;
+  }
+  // The sky, and whatever else the frame draws.
+  state.counters["sky"] = rest;
 }
 
 void BM_SampleMapFrame(benchmark::State& state) {

@@ -1,7 +1,9 @@
 // The sample's ground at the spawn on the OpenGL device under Mesa's software renderer,
 // drawn through the texture combiners in one pass and, on the same device told it has
 // no combiners, in a pass per layer plus the shadow pass: the two pictures match, and in
-// both the shadow darkens the ground it lies on and leaves the rest as it was.
+// both the shadow darkens the ground it lies on and leaves the rest as it was. Under
+// the same view the sky dome drawn whole and the dome cleared to its lowest ring's
+// colour with that ring left out give the same pixels.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DayNightSkyInternal.h"
 #include "FuzzOsFiles.h"
 #include "Map.h"
 #include "SFile.h"
@@ -96,10 +99,15 @@ protected:
     WorldSceneRenderWater();
     ModelSceneRenderTransparent();
     GxRsPop();
-    Picture picture(size_t(kWidth) * kHeight * 3);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, picture.data());
+    Picture picture = Read();
     GxScenePresent();
     s_batches = g_theGxDevicePtr->m_perfCountersLast[GxPerfCounter_Batches];
+    return picture;
+  }
+
+  static Picture Read() {
+    Picture picture(size_t(kWidth) * kHeight * 3);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, picture.data());
     return picture;
   }
 
@@ -185,6 +193,32 @@ TEST_F(TerrainPassesDisplayTest, OnePassMatchesThePassPerLayer) {
     EXPECT_EQ(0u, m.brightened) << form;
     EXPECT_EQ(0u, m.replaced) << form;
   }
+}
+
+TEST_F(TerrainPassesDisplayTest, ClearingUnderTheHorizonGivesTheDomesPixels) {
+  // A frame sets the camera and the day's sky colours.
+  Frame();
+  const DNSkyDome& dome = DayNightSky().dome;
+  NQuorrel::CImVector below;
+  ASSERT_TRUE(DNSkyDomeLowestRingColor(dome, &below));
+  GxSceneSetClearColor(NQuorrel::CImVector(0, 0, 0, 255));
+  GxSceneClear(3);
+  DrawSkyDome(dome, true);
+  Picture whole = Read();
+  GxScenePresent();
+  GxSceneSetClearColor(below);
+  GxSceneClear(3);
+  DrawSkyDome(dome, false);
+  Picture cleared = Read();
+  GxScenePresent();
+
+  size_t differ = 0, underHorizon = 0;
+  for (size_t i = 0; i < whole.size(); ++i) differ += std::abs(int(whole[i]) - int(cleared[i])) > 1;
+  for (size_t pixel = 0; pixel < whole.size() / 3; ++pixel)
+    underHorizon += whole[3 * pixel] == below.r && whole[3 * pixel + 1] == below.g && whole[3 * pixel + 2] == below.b;
+  EXPECT_EQ(0u, differ);
+  // The camera looks down: the lowest ring is most of the picture.
+  EXPECT_GT(underHorizon, whole.size() / 3 / 2);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "MapSceneObjs.h"
 #include "MapStream.h"
 #include "MapWater.h"
+#include "Quorrel/C4Vector.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
@@ -295,6 +296,32 @@ TEST_F(WorldSceneTest, CameraStateAndFiledDistances) {
   EXPECT_TRUE(g_worldScene.nonVisEntityList.Head() == &m_entities[1]);
   RenderWorld();
   EXPECT_TRUE(WorldSceneListsEmpty());
+}
+
+// The far terrain's projection puts a point where the camera's puts it, so the far
+// ground meets the near at the horizon, and spans from 33 yards inside the far clip
+// out to the horizon's far clip.
+TEST_F(WorldSceneTest, FarTerrainProjectsOntoTheCamerasScreen) {
+  CWorld::SetHorizonFarClip(2112.0f);
+  NQuorrel::C44Matrix view, camera;
+  GxuXformCreateLookAt(C3Vector(0.0f, 0.0f, 0.0f), C3Vector(1.0f, 0.0f, 0.0f), C3Vector(0.0f, 0.0f, 1.0f), &view);
+  GxuXformCreateProjection(1.5707964f, 4.0f / 3.0f, 0.1f, CWorld::s_farClip, &camera);
+  GxXformSetView(view);
+  GxXformSetProjection(camera);
+  const C3Vector eye(0.0f, 0.0f, 10.0f), target(1.0f, 0.0f, 10.0f);
+  WorldSceneUpdateCamera(&eye, &target);
+  NQuorrel::C44Matrix far;
+  ASSERT_TRUE(WorldSceneFarProjection(&far));
+  const float nearZ = CWorld::s_farClip - 33.0f, farZ = CWorld::HorizonFarClip();
+  // View-space points (x right, y up, z ahead): one on a far hill, one at each end.
+  const NQuorrel::C4Vector hill(-300.0f, -40.0f, 900.0f, 1.0f), inner(0.0f, 0.0f, nearZ, 1.0f),
+      outer(0.0f, 0.0f, farZ, 1.0f);
+  NQuorrel::C4Vector a = hill * camera, b = hill * far;
+  EXPECT_NEAR(a.x / a.w, b.x / b.w, 1e-5f);
+  EXPECT_NEAR(a.y / a.w, b.y / b.w, 1e-5f);
+  NQuorrel::C4Vector i = inner * far, o = outer * far;
+  EXPECT_NEAR(-1.0f, i.z / i.w, 1e-4f);
+  EXPECT_NEAR(1.0f, o.z / o.w, 1e-4f);
 }
 
 // One outdoor frame: every stage in order, each list emptied, every stack level back.

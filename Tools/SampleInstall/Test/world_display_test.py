@@ -174,7 +174,7 @@ def far_hills_in_fog(s):
             return True
         last = pictures[-1]
         return sum(1 for ra, rb in zip(last.rows, band(image).rows) for p, q in zip(ra, rb) if differ(p, q)) \
-            >= 0.03 * last.width * last.height
+            >= 0.01 * last.width * last.height
     console(s, "SkyCloudLayers 0")
     pictures = []
     for name in ("far-hills", "no-far-hills", "far-hills-again", "no-far-hills-again"):
@@ -188,8 +188,9 @@ def far_hills_in_fog(s):
         return q[0] < q[1] < q[2]
     drawn = [(p, q) for rows in zip(hills.rows, bare.rows, hills2.rows, bare2.rows) for p, q, p2, q2 in zip(*rows)
              if differ(p, q) and not differ(p, p2) and not differ(q, q2) and not moving(p) and sky(q)]
-    # The spawn's objects stand in front of part of the band.
-    glue.check(len(drawn) >= 0.03 * hills.width * hills.height,
+    # The spawn's objects stand in front of part of the band, and the hills are a
+    # narrow silhouette at the horizon.
+    glue.check(len(drawn) >= 0.01 * hills.width * hills.height,
                "showLowDetail changes only %d pixels of the horizon band: no far hills in view" % len(drawn))
     off = [p for p, _ in drawn if max(abs(x - y) for x, y in zip(p, NOON_FOG)) > 1]
     # A creature at the horizon that moves in step with the pictures may pass for a
