@@ -151,6 +151,9 @@ constexpr MODELHOOKS RendererHooks() {
   hooks.modelAnimate = ModelAnimate;
   hooks.modelSetSequenceDoneCallback = SetSequenceDone;
   hooks.modelBuildWorldMatrix = BuildWorldMatrix;
+  // Placing an object's model runs the events its animation crossed (footsteps,
+  // swings, breath) at the place.
+  hooks.modelUpdateTransformsTRS = ModelUpdateEventsTRS;
   hooks.modelAddToScene = ModelAddToScene;
   // Missiles.
   hooks.modelCopy = [](HMODEL model) { return ModelCopy(model, 0); };

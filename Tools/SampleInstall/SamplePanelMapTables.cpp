@@ -11,11 +11,12 @@ void Loc(SampleRow& row, int first, const std::string& text) {
 
 }  // namespace
 
-// id, map 0, parent, explored bit, column 10 negative (never needs exploring), name.
+// id, map 0, parent, explored bit, flags, column 10 negative (never needs exploring),
+// name. The pond's chunk is the vale's cold subzone: breath shows there (flag 0x1).
 std::vector<SampleRow> SampleMapAreaTable() {
   SampleRow ridge = {{0, "14"}, {1, "0"}, {3, "1"}, {10, "-1"}};
   Loc(ridge, 11, "Sample Ridge");
-  SampleRow pond = {{0, "15"}, {1, "0"}, {2, "12"}, {3, "2"}, {10, "-1"}};
+  SampleRow pond = {{0, "15"}, {1, "0"}, {2, "12"}, {3, "2"}, {4, "1"}, {10, "-1"}};
   Loc(pond, 11, "Vale Pond");
   return {ridge, pond};
 }

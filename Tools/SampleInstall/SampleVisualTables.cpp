@@ -24,8 +24,12 @@ constexpr uint32_t kSizeClasses = 5;
 constexpr uint32_t kBlood = 1;
 constexpr uint32_t kSpellEffectBlood = 304;
 constexpr uint32_t kSpellEffectHardcoded = 310;
-// The attach indices of the effect table: the left hand, the world position.
-constexpr uint32_t kAttachLeftHand = 2, kAttachWorld = 4;
+// The attach indices of the effect table: the left hand, the world position, the breath.
+constexpr uint32_t kAttachLeftHand = 2, kAttachWorld = 4, kAttachBreath = 5;
+// The named effects (in the order of kHardcoded below) that show a model of their own:
+// the two footstep sprays and the cold breath; the breath kinds (underwater, cold,
+// inebriated) play at the breath point.
+constexpr uint32_t kSprayRun = 0, kSprayWalk = 1, kBreathUnderwater = 2, kBreathCold = 3, kInebriated = 7;
 
 // The generated layer pictures below Character\Sample (sample_visual_models.py names
 // them the same way).
@@ -180,8 +184,9 @@ std::vector<SampleRow> SampleVisualSpellVisualKit() {
            {13, Id(SAMPLE_SOUND_BOLT_IMPACT)}}};
 }
 
-// The bolt's three models, the blood splash and the twelve effects the client binds
-// by name (all the placeholder: no model file of their own).
+// The bolt's three models, the blood splash, the ground's footstep puff and the
+// twelve effects the client binds by name: the sprays a splash, the cold breath its
+// puff, the others the spark.
 std::vector<SampleRow> SampleVisualSpellVisualEffectName() {
   std::vector<SampleRow> rows = {
       {{0, Id(SAMPLE_SPELL_EFFECT_BOLT_PRECAST)}, {1, "SampleBoltPrecast"}, {2, SAMPLE_SPELL_MODEL_PRECAST}},
@@ -190,7 +195,11 @@ std::vector<SampleRow> SampleVisualSpellVisualEffectName() {
        {1, "SampleBoltImpact"},
        {2, SAMPLE_SPELL_MODEL_IMPACT},
        {3, Id(kAttachWorld)}},
-      {{0, Id(kSpellEffectBlood)}, {1, "SampleBlood"}, {2, SAMPLE_SPELL_MODEL_BLOOD}, {3, Id(kAttachLeftHand)}}};
+      {{0, Id(kSpellEffectBlood)}, {1, "SampleBlood"}, {2, SAMPLE_SPELL_MODEL_BLOOD}, {3, Id(kAttachLeftHand)}},
+      {{0, Id(SAMPLE_SPELL_EFFECT_DUST)},
+       {1, "SampleFootstepDust"},
+       {2, SAMPLE_SPELL_MODEL_DUST},
+       {3, Id(kAttachWorld)}}};
   const char* kHardcoded[] = {"HARDCODED Footstep Water Run Spray",
                               "HARDCODED Footstep Water Walk Spray",
                               "HARDCODED Breath Underwater",
@@ -203,9 +212,15 @@ std::vector<SampleRow> SampleVisualSpellVisualEffectName() {
                               "HARDCODED PetLoyalty Up Head",
                               "HARDCODED PetLoyalty Down Base",
                               "HARDCODED PetLoyalty Down Head"};
-  uint32_t id = kSpellEffectHardcoded;
-  for (const char* name : kHardcoded)
-    rows.push_back({{0, Id(id++)}, {1, name}, {2, SAMPLE_SPELL_MODEL_SPARK}, {3, Id(kAttachLeftHand)}});
+  for (uint32_t n = 0; n < sizeof(kHardcoded) / sizeof(kHardcoded[0]); ++n) {
+    const char* model = n == kSprayRun || n == kSprayWalk ? SAMPLE_SPELL_MODEL_SPLASH
+                        : n == kBreathCold                ? SAMPLE_SPELL_MODEL_BREATH
+                                                          : SAMPLE_SPELL_MODEL_SPARK;
+    uint32_t attach = n == kSprayRun || n == kSprayWalk                                ? kAttachWorld
+                      : n == kBreathUnderwater || n == kBreathCold || n == kInebriated ? kAttachBreath
+                                                                                       : kAttachLeftHand;
+    rows.push_back({{0, Id(kSpellEffectHardcoded + n)}, {1, kHardcoded[n]}, {2, model}, {3, Id(attach)}});
+  }
   return rows;
 }
 

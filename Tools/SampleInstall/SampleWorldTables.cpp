@@ -3,6 +3,7 @@
 #include <string>
 
 #include "SampleSpells.h"
+#include "SampleVisuals.h"
 #include "SampleWorld.h"
 
 namespace {
@@ -57,9 +58,12 @@ std::vector<SampleRow> SampleFootstepTerrainLookup() {
            {4, Id(SAMPLE_SOUND_FOOTSTEP_SPLASH)}}};
 }
 
-// Terrain type 0 (the row's position), the sample's ground: its terrain sound and
-// its footprints.
-std::vector<SampleRow> SampleTerrainType() { return {{{1, "Ground"}, {4, Id(SAMPLE_TERRAIN_SOUND_GROUND)}, {5, "1"}}}; }
+// Terrain type 0 (the row's position), the sample's ground: the footstep puff run
+// and walk raise, its terrain sound and its footprints.
+std::vector<SampleRow> SampleTerrainType() {
+  const std::string dust = Id(SAMPLE_SPELL_EFFECT_DUST);
+  return {{{1, "Ground"}, {2, dust}, {3, dust}, {4, Id(SAMPLE_TERRAIN_SOUND_GROUND)}, {5, "1"}}};
+}
 
 // Terrain sound ids 0 (none) and 1 (the ground).
 std::vector<SampleRow> SampleTerrainTypeSounds() { return {{{0, "0"}}, {{0, Id(SAMPLE_TERRAIN_SOUND_GROUND)}}}; }

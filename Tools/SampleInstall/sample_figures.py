@@ -206,8 +206,8 @@ def model_text(figure, materials=None, geosets=None, extra_events=(), tail=()):
         times_of = sorted(s.start + t for s in figure.sequences for n, t in s.events if n == name)
         lines += ['EventObject "%s" {' % name, "\tObjectId %d," % len(pivots), "\tParent 0,",
                   "\tEventTrack %d {" % len(times_of)] + ["\t\t%d," % t for t in times_of] + ["\t}", "}"]
-        # The feet: left (+y) and right (-y) on the ground.
-        pivots.append((0.0, 0.12 if name[2] == "L" else -0.12, 0.0))
+        # The feet: left (+y) and right (-y) on the ground; any other event at the origin.
+        pivots.append((0.0, {"L": 0.12, "R": -0.12}.get(name[2], 0.0), 0.0))
     for name, bone, position in extra_events:
         lines += ['EventObject "%s" {' % name, "\tObjectId %d," % len(pivots), "\tParent %d," % bone, "}"]
         pivots.append(position)

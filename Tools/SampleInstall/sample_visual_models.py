@@ -4,20 +4,22 @@ sample_visuals.py), written as text models and converted to the binary form the
 client reads (below STAGE/model); the pictures go into sample_media.py's TEXTURES.
 
 The effects (the bolt's precast glow, missile and impact, the blood splash, the spark
-of the client's named effects, the chain's texture) are cubes of one flat colour,
-unshaded. "GimmeTheVarlCube", the model of an effect without a file, is one too, at
-the archive's root under its bare name and with ".mdx".
+of the client's named effects, the footstep puff, the water splash and the breath
+puff, the chain's texture) are cubes of one flat colour, unshaded.
+"GimmeTheVarlCube", the model of an effect without a file, is one too, at the
+archive's root under its bare name and with ".mdx".
 
-The character stands 1.8 tall like the walkers and plays the creatures' sequences,
-then the character screens' poses (Stun and the emotes 66-82, each emote once), and
-carries the portrait camera (its camera 0) in front of its head.
+The character stands 1.8 tall like the walkers and plays the creatures' sequences
+(its Stand breathes: a "$BTH" event each second), then the character screens' poses
+(Stun and the emotes 66-82, each emote once), and carries the portrait camera (its
+camera 0) in front of its head.
 Its body is a box wearing the composited body texture (replaceable texture 1) on every
 face, each face showing the whole picture; the hair of each style (geosets 1 and 2)
 is a cap on the head wearing the hair texture (replaceable texture 6). One geoset of
 every other group 1-15 (group x 100 + 1, and 702) sits inside the body. It has the
-attachment points of the hands (1, 2), the helm (11), the shield (0) and the spell
-effects (15, 19-22), and the key objects "$CSR" (right hand), "$CHD" (head) and
-"$CCH" (chest).
+attachment points of the hands (1, 2), the helm (11), the shield (0), the spell
+effects (15, 19-22) and the breath (17, in front of its mouth), and the key objects
+"$CSR" (right hand), "$CHD" (head) and "$CCH" (chest).
 
 Body layers (CharSections, SampleVisualTables.cpp), below Character\\Sample: SkinC, the
 whole 256 x 256 body with each section's colour darkened a quarter more for each
@@ -149,13 +151,16 @@ def cube(path, colour, half, looping=True):
 
 
 def effect_models():
-    # The bolt's glow stays while the cast lasts; the impact, the splash and the spark
-    # end with their first second.
+    # The bolt's glow stays while the cast lasts; the impact, the blood, the spark and
+    # the puffs and splash of feet and breath end with their first second.
     return [cube(V.SPELL_MODEL_PRECAST, V.SPELL_COLOUR_PRECAST, 0.15),
             cube(V.SPELL_MODEL_MISSILE, V.SPELL_COLOUR_MISSILE, V.SPELL_MISSILE_SIZE),
             cube(V.SPELL_MODEL_IMPACT, V.SPELL_COLOUR_IMPACT, 0.5, looping=False),
             cube(V.SPELL_MODEL_BLOOD, V.SPELL_COLOUR_BLOOD, 0.08, looping=False),
             cube(V.SPELL_MODEL_SPARK, V.SPELL_COLOUR_SPARK, 0.05, looping=False),
+            cube(V.SPELL_MODEL_DUST, V.SPELL_COLOUR_DUST, 0.12, looping=False),
+            cube(V.SPELL_MODEL_SPLASH, V.SPELL_COLOUR_SPLASH, 0.18, looping=False),
+            cube(V.SPELL_MODEL_BREATH, V.SPELL_COLOUR_BREATH, 0.2, looping=False),
             cube(V.MODEL_PLACEHOLDER + ".mdx", V.MODEL_PLACEHOLDER_COLOUR, 0.5)]
 
 
@@ -171,7 +176,8 @@ PART_SECTIONS = {"torso": (128, 0, 128, 64), "arm": (0, 0, 128, 128), "thigh": S
 # Attachment id -> (bone, position) (forward +x, the right side -y).
 CHARACTER_ATTACHMENTS = [(0, figures.ARM_L, (0.05, 0.42, 1.0)), (1, figures.ARM_R, (0.08, -0.31, 0.86)),
                          (2, figures.ARM_L, (0.08, 0.31, 0.86)), (11, figures.HEAD, (0.0, 0.0, 1.8)),
-                         (15, figures.ROOT, (0.2, 0.0, 1.3)), (19, figures.ROOT, (0.0, 0.0, 0.0)),
+                         (15, figures.ROOT, (0.2, 0.0, 1.3)), (17, figures.HEAD, (0.45, 0.0, 1.62)),
+                         (19, figures.ROOT, (0.0, 0.0, 0.0)),
                          (20, figures.HEAD, (0.0, 0.0, 1.9)), (21, figures.ARM_L, (0.1, 0.31, 0.84)),
                          (22, figures.ARM_R, (0.1, -0.31, 0.84))]
 KEY_OBJECTS = [("$CSR", figures.ARM_R, (0.1, -0.31, 0.84)), ("$CHD", figures.HEAD, (0.0, 0.0, 1.8)),
@@ -222,7 +228,8 @@ PORTRAIT_CAMERA = ("Portrait", (2.4, 0.0, 1.5), (0.0, 0.0, 1.45), 0.7)
 
 
 def character_table():
-    table = figures.person_table()
+    table = [(name, length, keys, looping, speed, (("$BTH", 500),) if name == "Stand" else events)
+             for name, length, keys, looping, speed, events in figures.person_table()]
     stunned = {"Root": unit_models.Pose(turn=unit_models.BOWED), "ArmL": figures.swing(15.0),
                "ArmR": figures.swing(15.0)}
     table.append(("Stun", 1000, [(0, stunned), (1000, stunned)], True, 0.0, ()))

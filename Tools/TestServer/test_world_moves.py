@@ -7,7 +7,11 @@ login and a root 2 s after login, lifted 1 s after the client acknowledges it.
 A player whose movement says it fell below the map (BELOW_MAP yards under the spawn)
 is returned to the spawn with MSG_MOVE_TELEPORT_ACK, once until the client
 acknowledges it; the cue "under_map" puts the player UNDER_MAP yards under the spawn,
-below the ground, where it falls.
+below the ground, where it falls. The cue "wade" puts the player in the pond's
+shallows, facing along the bank, and slows its run to a walk: a walk forward wades
+out of the water onto the grass beyond the bank. The cue "hut" puts the player
+beside the hut's +Y wall, facing away from it: the camera behind the player meets
+the wall.
 Creature queries are answered; acknowledgements are logged, and each of the client's
 own movement messages as one line: its name, time, flags, x y z and facing.
 
@@ -67,6 +71,17 @@ PATH_PERIOD = 4.0
 # Below the lowest ground of the map (its pond's bowl is a few yards deep).
 BELOW_MAP = 100.0
 UNDER_MAP = 150.0
+# The pond (Tools/SampleInstall/MapWriter/SampleMap.cpp): the middle of the chunk 1.5
+# chunks ahead of the spawn and half a chunk to its left, a bowl 15 yards round and 4
+# deep under a rim at the spawn's height. The player wades in where the water is
+# about 0.7 yards deep, on the spawn's side, and faces along the bank.
+CHUNK = 100.0 / 3.0
+POND_OFFSET = (1.5 * CHUNK, 0.5 * CHUNK)
+POND_RADIUS, POND_DEPTH = 15.0, 4.0
+WADE_RADIUS = 12.8
+# The hut (MapWriter/SampleHut.h): its middle 40 yards ahead of the spawn and 10 to its
+# right, its walls 5 yards from the middle; the player stands 1.5 yards outside.
+HUT_MIDDLE, HUT_HALF_WIDTH, BY_THE_WALL = (40.0, -10.0), 5.0, 1.5
 
 
 def read_move_info(body):
@@ -293,8 +308,29 @@ class Moves:
         self.log(self.peer, "the player fell below the map (z %.2f): back to the spawn" % moved[4])
         self.teleport(*self.spawn)
 
+    def wade(self):
+        x, y, z = self.spawn
+        px, py = x + POND_OFFSET[0], y + POND_OFFSET[1]
+        away = math.atan2(-POND_OFFSET[1], -POND_OFFSET[0])
+        at = (px + WADE_RADIUS * math.cos(away), py + WADE_RADIUS * math.sin(away),
+              z - POND_DEPTH * (1.0 - (WADE_RADIUS / POND_RADIUS) ** 2))
+        self.log(self.peer, "the player wades into the pond at %.2f %.2f %.2f" % at)
+        self.send(SMSG_FORCE_SPEED_CHANGE, struct.pack("<Qf", self.player, WALK_SPEED))
+        self.send(MSG_MOVE_TELEPORT_ACK, struct.pack("<Q", self.player) + info(0, self.elapsed(), *at,
+                                                                               away + math.pi / 2))
+
+    def by_the_hut(self):
+        x, y, z = self.spawn
+        at = (x + HUT_MIDDLE[0], y + HUT_MIDDLE[1] + HUT_HALF_WIDTH + BY_THE_WALL, z)
+        self.log(self.peer, "the player stands by the hut's wall at %.2f %.2f %.2f" % at)
+        self.send(MSG_MOVE_TELEPORT_ACK, struct.pack("<Q", self.player) + info(0, self.elapsed(), *at, math.pi / 2))
+
     def cue(self, word):
-        if word == "under_map":
+        if word == "wade":
+            self.wade()
+        elif word == "hut":
+            self.by_the_hut()
+        elif word == "under_map":
             x, y, z = self.spawn
             self.log(self.peer, "the player is put under the map")
             self.teleport(x, y, z - UNDER_MAP)

@@ -22,8 +22,10 @@ constexpr float kMapSampleHutOffsetY = -10.0f;
 constexpr uint32_t kMapSampleHutId = 2;
 constexpr uint32_t kMapSampleHutShellGroupId = 20;
 constexpr uint32_t kMapSampleHutRoomGroupId = 21;
-// The zones: the hut's surroundings and the rest of the map.
+// The zones: the hut's surroundings, the pond's chunk (the vale's cold subzone) and
+// the rest of the map.
 constexpr uint32_t kMapSampleHutAreaId = 13;
+constexpr uint32_t kMapSamplePondAreaId = 15;
 constexpr uint32_t kMapSampleValeAreaId = 12;
 // Half the shell's width and its height to the eaves and the roof's top.
 constexpr float kMapSampleHutHalfWidth = 5.0f;

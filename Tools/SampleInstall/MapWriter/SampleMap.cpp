@@ -204,7 +204,10 @@ MapChunkRec MakeChunk(const Shape& shape, const TexelGrid& grid, int ax, int ay,
   chunk.layers = {grass, rock};
 
   auto is = [&](const MapSampleFeature& f) { return f.ax == ax && f.ay == ay && f.cx == cx && f.cy == cy; };
-  if (is(kMapSamplePond)) FillLiquid(shape, cornerX, cornerY, &chunk);
+  if (is(kMapSamplePond)) {
+    FillLiquid(shape, cornerX, cornerY, &chunk);
+    chunk.areaId = kMapSamplePondAreaId;
+  }
   return chunk;
 }
 

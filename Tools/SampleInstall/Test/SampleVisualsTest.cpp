@@ -1,8 +1,9 @@
 // The sample's spell visuals, unit sounds and character looks read back through the
 // client's archives and table loader: the tables meet the start-up checks of the
 // aura names, the named unit effects and the character sections; the bolt's visual
-// leads to models in the archives; the character model has the geoset groups,
-// points and key objects the appearance code uses; every body layer, shirt
+// leads to models in the archives, and so do the ground's steps, the splashes and the
+// cold breath; the character model has the geoset groups, points and key objects the
+// appearance code uses; every body layer, shirt
 // component and sound the tables name is in the archives.
 #include <gtest/gtest.h>
 
@@ -193,6 +194,53 @@ TEST_F(SampleVisuals, PlayersWearTheCharacterModelAndTheShirt) {
     EXPECT_TRUE(samplegame::InArchives(name)) << name;
   }
   EXPECT_EQ(components, 4);
+}
+
+// The ground's run and walk steps raise the footstep puff; the named sprays splash and
+// the cold breath puffs at the breath point the character model has, in front of its
+// face, whose Stand breathes; the pond's subzone is cold, the vale around it is not.
+TEST_F(SampleVisuals, StepsSplashesAndBreathLeadToTheirModels) {
+  const TerrainTypeRec* ground = g_terrainTypeDB.GetRecord(0);
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->m_col2, int32_t(SAMPLE_SPELL_EFFECT_DUST));
+  EXPECT_EQ(ground->m_col3, int32_t(SAMPLE_SPELL_EFFECT_DUST));
+  const SpellVisualEffectNameRec* dust = g_spellVisualEffectNameDB.GetRecord(int32_t(SAMPLE_SPELL_EFFECT_DUST));
+  ASSERT_NE(dust, nullptr);
+  EXPECT_STREQ(dust->m_col2, SAMPLE_SPELL_MODEL_DUST);
+  MDLDATA model;
+  ExpectModel(dust->m_col2, &model);
+  const struct {
+    const char* name;
+    const char* model;
+    int32_t attach;
+  } kNamed[] = {{"HARDCODED Footstep Water Run Spray", SAMPLE_SPELL_MODEL_SPLASH, 4},
+                {"HARDCODED Footstep Water Walk Spray", SAMPLE_SPELL_MODEL_SPLASH, 4},
+                {"HARDCODED Breath Cold", SAMPLE_SPELL_MODEL_BREATH, 5}};
+  for (const auto& named : kNamed) {
+    const SpellVisualEffectNameRec* found = nullptr;
+    for (int32_t i = 0; i < g_spellVisualEffectNameDB.GetNumRecords(); ++i)
+      if (!strcmp(g_spellVisualEffectNameDB.GetRecordByIndex(i)->m_col1, named.name))
+        found = g_spellVisualEffectNameDB.GetRecordByIndex(i);
+    ASSERT_NE(found, nullptr) << named.name;
+    EXPECT_STREQ(found->m_col2, named.model) << named.name;
+    EXPECT_EQ(found->m_col3, named.attach) << named.name;
+    MDLDATA effect;
+    ExpectModel(found->m_col2, &effect);
+  }
+  MDLDATA character;
+  ExpectModel(SAMPLE_CHARACTER_MODEL, &character);
+  bool breathPoint = false, breathes = false;
+  for (uint32_t i = 0; i < character.attachments.Count(); ++i)
+    breathPoint |= character.attachments[i].attachmentId == 17;
+  for (uint32_t i = 0; i < character.events.Count(); ++i) breathes |= !strcmp(character.events[i].obj.name, "$BTH");
+  EXPECT_TRUE(breathPoint);
+  EXPECT_TRUE(breathes);
+  // The area ids of the pond's chunk and of the vale (MapWriter/SampleHut.h).
+  const int32_t kBreath = 0x1, kPond = 15, kVale = 12;
+  ASSERT_NE(g_areaTableDB.GetRecord(kPond), nullptr);
+  ASSERT_NE(g_areaTableDB.GetRecord(kVale), nullptr);
+  EXPECT_EQ(g_areaTableDB.GetRecord(kPond)->m_col4 & kBreath, kBreath);
+  EXPECT_EQ(g_areaTableDB.GetRecord(kVale)->m_col4 & kBreath, 0);
 }
 
 // The bolt travels at its speed with its visual: the precast and impact kits' effects,

@@ -30,6 +30,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import glue_screens_test as glue  # noqa: E402
 import sample_figures  # noqa: E402
+import sample_units  # noqa: E402
+import sample_visuals  # noqa: E402
 import sample_world  # noqa: E402
 
 def terrain(p):
@@ -137,9 +139,10 @@ NOON_FOG = (170, 195, 225)
 # look and the larger colours all the units' figures share (sample_figures.py; their
 # near black eyes and hooves are as dark as shadowed grass): an object at the same place
 # in two pictures may still have moved between them (the lift turning, the door
-# swinging back, a walker's legs).
+# swinging back, a walker's legs); the walkers' footstep puffs come and go.
 MOVING = [(0xE0, 0x20, 0xE0), (0xC0, 0x20, 0x20), (0xE0, 0x80, 0x20), (0x20, 0xC0, 0xE0), (0xFF, 0x80, 0xC0),
-          (0x00, 0xFF, 0x00), (0x80, 0x00, 0xFF), (0x80, 0xFF, 0x00)] + sample_figures.SHARED_CELLS[:2]
+          (0x00, 0xFF, 0x00), (0x80, 0x00, 0xFF), (0x80, 0xFF, 0x00)] + sample_figures.SHARED_CELLS[:2] + \
+    [sample_units.rgb(sample_visuals.SPELL_COLOUR_DUST)]
 
 
 def moving(p):

@@ -201,13 +201,14 @@ TEST_F(SampleMapTest, TheHutStandsBesideTheSpawnInItsOwnZone) {
   for (int c = 0; c < 4; ++c)
     EXPECT_FLOAT_EQ(MapSampleHeight(s_spawn, c % 2 ? box.min[0] : box.max[0], c / 2 ? box.min[1] : box.max[1]),
                     s_spawn.z);
-  // Zone 13 on the chunks under the hut, which hold its placement, 12 elsewhere; the
-  // four chunks at the spawn stay in zone 12.
+  // Zone 13 on the chunks under the hut, which hold its placement, 15 on the pond's,
+  // 12 elsewhere; the four chunks at the spawn stay in zone 12.
   int hutChunks = 0, doodadRefs = 0;
   for (int i = 0; i < 256; ++i) {
     size_t mcnk = ChunkAt(tile, i % 16, i / 16);
     uint32_t area = U32(tile, mcnk + 8 + 0x34), objects = U32(tile, mcnk + 8 + 0x38);
-    EXPECT_EQ(area, objects ? kMapSampleHutAreaId : kMapSampleValeAreaId) << i;
+    const bool pond = i % 16 == kMapSamplePond.cx && i / 16 == kMapSamplePond.cy;
+    EXPECT_EQ(area, objects ? kMapSampleHutAreaId : pond ? kMapSamplePondAreaId : kMapSampleValeAreaId) << i;
     hutChunks += objects ? 1 : 0;
     doodadRefs += int(U32(tile, mcnk + 8 + 0x10));
     if (i % 16 >= 7 && i % 16 <= 8 && i / 16 >= 7 && i / 16 <= 8) {

@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""Enters the sample's world and watches what the player's feet and breath raise.
+
+  world_steps_test.py KelClient SAMPLE TEST_SERVER [--keep DIR]
+
+Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
+world_display_test.py does; keys go through the X test extension (xdotool), pictures
+are X window dumps (xwd), each effect in its flat colour (SampleVisuals.h):
+- at the spawn, outside the cold subzone, the player shows no breath puff;
+- at the cue "wade" the test server puts the player in the pond's shallows (the
+  vale's cold subzone) at a walk (Tools/TestServer/test_world_moves.py): standing
+  there, its breath puffs in front of its face;
+- W walks it along the bank: its feet splash in the shallows, then raise the
+  ground's footstep puffs on the grass beyond the bank;
+- at the cue "hut" the server puts it 1.5 yards outside the hut's wall, facing
+  away from it: the wall stops the camera behind it, so the player's torso fills
+  several times the pixels it fills once "cameraClip 0" lets the camera through.
+Each is waited for in pictures while the key is held; the puffs and splashes last a
+second, a step comes twice a second.
+"""
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import glue_screens_test as glue  # noqa: E402
+import sample_units  # noqa: E402
+import sample_visuals  # noqa: E402
+import sample_world  # noqa: E402
+import world_display_test as world  # noqa: E402
+
+BREATH = sample_units.rgb(sample_visuals.SPELL_COLOUR_BREATH)
+SPLASH = sample_units.rgb(sample_visuals.SPELL_COLOUR_SPLASH)
+DUST = sample_units.rgb(sample_visuals.SPELL_COLOUR_DUST)
+# The player's upper torso in its skin shade (no shirt in this mode).
+TORSO = tuple(int(c * (1 - 0.25 * sample_visuals.PLAYER_SKIN))
+              for c in sample_units.rgb(sample_visuals.SECTION_COLOUR_3))
+# Unshaded, near the camera: close to its own colour.
+TOLERANCE = 20
+# In the interface's 1024 x 768 units: the camera looks level at the player's head
+# from behind, in the window's middle; the feet's puffs and splashes lie on the
+# ground between the camera and the player, below it, above the action bar.
+HEAD = (312, 284, 400, 200)
+FEET = (192, 400, 640, 280)
+# The player's body in front of the camera.
+BODY = (192, 192, 640, 480)
+# The torso seen from 1.5 yards (a camera the wall stopped) at least covers this many
+# pixels, and this many times as many as from the camera's own distance of 5.55.
+CLOSE, CLOSER = 3000, 3
+# Enough pixels to be an effect in sight, not a stray blend at an edge.
+SEEN = 20
+# Pictures of the spawn without a breath puff, over more than a breath's second.
+CALM_PICTURES, CALM_INTERVAL = 3, 0.6
+
+
+def count(image, colour):
+    return sum(1 for row in image.rows for p in row if glue.near(p, colour, TOLERANCE))
+
+
+def pixels_until(s, name, area, colour, enough):
+    """Pictures of an area until enough(the colour's pixels) holds: that count, or the
+    last one when the deadline passes."""
+    found = []
+
+    def shown():
+        found[:] = [count(s.window_picture(name, area=area), colour)]
+        return enough(found[0])
+    glue.wait_for(shown, glue.STEP_TIMEOUT, interval=0.05)
+    return found[0]
+
+
+def teleports(s):
+    return open(s.server_log).read().count("client move MSG_MOVE_TELEPORT_ACK") if os.path.exists(s.server_log) else 0
+
+
+def cued(s, word, what):
+    """The cue for a move of the test server's, and the client's acknowledgement."""
+    seen = teleports(s)
+    s.cue(word)
+    return glue.check(glue.wait_for(lambda: teleports(s) > seen, glue.STEP_TIMEOUT), "the client never reached " + what)
+
+
+def seen(n):
+    return n >= SEEN
+
+
+def steps_seen(s):
+    world.entered(s)
+    # The server roots the player 2 s after the login and lifts it 1 s after the
+    # client's acknowledgement.
+    glue.check(s.server_said("unroot acknowledged"), "the player was never unrooted")
+    calm = []
+    for n in range(CALM_PICTURES):
+        calm.append(count(s.window_picture("spawn-%d" % n, area=HEAD), BREATH))
+        time.sleep(CALM_INTERVAL)
+    glue.check(max(calm) < SEEN, "breath puffs at the spawn, outside the cold subzone: %s pixels" % calm)
+
+    if not cued(s, "wade", "the pond"):
+        return
+    breath = pixels_until(s, "breath", HEAD, BREATH, seen)
+    glue.check(breath >= SEEN, "no breath puff in the pond's cold air (%d pixels)" % breath)
+    key = sample_world.key_of("MOVEFORWARD").lower()
+    glue.xdotool("keydown", key)
+    try:
+        splash = pixels_until(s, "splash", FEET, SPLASH, seen)
+        dust = pixels_until(s, "dust", FEET, DUST, seen)
+    finally:
+        glue.xdotool("keyup", key)
+    glue.check(splash >= SEEN, "no splash as the player waded (%d pixels)" % splash)
+    glue.check(dust >= SEEN, "no footstep puff on the grass (%d pixels)" % dust)
+    camera_stopped(s)
+    s.quit()
+
+
+def camera_stopped(s):
+    if not cued(s, "hut", "the hut"):
+        return
+    near = pixels_until(s, "by-the-wall", BODY, TORSO, lambda n: n >= CLOSE)
+    world.console(s, "cameraClip 0")
+    far = pixels_until(s, "through-the-wall", BODY, TORSO, lambda n: CLOSER * n <= near)
+    world.console(s, "cameraClip 1")
+    glue.check(near >= CLOSE and near >= CLOSER * far,
+               "by the hut's wall the torso fills %d pixels, %d with the camera let through the wall" % (near, far))
+
+
+def main():
+    # The forward key is among the key bindings.
+    return world.run_with_bindings(__doc__, "world_steps_test", steps_seen, sys.argv[1:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
