@@ -154,6 +154,7 @@ constexpr MODELHOOKS RendererHooks() {
   // Placing an object's model runs the events its animation crossed (footsteps,
   // swings, breath) at the place.
   hooks.modelUpdateTransformsTRS = ModelUpdateEventsTRS;
+  hooks.modelUpdateEvents = ModelUpdateEvents;
   hooks.modelAddToScene = ModelAddToScene;
   // Missiles.
   hooks.modelCopy = [](HMODEL model) { return ModelCopy(model, 0); };

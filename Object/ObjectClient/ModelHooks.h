@@ -70,6 +70,9 @@ struct MODELHOOKS {
   // world; a screen-space position and scale (the cursor model).
   void (*modelUpdateTransformsTRS)(HMODEL model, const NQuorrel::C3Vector& position, float facing,
                                    const NQuorrel::C3Vector& axis, float scale);
+  // The event keys the model's animation crossed since their last run (footsteps,
+  // swings, breath), run under its matrix from model to world.
+  void (*modelUpdateEvents)(HMODEL model, const NQuorrel::C44Matrix& matrix);
   void (*modelBuildWorldMatrix)(HMODEL model, const NQuorrel::C3Vector& position, const NQuorrel::C3Vector& up,
                                 float facing, float scale, NQuorrel::C44Matrix* out);
   void (*modelSetPosition)(HMODEL model, const NQuorrel::C3Vector& position, float scale);

@@ -41,6 +41,9 @@ int32_t ObjectRenderCallback(CGWorldFrame* frame, uint32_t pass, uint64_t guid) 
   NQuorrel::C44Matrix matrix;
   object->GetWorldMatrix(&matrix);
   object->SetModelWorldTransform(CameraRelative(matrix, WorldFrameCameraPosition()));
+  // The events its animation crossed (footsteps, swings, releases) happen where the
+  // object stands in the world.
+  if (models.modelUpdateEvents) models.modelUpdateEvents(object->m_model, matrix);
   object->OnTransformApplied();
   // Without a world frame (the objects drawn on their own) nothing is picked.
   if (frame) CWorldPick(frame).AddCandidate(object->m_model, guid, object->GetRenderScale());

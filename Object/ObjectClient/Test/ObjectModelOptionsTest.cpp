@@ -63,7 +63,7 @@ TEST(ModelHooks, TheRenderersTableOnceItStartsATestsTableWhileInstalled) {
            offsetof(MODELHOOKS, modelHasLinkPoint), offsetof(MODELHOOKS, modelHasObjectId),
            offsetof(MODELHOOKS, modelSetInstanceColor), offsetof(MODELHOOKS, modelSetReplaceableTexture),
            offsetof(MODELHOOKS, modelGetCollisionBounds), offsetof(MODELHOOKS, modelShowCollision),
-           offsetof(MODELHOOKS, modelUpdateTransformsTRS),
+           offsetof(MODELHOOKS, modelUpdateTransformsTRS), offsetof(MODELHOOKS, modelUpdateEvents),
            // the units' animation
            offsetof(MODELHOOKS, modelClearObjectLookDirection), offsetof(MODELHOOKS, modelSetAnimationDoneCallback),
            offsetof(MODELHOOKS, modelSetObjectAnimationSpeed), offsetof(MODELHOOKS, modelSetSequenceFromObject),

@@ -22,4 +22,3 @@ void OsInputQueueStop();
 // (events queued before the filter, or pushed straight into it). False when both
 // are empty.
 bool OsInputQueueNext(SDL_Event* event);
-

@@ -27,6 +27,8 @@ class OsInputKeys : public testing::Test {
 protected:
   static void SetUpTestSuite() {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // As the graphics device does: the key hooks go on before the window exists.
+    OsInputKeepFastKeys();
     ASSERT_NE(SDL_SetVideoMode(320, 240, 0, 0), nullptr) << SDL_GetError();
     OsInputInitialize();
     SDL_SysWMinfo info;
