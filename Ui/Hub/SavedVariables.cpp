@@ -26,8 +26,10 @@ const char kFileName[] = "SavedVariables.lua";
 // replace what it holds.
 const char kAsideName[] = "SavedVariables.lua.large";
 const uint32_t kMaxIndent = 127;
-// Deeper tables are written as nil: the writer recurses once per level.
-const uint32_t kMaxDepth = 200;
+// Deeper tables are written as nil: the writer recurses once per level, and the
+// script reader refuses a chunk whose constructors nest about 200 deep, which would
+// lose the whole file; the margin leaves the reader's own levels room.
+const uint32_t kMaxDepth = 150;
 // A larger file is not the client's own and is not run; the writer leaves out a
 // variable that would take the file past it.
 const uint64_t kMaxFileBytes = 64u << 20;

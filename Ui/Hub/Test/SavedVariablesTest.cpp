@@ -122,6 +122,19 @@ TEST_F(SavedVariablesTest, ATableReachedTwiceIsWrittenOnceAndComesBackShared) {
   }
 }
 
+// The reader parses only so many nested constructors: a deeper table is cut to nil
+// where the file still loads, every level above the cut kept.
+TEST_F(SavedVariablesTest, ATableTooDeepForTheReaderIsCutWhereTheFileStillLoads) {
+  SavedVariablesRegister("V");
+  for (int levels : {100, 440}) {
+    ASSERT_TRUE(Run("local t = {} for i = 2, " + std::to_string(levels) + " do t = {t} end V = t"));
+    RoundTrip({"V"});
+    EXPECT_EQ(Errors(), "") << levels;
+    ASSERT_TRUE(Run("local t = V kept = 0 while type(t) == 'table' do kept = kept + 1 t = t[1] end"));
+    EXPECT_EQ(Global("kept"), levels == 100 ? "100" : "150") << levels;
+  }
+}
+
 // The compiler keeps one constant for 0 and -0: a file holding -0 used to read the
 // writer's 1/0 as -1/0.
 TEST_F(SavedVariablesTest, InfinitiesAndNegativeZeroSurviveInOneFile) {
