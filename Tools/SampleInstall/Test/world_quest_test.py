@@ -77,12 +77,14 @@ def changed_share(a, b, area):
 def arrival_point(befores, after):
     """The window point in the middle of the largest patch of pixels that took the
     steward's colour with its arrival and stood still in the pictures before it (the
-    clouds drift, idle units move)."""
+    clouds drift, idle units move). A unit's moving colour before is no arrival: the
+    dying creature lying there may vanish meanwhile and show what stood behind it."""
     first = befores[0]
     x0, y0 = int(first.width * SEARCH[0]), int(first.height * SEARCH[1])
     x1, y1 = int(first.width * SEARCH[2]), int(first.height * SEARCH[3])
     points = [(x, y) for y in range(y0, y1) for x in range(x0, x1)
               if all(glue.near(first.pixel(x, y), b.pixel(x, y), 30) for b in befores[1:])
+              and not world.moving(first.pixel(x, y))
               and not glue.near(first.pixel(x, y), after.pixel(x, y), 60)
               and glue.near(after.pixel(x, y), STEWARD_COLOUR, 60)]
     if len(points) < SEEN:
