@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -111,11 +112,13 @@ protected:
     return picture;
   }
 
-  // Frames until the streaming has brought everything in: five pictures alike.
+  // Frames until the streaming has brought everything in: five pictures alike. A slow
+  // build streams little a frame, so the guard against a hang is a time, not a count.
   static Picture SettledFrame() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     Picture last = Frame();
     int alike = 0;
-    for (int i = 0; i < 400 && alike < 4; ++i) {
+    while (alike < 4 && std::chrono::steady_clock::now() < until) {
       Picture next = Frame();
       alike = next == last ? alike + 1 : 0;
       last.swap(next);

@@ -208,16 +208,23 @@ def cursor_follows(s):
     xdotool("mousemove", "1270", "1010")
 
 
+def colour_kind(image, area, kind):
+    """(whether the mean colour of area is of the kind, mean red, mean blue)."""
+    pixels = [p for row in rect(image, *area).rows for p in row]
+    red = sum(p[0] for p in pixels) / len(pixels)
+    blue = sum(p[2] for p in pixels) / len(pixels)
+    kinds = {"blue": blue > red, "red": red > blue + 20, "panel": blue >= red - 40 and max(red, blue) < 120}
+    return kinds[kind], red, blue
+
+
 def drawn(image, area, kind, what):
     """Most pixels of area are not the clear colour and are of the kind's colour."""
     pixels = [p for row in rect(image, *area).rows for p in row]
     inset = [p for p in pixels if max(p) > 8]
     check(len(inset) >= 0.9 * len(pixels), "%s: %d of %d pixels are the clear colour" %
           (what, len(pixels) - len(inset), len(pixels)))
-    red = sum(p[0] for p in pixels) / len(pixels)
-    blue = sum(p[2] for p in pixels) / len(pixels)
-    kinds = {"blue": blue > red, "red": red > blue + 20, "panel": blue >= red - 40 and max(red, blue) < 120}
-    check(kinds[kind], "%s: the mean colour (red %.0f, blue %.0f) is not %s" % (what, red, blue, kind))
+    shown, red, blue = colour_kind(image, area, kind)
+    check(shown, "%s: the mean colour (red %.0f, blue %.0f) is not %s" % (what, red, blue, kind))
 
 
 def text_pixels(image, area):
@@ -911,7 +918,10 @@ def addon_list(s):
     bottom, the rows' texts moved up) and a click at the bar's top scrolls back."""
     to_character_list(s)
     click(s, ADDONS_BUTTON)
+    # The character list's buttons have text where the first rows lie: the list is
+    # there when every row is drawn in its colour with its text.
     image = s.picture_until("addons", lambda image: all(row_text(image, addon_row(index)) > 50
+                                                         and colour_kind(image, addon_row(index), "red")[0]
                                                          for index in range(ADDON_ROWS)))
     for index in range(ADDON_ROWS):
         drawn(image, addon_row(index), "red", "the add-on list's row %d" % (index + 1))

@@ -153,7 +153,7 @@ def hide_name_plates(s):
     """The plates over the units cover the horizon and follow the walkers: pictures
     that compare the world alone are taken without them (the sample's toggle)."""
     s.keys(sample_world.key_of("NAMEPLATES").lower())
-    time.sleep(0.5)
+    glue.check(s.printed(), "the client did not answer the name plates' key")
 
 
 def far_hills_in_fog(s):
