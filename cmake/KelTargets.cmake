@@ -8,6 +8,26 @@ function(kel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter $<$<BOOL:${KEL_WERROR}>:-Werror>)
 endfunction()
 
+# A test's limit guards against a hang, not a slow run: the sanitized builds run the same
+# work several times slower (the race detector about five times), so their limits grow.
+if(KEL_SANITIZE STREQUAL "thread")
+  set(KEL_TEST_TIME_SCALE 5)
+elseif(KEL_SANITIZE STREQUAL "address")
+  set(KEL_TEST_TIME_SCALE 2)
+else()
+  set(KEL_TEST_TIME_SCALE 1)
+endif()
+
+# kel_test_timeout(OUT SECONDS): the limit of a test that takes well under SECONDS in the
+# plain build, for this build.
+function(kel_test_timeout out seconds)
+  if(NOT seconds)
+    set(seconds 120)
+  endif()
+  math(EXPR seconds "${seconds} * ${KEL_TEST_TIME_SCALE}")
+  set(${out} ${seconds} PARENT_SCOPE)
+endfunction()
+
 # kel_add_test(NAME SOURCES ... LIBS ... [TIMEOUT seconds])
 # One GoogleTest executable per library target, registered with CTest as one test. Its
 # temporary files go to a folder of its own (TestSupport/TempRoot).
@@ -16,9 +36,7 @@ function(kel_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} KelTestTempRoot GTest::gtest GTest::gtest_main GTest::gmock)
   kel_warnings(${name})
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
-  endif()
+  kel_test_timeout(ARG_TIMEOUT "${ARG_TIMEOUT}")
   add_test(NAME ${name} COMMAND ${name} --gtest_death_test_style=threadsafe)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
@@ -67,9 +85,7 @@ function(kel_add_display_test name)
   if(KEL_SANITIZE STREQUAL "address")
     target_sources(${name} PRIVATE ${KEL_CMAKE_DIR}/DisplayTestLeakCheck.cpp)
   endif()
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
-  endif()
+  kel_test_timeout(ARG_TIMEOUT "${ARG_TIMEOUT}")
   add_test(NAME ${name}
            COMMAND ${KEL_RUN_WITH_XVFB} $<TARGET_FILE:${name}> --gtest_death_test_style=threadsafe)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${KEL_DISPLAY_TEST_ENVIRONMENT}")
