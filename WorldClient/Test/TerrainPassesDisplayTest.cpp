@@ -76,7 +76,8 @@ protected:
     CWorld::s_enables |= CWorld::Enable_TerrainShadows;
   }
 
-  // One world frame at a fixed time (the sky and water stand still), read back.
+  // One world frame at a fixed time (the sky stands still), read back. The water is left
+  // out: its texture frames follow the real clock, so a slow build drew it anew each frame.
   static Picture Frame() {
     CDataMgr* camera = CameraGetDataMgr(s_camera);
     DataMgrSetVectorMasked(camera, CAMERA_FIELD_POSITION, &kEye, 0);
@@ -97,7 +98,6 @@ protected:
     CWorld::Render();
     ModelSceneRenderOpaque();
     WorldSceneRenderDetailDoodads();
-    WorldSceneRenderWater();
     ModelSceneRenderTransparent();
     GxRsPop();
     Picture picture = Read();

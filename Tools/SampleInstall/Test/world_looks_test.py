@@ -96,6 +96,9 @@ def shadow_pictures(s, attempt):
 
 def shadows_darken(s):
     world.console(s, "farclip 777")
+    # The chat's backdrop fades in with each new line over the shadowed grass near the
+    # camera: a line arriving between the pictures would change that grass.
+    world.console(s, "script ChatFrame1:Hide()")
     # The first picture may still show the nearer far clip; the pictures that disagree
     # with it then leave too few pixels, and the three are taken again.
     pairs = []
