@@ -70,10 +70,12 @@ endfunction()
 
 set(KEL_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(KEL_RUN_WITH_XVFB ${KEL_CMAKE_DIR}/run-with-xvfb.sh)
-# What a display test runs with: Mesa's software renderer, and no leak reports for
-# libX11's own allocations that live until exit.
+# What a display test runs with: Mesa's software renderer, no leak reports for libX11's
+# own allocations that live until exit, and the build's slowness for the screen tests'
+# own limits.
 set(KEL_DISPLAY_TEST_ENVIRONMENT
-    "LIBGL_ALWAYS_SOFTWARE=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan-display.supp:print_suppressions=0")
+    "LIBGL_ALWAYS_SOFTWARE=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan-display.supp:print_suppressions=0"
+    "KEL_TEST_TIME_SCALE=${KEL_TEST_TIME_SCALE}")
 
 # kel_add_display_test(NAME SOURCES ... LIBS ... [TIMEOUT seconds]): a GoogleTest
 # executable that needs an X display; CTest runs it under a private Xvfb server.

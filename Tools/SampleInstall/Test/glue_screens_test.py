@@ -52,9 +52,11 @@ import screen_image  # noqa: E402
 
 ACCOUNT, PASSWORD = "alice", "sesame"
 # Guards against a hang, not measures: a step takes a second or two on a quiet machine,
-# and these hold on one many times slower.
-START_TIMEOUT = 60
-STEP_TIMEOUT = 60
+# and these hold on one many times slower; a sanitized build is slower again by its
+# scale (set by the build).
+TIME_SCALE = float(os.environ.get("KEL_TEST_TIME_SCALE", "1"))
+START_TIMEOUT = 60 * TIME_SCALE
+STEP_TIMEOUT = 60 * TIME_SCALE
 SHOT_REPEAT = 5.0
 failures = []
 # The failure dialogs' text pixels by case: each failure has its own text.

@@ -59,6 +59,10 @@ STAMP_SLACK = 0.02
 # A quarter second at the turn rate of pi a second: an eighth of a turn. The facing a
 # turn's stop carries may be off the rate times its messages' times by a frame's turn.
 TURN_SECONDS, TURN_RATE, TURN_SLACK = 0.25, math.pi, 0.15
+# The movement advances at most this long in one update: a client drawing a frame in
+# more than that (a sanitized build on a loaded machine) turns less than the time the
+# messages carry, but no less than one such step.
+MOVE_STEP_SECONDS = 0.25
 # The drags: pixels to the right, in steps, and the mouse-look factor: radians of
 # facing a pixel of relative motion turns (the frame system hands the pixels on in
 # diagonal units, which the camera turns back into pixels: pi/1600 each).
@@ -211,11 +215,12 @@ def turns(s, binding, start_name, sign):
         return None
     held = (stop[1] - start[1]) / 1000.0
     expected = TURN_RATE * held
+    least = TURN_RATE * min(held, MOVE_STEP_SECONDS)
     # Compared modulo a whole turn: a key seen held long may turn past half of one.
     off = (sign * (stop[6] - start[6]) - expected + math.pi) % (2 * math.pi) - math.pi
-    glue.check(held >= TURN_SECONDS - STAMP_SLACK and abs(off) <= TURN_SLACK,
+    glue.check(held >= TURN_SECONDS - STAMP_SLACK and least - expected - TURN_SLACK <= off <= TURN_SLACK,
                "%s held %.2f s after its start turned the facing by %.2f in the %.2f s between its messages "
-               "(%.2f expected)" % (key, TURN_SECONDS, expected + off, held, expected))
+               "(%.2f expected, at least %.2f)" % (key, TURN_SECONDS, expected + off, held, expected, least))
     return stop[6]
 
 
