@@ -50,8 +50,10 @@ BOAR = sample_units.rgb(sample_spells.BOAR_COLOUR)
 BOAR_CHOSEN = ("combat: selection %#x" % sample_spells.BOAR_GUID, "target %#x" % sample_spells.BOAR_GUID)
 # X button numbers of the bindings' BUTTON1 (left) and BUTTON2 (right).
 LEFT, RIGHT = "1", "3"
-# A press this long is a drag however still the mouse stays; a click is well under it.
-HELD_PRESS, CLICK_PRESS = 0.9, 0.1
+# A press this long is a drag however still the mouse stays (over 0.8 s); a click is well
+# under it. The client times a press from when it handles each event, and a slow frame
+# may handle the press late and the release at once: the long press is held well over.
+HELD_PRESS, CLICK_PRESS = 2.5, 0.1
 # W's hold and the distance it covers at the server's run speed (7.5 yards a second).
 WALK_SECONDS, WALK_YARDS, WALK_SLACK = 1.0, 7.0, 1.0
 # The client's stamps are whole milliseconds of its own clock.
@@ -199,9 +201,12 @@ def walks_forward(s):
     glue.check(held >= WALK_SECONDS - STAMP_SLACK,
                "W held %.1f s after its start is %.2f s between its messages" % (WALK_SECONDS, held))
     expected = WALK_YARDS * held / WALK_SECONDS
-    glue.check(abs(walked - expected) <= WALK_SLACK,
-               "W held %.2f s walked %.2f yards along the facing %.2f (x by %.2f; %.2f expected)"
-               % (held, walked, facing, stop[3] - start[3], expected))
+    # A sanitized build draws frames longer than the movement's longest step: there the
+    # walk may fall short by all that the steps cut off.
+    least = expected if glue.TIME_SCALE == 1 else WALK_YARDS * min(held, MOVE_STEP_SECONDS) / WALK_SECONDS
+    glue.check(least - WALK_SLACK <= walked <= expected + WALK_SLACK,
+               "W held %.2f s walked %.2f yards along the facing %.2f (x by %.2f; %.2f expected, at least %.2f)"
+               % (held, walked, facing, stop[3] - start[3], expected, least))
 
 
 def turns(s, binding, start_name, sign):
