@@ -298,7 +298,10 @@ BOAR_SELECTED = "combat: selection 0xf130000000000b01"
 
 def select_boar(s):
     """Tab, and the server's word that it selected the boar. Pressed once: a second press
-    on a slow client would cycle the target on past the boar."""
+    on a slow client would cycle the target on past the boar. Pressed once the world is
+    drawn: a slow client may still show its loading screen, which takes no keys."""
+    glue.check(s.server_said("active mover"), "the client did not enter the world")
+    s.picture_until("world", world_shown)
     s.keys("Tab")
     return glue.check(s.server_said(BOAR_SELECTED), "Tab did not select the boar")
 
