@@ -153,7 +153,9 @@ def hide_name_plates(s):
     """The plates over the units cover the horizon and follow the walkers: pictures
     that compare the world alone are taken without them (the sample's toggle)."""
     s.keys(sample_world.key_of("NAMEPLATES").lower())
-    glue.check(s.printed(), "the client did not answer the name plates' key")
+    # The first screenshot follows the key; the plates leave at the next world update,
+    # which a second one follows.
+    glue.check(s.printed() and s.printed(), "the client did not answer the name plates' key")
 
 
 def far_hills_in_fog(s):
