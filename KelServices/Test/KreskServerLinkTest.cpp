@@ -62,10 +62,12 @@ struct Recorder : Kresk::ServerLinkListener {
   bool haveHello = true;
 };
 
+// A guard against a hang: the network thread answers in milliseconds, a loaded machine
+// under the race detector in seconds.
 template <class Pred>
 bool WaitFor(Pred pred) {
   uint32_t start = OsGetTickCount();
-  while (OsGetTickCount() - start < 5000) {
+  while (OsGetTickCount() - start < 30000) {
     if (pred()) return true;
     OsSleep(2);
   }
