@@ -68,11 +68,21 @@ bool PrepareFiles() {
 
 bool StartWorld() {
   if (!PrepareFiles() || !gltest::CreateDevice(kWidth, kHeight)) return false;
+  // The device's own start states, which the program draws the world with: the test
+  // device turns fog, lighting and face culling off for its pixel tests.
+  GxRsSet(GxRs_Fog, 1);
+  GxRsSet(GxRs_Lighting, 1);
+  GxRsSet(GxRs_Culling, 1);
   AsyncFileReadStart();
   TextureInitialize();
-  // The video options' defaults, which the program's console registers first.
+  // The video options' defaults that shape the world's drawing, which the program's
+  // console registers first: the far clips, the terrain's level of detail and its
+  // distance, the small-object cull and triangle strips.
   CWorld::SetFarClip(350.0f);
   CWorld::SetHorizonFarClip(2112.0f);
+  CWorld::s_enables |= CWorld::Enable_TerrainLod | CWorld::Enable_TriangleStrips;
+  CWorld::SetLodDistance(100.0f);
+  CWorld::s_smallCull = 0.04f;
   CWorld::Initialize();
   if (!CWorld::LoadMap("Sample", &kSpawn, 0)) return false;
   s_camera = CameraCreate();
