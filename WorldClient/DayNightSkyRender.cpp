@@ -50,6 +50,20 @@ void ClearTo(const CImVector& color) {
   GxSceneClear(3);
 }
 
+// The cloud strip's indices less its outer ring pairs whose vertices are all
+// transparent: blended at no opacity they leave every pixel as it was.
+uint32_t CloudIndicesShown(const DNClouds& clouds) {
+  constexpr uint32_t kRing = 16, kPair = 2 * (kRing + 1);
+  uint32_t count = clouds.indexCount, rings = clouds.vertexCount;
+  while (count >= kPair && rings >= 2 * kRing + 1) {
+    for (uint32_t v = rings - 2 * kRing; v < rings; ++v)
+      if (clouds.colors[v].a) return count;
+    count -= kPair;
+    rings -= kRing;
+  }
+  return count;
+}
+
 C44Matrix Billboard(const C3Vector& d, float scale) {
   C44Matrix m;
   MakeBillboardMatrix(d, &m);
@@ -142,7 +156,7 @@ void DrawCelestialDisc(const DNCelestial& disc) {
   GxRsPop();
 }
 
-void DrawClouds() {
+void DrawClouds(bool transparentRings) {
   DNClouds& clouds = DNCloudsGet();
   if (!clouds.texture) return;
   GxXformPush(GxXform_World);
@@ -165,7 +179,9 @@ void DrawClouds() {
   }
   GxPrimVertexPtr(clouds.vertexCount, clouds.positions, 12, nullptr, 0, colors, colorStride, clouds.texCoords, 8,
                   nullptr, 0);
-  Strip(clouds.indexCount, clouds.indices, clouds.vertexCount);
+  // While the fog fades every vertex has the fade's opacity.
+  const uint32_t shown = transparentRings || !colorStride ? clouds.indexCount : CloudIndicesShown(clouds);
+  Strip(shown, clouds.indices, clouds.vertexCount);
   GxRsPop();
   GxXformPop(GxXform_World);
 }
@@ -234,7 +250,7 @@ void DayNightRender() {
   DrawCelestialDisc(s.sun);
   DrawCelestialDisc(s.moon);
   DrawCelestialDisc(s.moon2);
-  DrawClouds();
+  DrawClouds(false);
 }
 
 void DayNightDrawGlare() {

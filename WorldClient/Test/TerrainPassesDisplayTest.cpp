@@ -3,8 +3,9 @@
 // no combiners, in a pass per layer plus the shadow pass: the two pictures match, and in
 // both the shadow darkens the ground it lies on and leaves the rest as it was. Under
 // the same view the sky dome drawn whole and the dome cleared to its lowest ring's
-// colour with that ring left out give the same pixels, and the terrain culling, which
-// leaves out the far terrain's cells the ground before them hides, changes none.
+// colour with that ring left out give the same pixels, as do the clouds with and
+// without their transparent outer rings, and the far terrain whole and without the
+// cells the ground before them hides.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -144,6 +145,20 @@ NQuorrel::C3Vector TerrainPassesDisplayTest::s_target = kTarget;
 uint32_t TerrainPassesDisplayTest::s_combiners = 0;
 uint32_t TerrainPassesDisplayTest::s_batches = 0;
 
+// The fragments one frame shades (the driver's count; 0 when it cannot count them).
+GLuint Fragments(const std::function<void()>& frame) {
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  GLuint query = 0, fragments = 0;
+  glGenQueries(1, &query);
+  glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+  frame();
+  glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+  if (glGetError() == GL_NO_ERROR) glGetQueryObjectuiv(query, GL_QUERY_RESULT, &fragments);
+  glDeleteQueries(1, &query);
+  return fragments;
+}
+
 int Brightness(const Picture& p, size_t pixel) { return p[3 * pixel] + p[3 * pixel + 1] + p[3 * pixel + 2]; }
 
 // The shadow's mark on a picture against the same view without shadows: the ground
@@ -232,23 +247,28 @@ TEST_F(TerrainPassesDisplayTest, ClearingUnderTheHorizonGivesTheDomesPixels) {
   EXPECT_GT(underHorizon, whole.size() / 3 / 2);
 }
 
+TEST_F(TerrainPassesDisplayTest, TheCloudsTransparentRingsChangeNoPixel) {
+  Frame();
+  Picture rings, without;
+  auto clouds = [](bool transparentRings, Picture* picture) {
+    return Fragments([&] {
+      GxSceneSetClearColor(NQuorrel::CImVector(0x40, 0x80, 0xC0, 255));
+      GxSceneClear(3);
+      DrawClouds(transparentRings);
+      *picture = Read();
+      GxScenePresent();
+    });
+  };
+  GLuint ringsFill = clouds(true, &rings), withoutFill = clouds(false, &without);
+  if (ringsFill) {
+    EXPECT_LT(withoutFill, ringsFill);
+  }
+  EXPECT_EQ(rings, without);
+}
+
 }  // namespace
 
 namespace {
-
-// The fragments one frame shades (the driver's count; 0 when it cannot count them).
-GLuint Fragments(const std::function<void()>& frame) {
-  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-  }
-  GLuint query = 0, fragments = 0;
-  glGenQueries(1, &query);
-  glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
-  frame();
-  glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
-  if (glGetError() == GL_NO_ERROR) glGetQueryObjectuiv(query, GL_QUERY_RESULT, &fragments);
-  glDeleteQueries(1, &query);
-  return fragments;
-}
 
 size_t s_farCells = 0, s_farCellsDrawn = 0;
 
