@@ -68,10 +68,9 @@ bool PrepareFiles() {
 
 bool StartWorld() {
   if (!PrepareFiles() || !gltest::CreateDevice(kWidth, kHeight)) return false;
-  // The device's own start states, which the program draws the world with: the test
-  // device turns fog, lighting and face culling off for its pixel tests.
-  GxRsSet(GxRs_Fog, 1);
-  GxRsSet(GxRs_Lighting, 1);
+  // Face culling on, as the device starts and the program draws the world: the test
+  // device turns it off for its pixel tests. Lighting stays off, as the bench has no
+  // world frame to set the day's lights (lit, the ground would be black).
   GxRsSet(GxRs_Culling, 1);
   AsyncFileReadStart();
   TextureInitialize();
