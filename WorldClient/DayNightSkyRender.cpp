@@ -54,12 +54,13 @@ void ClearTo(const CImVector& color) {
 // transparent: blended at no opacity they leave every pixel as it was.
 uint32_t CloudIndicesShown(const DNClouds& clouds) {
   constexpr uint32_t kRing = 16, kPair = 2 * (kRing + 1);
-  uint32_t count = clouds.indexCount, rings = clouds.vertexCount;
-  while (count >= kPair && rings >= 2 * kRing + 1) {
-    for (uint32_t v = rings - 2 * kRing; v < rings; ++v)
+  // The last pair joins the last two rings, the last 2 × 16 vertices.
+  uint32_t count = clouds.indexCount, vertices = clouds.vertexCount;
+  while (count >= kPair && vertices >= 2 * kRing + 1) {
+    for (uint32_t v = vertices - 2 * kRing; v < vertices; ++v)
       if (clouds.colors[v].a) return count;
     count -= kPair;
-    rings -= kRing;
+    vertices -= kRing;
   }
   return count;
 }
