@@ -134,4 +134,6 @@ void DrawSkyDome(const DNSkyDome& dome, bool lowestRing);
 bool DNSkyDomeLowestRingColor(const DNSkyDome& dome, NQuorrel::CImVector* color);
 void DrawStars(const DNStars& stars);
 void DrawCelestialDisc(const DNCelestial& disc);
-void DrawClouds();
+// The cloud layer, or with transparentRings false all but its outer rings where every
+// vertex is transparent (they change no pixel).
+void DrawClouds(bool transparentRings);

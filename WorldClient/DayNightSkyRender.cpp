@@ -50,6 +50,21 @@ void ClearTo(const CImVector& color) {
   GxSceneClear(3);
 }
 
+// The cloud strip's indices less its outer ring pairs whose vertices are all
+// transparent: blended at no opacity they leave every pixel as it was.
+uint32_t CloudIndicesShown(const DNClouds& clouds) {
+  constexpr uint32_t kRing = 16, kPair = 2 * (kRing + 1);
+  // The last pair joins the last two rings, the last 2 × 16 vertices.
+  uint32_t count = clouds.indexCount, vertices = clouds.vertexCount;
+  while (count >= kPair && vertices >= 2 * kRing + 1) {
+    for (uint32_t v = vertices - 2 * kRing; v < vertices; ++v)
+      if (clouds.colors[v].a) return count;
+    count -= kPair;
+    vertices -= kRing;
+  }
+  return count;
+}
+
 C44Matrix Billboard(const C3Vector& d, float scale) {
   C44Matrix m;
   MakeBillboardMatrix(d, &m);
@@ -142,7 +157,7 @@ void DrawCelestialDisc(const DNCelestial& disc) {
   GxRsPop();
 }
 
-void DrawClouds() {
+void DrawClouds(bool transparentRings) {
   DNClouds& clouds = DNCloudsGet();
   if (!clouds.texture) return;
   GxXformPush(GxXform_World);
@@ -165,7 +180,9 @@ void DrawClouds() {
   }
   GxPrimVertexPtr(clouds.vertexCount, clouds.positions, 12, nullptr, 0, colors, colorStride, clouds.texCoords, 8,
                   nullptr, 0);
-  Strip(clouds.indexCount, clouds.indices, clouds.vertexCount);
+  // While the fog fades every vertex has the fade's opacity.
+  const uint32_t shown = transparentRings || !colorStride ? clouds.indexCount : CloudIndicesShown(clouds);
+  Strip(shown, clouds.indices, clouds.vertexCount);
   GxRsPop();
   GxXformPop(GxXform_World);
 }
@@ -234,7 +251,7 @@ void DayNightRender() {
   DrawCelestialDisc(s.sun);
   DrawCelestialDisc(s.moon);
   DrawCelestialDisc(s.moon2);
-  DrawClouds();
+  DrawClouds(false);
 }
 
 void DayNightDrawGlare() {

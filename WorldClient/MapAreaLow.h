@@ -10,6 +10,7 @@
 #include "Quorrel/CAaBox.h"
 
 #define MAP_AREA_LOW_HEIGHTS 545
+#define MAP_AREA_LOW_CELLS_PER_SIDE 16
 
 class CMapAreaLow {
 public:
@@ -21,4 +22,8 @@ public:
   float m_heights[MAP_AREA_LOW_HEIGHTS] = {};
   void* m_blockLink[2] = {};                 // while drawn with a far-terrain vertex block
   FVBBList::Block* m_vertexBlock = nullptr;  // that block, from CMap::s_farVertexBlocks
+  // The cells left out of the drawing, which the world scene found hidden by the
+  // terrain before them: bit c of row r for the cell between outer rows r, r + 1 and
+  // columns c, c + 1.
+  uint16_t m_hiddenCells[MAP_AREA_LOW_CELLS_PER_SIDE] = {};
 };

@@ -1,5 +1,6 @@
 // Far terrain: each low-detail area drawn as a silhouette in full fog, behind
-// everything, from a cached vertex block or the stream buffer for the frame.
+// everything, from a cached vertex block or the stream buffer for the frame; all its
+// cells from the shared index list, or only those the scene left in from a stream one.
 #include "DayNight.h"
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/GxApi/GxApi.h"
@@ -44,21 +45,46 @@ void Fill(CGxBuf* buffer, const CMapAreaLow* area) {
   GxBufUnlock(buffer, MAP_AREA_LOW_HEIGHTS * sizeof(FarVertex));
 }
 
-// A fan of four triangles around each cell's centre.
+constexpr uint32_t kCellIndices = 12;
+
+// A fan of four triangles around the cell's centre.
+uint16_t* WriteCell(uint32_t i, uint32_t j, uint16_t* out) {
+  const uint16_t b = uint16_t(289 + i * 16 + j), c = uint16_t(i * 17 + j);
+  const uint16_t fan[kCellIndices] = {
+      b, uint16_t(c + 1), c, b, uint16_t(c + 18), uint16_t(c + 1), b, uint16_t(c + 17), uint16_t(c + 18), b,
+      c, uint16_t(c + 17)};
+  for (uint16_t v : fan) *out++ = v;
+  return out;
+}
+
 void FillIndices(CGxBuf* buffer) {
   uint16_t* out = static_cast<uint16_t*>(GxBufLock(buffer));
-  uint32_t n = 0;
-  for (uint32_t i = 0; i < 16; ++i) {
-    for (uint32_t j = 0; j < 16; ++j) {
-      const uint16_t b = uint16_t(289 + i * 16 + j), c = uint16_t(i * 17 + j);
-      const uint16_t fan[12] = {
-          b, uint16_t(c + 1), c, b, uint16_t(c + 18), uint16_t(c + 1), b, uint16_t(c + 17), uint16_t(c + 18), b,
-          c, uint16_t(c + 17)};
-      for (uint16_t v : fan) out[n++] = v;
-    }
-  }
+  for (uint32_t i = 0; i < 16; ++i)
+    for (uint32_t j = 0; j < 16; ++j) out = WriteCell(i, j, out);
   GxBufUnlock(buffer, kIndexCount * 2);
   GxBufSetValid(buffer);
+}
+
+uint32_t DrawnCells(const CMapAreaLow* area) {
+  uint32_t n = 256;
+  for (uint16_t row : area->m_hiddenCells)
+    for (uint32_t bits = row; bits; bits &= bits - 1) --n;
+  return n;
+}
+
+// The index source for the drawn cells; returns the first index.
+uint32_t SetIndices(const CMapAreaLow* area, uint32_t cells) {
+  if (cells == 256) {
+    if (!GxBufValid(CMap::s_indexBuffer)) FillIndices(CMap::s_indexBuffer);
+    return GxPrimIndexBuf(CMap::s_indexBuffer);
+  }
+  CGxBuf* buffer = GxBufStream(GxPoolTarget_Index, 2, cells * kCellIndices);
+  uint16_t* out = static_cast<uint16_t*>(GxBufLock(buffer));
+  for (uint32_t i = 0; i < 16; ++i)
+    for (uint32_t j = 0; j < 16; ++j)
+      if (!(area->m_hiddenCells[i] >> j & 1)) out = WriteCell(i, j, out);
+  GxBufUnlock(buffer, cells * kCellIndices * 2);
+  return GxPrimIndexBuf(buffer);
 }
 
 }  // namespace
@@ -66,6 +92,8 @@ void FillIndices(CGxBuf* buffer) {
 void RenderAreaLow(CMapAreaLow* area) {
   if (WorldMapObjSubstituteRenderAreaLow(area)) return;
   BRASK_VALIDATE(area, "areaLow");
+  const uint32_t cells = DrawnCells(area);
+  if (!cells) return;
   GxRsPush();
   GxRsSet(GxRs_Lighting, 0);
   GxRsSet(GxRs_DepthWrite, 0);
@@ -88,9 +116,8 @@ void RenderAreaLow(CMapAreaLow* area) {
     Fill(buffer, area);
   }
   GxPrimVertexBuf(buffer, GxVBF_PC);
-  if (!GxBufValid(CMap::s_indexBuffer)) FillIndices(CMap::s_indexBuffer);
-  const uint32_t first = GxPrimIndexBuf(CMap::s_indexBuffer);
-  CGxBatch batch{GxPrim_Triangles, first, uint16_t(kIndexCount), 0, uint16_t(MAP_AREA_LOW_HEIGHTS - 1), 0};
+  const uint32_t first = SetIndices(area, cells);
+  CGxBatch batch{GxPrim_Triangles, first, uint16_t(cells * kCellIndices), 0, uint16_t(MAP_AREA_LOW_HEIGHTS - 1), 0};
   GxPrimDrawBatch(&batch);
   GxRsPop();
 }

@@ -61,6 +61,25 @@ int32_t WorldSceneHorizonColumn(float x) {
   return int32_t(c);
 }
 
+C4Vector WorldSceneHorizonProject(const C3Vector& p) { return Project(p); }
+
+void WorldSceneHorizonAddSegment(const C4Vector& a, const C4Vector& b) {
+  if (!Enabled() || !(a.w >= kEdgeNearW && b.w >= kEdgeNearW)) return;
+  float ya = a.y / a.w, yb = b.y / b.w;
+  float h = ya < yb ? ya : yb;
+  int32_t first = WorldSceneHorizonColumn(a.x / a.w + 1.0f);
+  int32_t last = WorldSceneHorizonColumn(b.x / b.w + 1.0f);
+  if (first > last) {
+    int32_t swap = first;
+    first = last;
+    last = swap;
+  }
+  if (first < 0) first = 0;
+  if (last > int32_t(WORLD_HORIZON_COLUMNS) - 1) last = int32_t(WORLD_HORIZON_COLUMNS) - 1;
+  for (int32_t c = first; c <= last; ++c)
+    if (s_horizon[c] < h) s_horizon[c] = h;
+}
+
 void WorldSceneHorizonAddEdge(const C3Vector* vertices, const uint16_t* indices, uint32_t count,
                               const C3Vector& origin) {
   GX_ASSERTT(vertices, "vertices");
@@ -69,24 +88,13 @@ void WorldSceneHorizonAddEdge(const C3Vector* vertices, const uint16_t* indices,
   if (!Enabled()) return;
   C4Vector points[WORLD_HORIZON_EDGE_POINTS];
   for (uint32_t k = 0; k < count; ++k) points[k] = Project(vertices[indices[k]] + origin);
-  for (uint32_t k = 0; k + 1 < count; ++k) {
-    const C4Vector& a = points[k];
-    const C4Vector& b = points[k + 1];
-    if (!(a.w >= kEdgeNearW && b.w >= kEdgeNearW)) continue;
-    float ya = a.y / a.w, yb = b.y / b.w;
-    float h = ya < yb ? ya : yb;
-    int32_t first = WorldSceneHorizonColumn(a.x / a.w + 1.0f);
-    int32_t last = WorldSceneHorizonColumn(b.x / b.w + 1.0f);
-    if (first > last) {
-      int32_t swap = first;
-      first = last;
-      last = swap;
-    }
-    if (first < 0) first = 0;
-    if (last > int32_t(WORLD_HORIZON_COLUMNS) - 1) last = int32_t(WORLD_HORIZON_COLUMNS) - 1;
-    for (int32_t c = first; c <= last; ++c)
-      if (s_horizon[c] < h) s_horizon[c] = h;
-  }
+  for (uint32_t k = 0; k + 1 < count; ++k) WorldSceneHorizonAddSegment(points[k], points[k + 1]);
+}
+
+bool WorldSceneHorizonCullRange(float lowX, float highX, float top) {
+  if (!Enabled()) return false;
+  if (top > 1.0f) top = 1.0f;
+  return BelowHorizon(WorldSceneHorizonColumn(lowX), WorldSceneHorizonColumn(highX) + 1, top);
 }
 
 bool WorldSceneHorizonCullSphere(const C3Vector& centre, float radius, uint32_t flags) {
@@ -115,8 +123,7 @@ bool WorldSceneHorizonCullBox(const C3Vector& minimum, const C3Vector& maximum, 
     if (i == 0 || x > highX) highX = x;
     if (i == 0 || y > top) top = y;
   }
-  if (top > 1.0f) top = 1.0f;
-  return BelowHorizon(WorldSceneHorizonColumn(lowX + 1.0f), WorldSceneHorizonColumn(highX + 1.0f) + 1, top);
+  return WorldSceneHorizonCullRange(lowX + 1.0f, highX + 1.0f, top);
 }
 
 const float* WorldSceneHorizonColumns() { return s_horizon; }

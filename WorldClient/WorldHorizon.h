@@ -10,6 +10,7 @@
 
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/C44Matrix.h"
+#include "Quorrel/C4Vector.h"
 
 constexpr uint32_t WORLD_HORIZON_COLUMNS = 128;
 // Most vertices of one edge polyline (a chunk side at full detail).
@@ -31,6 +32,14 @@ void WorldSceneHorizonReset();
 // most WORLD_HORIZON_EDGE_POINTS); fatal for a null array.
 void WorldSceneHorizonAddEdge(const NQuorrel::C3Vector* vertices, const uint16_t* indices, uint32_t count,
                               const NQuorrel::C3Vector& origin);
+// A world point through the culling view-projection: (X, Y, Z, W).
+NQuorrel::C4Vector WorldSceneHorizonProject(const NQuorrel::C3Vector& p);
+// Raises the columns under one edge segment between two projected points, as the
+// polylines above do; a segment with an end nearer than the edge limit adds nothing.
+void WorldSceneHorizonAddSegment(const NQuorrel::C4Vector& a, const NQuorrel::C4Vector& b);
+// True when screen x lowX..highX (0..2) stays at or below the horizon up to top, with
+// the column range the box test takes (one more on the right).
+bool WorldSceneHorizonCullRange(float lowX, float highX, float top);
 // True when hidden.
 bool WorldSceneHorizonCullSphere(const NQuorrel::C3Vector& centre, float radius, uint32_t flags);
 bool WorldSceneHorizonCullBox(const NQuorrel::C3Vector& minimum, const NQuorrel::C3Vector& maximum, uint32_t flags);

@@ -118,14 +118,26 @@ void CullAreaLows(const NQuorrel::CRect& rect) {
   GxuXformFrustumCorners(s.camera.view, far, corners);
   if (!WorldScenePushFrustum()) return;
   WorldSceneSetFrustumRectFromCorners(corners, rect);
+  // With terrain culling an area is drawn only in the cells some rectangle shows.
+  bool culling = TerrainCulling();
+  static WSFarArea s_kept[WORLD_SCENE_FAR_AREAS];
+  uint32_t kept = 0;
   for (int32_t row = row0; row <= row1; ++row) {
     for (int32_t col = col0; col <= col1; ++col) {
       CMapAreaLow* area = CMap::s_wdlAreas[row * 64 + col];
-      if (!area || area->m_sceneLink.IsLinked()) continue;
-      if (!BoxHidden(area->m_bounds, WORLD_HORIZON_NO_NEAR_PASS)) s.visAreaLowList.LinkNode(area, BTPL_LINK_BEFORE);
+      if (!area) continue;
+      bool linked = area->m_sceneLink.IsLinked();
+      if ((linked && !culling) || BoxHidden(area->m_bounds, WORLD_HORIZON_NO_NEAR_PASS)) continue;
+      if (!linked) s.visAreaLowList.LinkNode(area, BTPL_LINK_BEFORE);
+      // Cells an earlier rectangle showed stay shown; past the most areas, all are.
+      bool byCells = culling && kept < WORLD_SCENE_FAR_AREAS;
+      if (!linked || !byCells)
+        for (uint16_t& cells : area->m_hiddenCells) cells = byCells ? 0xFFFF : 0;
+      if (byCells) s_kept[kept++] = {area, row, col};
     }
   }
   WorldScenePopFrustum();
+  if (kept) WorldSceneCullFarCells(s_kept, kept);
 }
 
 CMapObjDefGroup* FindGroup(CMapObjDef* def, uint32_t groupIndex) {

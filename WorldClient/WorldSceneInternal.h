@@ -88,5 +88,15 @@ NQuorrel::C44Matrix WorldSceneRelative(const NQuorrel::C44Matrix& world);
 // and aspect, from just inside the far clip out to the horizon. False when the camera's
 // projection has none to give.
 bool WorldSceneFarProjection(NQuorrel::C44Matrix* far);
+// Most low-detail areas one rectangle's pass culls cell by cell; any beyond are drawn whole.
+constexpr uint32_t WORLD_SCENE_FAR_AREAS = 128;
+// A low-detail area a rectangle's pass keeps, at its row and column of the map's table.
+struct WSFarArea {
+  CMapAreaLow* area;
+  int32_t row, col;
+};
+// Takes out of each area's hidden cells those the horizon does not hide, visiting the
+// cells near to far and raising the horizon by each drawn one (terrain culling on).
+void WorldSceneCullFarCells(const WSFarArea* areas, uint32_t count);
 // The camera liquid (part of the camera update).
 void WorldSceneUpdateCameraLiquid();

@@ -9,9 +9,9 @@
 // shaded in one frame, in screens (the driver's count of fragment shader runs, which
 // counts the helpers of 2 x 2 quads at triangle edges too; llvmpipe counts 16 for
 // every 4 x 4 block a triangle touches, before the depth test), and the shares of the
-// terrain, the far terrain, the water and the buildings in it: each the fill a frame
-// loses without that part. Run it under cmake/run-with-xvfb.sh with
-// LIBGL_ALWAYS_SOFTWARE=1.
+// terrain, the far terrain, the water, the buildings, the detail doodads, the doodads
+// and the sky in it: each the fill a frame loses without that part. Run it under
+// cmake/run-with-xvfb.sh with LIBGL_ALWAYS_SOFTWARE=1.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -23,6 +23,7 @@
 #include <string>
 
 #include "BenchCompare.h"
+#include "DayNight.h"
 #include "FuzzOsFiles.h"
 #include "Map.h"
 #include "SFile.h"
@@ -67,11 +68,20 @@ bool PrepareFiles() {
 
 bool StartWorld() {
   if (!PrepareFiles() || !gltest::CreateDevice(kWidth, kHeight)) return false;
+  // Face culling on, as the device starts and the program draws the world: the test
+  // device turns it off for its pixel tests. Lighting stays off, as the bench has no
+  // world frame to set the day's lights (lit, the ground would be black).
+  GxRsSet(GxRs_Culling, 1);
   AsyncFileReadStart();
   TextureInitialize();
-  // The video options' defaults, which the program's console registers first.
+  // The video options' defaults that shape the world's drawing, which the program's
+  // console registers first: the far clips, the terrain's level of detail and its
+  // distance, the small-object cull and triangle strips.
   CWorld::SetFarClip(350.0f);
   CWorld::SetHorizonFarClip(2112.0f);
+  CWorld::s_enables |= CWorld::Enable_TerrainLod | CWorld::Enable_TriangleStrips;
+  CWorld::SetLodDistance(100.0f);
+  CWorld::s_smallCull = 0.04f;
   CWorld::Initialize();
   if (!CWorld::LoadMap("Sample", &kSpawn, 0)) return false;
   s_camera = CameraCreate();
@@ -143,12 +153,16 @@ double FrameFill(uint32_t now) {
   return double(fragments) / double(kWidth * kHeight);
 }
 
-// The fill of a frame drawn without the parts of the world in enables.
-double FillWithout(uint32_t now, uint32_t enables) {
+// The fill of a frame drawn without the parts of the world in enables, and without its
+// sky when sky is false.
+double FillWithout(uint32_t now, uint32_t enables, bool sky = true) {
   uint32_t saved = CWorld::s_enables;
+  int32_t shown = DayNightGetState()->skyShown;
   CWorld::s_enables &= ~enables;
+  if (!sky) DayNightGetState()->skyShown = 0;
   double fill = FrameFill(now);
   CWorld::s_enables = saved;
+  DayNightGetState()->skyShown = shown;
   return fill;
 }
 
@@ -165,20 +179,24 @@ void RunSampleMap(benchmark::State& state) {
   const struct {
     const char* name;
     uint32_t enables;
+    bool sky;
   } parts[] = {
-      {"terrain", CWorld::Enable_Terrain},
-      {"far", CWorld::Enable_LowDetail},
-      {"water", CWorld::Enable_Water},
-      {"buildings", CWorld::Enable_MapObjects},
+      {"terrain", CWorld::Enable_Terrain, true},
+      {"far", CWorld::Enable_LowDetail, true},
+      {"water", CWorld::Enable_Water, true},
+      {"buildings", CWorld::Enable_MapObjects, true},
+      {"detail", CWorld::Enable_DetailDoodads, true},
+      {"doodads", CWorld::Enable_Doodads, true},
+      {"sky", 0, false},
   };
   double rest = whole;
   for (const auto& part : parts) {
-    double share = whole - FillWithout(now + 33, part.enables);
+    double share = whole - FillWithout(now + 33, part.enables, part.sky);
     state.counters[part.name] = share;
     rest -= share;
   }
-  // The sky, and whatever else the frame draws.
-  state.counters["sky"] = rest;
+  // Whatever else the frame draws.
+  state.counters["other"] = rest;
 }
 
 void BM_SampleMapFrame(benchmark::State& state) {

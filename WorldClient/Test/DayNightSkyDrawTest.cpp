@@ -169,7 +169,7 @@ TEST_F(DayNightSkyDrawTest, CloudsAreWhiteAtTheFadeAlphaWhileTheFogFades) {
     s.timeSeconds += c.elapsed;
     DayNightComputeLightIn(15);
     m_device->ClearEvents();
-    DrawClouds();
+    DrawClouds(false);
     ASSERT_EQ(1u, Draws()) << c.name;
     const std::vector<CImVector> drawn = DrawnColors(*m_device, clouds.vertexCount);
     ASSERT_EQ(size_t(clouds.vertexCount), drawn.size()) << c.name;

@@ -3,8 +3,12 @@
 // no combiners, in a pass per layer plus the shadow pass: the two pictures match, and in
 // both the shadow darkens the ground it lies on and leaves the rest as it was. Under
 // the same view the sky dome drawn whole and the dome cleared to its lowest ring's
-// colour with that ring left out give the same pixels.
+// colour with that ring left out give the same pixels, as do the clouds with and
+// without their transparent outer rings, and the far terrain whole and without the
+// cells the ground before them hides.
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,12 +16,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "DayNightSkyInternal.h"
 #include "FuzzOsFiles.h"
 #include "Map.h"
+#include "MapAreaLow.h"
 #include "SFile.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
@@ -26,6 +32,7 @@
 #include "Services/Texture/Texture.h"
 #include "TestGlDevice.h"
 #include "World.h"
+#include "WorldMapObjCalls.h"
 #include "WorldModelCalls.h"
 #include "WorldScene.h"
 
@@ -72,6 +79,8 @@ protected:
   }
 
   void TearDown() override {
+    s_eye = kEye;
+    s_target = kTarget;
     gltest::Device()->m_caps.m_numTexCombiners = s_combiners;
     CWorld::s_enables |= CWorld::Enable_TerrainShadows;
   }
@@ -80,8 +89,8 @@ protected:
   // out: its texture frames follow the real clock, so a slow build drew it anew each frame.
   static Picture Frame() {
     CDataMgr* camera = CameraGetDataMgr(s_camera);
-    DataMgrSetVectorMasked(camera, CAMERA_FIELD_POSITION, &kEye, 0);
-    DataMgrSetVectorMasked(camera, CAMERA_FIELD_TARGET, &kTarget, 0);
+    DataMgrSetVectorMasked(camera, CAMERA_FIELD_POSITION, &s_eye, 0);
+    DataMgrSetVectorMasked(camera, CAMERA_FIELD_TARGET, &s_target, 0);
     DataMgrSetFloat(camera, CAMERA_FIELD_FARCLIP, CWorld::s_farClip);
     DataMgrSetFloat(camera, CAMERA_FIELD_NEARCLIP, CWorld::s_nearClip);
     NQuorrel::CRect area;
@@ -90,10 +99,10 @@ protected:
     GxSceneClear(3);
     CameraSetupWorldProjection(s_camera, area);
     CWorld::SetFrameTime(0.0f, 1000);
-    CWorld::Update(&kEye, &kTarget, &kSpawn);
+    CWorld::Update(&s_eye, &s_target, &kSpawn);
     AsyncFileReadPoll();
     GxRsPush();
-    ModelSceneBegin(kEye, kTarget - kEye);
+    ModelSceneBegin(s_eye, s_target - s_eye);
     CWorld::ApplyFog();
     CWorld::Render();
     ModelSceneRenderOpaque();
@@ -128,13 +137,30 @@ protected:
   }
 
   static HCAMERA s_camera;
+  static NQuorrel::C3Vector s_eye, s_target;  // the view, behind the spawn unless a test turns it
   static uint32_t s_combiners;
   static uint32_t s_batches;  // drawn by the last frame
 };
 
 HCAMERA TerrainPassesDisplayTest::s_camera = nullptr;
+NQuorrel::C3Vector TerrainPassesDisplayTest::s_eye = kEye;
+NQuorrel::C3Vector TerrainPassesDisplayTest::s_target = kTarget;
 uint32_t TerrainPassesDisplayTest::s_combiners = 0;
 uint32_t TerrainPassesDisplayTest::s_batches = 0;
+
+// The fragments one frame shades (the driver's count; 0 when it cannot count them).
+GLuint Fragments(const std::function<void()>& frame) {
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  GLuint query = 0, fragments = 0;
+  glGenQueries(1, &query);
+  glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+  frame();
+  glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+  if (glGetError() == GL_NO_ERROR) glGetQueryObjectuiv(query, GL_QUERY_RESULT, &fragments);
+  glDeleteQueries(1, &query);
+  return fragments;
+}
 
 int Brightness(const Picture& p, size_t pixel) { return p[3 * pixel] + p[3 * pixel + 1] + p[3 * pixel + 2]; }
 
@@ -222,6 +248,86 @@ TEST_F(TerrainPassesDisplayTest, ClearingUnderTheHorizonGivesTheDomesPixels) {
   EXPECT_EQ(0u, differ);
   // The camera looks down: the lowest ring is most of the picture.
   EXPECT_GT(underHorizon, whole.size() / 3 / 2);
+}
+
+TEST_F(TerrainPassesDisplayTest, TheCloudsTransparentRingsChangeNoPixel) {
+  Frame();
+  Picture rings, without;
+  auto clouds = [](bool transparentRings, Picture* picture) {
+    return Fragments([&] {
+      GxSceneSetClearColor(NQuorrel::CImVector(0x40, 0x80, 0xC0, 255));
+      GxSceneClear(3);
+      DrawClouds(transparentRings);
+      *picture = Read();
+      GxScenePresent();
+    });
+  };
+  GLuint ringsFill = clouds(true, &rings), withoutFill = clouds(false, &without);
+  if (ringsFill) {
+    EXPECT_LT(withoutFill, ringsFill);
+  }
+  EXPECT_EQ(rings, without);
+}
+
+}  // namespace
+
+namespace {
+
+size_t s_farCells = 0, s_farCellsDrawn = 0;
+
+// The far terrain as it is drawn, counting its cells.
+void CountFarCells(CMapAreaLow* area) {
+  s_farCells += MAP_AREA_LOW_CELLS_PER_SIDE * MAP_AREA_LOW_CELLS_PER_SIDE;
+  s_farCellsDrawn += MAP_AREA_LOW_CELLS_PER_SIDE * MAP_AREA_LOW_CELLS_PER_SIDE;
+  for (uint16_t row : area->m_hiddenCells)
+    for (uint32_t bits = row; bits; bits &= bits - 1) --s_farCellsDrawn;
+  WORLDMAPOBJHOOKS hooks{};
+  hooks.renderAreaLow = CountFarCells;
+  WorldMapObjSetHooks(nullptr);
+  RenderAreaLow(area);
+  WorldMapObjSetHooks(&hooks);
+}
+
+// The far terrain drawn whole, whatever the scene left out.
+void DrawFarCellsWhole(CMapAreaLow* area) {
+  for (uint16_t& row : area->m_hiddenCells) row = 0;
+  CountFarCells(area);
+}
+
+TEST_F(TerrainPassesDisplayTest, LeavingOutTheHiddenFarCellsKeepsThePixels) {
+  // Behind the spawn; and from a hill above the plateau's edge, across the hills.
+  const struct {
+    NQuorrel::C3Vector eye, target;
+  } views[] = {
+      {kEye, kTarget},
+      {kSpawn + NQuorrel::C3Vector(60.0f, -40.0f, 30.0f), kSpawn + NQuorrel::C3Vector(60.0f, -400.0f, 10.0f)},
+  };
+  for (const auto& view : views) {
+    s_eye = view.eye;
+    s_target = view.target;
+    SettledFrame();
+    WORLDMAPOBJHOOKS hooks{};
+    Picture culled, whole;
+    hooks.renderAreaLow = CountFarCells;
+    WorldMapObjSetHooks(&hooks);
+    s_farCells = s_farCellsDrawn = 0;
+    GLuint culledFill = Fragments([&] { culled = Frame(); });
+    size_t cells = s_farCells, drawn = s_farCellsDrawn;
+    hooks.renderAreaLow = DrawFarCellsWhole;
+    WorldMapObjSetHooks(&hooks);
+    GLuint wholeFill = Fragments([&] { whole = Frame(); });
+    WorldMapObjSetHooks(nullptr);
+
+    ASSERT_GT(cells, 0u) << "no far terrain in view";
+    // Most far cells lie behind nearer ground or nearer far hills.
+    EXPECT_LT(drawn, cells / 2);
+    if (wholeFill) {
+      EXPECT_LT(culledFill, wholeFill);
+    }
+    size_t differ = 0;
+    for (size_t i = 0; i < culled.size(); ++i) differ += culled[i] != whole[i];
+    EXPECT_EQ(0u, differ) << "of " << culled.size() << " channels, from " << s_eye.x << ", " << s_eye.y;
+  }
 }
 
 }  // namespace

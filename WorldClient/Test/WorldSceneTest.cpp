@@ -438,6 +438,24 @@ TEST_F(WorldSceneTest, HolesAndTerrainCulling) {
   }
 }
 
+// The far terrain's area 400 yards ahead with a wall along its nearest row: the flat
+// cells behind the wall are left out only while terrain culling is on.
+TEST_F(WorldSceneTest, FarCellsBehindNearerGroundAreLeftOutWhileTerrainCullingIsOn) {
+  m_area.m_bounds = CAaBox(C3Vector(-MAP_AREA_EDGE, -MAP_AREA_EDGE, 0.0f), C3Vector(0.0f, 0.0f, 60.0f));
+  for (uint32_t c = 0; c < 34; ++c) m_area.m_heights[c] = 60.0f;
+  CMap::s_wdlAreas[kAreaIndex] = &m_area;
+  for (bool culling : {true, false}) {
+    CWorld::s_enables =
+        culling ? CWorld::Enable_Initial : CWorld::Enable_Initial & ~uint32_t(CWorld::Enable_TerrainCull);
+    s_calls.clear();
+    Look(C3Vector(400.0f, -266.0f, 10.0f), C3Vector(-1.0f, 0.0f, 0.0f));
+    RenderWorld();
+    EXPECT_EQ(std::vector<std::string>({"sky", "low"}), Calls()) << culling;
+    EXPECT_FALSE(m_area.m_hiddenCells[0] >> 8 & 1) << "the wall " << culling;
+    EXPECT_EQ(culling, bool(m_area.m_hiddenCells[5] >> 8 & 1)) << "behind the wall " << culling;
+  }
+}
+
 // Two rectangles that both see a doodad draw it once; a rectangle thinner than 0.01 is
 // no pass at all; a full frustum stack skips the rectangle rather than write past it.
 TEST_F(WorldSceneTest, RectanglesSeeEachObjectOnce) {
