@@ -42,9 +42,10 @@ TORSO = tuple(int(c * (1 - 0.25 * sample_visuals.PLAYER_SKIN))
 TOLERANCE = 20
 # In the interface's 1024 x 768 units: the camera looks level at the player's head
 # from behind, in the window's middle; the feet's puffs and splashes lie on the
-# ground between the camera and the player, below it, above the action bar.
+# ground between the camera and the player, below it, above the action bar (the
+# mirror's, which walks at the player's left, stay out of it).
 HEAD = (312, 284, 400, 200)
-FEET = (192, 400, 640, 280)
+FEET = (256, 400, 512, 280)
 # The player's body in front of the camera.
 BODY = (192, 192, 640, 480)
 # The torso seen from 2.39 yards (a camera the wall stopped) at least covers this many
