@@ -83,8 +83,19 @@ void CMapEntity::UpdateLocation() {
   if (m_location & STATICENTITY_LOC_INSIDE) {
     UpdateMapObjLiquid();
   } else {
-    m_liquidType = CWorld::GetLiquidAtPoint(m_position);
-    if (m_liquidType != LIQUID_NONE) m_location |= ENTITY_LOC_IN_LIQUID;
+    // The level is what a foot's splash and a unit's depth are measured against.
+    uint32_t type, tileFlag = 0;
+    float level;
+    C3Vector current;
+    if (CMap::QueryLiquidAt(m_position, &type, &level, &current, &tileFlag)) {
+      m_location |= ENTITY_LOC_IN_LIQUID;
+      if (tileFlag) m_location |= ENTITY_LOC_LIQUID_DEEP;
+      m_liquidType = type;
+      m_liquidHeight = level;
+      m_liquidNormal = current;
+    } else {
+      m_liquidType = LIQUID_NONE;
+    }
   }
   m_targetLightFactor = 1.0f;
   if (!(m_flags & MAPOBJ_FLAG_GROUP_LIT)) {

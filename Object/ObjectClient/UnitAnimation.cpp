@@ -155,7 +155,9 @@ void CGUnit_C::SyncAnimationSpeed() {
     if (model && ModelHooks().modelGetSequenceMoveSpeed) ModelHooks().modelGetSequenceMoveSpeed(model, animation, &own);
     float scale = GetRenderScale();
     // A model scale of zero or below would divide by nothing: the animation keeps its pace.
-    if (own >= kSmallSpeed && scale > 0.0f) factor = m_move.m_currentSpeed / (own * scale);
+    // The speed a move just started with is still to be worked out from the flags: the
+    // stored one is the speed before it (0 from a stand, which would freeze the stride).
+    if (own >= kSmallSpeed && scale > 0.0f) factor = MovementPeekCurrentSpeed(m_move) / (own * scale);
   }
   if (factor != 1.0f) UnitModelSpeed(model, ANIMBONE_ROOT, factor);
 }

@@ -80,8 +80,9 @@ POND_OFFSET = (1.5 * CHUNK, 0.5 * CHUNK)
 POND_RADIUS, POND_DEPTH = 15.0, 4.0
 WADE_RADIUS = 12.8
 # The hut (MapWriter/SampleHut.h): its middle 40 yards ahead of the spawn and 10 to its
-# right, its walls 5 yards from the middle; the player stands 1.5 yards outside.
-HUT_MIDDLE, HUT_HALF_WIDTH, BY_THE_WALL = (40.0, -10.0), 5.0, 1.5
+# right, its walls 5 yards from the middle; the player stands 2.5 yards outside, where
+# the wall stops the camera before it comes near enough to fade the player.
+HUT_MIDDLE, HUT_HALF_WIDTH, BY_THE_WALL = (40.0, -10.0), 5.0, 2.5
 
 
 def read_move_info(body):

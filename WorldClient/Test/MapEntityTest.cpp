@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
+#include "ChunkLiquid.h"
 #include "DBClient.h"
+#include "MapArea.h"
 #include "MapChunk.h"
 #include "MapEntity.h"
+#include "MapGrid.h"
+#include "MapLiquid.h"
 #include "MapObj.h"
 #include "MapObjFile.h"
 #include "MapObjGroup.h"
@@ -322,6 +327,48 @@ TEST_F(MapEntityTest, TheLiquidUnderfootComesFromTheGroupInside) {
   EXPECT_EQ(e->m_liquidType, LIQUID_NONE);
   EXPECT_EQ(e->m_targetLightFactor, 1.0f);
   CWorld::RemoveObject(e);
+}
+
+// Outdoors the terrain's water gives the entity the surface's height (what a wading
+// foot splashes at) and its tile's flag; above the surface there is none.
+TEST_F(MapEntityTest, TheTerrainsWaterGivesItsLevelAndTileFlag) {
+  CMapArea area;
+  MapAreaCorner(32, 32, &area.m_corner.x, &area.m_corner.y);
+  CMapChunk chunk;
+  MapChunkCorner(32 * 16, 32 * 16, &chunk.m_chunkPosition.x, &chunk.m_chunkPosition.y);
+  uint8_t tiles[64], verts[81 * 8] = {};
+  const float surface = 3.0f;
+  for (uint32_t v = 0; v < 81; ++v) memcpy(verts + v * 8 + 4, &surface, 4);
+  CChunkLiquid water;
+  water.m_tiles = tiles;
+  water.m_verts = verts;
+  chunk.m_liquids[LQ_WATER] = &water;
+  area.m_chunkTable[0] = &chunk;
+  CMap::s_areaTable[32 * MAP_AREAS_PER_SIDE + 32] = &area;
+  g_ground.terrain = 0.5f;
+  CMapEntity* e = Add();
+  const struct {
+    uint8_t tile;
+    float z;
+    bool inLiquid;
+    uint32_t deep;
+  } kCases[] = {{0x84, 2.5f, true, 1}, {0x04, 2.0f, true, 0}, {0x04, 3.5f, false, 0}};
+  int32_t type;
+  float level;
+  C3Vector normal;
+  int32_t deep;
+  for (const auto& c : kCases) {
+    memset(tiles, c.tile, sizeof(tiles));
+    Place(e, chunk.m_chunkPosition - C3Vector(2.0f, 2.0f, -c.z));
+    ASSERT_EQ(CWorld::GetEntityLiquid(e, &type, &level, &normal, &deep), c.inLiquid) << c.z;
+    if (!c.inLiquid) continue;
+    EXPECT_EQ(type, int32_t(LQ_WATER));
+    EXPECT_FLOAT_EQ(level, surface);
+    EXPECT_EQ(deep, int32_t(c.deep));
+  }
+  CWorld::RemoveObject(e);
+  CMap::s_areaTable[32 * MAP_AREAS_PER_SIDE + 32] = nullptr;
+  area.m_chunkTable[0] = nullptr;
 }
 
 TEST_F(MapEntityTest, GroupFlag0x8000AnswersForAnEntityInside) {

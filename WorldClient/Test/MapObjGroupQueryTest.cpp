@@ -8,6 +8,7 @@
 #include "MapObjGroupQuery.h"
 #include "MapObjQueryFixture.h"
 #include "MapSceneObjs.h"
+#include "SampleHut.h"
 #include "World.h"
 #include "WorldQuery.h"
 
@@ -231,6 +232,24 @@ TEST(MapObjGroupQuery, HitsIn32GroupsStore31BatchesAndOverflow) {
   EXPECT_TRUE(obj.QueryFaces(CAaBox({-6, -1, -0.5f}, {-4, 1, 0.5f}), nullptr, 0));
   EXPECT_EQ(g_queryBatchList.nBatches, 31u);
   EXPECT_EQ(g_queryBatchList.queryOverflow & QUERY_OVERFLOW, QUERY_OVERFLOW);
+}
+
+// The sample's hut: a camera 5.55 behind a player who stands 1.5 outside the shell's
+// wall, facing away, meets the wall, and so does the box its near plane sweeps.
+TEST(MapObjGroupQuery, TheSampleHutsWallStopsTheCameraBehindAPlayer) {
+  std::vector<MapFile> files = MapSampleHutFiles();
+  CMapObj hut;
+  ASSERT_TRUE(MapObjTestReadRoot(&hut, files[0].bytes));
+  for (uint32_t g = 0; g < 2; ++g) ASSERT_TRUE(MapObjTestReadGroup(&hut, g, files[g + 1].bytes));
+  const float y = kMapSampleHutHalfWidth + 1.5f;
+  CMapObjSegmentHit hit;
+  float t = 1;
+  QueryBatchReset();
+  ASSERT_TRUE(hut.IntersectSegment(nullptr, {0, y, 1.6f}, {0, y - 5.55f, 1.6f}, 0x151, 0, &t, &hit, nullptr, false));
+  EXPECT_NEAR(t * 5.55f, 1.5f, 1e-4f);
+  EXPECT_EQ(hit.groupIndex, 0u);
+  QueryBatchReset();
+  EXPECT_TRUE(hut.QueryFaces(CAaBox({-0.2f, kMapSampleHutHalfWidth - 0.1f, 1.4f}, {0.2f, y, 1.8f}), nullptr, 0x161));
 }
 
 }  // namespace

@@ -293,6 +293,14 @@ TEST_F(UnitAnimationTest, RunSpeedFollowsTheMovementSpeed) {
   unit->m_move.m_currentSpeed = 7.0f;
   unit->UpdateBaseAnimation();
   EXPECT_TRUE(m_rec->Has("setAnimationSpeed m1 2 0"));
+  // A run just started from a stand: its speed is not worked out yet, and the stride
+  // takes the run's pace, not the stand's 0.
+  unit->m_move.m_flags = MOVEFLAG_FORWARD | MOVEFLAG_SPEED_DIRTY;
+  unit->m_move.m_currentSpeed = 0.0f;
+  unit->m_move.m_runSpeed = 10.5f;
+  m_rec->calls.clear();
+  unit->SyncAnimationSpeed();
+  EXPECT_TRUE(m_rec->Has("setAnimationSpeed m1 3 0")) << m_rec->Count("setAnimationSpeed");
   unit->m_scaleFactor = 0.0f;  // no scale: the pace stays
   m_rec->calls.clear();
   unit->SyncAnimationSpeed();

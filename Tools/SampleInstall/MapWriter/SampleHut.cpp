@@ -111,6 +111,9 @@ WmoGroupRec Shell(const WmoRootRec& root) {
   b.Triangle({-e, e, H}, {-e, -e, H}, top, {-0.70710677f, 0, 0.70710677f}, kThatch);
   b.Triangle({-e, -e, H}, {e, -e, H}, top, {0, -0.70710677f, 0.70710677f}, kThatch);
   g.extBatchCount = b.Finish();
+  // The walls and roof stop what the world's queries send against them (a camera
+  // behind a player by the wall, a unit walking into it).
+  MapWmoBuildBsp(&g, 8);
   return g;
 }
 

@@ -12,9 +12,10 @@ are X window dumps (xwd), each effect in its flat colour (SampleVisuals.h):
   there, its breath puffs in front of its face;
 - W walks it along the bank: its feet splash in the shallows, then raise the
   ground's footstep puffs on the grass beyond the bank;
-- at the cue "hut" the server puts it 1.5 yards outside the hut's wall, facing
-  away from it: the wall stops the camera behind it, so the player's torso fills
-  several times the pixels it fills once "cameraClip 0" lets the camera through.
+- at the cue "hut" the server puts it 2.5 yards outside the hut's wall, facing
+  away from it: the wall stops the camera behind it (2.39 yards away, far enough not
+  to fade the player), so the player's torso fills several times the pixels it fills
+  once "cameraClip 0" lets the camera through, behind the wall.
 Each is waited for in pictures while the key is held; the puffs and splashes last a
 second, a step comes twice a second.
 """
@@ -41,12 +42,13 @@ TORSO = tuple(int(c * (1 - 0.25 * sample_visuals.PLAYER_SKIN))
 TOLERANCE = 20
 # In the interface's 1024 x 768 units: the camera looks level at the player's head
 # from behind, in the window's middle; the feet's puffs and splashes lie on the
-# ground between the camera and the player, below it, above the action bar.
+# ground between the camera and the player, below it, above the action bar (the
+# mirror's, which walks at the player's left, stay out of it).
 HEAD = (312, 284, 400, 200)
-FEET = (192, 400, 640, 280)
+FEET = (256, 400, 512, 280)
 # The player's body in front of the camera.
 BODY = (192, 192, 640, 480)
-# The torso seen from 1.5 yards (a camera the wall stopped) at least covers this many
+# The torso seen from 2.39 yards (a camera the wall stopped) at least covers this many
 # pixels, and this many times as many as from the camera's own distance of 5.55.
 CLOSE, CLOSER = 3000, 3
 # Enough pixels to be an effect in sight, not a stray blend at an edge.

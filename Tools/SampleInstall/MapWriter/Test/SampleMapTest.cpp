@@ -226,8 +226,9 @@ TEST(SampleHut, ShellAndRoom) {
   EXPECT_EQ(files[0].name, "World\\wmo\\Sample\\Hut.wmo");
   EXPECT_EQ(files[1].name, "World\\wmo\\Sample\\Hut_000.wmo");
   EXPECT_EQ(files[2].name, "World\\wmo\\Sample\\Hut_001.wmo");
-  // The shell is exterior; the room has its BSP, colours, light references and basin.
-  EXPECT_EQ(U32(files[1].bytes, 28), 0x8u);
+  // The shell is exterior with its BSP (its walls collide); the room has its BSP,
+  // colours, light references and basin.
+  EXPECT_EQ(U32(files[1].bytes, 28), 0x8u | 0x1u);
   EXPECT_EQ(U32(files[2].bytes, 28), 0x1u | 0x4u | 0x200u | 0x1000u);
   EXPECT_EQ(U32(files[1].bytes, 76), kMapSampleHutShellGroupId);
   EXPECT_EQ(U32(files[2].bytes, 76), kMapSampleHutRoomGroupId);
