@@ -160,10 +160,11 @@ def press(button, seconds):
 
 
 def click(button):
-    """A quick press and release, both queued at once: the client judges a click by the
-    time between the two as it handles them, which a frame slowed past 800 ms between
-    a press and a release sent apart would make a drag."""
-    glue.xdotool("click", button)
+    """A press and its release sent in one go, so that the client's input pump handles
+    both in one turn: it judges a click by the time between the two as it handles
+    them, which a frame slowed past 800 ms between a press and a release sent apart
+    would make a drag."""
+    glue.xdotool("mousedown", button, "mouseup", button)
 
 
 def drag(button, pixels, steps, picture=None):
