@@ -83,6 +83,9 @@ PANEL_MODULES.append(Guild)
 # ---- Locks and item use
 from test_world_locks import Locks  # noqa: E402
 PANEL_MODULES.append(Locks)
+# ---- The player's death and its corpse
+from test_world_death import Death  # noqa: E402
+PANEL_MODULES.append(Death)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_spells  # noqa: E402

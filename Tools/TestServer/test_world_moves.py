@@ -9,7 +9,8 @@ is returned to the spawn with MSG_MOVE_TELEPORT_ACK, once until the client
 acknowledges it; the cue "under_map" puts the player UNDER_MAP yards under the spawn,
 below the ground, where it falls. The cue "wade" puts the player in the pond's
 shallows, facing along the bank, and slows its run to a walk: a walk forward wades
-out of the water onto the grass beyond the bank. The cue "hut" puts the player
+out of the water onto the grass beyond the bank. The cue "dive" puts the player on
+the pond's floor in its middle, the camera behind it under the surface. The cue "hut" puts the player
 beside the hut's +Y wall, facing away from it: the camera behind the player meets
 the wall.
 Creature queries are answered; acknowledgements are logged, and each of the client's
@@ -320,6 +321,12 @@ class Moves:
         self.send(MSG_MOVE_TELEPORT_ACK, struct.pack("<Q", self.player) + info(0, self.elapsed(), *at,
                                                                                away + math.pi / 2))
 
+    def dive(self):
+        x, y, z = self.spawn
+        at = (x + POND_OFFSET[0], y + POND_OFFSET[1], z - POND_DEPTH)
+        self.log(self.peer, "the player dives to the pond's floor at %.2f %.2f %.2f" % at)
+        self.teleport(*at)
+
     def by_the_hut(self):
         x, y, z = self.spawn
         at = (x + HUT_MIDDLE[0], y + HUT_MIDDLE[1] + HUT_HALF_WIDTH + BY_THE_WALL, z)
@@ -331,6 +338,8 @@ class Moves:
             self.wade()
         elif word == "hut":
             self.by_the_hut()
+        elif word == "dive":
+            self.dive()
         elif word == "under_map":
             x, y, z = self.spawn
             self.log(self.peer, "the player is put under the map")

@@ -308,6 +308,18 @@ def select_boar(s):
     return glue.check(s.server_said(BOAR_SELECTED), "Tab did not select the boar")
 
 
+def teleports(s):
+    """How many teleports the client has acknowledged."""
+    return open(s.server_log).read().count("client move MSG_MOVE_TELEPORT_ACK") if os.path.exists(s.server_log) else 0
+
+
+def cued(s, word, what):
+    """The cue for a move of the test server's, and the client's acknowledgement."""
+    seen = teleports(s)
+    s.cue(word)
+    return glue.check(glue.wait_for(lambda: teleports(s) > seen, glue.STEP_TIMEOUT), "the client never reached " + what)
+
+
 def world_drawn(s):
     # The streamed terrain and its textures come in over a few frames.
     window = entered(s, lambda image: lower_terrain(image) >= 0.8 and share(image, water) * image.width * image.height

@@ -25,6 +25,15 @@ of the client as one line (Tools/TestServer/test_world_moves.py):
 - a right-button drag to the right: MSG_MOVE_SET_FACING on the way, and the facing
   the next movement message (a W tap) carries turned right by the drag times the
   mouse-look factor;
+- with AutoInteract on, a right click on the ground between the camera and the
+  player: the player turns and walks to the point by itself (MSG_MOVE_START_FORWARD,
+  then MSG_MOVE_STOP at least a quarter yard on once the walk has ended);
+- at the cue "dive" the server puts the player on the pond's floor: with the camera
+  under the surface, the water's specks float in the picture once "waterParticulates"
+  (a toggle) turns them on again, pale dots over the view without them;
+- at the cue "die" the player dies on the plateau behind the spawn; RepopMe (through
+  the console's script command) releases its spirit: its corpse lies there dressed in
+  the player's shirt, ahead of the ghost on the left, and the minimap marks it.
 Each key is held until the client has sent the movement it starts and then for the
 movement's length; what the client did is read from the times its messages carry,
 never from how long the test held the key (a loaded machine sees the key late).
@@ -39,8 +48,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.dirname(HERE))
 import glue_screens_test as glue  # noqa: E402
+import sample_media  # noqa: E402
 import sample_spells  # noqa: E402
 import sample_units  # noqa: E402
+import sample_visuals  # noqa: E402
 import sample_world  # noqa: E402
 import world_display_test as world  # noqa: E402
 
@@ -77,6 +88,33 @@ FACING_SENT_STEP = 0.1
 LOOK_CHANGED, LOOK_OVER_STILL = 0.05, 3
 # How long the world may take to log a message after its key.
 MESSAGE_TIMEOUT = 5.0
+# The least distance the walk to a clicked point covers (the point is about a yard off).
+WALKED_TO_CLICK = 0.25
+# A walk that has sent no message for this long after a stop has ended: one still
+# going sends a facing or a heartbeat at least every half second.
+WALK_STILL, WALK_END_TIMEOUT = 1.5, 10.0
+# The water's specks (sample_media.specks): small pale dots, each channel this much
+# over the water's fog behind them, and enough of their pixels to be some of them.
+PALER = 40
+SPECKS_SEEN = 12
+# In the interface's 1024 x 768 units: the world between the frames at the top and the
+# chat and action bars at the bottom.
+WORLD = (0, 140, 1024, 400)
+# The corpse lies 8 yards ahead of the ghost and 4 to its left, on the ground left of
+# the ghost's own body.
+SHIRT = sample_units.rgb(sample_visuals.SHIRT_COLOUR)
+SHIRT_SLACK = 40
+CORPSE_AREA = (160, 300, 300, 200)
+# The minimap's square (Minimap.xml) and its corpse mark (icon 7 of the POI sheet), a
+# small dot beside the blips at the minimap's middle.
+MINIMAP = (1024 - 20 - 138, 20, 138, 138)
+CORPSE_MARK = sample_media.POI_COLOURS[7]
+MARK_SLACK = 12
+MARK_SEEN = 6
+# Enough pixels to be a model or a mark in sight, not a stray blend at an edge.
+SEEN = 20
+# RepopMe's tries, each given this long to reach the server.
+RELEASE_TRIES, RELEASE_TIMEOUT = 3, 5.0
 
 MOVE = re.compile(r"client move (MSG_MOVE_\w+) time (\d+) flags (0x[0-9a-f]+) at (\S+) (\S+) (\S+) facing (\S+)")
 
@@ -127,6 +165,14 @@ def press(button, seconds):
     glue.xdotool("mouseup", button)
 
 
+def click(button):
+    """A press and its release sent in one go, so that the client's input pump handles
+    both in one turn: it judges a click by the time between the two as it handles
+    them, which a frame slowed past 800 ms between a press and a release sent apart
+    would make a drag."""
+    glue.xdotool("mousedown", button, "mouseup", button)
+
+
 def drag(button, pixels, steps, picture=None):
     """Holds the button while the mouse moves right by pixels in steps; picture() is
     called before the release."""
@@ -173,7 +219,7 @@ def clicks_target(s):
     time.sleep(1.0)
     glue.check(not boar_chosen(s, 0.5), "a %.1f s press on the boar chose it" % HELD_PRESS)
     point_at(s, *at)
-    press(LEFT, CLICK_PRESS)
+    click(LEFT)
     glue.check(boar_chosen(s, glue.STEP_TIMEOUT), "a click on the boar at %s did not choose it" % (at,))
 
 
@@ -297,6 +343,111 @@ def looks_around(s):
     glue.check(not facings, "a left-button drag sent %d MSG_MOVE_SET_FACING" % len(facings))
 
 
+def walk_ended(s, seen):
+    """Whether the walk begun after the first seen messages has stopped and stayed
+    still for a while: a walk to a point a yard off stops and starts again as it turns
+    (the point swings round faster than the player turns), each stop soon followed by
+    another facing."""
+    last = []
+
+    def still():
+        found = moves(s)[seen:]
+        if not found or found[-1][0] != "MSG_MOVE_STOP":
+            last[:] = []
+            return False
+        if not last or last[0] != len(found):
+            last[:] = [len(found), time.monotonic()]
+        return time.monotonic() - last[1] >= WALK_STILL
+    return glue.wait_for(still, WALK_END_TIMEOUT, interval=0.1)
+
+
+def walks_to_click(s):
+    """With AutoInteract on, a right click on the ground walks the player there with no
+    key held. The walk goes on until the player arrives, even across a teleport: a W
+    tap ends whatever is left of it."""
+    world.console(s, "AutoInteract 1")
+    cx, cy = centre(s)
+    seen = len(moves(s))
+    point_at(s, cx, cy * 3 // 2)  # three quarters down: grass between the camera and the player
+    click(RIGHT)
+    found = moves_after(s, seen, ["MSG_MOVE_START_FORWARD", "MSG_MOVE_STOP"], glue.STEP_TIMEOUT)
+    start = first(found, "MSG_MOVE_START_FORWARD")
+    if not glue.check(start and first(found, "MSG_MOVE_STOP"),
+                      "a right click on the ground sent %s" % [m[0] for m in found]):
+        return
+    walk_ended(s, seen)
+    stops = [m for m in moves(s)[seen:] if m[0] == "MSG_MOVE_STOP"]
+    facing_now(s)
+    # The point lies between the camera and the player, a yard or so away: the player
+    # turns to it, walks and stops there.
+    walked = math.hypot(stops[-1][3] - start[3], stops[-1][4] - start[4])
+    glue.check(walked >= WALKED_TO_CLICK, "the walk to the clicked point covered only %.2f yards" % walked)
+
+
+def count(image, colour, slack):
+    return sum(1 for row in image.rows for p in row if glue.near(p, colour, slack))
+
+
+def paler(image, other):
+    """Pixels of a picture paler than the same pixels of another of the same view in
+    every channel: a pale speck over the water's dark fog, not the breath's green puff
+    or the surface's moving blue."""
+    return sum(1 for ra, rb in zip(image.rows, other.rows) for p, q in zip(ra, rb)
+               if all(x >= y + PALER for x, y in zip(p, q)))
+
+
+def specks_under_water(s):
+    """On the pond's floor the camera is under the surface: with the particulates off
+    the view is bare; on again, specks float in it, pale dots where the bare view was
+    dark (summed over pictures, as they drift), and the bare view has next to none of
+    its own."""
+    if not world.cued(s, "dive", "the pond's floor"):
+        return
+    world.console(s, "waterParticulates")
+    bare = glue.rect(s.window_picture("no-specks"), *WORLD)
+    world.console(s, "waterParticulates")
+    found = [0, 0]
+
+    def floating(image):
+        view = glue.rect(image, *WORLD)
+        found[0] += paler(view, bare)
+        found[1] += paler(bare, view)
+        return found[0] >= SPECKS_SEEN
+    s.picture_until("specks", floating)
+    shown, own = found
+    glue.check(shown >= SPECKS_SEEN and own * 3 <= shown,
+               "under the pond's surface the specks showed %d pale pixels over the bare view, which had %d of its own"
+               % (shown, own))
+
+
+def corpse_marked(s):
+    """The player dies; RepopMe releases it: the corpse wears the shirt on the ground
+    beside the ghost, and the minimap marks where it lies."""
+    def mark(image):
+        return count(glue.rect(image, *MINIMAP), CORPSE_MARK, MARK_SLACK)
+    before = mark(s.window_picture("alive"))
+    s.cue("die")
+    if not glue.check(s.server_said("death: the player dies"), "the server did not kill the player"):
+        return
+    # RepopMe asks for the release only once the client has seen the player's health
+    # fall, which the keys of the console may overtake.
+    released = False
+    for _ in range(RELEASE_TRIES):
+        world.console(s, "script RepopMe()")
+        released = s.server_said("death: the spirit is released", timeout=RELEASE_TIMEOUT)
+        if released:
+            break
+    if not glue.check(released, "RepopMe released no spirit"):
+        return
+
+    def dressed(image):
+        return count(glue.rect(image, *CORPSE_AREA), SHIRT, SHIRT_SLACK)
+    shown = s.picture_until("corpse", lambda image: dressed(image) >= SEEN and mark(image) >= before + MARK_SEEN)
+    glue.check(dressed(shown) >= SEEN, "the corpse beside the ghost shows only %d shirt pixels" % dressed(shown))
+    glue.check(mark(shown) >= before + MARK_SEEN,
+               "the minimap shows %d pixels of the corpse's mark, %d before the death" % (mark(shown), before))
+
+
 def walk_and_look(s):
     world.entered(s)
     # The server roots the player 2 s after the login and lifts it 1 s after the
@@ -314,6 +465,9 @@ def walk_and_look(s):
     looks_around(s)
     walks_forward(s)
     steers(s)
+    walks_to_click(s)
+    specks_under_water(s)
+    corpse_marked(s)
     s.quit()
 
 
