@@ -39,12 +39,6 @@ struct GAMEUIHUBFUNCS {
   void (*clearSavedVariables)();
   // Ends the interaction with the NPC the player is talking to.
   void (*npcInteractionEnd)();
-  // Steps through the attackable units near the player (the script function).
-  void (*targetNearestEnemy)(bool reverse);
-  // Selects the unit nearest by that name (the script function TargetByName).
-  void (*targetByName)(const char* name);
-  // Names a global to be saved at unload (the script function RegisterForSave).
-  void (*registerForSave)(const char* name);
   // What the cursor holds (GAMEUICURSORCONTENTS) and the request to destroy the
   // item it holds: filled by the cursor's contents; without them the cursor's
   // grab state answers and nothing is destroyed.

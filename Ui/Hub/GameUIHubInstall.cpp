@@ -20,12 +20,9 @@ void GameUIHubInstall() {
   hub.getTarget = GameUIGetTarget;
   hub.clearTargetIfGuid = GameUIClearTargetIfGuid;
   hub.setCameraTarget = GameUISetCameraTarget;
-  hub.targetNearestEnemy = GameUITargetNearestEnemy;
-  hub.targetByName = GameUITargetByName;
   hub.loadSavedVariables = LoadSavedVariables;
   hub.writeSavedVariables = WriteSavedVariables;
   hub.clearSavedVariables = SavedVariablesClear;
-  hub.registerForSave = SavedVariablesRegister;
   hub.npcInteractionEnd = NpcInteractionEnd;
   hub.cursorContents = CursorGetClickContents;
   hub.cursorRequestDeleteItem = CursorRequestDeleteItem;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ClientDBRead.h"
+#include "ClientServices/SupportInfo.h"
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "GameUIHubFuncs.h"
@@ -153,7 +154,7 @@ void MapsTest::SetUp() {
     WriteGrids(*s_install);
   }
   GAMEUIWORLDHOOKS world = GameUIWorld();
-  world.currentMapId = [] { return 0u; };
+  PlayerSetCurrentMapId(0);
   world.objectPosition = [](uint64_t guid, float xyz[3]) {
     if (guid != ClntObjMgrGetActivePlayer()) return false;
     for (int i = 0; i < 3; ++i) xyz[i] = s_playerAt[i];
