@@ -27,8 +27,6 @@ struct GAMEUIHUBFUNCS {
   void (*setTarget)(uint64_t guid, bool keepCycle);
   // The selected object, 0 for none.
   uint64_t (*getTarget)();
-  // Drops the target when it is guid (any target when guid is 0); send tells the server.
-  void (*clearTargetIfGuid)(uint64_t guid, bool send);
   // Points the world frame's camera at guid (0 detaches it).
   void (*setCameraTarget)(uint64_t guid);
   // Runs the account's and character's saved-variable files into the interpreter.

@@ -18,7 +18,6 @@ void GameUIHubInstall() {
   // ---- Targets, NPC interaction, camera and saved variables
   hub.setTarget = GameUISetTarget;
   hub.getTarget = GameUIGetTarget;
-  hub.clearTargetIfGuid = GameUIClearTargetIfGuid;
   hub.setCameraTarget = GameUISetCameraTarget;
   hub.loadSavedVariables = LoadSavedVariables;
   hub.writeSavedVariables = WriteSavedVariables;
