@@ -1,8 +1,8 @@
-// What the player's-action script functions reach of the active player's code
-// (modules above the game UI), as one table the
-// program fills at start-up (ClientHooks). Every entry may be null: a missing
-// entry answers "nothing there" (0, false) and a missing action does nothing, so
-// the rows run against recording tables in tests.
+// What the player's-action script functions reach of the active player's code (a
+// module above the game UI), as one table the program fills at start-up
+// (ClientHooks). Every entry may be null: a missing entry answers "nothing there"
+// (0, false) and a missing action does nothing, so the rows run against recording
+// tables in tests.
 //
 // Main thread only.
 #pragma once
