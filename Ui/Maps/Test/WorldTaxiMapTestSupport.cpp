@@ -9,10 +9,10 @@
 #include "ClientServices/SupportInfo.h"
 #include "DBClient.h"
 #include "FrameScript.h"
-#include "GameUIHubFuncs.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
+#include "GameUIZone.h"
 #include "MapFramesInstall.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
@@ -161,9 +161,8 @@ void MapsTest::SetUp() {
     return true;
   };
   GameUIWorldSetHooks(&world);
-  GAMEUIHUBFUNCS hub = GameUIHubFuncs();
-  hub.zoneAreaId = [] { return int32_t(AREA_VALE); };
-  GameUISetHubFuncs(&hub);
+  // The player stands in the vale, as the hub's zone message left it.
+  GameUISetZoneText(AREA_VALE, nullptr, nullptr, nullptr, 0);
   PanelsTestInstall(MapFramesInstall);
   TaxiMapFrameSetRoute(&kFakeRoute);
   s_setupCalls = 0;
@@ -183,9 +182,7 @@ void MapsTest::TearDown() {
   for (GAMEUISCRIPTMODULE module : kMapModules) GameUIScriptModule(module).unregisterFunctions();
   TaxiMapFrameSetRoute(nullptr);
   MapFramesRemove();
-  GAMEUIHUBFUNCS hub = GameUIHubFuncs();
-  hub.zoneAreaId = nullptr;
-  GameUISetHubFuncs(&hub);
+  GameUIFreeZoneText();
   PanelsTest::TearDown();
 }
 
