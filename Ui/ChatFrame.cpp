@@ -16,6 +16,7 @@
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
+#include "FriendList/FriendList.h"
 #include "GameUIServices.h"
 #include "NameFilter.h"
 #include "SErr.h"
@@ -450,8 +451,7 @@ int32_t ChatMessageHandler(void* param, NETMESSAGE msgId, uint32_t time, CDataSt
     msg->Reset();
     return 1;
   }
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  bool ignored = guid && w.isIgnored && w.isIgnored(guid);
+  bool ignored = FriendListIsIgnored(guid);
   if (IsCreatureType(type)) {
     if (ignored) return 1;
     if (s_holdChat)

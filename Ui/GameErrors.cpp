@@ -396,8 +396,8 @@ void PlayEntrySound(const GAMEERRORENTRY& entry) {
     return;
   }
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (!w.activePlayer || !w.activePlayer() || !w.playErrorSpeech) return;
-  w.playErrorSpeech(entry.voiceKind, w.sex ? w.sex() : 0);
+  if (!w.activePlayer || !w.activePlayer() || !GameUISound().playErrorSpeech) return;
+  GameUISound().playErrorSpeech(w.sex ? w.sex() : 0, entry.voiceKind);
 }
 
 }  // namespace

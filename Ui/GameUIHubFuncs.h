@@ -27,8 +27,6 @@ struct GAMEUIHUBFUNCS {
   void (*setTarget)(uint64_t guid, bool keepCycle);
   // The selected object, 0 for none.
   uint64_t (*getTarget)();
-  // Drops the target when it is guid (any target when guid is 0); send tells the server.
-  void (*clearTargetIfGuid)(uint64_t guid, bool send);
   // Points the world frame's camera at guid (0 detaches it).
   void (*setCameraTarget)(uint64_t guid);
   // Runs the account's and character's saved-variable files into the interpreter.
@@ -39,12 +37,6 @@ struct GAMEUIHUBFUNCS {
   void (*clearSavedVariables)();
   // Ends the interaction with the NPC the player is talking to.
   void (*npcInteractionEnd)();
-  // Steps through the attackable units near the player (the script function).
-  void (*targetNearestEnemy)(bool reverse);
-  // Selects the unit nearest by that name (the script function TargetByName).
-  void (*targetByName)(const char* name);
-  // Names a global to be saved at unload (the script function RegisterForSave).
-  void (*registerForSave)(const char* name);
   // What the cursor holds (GAMEUICURSORCONTENTS) and the request to destroy the
   // item it holds: filled by the cursor's contents; without them the cursor's
   // grab state answers and nothing is destroyed.

@@ -4,6 +4,7 @@
 #include "ClientServices/ClientServices.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceObject.h"
+#include "Sound/SoundInterfaceVoice.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ const GAMEUISOUNDHOOKS s_gameSound = {SoundInterfacePlayUISound,
                                       SoundInterfacePlayObjectItemSound,
                                       SoundInterfacePlayItemSound,
                                       SoundInterfacePlaySoundById,
-                                      Play3DSound};
+                                      Play3DSound,
+                                      SoundInterfacePlayErrorSpeech};
 GAMEUISOUNDHOOKS s_sound = s_gameSound;
 
 }  // namespace

@@ -57,16 +57,12 @@ struct GAMEUIWORLDHOOKS {
   uint64_t (*mouseoverGuid)();
   uint64_t (*partyMemberGuid)(uint32_t slot);  // slots 0..3
   // The active player.
-  uint32_t (*currentMapId)();
   int32_t (*knownLanguageSkill)(uint32_t language);  // 0 when not known
   uint32_t (*sex)();
-  // The game sound's error voice lines (kind 0..67, the player's sex).
-  void (*playErrorSpeech)(uint32_t kind, uint32_t sex);
   // The name cache: the name of a GUID, or null while it is not known; a missing
   // name is asked for, and its arrival reaches GameUIUnitNameChanged.
   const char* (*nameOf)(uint64_t guid);
   uint32_t (*nameGender)(uint64_t guid);  // of a known name: 0 male, 1 female
-  bool (*isIgnored)(uint64_t guid);
   // Account data (slots 0..4).
   void (*accountDataLoad)(uint32_t slot, GAMEUIACCOUNTDATAPROC reader, void* param);
   void (*accountDataSave)(uint32_t slot, GAMEUIACCOUNTDATAPROC writer, void* param);
@@ -91,8 +87,6 @@ struct GAMEUIWORLDHOOKS {
   void (*playerStopAttack)();
   void (*playerAttackTarget)();
   void (*playerClearLootGuid)();
-  // Name plates over units shown or not; null: the script functions do nothing.
-  void (*setNamePlatesShown)(bool shown);
   // Spell targeting: a spell waits for its target, and casting it at a unit.
   bool (*spellIsTargetingActive)();
   void (*spellCastAtUnit)(uint64_t guid);
@@ -266,6 +260,8 @@ struct GAMEUISOUNDHOOKS {
   void (*playItemSound)(uint32_t kind, int32_t displayId);
   bool (*playSoundById)(int32_t id);
   bool (*play3DSound)(int32_t id, const float position[3], int32_t channel, float volume);
+  // The error voice lines of the player's sex (0, 1) for an error's kind (0..67).
+  void (*playErrorSpeech)(uint32_t sex, uint32_t kind);
 };
 // Installs the table (copied); null restores the game sound layer.
 void GameUISoundSetHooks(const GAMEUISOUNDHOOKS* hooks);

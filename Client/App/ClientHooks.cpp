@@ -93,7 +93,6 @@
 #include "ScriptEvents.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Sound/SoundInterface.h"
-#include "Sound/SoundInterfaceVoice.h"
 #include "SpellCast.h"
 #include "SpellPlayerHooks.h"
 #include "SpellTargeting.h"
@@ -537,13 +536,10 @@ void InstallWorld(const PANELJOINS& joins) {
   ui.objectPtr = Object;
   ui.objectTypeMask = TypeMask;
   ui.unitField = UnitField;
-  ui.currentMapId = PlayerGetCurrentMapId;
   ui.sex = PlayerSex;
   ui.knownLanguageSkill = KnownLanguageSkill;
-  ui.playErrorSpeech = [](uint32_t kind, uint32_t sex) { SoundInterfacePlayErrorSpeech(sex, kind); };
   ui.nameOf = NameOf;
   ui.nameGender = NameGender;
-  ui.isIgnored = FriendListIsIgnored;
   ui.accountDataLoad = AccountDataLoad;
   ui.accountDataSave = AccountDataSave;
   // The hub's target state and unit functions.
@@ -576,7 +572,6 @@ void InstallWorld(const PANELJOINS& joins) {
   ui.playerStopAttack = PlayerMeleeStopAttack;
   ui.playerAttackTarget = PlayerMeleeAttackTarget;
   ui.playerClearLootGuid = ClearLootGuid;
-  ui.setNamePlatesShown = UnitGlobalsSetFlagBit0;
   ui.spellIsTargetingActive = SpellIsTargetingActive;
   ui.spellCastAtUnit = CastAtUnit;
   // Trades (a cursor's drop on another player starts one) and the item use that

@@ -1,7 +1,5 @@
 #include "ClientScriptActionHooks.h"
 
-#include "CGItem_C.h"
-#include "ClientServices/SupportInfo.h"
 #include "ClientWorld.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
@@ -64,7 +62,6 @@ void ClientScriptActionHooksInstall() {
   a.placeCursorItem = Place;
   a.resolvePendingEquip = ResolvePending;
   a.findContainerIndex = ContainerIndex;
-  a.confirmBindOnUse = ConfirmBindOnUse;
   a.replaceTradeEnchant = [] { SpellTargetTradeItem(); };
   a.toggleSheath = ToggleSheath;
   a.standState = StandState;
@@ -81,7 +78,6 @@ void ClientScriptActionHooksInstall() {
   a.useSoulstone = UseSoulstone;
   a.spiritHealer = PlayerGetSpiritHealer;
   a.worldLoaded = ClientIsInWorld;
-  a.buildSupportInfo = ClientServices_BuildSupportInfo;
   ScriptActionSetHooks(&a);
 }
 

@@ -9,11 +9,14 @@
 #include "Base/ScreenUnits.h"
 #include "Base/Steps.h"
 #include "ClientDBRead.h"
+#include "ClientServices/ClientServices.h"
+#include "ClientServices/SupportInfo.h"
 #include "ConsoleCommand.h"
 #include "ConsoleScript.h"
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
+#include "FriendList/FriendList.h"
 #include "GameUIServices.h"
 #include "SFile.h"
 #include "ScriptEvents.h"
@@ -50,21 +53,15 @@ uint64_t Target() { return g_world.target; }
 uint64_t Npc() { return g_world.npc; }
 uint64_t Mouseover() { return g_world.mouseover; }
 uint64_t Party(uint32_t slot) { return g_world.party[slot]; }
-uint32_t MapId() { return 1; }
 int32_t Skill(uint32_t) { return g_world.languageSkill; }
 uint32_t Sex() { return 1; }
-void ErrorSpeech(uint32_t kind, uint32_t sex) {
+void ErrorSpeech(uint32_t sex, uint32_t kind) {
   g_world.sounds.push_back("voice" + std::to_string(kind) + "/" + std::to_string(sex));
 }
 const char* NameOf(uint64_t guid) { return g_world.names.count(guid) ? g_world.names[guid].c_str() : nullptr; }
 uint32_t Gender(uint64_t guid) { return g_world.female.count(guid) ? 1 : 0; }
 void ChatEmote(uint64_t guid, uint32_t animation) {
   g_world.steps.push_back("PlayChatEmote " + std::to_string(guid) + " " + std::to_string(animation));
-}
-bool IsIgnored(uint64_t guid) {
-  for (uint64_t g : g_world.ignored)
-    if (g == guid) return true;
-  return false;
 }
 
 std::string SlotPath(uint32_t slot) { return ConsoleTestPrefPath() + "/KTF/slot" + std::to_string(slot) + ".ktf"; }
@@ -122,13 +119,10 @@ GAMEUIWORLDHOOKS WorldHooks() {
   h.npcGuid = Npc;
   h.mouseoverGuid = Mouseover;
   h.partyMemberGuid = Party;
-  h.currentMapId = MapId;
   h.knownLanguageSkill = Skill;
   h.sex = Sex;
-  h.playErrorSpeech = ErrorSpeech;
   h.nameOf = NameOf;
   h.nameGender = Gender;
-  h.isIgnored = IsIgnored;
   h.accountDataLoad = AccountLoad;
   h.accountDataSave = AccountSave;
   h.playChatEmote = ChatEmote;
@@ -138,7 +132,7 @@ GAMEUIWORLDHOOKS WorldHooks() {
 
 const STEPHOOKS s_steps = {Step};
 const GAMEUINETHOOKS s_net = {Send, SetHandler, ClearHandler};
-const GAMEUISOUNDHOOKS s_sound = {PlaySound, Suspend, Resume, nullptr, nullptr, nullptr, nullptr};
+const GAMEUISOUNDHOOKS s_sound = {PlaySound, Suspend, Resume, nullptr, nullptr, nullptr, nullptr, ErrorSpeech};
 
 const char kRecord[] =
     "local t = event if arg1 then t = t .. ':' .. tostring(arg1) end "
@@ -179,6 +173,7 @@ void UiTest::SetUp() {
   StepSetHooks(&s_steps);
   GameUINetSetHooks(&s_net);
   GameUISoundSetHooks(&s_sound);
+  PlayerSetCurrentMapId(1);
   FrameScript_Initialize();
   FrameScript_ExecuteText("errors = '' function _ERRORMESSAGE(m) errors = errors .. m .. ';' end", "setup");
   FrameScript_ExecuteText("x = 1", "setup");
@@ -195,6 +190,7 @@ void UiTest::TearDown() {
   StepSetHooks(nullptr);
   GameUINetSetHooks(nullptr);
   GameUISoundSetHooks(nullptr);
+  PlayerSetCurrentMapId(0);
   ConsoleCommandDestroy();
   ConsoleTestBase::TearDown();
 }
@@ -275,4 +271,17 @@ void UiTestLoadSpells() {
   dbtest::Bytes bytes = writer.Build();
   CClientDBFile file(bytes.data(), bytes.size());
   ASSERT_TRUE(g_spellDB.LoadFrom(&file));
+}
+
+UiTestIgnoreList::UiTestIgnoreList(std::initializer_list<uint64_t> guids)
+    : m_services(!ClientServices_GetCurrentConnection()) {
+  if (m_services) ClientServices_Initialize(nullptr);
+  FriendListInitialize();
+  uint32_t slot = 0;
+  for (uint64_t guid : guids) g_friendList->m_ignore[slot++] = guid;
+}
+
+UiTestIgnoreList::~UiTestIgnoreList() {
+  FriendListShutdown();
+  if (m_services) ClientServices_Destroy();
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,7 +31,6 @@ struct FakeWorld {
   uint64_t mouseover = 0;
   uint64_t party[4] = {};
   std::map<uint64_t, std::string> names;
-  std::vector<uint64_t> ignored;
   std::map<uint64_t, bool> female;
   int32_t languageSkill = 0;
   // Account data: the cache file of each slot, and whether it exists.
@@ -80,3 +80,17 @@ std::vector<uint8_t> SentBody(size_t n);
 // ability, 13 the attack ability, 14 a spell never in a book, 15 a recipe, 16 a craft
 // window's spell; 500 and 501 plain spells without names.
 void UiTestLoadSpells();
+
+// The friend list ignoring these players (in its first slots), as the server's
+// list leaves it; the list, and the client services it registers with when none
+// run, end with the object.
+class UiTestIgnoreList {
+public:
+  explicit UiTestIgnoreList(std::initializer_list<uint64_t> guids);
+  ~UiTestIgnoreList();
+  UiTestIgnoreList(const UiTestIgnoreList&) = delete;
+  UiTestIgnoreList& operator=(const UiTestIgnoreList&) = delete;
+
+private:
+  bool m_services;
+};

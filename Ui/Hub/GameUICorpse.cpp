@@ -1,6 +1,7 @@
 #include "GameUICorpse.h"
 
 #include "Base/CDataStore.h"
+#include "ClientServices/SupportInfo.h"
 #include "FrameScriptEvents.h"
 #include "GameUI.h"
 #include "GameUIServices.h"
@@ -56,7 +57,7 @@ void CorpseSetPosition(int32_t map, const float position[3]) {
   for (int i = 0; i < 3; ++i) s_corpse.position[i] = position[i];
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (!w.minimapSetCorpse) return;
-  bool here = ActivePlayer() && w.currentMapId && map >= 0 && uint32_t(map) == w.currentMapId();
+  bool here = ActivePlayer() && map >= 0 && uint32_t(map) == PlayerGetCurrentMapId();
   if (here)
     w.minimapSetCorpse(position[0], position[1]);
   else

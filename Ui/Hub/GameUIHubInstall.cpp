@@ -18,14 +18,10 @@ void GameUIHubInstall() {
   // ---- Targets, NPC interaction, camera and saved variables
   hub.setTarget = GameUISetTarget;
   hub.getTarget = GameUIGetTarget;
-  hub.clearTargetIfGuid = GameUIClearTargetIfGuid;
   hub.setCameraTarget = GameUISetCameraTarget;
-  hub.targetNearestEnemy = GameUITargetNearestEnemy;
-  hub.targetByName = GameUITargetByName;
   hub.loadSavedVariables = LoadSavedVariables;
   hub.writeSavedVariables = WriteSavedVariables;
   hub.clearSavedVariables = SavedVariablesClear;
-  hub.registerForSave = SavedVariablesRegister;
   hub.npcInteractionEnd = NpcInteractionEnd;
   hub.cursorContents = CursorGetClickContents;
   hub.cursorRequestDeleteItem = CursorRequestDeleteItem;

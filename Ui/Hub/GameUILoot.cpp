@@ -11,8 +11,8 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIFormat.h"
-#include "GameUIHubFuncs.h"
 #include "GameUIServices.h"
+#include "GameUITarget.h"
 #include "GameUITooltipHooks.h"
 #include "Net/Opcodes.h"
 #include "SStr.h"
@@ -117,9 +117,8 @@ void LootReleaseCurrent(bool send, bool keepItemLoot) {
     GameUISend(&msg);
   }
   if (w.lootClose) w.lootClose();
-  if ((TypeMask(loot) & GAMEUI_TYPEMASK_UNIT) && w.unitField && int32_t(w.unitField(loot, kUnitHealth)) <= 0 &&
-      GameUIHubFuncs().clearTargetIfGuid)
-    GameUIHubFuncs().clearTargetIfGuid(loot, true);
+  if ((TypeMask(loot) & GAMEUI_TYPEMASK_UNIT) && w.unitField && int32_t(w.unitField(loot, kUnitHealth)) <= 0)
+    GameUIClearTargetIfGuid(loot, true);
 }
 
 void LootRemoveSlot(uint32_t slot) {
@@ -131,7 +130,7 @@ void LootRemoveSlot(uint32_t slot) {
 }
 
 void LootOpen(uint64_t guid, uint32_t money, uint32_t kind) {
-  if ((TypeMask(guid) & GAMEUI_TYPEMASK_UNIT) && GameUIHubFuncs().setTarget) GameUIHubFuncs().setTarget(guid, false);
+  if (TypeMask(guid) & GAMEUI_TYPEMASK_UNIT) GameUISetTarget(guid, false);
   if (GameUIWorld().lootOpen) GameUIWorld().lootOpen(guid, money, kind);
 }
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "ClientServices/SupportInfo.h"
 #include "ConsoleOutput.h"
 #include "CurrentLocale.h"
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
-#include "GameUIHubFuncs.h"
-#include "GameUIServices.h"
+#include "GameUIZone.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
@@ -297,13 +297,12 @@ bool WorldMapWorldToMap(float worldX, float worldY, uint32_t mapId, float* mapX,
 }
 
 void WorldMapSetToCurrentZone() {
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (!ClntObjMgrGetActivePlayerObject()) {
     WorldMapSelect(-1, -1);
     return;
   }
-  const uint32_t mapId = w.currentMapId ? w.currentMapId() : 0;
-  const int32_t area = GameUIHubFuncs().zoneAreaId ? GameUIHubFuncs().zoneAreaId() : 0;
+  const uint32_t mapId = PlayerGetCurrentMapId();
+  const int32_t area = GameUIGetZoneId();
   const WORLDMAPSTATE& s = WorldMapState();
   for (uint32_t c = 0; c < s.continents.Count(); ++c) {
     const WorldMapContinentInfo& info = s.continents[c];

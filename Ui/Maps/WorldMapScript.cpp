@@ -6,6 +6,7 @@
 
 #include "Base/ScreenUnits.h"
 #include "CSimpleFrame.h"
+#include "ClientServices/SupportInfo.h"
 #include "CurrentLocale.h"
 #include "DBClient.h"
 #include "FrameScript.h"
@@ -236,8 +237,6 @@ int Script_UpdateMapHighlight(lua_State* L) {
   return PushHighlight(L, name, rec->m_col3, values);
 }
 
-uint32_t CurrentMapId() { return GameUIWorld().currentMapId ? GameUIWorld().currentMapId() : 0; }
-
 int PushWorld(lua_State* L, float worldX, float worldY, uint32_t mapId) {
   float x = 0.0f, y = 0.0f;
   WorldMapWorldToMap(worldX, worldY, mapId, &x, &y);
@@ -249,7 +248,8 @@ int Script_GetPlayerMapPosition(lua_State* L) {
   const uint64_t guid = GetGUIDFromName(FrameScriptApi_ToString(L, 1));
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   float at[3] = {};
-  if (guid && w.objectPosition && w.objectPosition(guid, at)) return PushWorld(L, at[0], at[1], CurrentMapId());
+  if (guid && w.objectPosition && w.objectPosition(guid, at))
+    return PushWorld(L, at[0], at[1], PlayerGetCurrentMapId());
   const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
   if (const PARTYMEMBERSTATS* member = guid && panels.partyGetMemberData ? panels.partyGetMemberData(guid) : nullptr)
     return PushWorld(L, member->position[0], member->position[1], member->mapId);
@@ -259,7 +259,7 @@ int Script_GetPlayerMapPosition(lua_State* L) {
 int Script_GetBoundMapPosition(lua_State* L) {
   PLAYERBINDPOINT bind = {};
   if (!PlayerGetBindPoint(&bind)) return PushPosition(L, 0.0f, 0.0f);
-  return PushWorld(L, bind.position[0], bind.position[1], CurrentMapId());
+  return PushWorld(L, bind.position[0], bind.position[1], PlayerGetCurrentMapId());
 }
 
 int Script_GetCorpseMapPosition(lua_State* L) {

@@ -1,8 +1,8 @@
-// What the player's-action script functions reach of the active player's code and
-// the client services (modules above the game UI or beside it), as one table the
-// program fills at start-up (ClientHooks). Every entry may be null: a missing
-// entry answers "nothing there" (0, false) and a missing action does nothing, so
-// the rows run against recording tables in tests.
+// What the player's-action script functions reach of the active player's code (a
+// module above the game UI), as one table the program fills at start-up
+// (ClientHooks). Every entry may be null: a missing entry answers "nothing there"
+// (0, false) and a missing action does nothing, so the rows run against recording
+// tables in tests.
 //
 // Main thread only.
 #pragma once
@@ -18,7 +18,6 @@ struct SCRIPTACTIONHOOKS {
   void (*resolvePendingEquip)(uint32_t index, bool accept);
   // The active player's bag index of a container (255 for none).
   uint8_t (*findContainerIndex)(uint64_t container);
-  void (*confirmBindOnUse)();
   void (*replaceTradeEnchant)();
 
   // ---- Targeting, following and stance
@@ -47,10 +46,6 @@ struct SCRIPTACTIONHOOKS {
   uint64_t (*spiritHealer)();
   // The world is loaded (GetZonePVPInfo).
   bool (*worldLoaded)();
-
-  // ---- Reports
-  // Builds and submits a support report of kind 0 bug, 1 suggestion, 2 note: 1 sent.
-  int32_t (*buildSupportInfo)(uint32_t kind, const char* text, const char* extra);
 };
 
 // Installs the table (copied); null restores the empty one.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Base/CDataStore.h"
+#include "CGItem_C.h"
 #include "Cursor/Cursor.h"
 #include "CursorContents.h"
 #include "FrameScriptApi.h"
@@ -168,7 +169,7 @@ int Script_EquipPendingItem(lua_State* L) { return ResolvePending(L, SCRIPTUSAGE
 int Script_CancelPendingEquip(lua_State* L) { return ResolvePending(L, SCRIPTUSAGE_CANCELPENDINGEQUIP, false); }
 
 int Script_ConfirmBindOnUse(lua_State*) {
-  if (ScriptActions().confirmBindOnUse) ScriptActions().confirmBindOnUse();
+  ConfirmBindOnUse();
   return 0;
 }
 

@@ -9,14 +9,15 @@
 #include "FrameScriptEvents.h"
 #include "FrameXML.h"
 #include "GameUI.h"
-#include "GameUIHubFuncs.h"
 #include "GameUIPlayerState.h"
 #include "GameUIScriptRows.h"
 #include "GameUIServices.h"
 #include "Model/Render/ModelBounds.h"
 #include "Model/Render/ModelInstance.h"
 #include "ModelHooks.h"
+#include "ObjectClasses.h"
 #include "SStr.h"
+#include "SavedVariables.h"
 #include "ScriptUsage.h"
 #include "Services/Screen/Screen.h"
 
@@ -30,10 +31,6 @@ int KeyDown(lua_State* L, uint32_t key) {
   else
     FrameScriptApi_PushNil(L);
   return 1;
-}
-
-void SetNamePlatesShown(bool shown) {
-  if (GameUIWorld().setNamePlatesShown) GameUIWorld().setNamePlatesShown(shown);
 }
 
 }  // namespace
@@ -53,7 +50,7 @@ int Script_ReloadUI(lua_State*) {
 
 int Script_RegisterForSave(lua_State* L) {
   if (!FrameScriptApi_IsString(L, 1)) ScriptUsageError(L, SCRIPTUSAGE_REGISTERFORSAVE);
-  if (GameUIHubFuncs().registerForSave) GameUIHubFuncs().registerForSave(FrameScriptApi_ToString(L, 1));
+  SavedVariablesRegister(FrameScriptApi_ToString(L, 1));
   return 0;
 }
 
@@ -133,11 +130,11 @@ int Script_AppendToFile(lua_State* L) { FrameScriptApi_Error(L, "Access Denied")
 int Script_GMRequestPlayerInfo(lua_State* L) { FrameScriptApi_Error(L, "Access Denied"); }
 
 int Script_ShowNameplates(lua_State*) {
-  SetNamePlatesShown(true);
+  UnitGlobalsSetFlagBit0(true);
   return 0;
 }
 
 int Script_HideNameplates(lua_State*) {
-  SetNamePlatesShown(false);
+  UnitGlobalsSetFlagBit0(false);
   return 0;
 }

@@ -1,6 +1,7 @@
 // GM tickets, bug reports and suggestions, and portraits from picture files.
 #include "Base/CDataStore.h"
 #include "ChatFrame.h"
+#include "ClientServices/SupportInfo.h"
 #include "DBClient.h"
 #include "FrameScriptApi.h"
 #include "GameErrors.h"
@@ -8,7 +9,6 @@
 #include "GameUIServices.h"
 #include "Portrait.h"
 #include "SStr.h"
-#include "ScriptActionHooks.h"
 #include "ScriptActions.h"
 #include "SimpleFrameRegistry.h"
 
@@ -37,8 +37,7 @@ bool TicketArguments(lua_State* L, SCRIPTUSAGE usage, uint8_t* category, char te
 int Report(lua_State* L, uint32_t kind, const char* done, const char* failed) {
   const char* text = FrameScriptApi_IsString(L, 1) ? FrameScriptApi_ToString(L, 1) : nullptr;
   const char* extra = FrameScriptApi_IsString(L, 2) ? FrameScriptApi_ToString(L, 2) : nullptr;
-  const SCRIPTACTIONHOOKS& a = ScriptActions();
-  bool sent = a.buildSupportInfo && a.buildSupportInfo(kind, text, extra);
+  bool sent = ClientServices_BuildSupportInfo(kind, text, extra);
   AddChatMessage(sent ? done : failed, kChatSystem, nullptr, 0, nullptr, nullptr, nullptr);
   return 0;
 }

@@ -3,7 +3,6 @@
 #include "FrameScriptApi.h"
 #include "FrameXMLValues.h"
 #include "GameErrors.h"
-#include "GameUIHubFuncs.h"
 #include "GameUIParty.h"
 #include "GameUIScriptRows.h"
 #include "GameUIServices.h"
@@ -36,13 +35,13 @@ int Script_TargetNearestEnemy(lua_State* L) {
     reverse = FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 1)) != 0;
   else if (FrameScriptApi_IsString(L, 1))
     reverse = FrameXML_StringToBool(FrameScriptApi_ToString(L, 1));
-  if (GameUIHubFuncs().targetNearestEnemy) GameUIHubFuncs().targetNearestEnemy(reverse);
+  GameUITargetNearestEnemy(reverse);
   return 0;
 }
 
 int Script_TargetByName(lua_State* L) {
   const char* name = String(L, 1, SCRIPTUSAGE_TARGETBYNAME);
-  if (GameUIHubFuncs().targetByName) GameUIHubFuncs().targetByName(name);
+  GameUITargetByName(name);
   return 0;
 }
 

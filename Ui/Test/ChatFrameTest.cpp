@@ -165,7 +165,7 @@ TEST_F(ChatTest, ServerChatWaitsForTheWorldAndForNames) {
   message(0, 0x20, "cut", true);
   message(200, 0x20, "bad type");
   EXPECT_EQ(Events(), "");
-  g_world.ignored.push_back(0x20);
+  UiTestIgnoreList ignored({0x20});
   message(5, 0x20, "psst");
   ASSERT_EQ(g_world.sent.size(), 1u);
   EXPECT_EQ(SentOpcode(0), uint32_t(CMSG_CHAT_IGNORED));

@@ -6,6 +6,7 @@
 #include "CGGameObject_C.h"
 #include "CGItem_C.h"
 #include "CSimpleStatusBar.h"
+#include "ClientServices/SupportInfo.h"
 #include "DBClient.h"
 #include "GameUIMacroHooks.h"
 #include "GameUIParty.h"
@@ -154,7 +155,7 @@ TOOLTIPOBJECTHOOKS ProgramHooks() {
   };
   h.itemProficiency = PlayerGetItemProficiency;
   h.skillValue = SkillValue;
-  h.currentMapId = [] { return GameUIWorld().currentMapId ? GameUIWorld().currentMapId() : 0u; };
+  h.currentMapId = PlayerGetCurrentMapId;
   h.openLockSpells = OpenLockSpells;
   h.skinningSpell = [] { return LastBookSpell(kSpellEffectSkinning); };
   h.dualWieldSpell = [] { return LastBookSpell(kSpellEffectDualWield); };

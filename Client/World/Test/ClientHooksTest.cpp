@@ -252,12 +252,9 @@ std::vector<TableCase> Tables() {
        Expected<GAMEUIWORLDHOOKS>(
            {offsetof(GAMEUIWORLDHOOKS, activePlayer), offsetof(GAMEUIWORLDHOOKS, objectPtr),
             offsetof(GAMEUIWORLDHOOKS, objectTypeMask), offsetof(GAMEUIWORLDHOOKS, unitField),
-            offsetof(GAMEUIWORLDHOOKS, currentMapId), offsetof(GAMEUIWORLDHOOKS, sex),
-            offsetof(GAMEUIWORLDHOOKS, knownLanguageSkill), offsetof(GAMEUIWORLDHOOKS, nameOf),
-            offsetof(GAMEUIWORLDHOOKS, nameGender), offsetof(GAMEUIWORLDHOOKS, isIgnored),
+            offsetof(GAMEUIWORLDHOOKS, sex), offsetof(GAMEUIWORLDHOOKS, knownLanguageSkill),
+            offsetof(GAMEUIWORLDHOOKS, nameOf), offsetof(GAMEUIWORLDHOOKS, nameGender),
             offsetof(GAMEUIWORLDHOOKS, accountDataLoad), offsetof(GAMEUIWORLDHOOKS, accountDataSave),
-            // the error speech
-            offsetof(GAMEUIWORLDHOOKS, playErrorSpeech),
             // the hub's target, the player's attack and inventory, the spell code
             offsetof(GAMEUIWORLDHOOKS, targetGuid), offsetof(GAMEUIWORLDHOOKS, mouseoverGuid),
             offsetof(GAMEUIWORLDHOOKS, enumObjects), offsetof(GAMEUIWORLDHOOKS, objectPosition),
@@ -266,10 +263,10 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, unitScriptWatch), offsetof(GAMEUIWORLDHOOKS, objectTargetHighlight),
             offsetof(GAMEUIWORLDHOOKS, playerIsAttacking), offsetof(GAMEUIWORLDHOOKS, playerStartAttack),
             offsetof(GAMEUIWORLDHOOKS, playerStopAttack), offsetof(GAMEUIWORLDHOOKS, playerAttackTarget),
-            offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid), offsetof(GAMEUIWORLDHOOKS, setNamePlatesShown),
-            offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive), offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit),
-            offsetof(GAMEUIWORLDHOOKS, inventorySlotCount), offsetof(GAMEUIWORLDHOOKS, inventorySlotItem),
-            offsetof(GAMEUIWORLDHOOKS, addFieldHandler), offsetof(GAMEUIWORLDHOOKS, removeFieldHandler),
+            offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid), offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive),
+            offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit), offsetof(GAMEUIWORLDHOOKS, inventorySlotCount),
+            offsetof(GAMEUIWORLDHOOKS, inventorySlotItem), offsetof(GAMEUIWORLDHOOKS, addFieldHandler),
+            offsetof(GAMEUIWORLDHOOKS, removeFieldHandler),
             // the hub's targets, NPC interaction and world clicks
             offsetof(GAMEUIWORLDHOOKS, npcGuid), offsetof(GAMEUIWORLDHOOKS, partyMemberGuid),
             offsetof(GAMEUIWORLDHOOKS, playerModelWaitForLoad), offsetof(GAMEUIWORLDHOOKS, unitNameDirty),
@@ -404,9 +401,7 @@ TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
   ClientWorldSetHooks(&world);
   ASSERT_TRUE(ClientEnterWorld(1, kPlace));
   ASSERT_NE(ClntObjMgrGetCurrent(), nullptr);
-  // In it: the game UI reaches the map, the friend list and a mirror with no player yet.
-  EXPECT_EQ(GameUIWorld().currentMapId(), 1u);
-  EXPECT_EQ(GameUIWorld().isIgnored, FriendListIsIgnored);
+  // In it: the game UI reaches a mirror with no player yet.
   EXPECT_EQ(GameUIWorld().activePlayer(), 0u);
   EXPECT_EQ(GameUIWorld().objectPtr(0x7), nullptr);
   float place[3];
@@ -415,7 +410,6 @@ TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
   ClientLeaveWorld(true, true, false);
   // After it the tables stay, and answer "nothing there" again.
   EXPECT_EQ(ClntObjMgrGetCurrent(), nullptr);
-  EXPECT_FALSE(GameUIWorld().isIgnored(0x7));
   EXPECT_EQ(GameUIWorld().activePlayer(), 0u);
 }
 

@@ -12,6 +12,7 @@
 #include "GameUILoot.h"
 #include "GameUIMessages.h"
 #include "GameUIPlayerState.h"
+#include "GameUITarget.h"
 #include "GameUIZone.h"
 #include "HubMessagesTestSupport.h"
 #include "Net/Opcodes.h"
@@ -236,11 +237,19 @@ TEST_F(GameUIMessagesTest, LosingControlDropsTheCursorTheTargetAndTheSpell) {
 
 TEST_F(GameUIMessagesTest, ReleasingLootTellsTheServerAndDropsADeadTarget) {
   g_items.loot = kBoar;
+  GameUISetTarget(kBoar, false);
+  g_world.sent.clear();
+  Events();
   LootReleaseCurrent(true, true);
-  ASSERT_EQ(g_world.sent.size(), 1u);
+  ASSERT_EQ(g_world.sent.size(), 2u);
   EXPECT_EQ(SentOpcode(0), uint32_t(CMSG_LOOT_RELEASE));
   EXPECT_EQ(SentBody(0), Body().U64(kBoar).bytes);
-  EXPECT_EQ(Calls(), "player loot cleared;loot close;clear target 33 sent;");
+  // The dead unit is no target any more, and the server hears so.
+  EXPECT_EQ(SentOpcode(1), uint32_t(CMSG_SET_SELECTION));
+  EXPECT_EQ(SentBody(1), Body().U64(0).bytes);
+  EXPECT_EQ(GameUIGetTarget(), 0u);
+  EXPECT_EQ(Events(), "PLAYER_TARGET_CHANGED;");
+  EXPECT_EQ(Calls(), "player loot cleared;loot close;");
   // An item being looted is kept; the last slot taken releases the loot.
   AddObject(kChest, 0x3);
   g_items.loot = kChest;
@@ -254,8 +263,10 @@ TEST_F(GameUIMessagesTest, ReleasingLootTellsTheServerAndDropsADeadTarget) {
   LootRemoveSlot(4);
   EXPECT_EQ(Events(), "LOOT_SLOT_CLEARED:2;");
   EXPECT_EQ(Calls(), "player loot cleared;loot close;");
+  // Looting a unit targets it.
   LootOpen(kBoar, 25, 2);
-  EXPECT_EQ(Calls(), "target 33;loot open 33 25 2;");
+  EXPECT_EQ(GameUIGetTarget(), kBoar);
+  EXPECT_EQ(Calls(), "loot open 33 25 2;");
 }
 
 TEST_F(GameUIMessagesTest, ReceivingTheSpecialItemTriggersItsTutorials) {

@@ -11,6 +11,7 @@
 #include "GameUITarget.h"
 #include "GameUITestSupport.h"
 #include "Net/Opcodes.h"
+#include "ObjectClasses.h"
 #include "ScriptEvents.h"
 #include "Tutorials.h"
 
@@ -72,7 +73,6 @@ protected:
     hooks.playerStartAttack = [](uint64_t guid) { s_calls.push_back("attack " + std::to_string(guid)); };
     hooks.playerStopAttack = [] { s_calls.push_back("stop"); };
     hooks.playerAttackTarget = [] { s_calls.push_back("AttackTarget"); };
-    hooks.setNamePlatesShown = [](bool shown) { s_calls.push_back(shown ? "plates on" : "plates off"); };
     GameUIWorldSetHooks(&hooks);
     g_world.activePlayer = kPlayer;
     g_world.objects[kPlayer].typeMask = 0x19;
@@ -253,9 +253,14 @@ TEST_F(GameUITargetTest, PlayerActionScriptsTargetAttackAndShowPlates) {
   s_calls.clear();
   ASSERT_TRUE(Run("AttackTarget()"));
   EXPECT_EQ(s_calls, std::vector<std::string>{"AttackTarget"});
-  s_calls.clear();
-  ASSERT_TRUE(Run("ShowNameplates() HideNameplates() ShowNameplates(1)"));
-  EXPECT_EQ(s_calls, (std::vector<std::string>{"plates on", "plates off", "plates on"}));
+  // The plates are the units' shared flag.
+  ASSERT_TRUE(Run("ShowNameplates()"));
+  EXPECT_EQ(UnitGlobalsGetFlags() & 0x1, 0x1u);
+  ASSERT_TRUE(Run("HideNameplates()"));
+  EXPECT_EQ(UnitGlobalsGetFlags() & 0x1, 0u);
+  ASSERT_TRUE(Run("ShowNameplates(1)"));
+  EXPECT_EQ(UnitGlobalsGetFlags() & 0x1, 0x1u);
+  UnitGlobalsSetFlagBit0(false);
   GameUIScriptTableUnregister();
   EXPECT_FALSE(Run("AttackTarget()"));
 }

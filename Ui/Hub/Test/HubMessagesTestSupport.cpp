@@ -8,6 +8,7 @@
 #include "GameUICorpse.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIServices.h"
+#include "GameUITarget.h"
 #include "GameUIZone.h"
 #include "TestClientDB.h"
 #include "Tutorials.h"
@@ -145,15 +146,13 @@ void HubTest::SetUp() {
   GameUISoundSetHooks(&sound);
   GAMEUIHUBFUNCS hub = {};
   hub.setTarget = [](uint64_t guid, bool) { Call("target " + std::to_string(guid)); };
-  hub.clearTargetIfGuid = [](uint64_t guid, bool send) {
-    Call("clear target " + std::to_string(guid) + (send ? " sent" : ""));
-  };
   hub.cursorClear = CursorClear;
   GameUISetHubFuncs(&hub);
   TutorialsForget();
 }
 
 void HubTest::TearDown() {
+  GameUITargetReset();
   GameUISetHubFuncs(nullptr);
   CursorContentsReset();
   GameUIFreeZoneText();

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "ClientDBRead.h"
+#include "ClientServices/SupportInfo.h"
 #include "DBClient.h"
 #include "FrameScript.h"
-#include "GameUIHubFuncs.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
+#include "GameUIZone.h"
 #include "MapFramesInstall.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
@@ -153,16 +154,15 @@ void MapsTest::SetUp() {
     WriteGrids(*s_install);
   }
   GAMEUIWORLDHOOKS world = GameUIWorld();
-  world.currentMapId = [] { return 0u; };
+  PlayerSetCurrentMapId(0);
   world.objectPosition = [](uint64_t guid, float xyz[3]) {
     if (guid != ClntObjMgrGetActivePlayer()) return false;
     for (int i = 0; i < 3; ++i) xyz[i] = s_playerAt[i];
     return true;
   };
   GameUIWorldSetHooks(&world);
-  GAMEUIHUBFUNCS hub = GameUIHubFuncs();
-  hub.zoneAreaId = [] { return int32_t(AREA_VALE); };
-  GameUISetHubFuncs(&hub);
+  // The player stands in the vale, as the hub's zone message left it.
+  GameUISetZoneText(AREA_VALE, nullptr, nullptr, nullptr, 0);
   PanelsTestInstall(MapFramesInstall);
   TaxiMapFrameSetRoute(&kFakeRoute);
   s_setupCalls = 0;
@@ -182,9 +182,7 @@ void MapsTest::TearDown() {
   for (GAMEUISCRIPTMODULE module : kMapModules) GameUIScriptModule(module).unregisterFunctions();
   TaxiMapFrameSetRoute(nullptr);
   MapFramesRemove();
-  GAMEUIHUBFUNCS hub = GameUIHubFuncs();
-  hub.zoneAreaId = nullptr;
-  GameUISetHubFuncs(&hub);
+  GameUIFreeZoneText();
   PanelsTest::TearDown();
 }
 

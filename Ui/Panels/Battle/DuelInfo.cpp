@@ -6,6 +6,7 @@
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
 #include "FrameScriptEvents.h"
+#include "FriendList/FriendList.h"
 #include "GameErrors.h"
 #include "GameUIFormat.h"
 #include "GameUIServices.h"
@@ -52,7 +53,7 @@ void OnRequested(CDataStore* msg) {
   if (challenger && challenger == self) {
     DisplayGameError(kErrDuelRequested);
     Send(CMSG_DUEL_ACCEPTED);
-  } else if (w.isIgnored && w.isIgnored(challenger)) {
+  } else if (FriendListIsIgnored(challenger)) {
     Send(CMSG_DUEL_CANCELLED);
     s_arbiter = 0;
   } else if (CGObject_C* object = ClntObjMgrObjectPtr(challenger, __FILE__, __LINE__)) {

@@ -5,6 +5,7 @@
 #include "CGObject_C.h"
 #include "CursorContents.h"
 #include "FrameScriptEvents.h"
+#include "FriendList/FriendList.h"
 #include "GameErrors.h"
 #include "GameUIServices.h"
 #include "NpcInteraction.h"
@@ -63,7 +64,7 @@ void UnlockPlayerSlots() {
 void AnswerRequest() {
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   uint64_t asker = TradeGetTargetGUID();
-  if (w.isIgnored && w.isIgnored(asker))
+  if (FriendListIsIgnored(asker))
     TradeSendIgnore();
   else if (!w.objectTypeMask || !w.objectTypeMask(asker))
     return;

@@ -11,7 +11,10 @@
 #include <tuple>
 #include <vector>
 
+#include "Base/CDataStore.h"
 #include "ClientDBRead.h"
+#include "ClientServices/ClientConnection.h"
+#include "ClientServices/ClientServices.h"
 #include "CurrentLocale.h"
 #include "CursorContents.h"
 #include "DBClient.h"
@@ -22,6 +25,7 @@
 #include "GameUITarget.h"
 #include "GameUITestSupport.h"
 #include "GameUIZone.h"
+#include "Net/NetClient.h"
 #include "Net/Opcodes.h"
 #include "ScriptActionHooks.h"
 #include "ScriptUsage.h"
@@ -46,7 +50,6 @@ struct Facts {
   uint64_t resurrectOffer = 0;
   uint64_t spiritHealer = 0;
   bool soulstone = false;
-  bool reportSent = true;
   bool worldLoaded = true;
 } s_facts;
 
@@ -167,10 +170,6 @@ protected:
     a.useSoulstone = [] { Call("soulstone"); };
     a.spiritHealer = [] { return s_facts.spiritHealer; };
     a.worldLoaded = [] { return s_facts.worldLoaded; };
-    a.buildSupportInfo = [](uint32_t kind, const char* text, const char* extra) {
-      Call("report " + std::to_string(kind) + " " + text + "/" + (extra ? extra : "-"));
-      return int32_t(s_facts.reportSent);
-    };
     ScriptActionSetHooks(&a);
     GameUISetPlayerHasControl(1);
     CursorContentsReset();
@@ -487,10 +486,26 @@ TEST_F(ScriptActionsTest, GMTicketsCarryCategoryLessOneAndThePosition) {
 }
 
 TEST_F(ScriptActionsTest, ReportsSayWhetherTheyWereSubmitted) {
+  // The client services submit a report while their connection is up.
+  static std::vector<std::vector<uint8_t>> s_reports;
+  s_reports.clear();
+  ClientServices_Initialize(nullptr);
+  ClientServices_GetConnection()->m_connected = 1;
+  NETCLIENTHOOKS net = {};
+  net.send = [](const CDataStore* msg) { s_reports.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
+  NetClientSetHooks(&net);
   ASSERT_TRUE(Run("ReportBug('broken', 'here')"));
-  s_facts.reportSent = false;
+  ClientServices_GetConnection()->m_connected = 0;
   ASSERT_TRUE(Run("ReportSuggestion('idea')"));
-  EXPECT_EQ(Calls(), "report 0 broken/here;report 1 idea/-;");
+  NetClientSetHooks(nullptr);
+  ClientServices_Destroy();
+  // One bug message of kind 0, its extra text last.
+  ASSERT_EQ(s_reports.size(), 1u);
+  const std::vector<uint8_t>& bug = s_reports[0];
+  ASSERT_GE(bug.size(), 13u);
+  EXPECT_EQ(std::vector<uint8_t>(bug.begin(), bug.begin() + 8),
+            (std::vector<uint8_t>{uint8_t(CMSG_BUG), uint8_t(CMSG_BUG >> 8), 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(std::string(bug.end() - 5, bug.end()), std::string("here", 5));
   std::string events = Events();
   EXPECT_NE(events.find("CHAT_MSG_SYSTEM:Bug submitted"), std::string::npos) << events;
   EXPECT_NE(events.find("CHAT_MSG_SYSTEM:Suggestion submission failed"), std::string::npos) << events;

@@ -9,7 +9,7 @@
 #include "DuelInfo.h"
 #include "GameErrors.h"
 #include "GameUIModules.h"
-#include "GameUIServices.h"
+#include "GameUITestSupport.h"
 #include "GuildPanelsTestSupport.h"
 #include "Net/Opcodes.h"
 #include "NpcInteraction.h"
@@ -19,17 +19,9 @@
 namespace {
 
 const uint64_t kArbiter = 0xF110000000000900ull, kMaster = 0xF130000000000A00ull;
-uint64_t s_ignored = 0;
 
 class DuelBattlefieldTest : public GuildPanelsTest {
 protected:
-  void SetUp() override {
-    GuildPanelsTest::SetUp();
-    GAMEUIWORLDHOOKS world = GameUIWorld();
-    world.isIgnored = [](uint64_t guid) { return guid && guid == s_ignored; };
-    GameUIWorldSetHooks(&world);
-    s_ignored = 0;
-  }
   // The chat frames' system lines since the last call.
   std::string ChatLines() {
     std::string all = GuildEvents(), kept;
@@ -86,7 +78,7 @@ TEST_F(DuelBattlefieldTest, OwnAndIgnoredChallenges) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].opcode, uint32_t(CMSG_DUEL_ACCEPTED));
   EXPECT_STREQ(GameUIGetLastErrorText(), "ERR_DUEL_REQUESTED");
-  s_ignored = meleetest::kBoar;
+  UiTestIgnoreList ignored({meleetest::kBoar});
   GuildEvents();
   ASSERT_TRUE(Deliver(SMSG_DUEL_REQUESTED, Wire().u64(kArbiter + 1).u64(meleetest::kBoar).b));
   sent = SentMessages();

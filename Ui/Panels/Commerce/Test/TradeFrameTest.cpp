@@ -9,7 +9,7 @@
 #include "CommerceTestSupport.h"
 #include "CursorContents.h"
 #include "DBCacheInstances.h"
-#include "GameUIServices.h"
+#include "GameUITestSupport.h"
 #include "ItemClientHooks.h"
 #include "Net/Opcodes.h"
 #include "NpcInteraction.h"
@@ -101,9 +101,7 @@ TEST_F(TradeFrameTest, ARequestIsAnsweredAndTheWindowFollowsTheTrade) {
 }
 
 TEST_F(TradeFrameTest, AnIgnoredPlayersRequestIsRefused) {
-  GAMEUIWORLDHOOKS world = GameUIWorld();
-  world.isIgnored = [](uint64_t guid) { return guid == kPartner; };
-  GameUIWorldSetHooks(&world);
+  UiTestIgnoreList ignored({kPartner});
   Status(1);
   EXPECT_EQ(TakeSent(), (std::vector<std::vector<uint8_t>>{Request(CMSG_IGNORE_TRADE)}));
   EXPECT_EQ(Events(), "");
