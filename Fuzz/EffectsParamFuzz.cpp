@@ -52,8 +52,11 @@ private:
 
 HTEXTURE s_texture = nullptr;
 // Model particles with a handle that is no model: the harness installs no model
-// calls, so the emitters only pass it on to the empty table.
-const HMODEL kModel = reinterpret_cast<HMODEL>(uintptr_t(0x1000));
+// calls, so the emitters only hold references to it and pass it on to the empty table.
+HMODEL Model() {
+  static const HMODEL model = HandleFromObject<HMODEL>(new CHandleObject);
+  return model;
+}
 
 CParticleEmitter2* NewShape(uint8_t kind) {
   switch (kind % 3) {
@@ -213,7 +216,7 @@ void Call(CParticleEmitter2*& e, CReader& in, uint32_t& steps) {
       uint8_t b = in.Byte();
       e->SetSorted(b & 1);
       e->SetEnabled(!(b & 2));
-      if ((b & 4) && !e->m_model) e->SetModel(kModel);
+      if ((b & 4) && !e->m_model) e->SetModel(Model());
       e->SetUnshaded(b & 8);
       e->SetUnfogged(b & 16);
       CParticleEmitter2::MATERIAL material = {EGxBlend(b % 8), uint8_t(b >> 5)};

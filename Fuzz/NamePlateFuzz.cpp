@@ -49,7 +49,7 @@ const uint32_t kFields[] = {UNIT_FIELD_HEALTH,          UNIT_FIELD_MAXHEALTH, UN
                             UNIT_FIELD_SUMMONEDBY,      UNIT_FIELD_DISPLAYID, OBJECT_FIELD_SCALE_X, UNIT_FIELD_BYTES_0,
                             UNIT_FIELD_TARGET};
 
-int32_t s_reaction[kUnits + 1];
+int32_t s_standing;  // the active player's with the faction of reputation
 CSimpleFrame* s_world = nullptr;
 
 uint8_t Next(const uint8_t*& p, const uint8_t* end) { return p < end ? *p++ : 0; }
@@ -134,10 +134,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The units' field reactions, as in the world: a health loss flashes the plate.
   UnitRegisterFieldHandlers();
   UnitRegisterPetCVars();
+  // The reactions of the faction templates the units' changes name: 1 and 2 enemies
+  // of each other, 3 neutral, 4 of a faction with reputation (by the standing).
+  KdbcWriter templates(FactionTemplateRec::kColumnKinds);
+  FuzzTableRow(templates, {{0, 1}, {1, 10}, {2, 0x1}, {4, 0x2}});
+  FuzzTableRow(templates, {{0, 2}, {1, 20}, {2, 0x2}, {4, 0x1}});
+  FuzzTableRow(templates, {{0, 3}, {1, 30}, {2, 0x4}});
+  FuzzTableRow(templates, {{0, 4}, {1, 40}, {2, 0x8}});
+  FuzzTableLoad(&g_factionTemplateDB, templates);
+  KdbcWriter factions(FactionRec::kColumnKinds);
+  FuzzTableRow(factions, {{0, 40}, {1, 2}});
+  FuzzTableLoad(&g_factionDB, factions);
   UNITCLIENTHOOKS units = {};
-  units.getReaction = [](uint64_t a, uint64_t) {
-    return a >= kFirstUnit && a < kFirstUnit + kUnits ? s_reaction[a - kFirstUnit] : 3;
-  };
+  units.reputationGetStanding = [](uint32_t) { return s_standing; };
   UnitClientSetHooks(&units);
   UNITOVERLAYHOOKS hooks = UnitOverlayHooks();
   NamePlatesInstall([] { return s_world; }, &hooks);
@@ -165,10 +174,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CSimpleTop* top = new CSimpleTop;
   s_world = new CSimpleFrame(nullptr);
   s_world->SetAllPoints(top, true);
-  memset(s_reaction, 0, sizeof(s_reaction));
+  s_standing = 0;
   UnitGlobalsSetFlagBit0(true);
   Move stand;
-  Send({testupdate::Create(kPlayer, 4, stand, {{UNIT_FIELD_HEALTH, 50}, {UNIT_FIELD_LEVEL, 10}}, 0x1)});
+  Send({testupdate::Create(kPlayer, 4, stand,
+                           {{UNIT_FIELD_HEALTH, 50}, {UNIT_FIELD_LEVEL, 10}, {UNIT_FIELD_FACTIONTEMPLATE, 1}}, 0x1)});
   const uint8_t* p = data;
   const uint8_t* end = data + size;
   while (p < end) {
@@ -176,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (step % 6) {
       case 0: Create(step, p, end); break;
       case 1: Change(p, end); break;
-      case 2: s_reaction[Next(p, end) % (kUnits + 1)] = int32_t(Next(p, end) % 8) - 1; break;
+      case 2: s_standing = int32_t(Next32(p, end) % 8000u) - 4000; break;
       case 3: Pointer(top, step, p, end); break;
       case 4:
         UnitGlobalsSetFlagBit0(!(step & 0x08));

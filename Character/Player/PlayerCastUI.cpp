@@ -9,8 +9,8 @@
 #include "DBClient.h"
 #include "GameErrors.h"
 #include "ObjectClasses.h"
-#include "ObjectClientServices.h"
 #include "PlayerPanelHooks.h"
+#include "Services/SysMsg/SysMsg.h"
 
 namespace {
 
@@ -25,9 +25,7 @@ uint32_t s_dualWieldSpell;
 // "NOSPELLIDFOUND|%d" for an id beyond the Spell table; false then.
 bool CheckSpellId(uint32_t spell) {
   if (int64_t(spell) <= int64_t(g_spellDB.GetMaxID())) return true;
-  char text[48];
-  snprintf(text, sizeof(text), "NOSPELLIDFOUND|%d", int32_t(spell));
-  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(1, 2, text);
+  SysMsgPrintf(SYSMSG_WARNING, SYSMSG_CAT_WORLD, "NOSPELLIDFOUND|%d", int32_t(spell));
   return false;
 }
 

@@ -8,11 +8,11 @@
 #include "CGItem_C.h"
 #include "DBClient.h"
 #include "ObjectClasses.h"
-#include "ObjectClientServices.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "Quorrel/CRandom.h"
 #include "SErr.h"
+#include "Services/SysMsg/SysMsg.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceObject.h"
 #include "UnitSound.h"
@@ -45,13 +45,7 @@ const CGItem_C* ChestItem(const CGPlayer_C* player) {
   return object && object->IsA(TYPEMASK_ITEM) ? static_cast<const CGItem_C*>(object) : nullptr;
 }
 
-void SysMsg(const char* format, int32_t value) {
-  const OBJECTCLIENTHOOKS& hooks = ObjectClientHooks();
-  if (!hooks.sysMsgAdd) return;
-  char text[64];
-  snprintf(text, sizeof(text), format, value);
-  hooks.sysMsgAdd(1, 2, text);
-}
+void SysMsg(const char* format, int32_t value) { SysMsgPrintf(SYSMSG_WARNING, SYSMSG_CAT_WORLD, format, value); }
 
 }  // namespace
 

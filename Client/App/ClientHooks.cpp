@@ -26,7 +26,6 @@
 #include "ClntMovement.h"
 #include "Collision.h"
 #include "ConsoleText.h"
-#include "ConsoleVar.h"
 #include "ConsoleWindow.h"
 #include "CurrentLocale.h"
 #include "CursorContents.h"
@@ -91,7 +90,6 @@
 #include "PlayerSpellHooks.h"
 #include "Portrait.h"
 #include "ScriptEvents.h"
-#include "Services/SysMsg/SysMsg.h"
 #include "Sound/SoundInterface.h"
 #include "SpellCast.h"
 #include "SpellPlayerHooks.h"
@@ -105,7 +103,6 @@
 #include "UnitReaction.h"
 #include "UnitSound.h"
 #include "UnitSpellHooks.h"
-#include "UnitTracking.h"
 #include "WorldFrame.h"
 #include "WorldFrameHooks.h"
 #include "WorldFramePickRender.h"
@@ -248,8 +245,6 @@ const char* SpellName(uint32_t id) {
 void ShowGameError(uint32_t error, const char* argument) { DisplayGameError(error, argument ? argument : ""); }
 
 void ChatLine(const char* text, uint32_t type) { AddChatMessage(text, type, nullptr, 0, nullptr, nullptr, nullptr); }
-
-void SysMsg(uint32_t severity, uint32_t category, const char* text) { SysMsgAdd(text, severity, category); }
 
 void WatchUnit(uint64_t guid, bool watch) {
   if (watch)
@@ -453,8 +448,6 @@ void InstallServices() {
 // installed by InstallJoinedTables.
 void InstallObjects(const PANELJOINS& joins) {
   OBJECTCLIENTHOOKS& objects = *joins.objects;
-  objects.sysMsgAdd = SysMsg;
-  objects.activeMover = UnitGetActiveMover;
   ClientObjectJoinObjects(&objects);
   ClientObjectWorldHooksInstall();
   // The tables the world answers first and the program's joins complete.
@@ -483,14 +476,6 @@ void InstallObjects(const PANELJOINS& joins) {
   units.activeMoverCleared = [] {
     UnitClearActiveMover();
     CameraActiveSetTransport(0);
-  };
-  units.getReaction = UnitGetReaction;
-  units.canAttack = UnitCanAttack;
-  units.isPvPFlagged = UnitIsPvPFlagged;
-  units.stopTracking = UnitStopTrackingOf;
-  units.autoInteractOn = [] {
-    CVar* autoInteract = CVar_Lookup("AutoInteract");
-    return autoInteract && autoInteract->m_intValue != 0;
   };
   units.displayGameError = [](uint32_t error) { DisplayGameError(error); };
   units.worldFrameAddFadeOutObject = CGWorldFrame::AddFadeOutObject;

@@ -57,17 +57,12 @@
 #include "UnitComponent.h"
 #include "UnitEffects.h"
 #include "UnitMovement.h"
-#include "UnitReaction.h"
 #include "UnitSound.h"
 #include "UnitSpellHooks.h"
-#include "UnitTracking.h"
 #include "World.h"
 #include "WorldQuery.h"
 
 namespace {
-
-// Spell doodads and game objects' world objects are the world's placements.
-CMapBaseObj* Placement(void* object) { return static_cast<CMapBaseObj*>(object); }
 
 // A ship's crossing to another leg: the loading screen shows the route while the
 // world around the new place is read.
@@ -97,12 +92,6 @@ void GameObjectDisplayGameError(uint32_t error, const char* text, int32_t number
     DisplayGameError(error);
 }
 
-void* GameObjectWorldAddObject(const char* modelName, const NQuorrel::C3Vector& position, float facing,
-                               const char* const*, uint32_t, uint64_t owner) {
-  if (!modelName) return nullptr;
-  return CWorld::AddObject(modelName, &position, facing, 0, 0, 0, 0, uint32_t(owner), uint32_t(owner >> 32));
-}
-
 }  // namespace
 
 GAMEOBJECTCLIENTHOOKS ClientWorldGameObjectHooks() {
@@ -113,9 +102,6 @@ GAMEOBJECTCLIENTHOOKS ClientWorldGameObjectHooks() {
   // The camera's shakes of a spell effect's row.
   hooks.cameraShake = CameraActivePlayEffectShakes;
   hooks.displayGameError = GameObjectDisplayGameError;
-  hooks.worldAddObject = GameObjectWorldAddObject;
-  hooks.factionTemplateGetReaction = FactionTemplateGetReaction;
-  hooks.startMoveToGameObject = UnitStartMoveToGameObjectOf;
   hooks.worldFrameAddFadeOutObject = [](uint64_t guid, uint8_t alpha) {
     if (GameUIWorldView().addFadeOutObject) GameUIWorldView().addFadeOutObject(guid, alpha);
   };
@@ -137,14 +123,6 @@ GAMEOBJECTCLIENTHOOKS ClientWorldGameObjectHooks() {
 // records' files, sounds at a place, game errors with a text ----
 UNITSPELLHOOKS ClientWorldUnitSpellHooks() {
   UNITSPELLHOOKS hooks = {};
-  hooks.showAttachedModel = UnitComponentShowAttachedModel;
-  hooks.markTextureSection = UnitComponentMarkSection;
-  hooks.effectCreateDoodad = [](const SpellVisualEffectNameRec* effect, const NQuorrel::C3Vector& position,
-                                float facing) -> void* {
-    if (!effect->m_col2 || !*effect->m_col2) return nullptr;
-    return CWorld::AddObject(effect->m_col2, &position, facing, 0, 0, 0, 0, 0, 0);
-  };
-  hooks.doodadRemove = [](void* doodad) { CWorld::ReleaseObject(Placement(doodad)); };
   // A kit's effects on units.
   hooks.unitEffectAttach = [](uint64_t guid, uint32_t effectId, uint32_t point, uint32_t spell, bool oneShot) {
     UnitEffectAttach(g_spellVisualEffectNameDB.GetRecord(int32_t(effectId)), ClntObjMgrFindObject(guid), point, spell,
@@ -214,7 +192,6 @@ ITEMCLIENTHOOKS ClientWorldItemHooks() {
   items.signalEvent = FrameScript_SignalEvent;
   items.signalEventUnit = [](uint32_t eventId, const char* unit) { FrameScript_SignalEventArgs(eventId, "%s", unit); };
   items.getText = [](const char* key) { return FrameScript_GetText(key, -1, 0); };
-  items.playerUpdateItemDisplay = UnitComponentAttachVisibleItems;
   // The active player's inventory: held item times, the use checks, opening,
   // unwrapping and the gift wrap waiting for its target.
   items.playerApplyItemExpiration = [](uint64_t, uint64_t item) { PlayerApplyItemExpiration(item); };
@@ -272,7 +249,6 @@ PLAYERCLIENTHOOKS ClientWorldPlayerHooks() {
   player.restoreActionButtons = PlayerRestoreActionButtons;
   player.setGhostPresentation = PlayerSetGhostPresentation;
   player.petChanged = [](uint64_t) { FrameScript_SignalEvent(EVENT_PLAYER_PET_CHANGED); };
-  player.setActiveMover = UnitSetActiveMover;
   player.setInWorld = [](bool inWorld) { ClientServices_SetInWorld(inWorld ? 1 : 0); };
   player.loadingScreenDisable = LoadingScreenDisable;
   // A cinematic held until the player existed plays now.
@@ -330,16 +306,6 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
     UnitClearActiveMover();
     CameraActiveSetTransport(0);
   };
-  units->worldAddFootprint = [](int32_t texture, const float size[2], const NQuorrel::C3Vector& position, float facing,
-                                bool mirrored, int32_t terrainType, bool activePlayer) {
-    if (!(CWorld::s_enables & CWorld::Enable_Footprints) || texture < 0) return;
-    CWorld::AddFootprint(uint32_t(texture), NQuorrel::C2Vector(size[0], size[1]), position, facing, mirrored,
-                         terrainType, activePlayer);
-  };
-  units->worldAddWaterRipple = [](const NQuorrel::C3Vector& position, float direction, float size, float alpha,
-                                  float fade, float growth, float lifetime, bool directional, bool activePlayer) {
-    CWorld::AddRipple(position, direction, size, alpha, fade, growth, lifetime, directional, activePlayer);
-  };
   // The unit effects: the hard-coded ones (the loot sparkle, level-up, mount, pet
   // loyalty) and the sparkle's end, a unit's effects gone with it, and its continuous
   // effects of one spell.
@@ -356,11 +322,6 @@ void ClientUnitWorldHooks(UNITCLIENTHOOKS* units) {
   // ---- unit sounds: the unit's and the player's sound operations, its loops, its
   // model-event sounds and its combat sounds (the combat table keeps its other entries).
   UnitSoundFillHooks(units);
-  // The character component: a unit's body texture, its hand items and its equipment.
-  units->componentFinishTextures = UnitComponentFinishTextures;
-  units->componentSetHandItem = UnitComponentSetHandItem;
-  units->componentSetItemDisplay = UnitComponentSetItemDisplay;
-  units->playerAttachVisibleItems = UnitComponentAttachVisibleItems;
 }
 
 UNITCOMBATHOOKS ClientWorldUnitCombatHooks() {

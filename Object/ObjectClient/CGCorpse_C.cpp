@@ -15,6 +15,7 @@
 #include "ObjectMirror.h"
 #include "ObjectPresentation.h"
 #include "SStr.h"
+#include "Services/SysMsg/SysMsg.h"
 #include "UnitClientHooks.h"
 #include "UnitComponent.h"
 
@@ -85,9 +86,7 @@ float FloatWord(const uint32_t* word) {
 
 void WriteFloat(uint32_t* word, float value) { memcpy(word, &value, sizeof(value)); }
 
-void SysMsg(const char* text) {
-  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(1, 16, text);
-}
+void SysMsg(const char* text) { SysMsgAdd(text, SYSMSG_WARNING, SYSMSG_CAT_MODELS); }
 
 bool IsActivePlayer(uint64_t guid) { return guid && guid == ClntObjMgrGetActivePlayer(); }
 

@@ -13,6 +13,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
 #include "SStr.h"
+#include "Services/SysMsg/SysMsg.h"
 #include "UnitClientHooks.h"
 
 using NQuorrel::C3Vector;
@@ -40,9 +41,7 @@ float FloatWord(const uint32_t* word) {
 
 void WriteFloat(uint32_t* word, float value) { memcpy(word, &value, sizeof(value)); }
 
-void SysMsg(uint32_t severity, uint32_t category, const char* text) {
-  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(severity, category, text);
-}
+void SysMsg(uint32_t severity, uint32_t category, const char* text) { SysMsgAdd(text, severity, category); }
 
 // The spell's visual, with the message of a missing row.
 const SpellVisualRec* VisualOf(uint32_t spell, bool report) {

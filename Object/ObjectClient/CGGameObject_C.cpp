@@ -13,8 +13,12 @@
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
+#include "ObjectPresentation.h"
 #include "Quorrel/C4Quaternion.h"
 #include "SErr.h"
+#include "Services/SysMsg/SysMsg.h"
+#include "UnitReaction.h"
+#include "UnitTracking.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -25,9 +29,7 @@ namespace {
 // Animation state of each request index: none, spawn, custom 0..3, despawn.
 const int32_t s_customAnimState[] = {-1, 0, 8, 8, 8, 8, 12};
 
-void SysMsg(uint32_t severity, uint32_t category, const char* text) {
-  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(severity, category, text);
-}
+void SysMsg(uint32_t severity, uint32_t category, const char* text) { SysMsgAdd(text, severity, category); }
 
 // The request's user value is the object's GUID, so each object cancels only its own.
 int32_t OnStatsCallback(uint32_t key, const uint64_t*, uintptr_t guid, int32_t) {
@@ -189,8 +191,7 @@ const char* GameObjectModelFileName(const uint32_t* data) {
 int32_t CGGameObject_C::GetReaction(uint64_t unit) const {
   uint32_t faction = m_gameObj[GAMEOBJECT_WORD_FACTION];
   if (!faction) return 3;
-  const GAMEOBJECTCLIENTHOOKS& hooks = GameObjectClientHooks();
-  return hooks.factionTemplateGetReaction ? hooks.factionTemplateGetReaction(faction, unit) : 3;
+  return FactionTemplateGetReaction(faction, unit);
 }
 
 void CGGameObject_C::UpdateWorldMatrix() {
@@ -230,11 +231,11 @@ void CGGameObject_C::PlayCustomAnim(uint32_t request) {
 }
 
 void* CGGameObject_C::AddToWorld(uint64_t guid, const char* const* sequenceNames, uint32_t sequenceCount) {
-  const GAMEOBJECTCLIENTHOOKS& hooks = GameObjectClientHooks();
-  if (!hooks.worldAddObject) return nullptr;
+  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
+  if (!world.worldAddObject) return nullptr;
   C3Vector position(WordFloat(GAMEOBJECT_WORD_POS_X), WordFloat(GAMEOBJECT_WORD_POS_X + 1),
                     WordFloat(GAMEOBJECT_WORD_POS_X + 2));
-  return hooks.worldAddObject(GetDisplayModelName(), position, GetFacing(), sequenceNames, sequenceCount, guid);
+  return world.worldAddObject(GetDisplayModelName(), position, GetFacing(), sequenceNames, sequenceCount, guid);
 }
 
 void CGGameObject_C::UpdateWorldEntity(uint32_t time) {
@@ -321,8 +322,6 @@ void CGGameObject_C::Use() {
     return;
   }
   const GAMEOBJECTCLIENTHOOKS& hooks = GameObjectClientHooks();
-  if (error == GAMEERR_USE_TOO_FAR && hooks.startMoveToGameObject &&
-      hooks.startMoveToGameObject(player, GetGUID(), range))
-    return;
+  if (error == GAMEERR_USE_TOO_FAR && UnitStartMoveToGameObjectOf(player, GetGUID(), range)) return;
   if (hooks.displayGameError) hooks.displayGameError(error, nullptr, 0);
 }

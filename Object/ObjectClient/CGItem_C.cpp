@@ -13,6 +13,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
 #include "ScriptEventIds.h"
+#include "UnitComponent.h"
 
 namespace {
 
@@ -250,7 +251,7 @@ void CGItem_C::OnRecordAvailable() {
   if (const CGBag_C* bag = ownerObject ? ownerObject->GetBag() : nullptr) {
     for (uint32_t slot = INVSLOT_EQUIPFIRST; slot <= INVSLOT_EQUIPLAST; ++slot) {
       if (bag->SlotGUID(slot) != guid) continue;
-      if (s_hooks.playerUpdateItemDisplay) s_hooks.playerUpdateItemDisplay(owner);
+      UnitComponentAttachVisibleItems(owner);
       break;
     }
   }

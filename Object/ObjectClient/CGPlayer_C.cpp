@@ -17,6 +17,7 @@
 #include "SErr.h"
 #include "SStr.h"
 #include "UnitClientHooks.h"
+#include "UnitMovement.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ void CGPlayer_C::EnterWorld() {
   if (!created) {
     uint64_t charm = FieldGuid(m_obj, UNIT_FIELD_CHARM);
     uint64_t mover = (m_playerFlags & PLAYERFLAG_CONTROLS_UNIT) && charm ? charm : m_guid;
-    if (s_hooks.setActiveMover) s_hooks.setActiveMover(mover);
+    UnitSetActiveMover(mover);
     if (s_hooks.gameUIEnterWorld) s_hooks.gameUIEnterWorld();
     if (ObjectClientHooks().updatePlayerAliveState) ObjectClientHooks().updatePlayerAliveState();
   }

@@ -65,12 +65,7 @@ bool IsPlayerControlled(uint64_t guid) {
   return unit && (unit->m_obj[UNIT_FIELD_FLAGS] & 0x8);
 }
 
-bool IsActiveMover(uint64_t guid) {
-  if (!guid || !FindUnit(guid)) return false;
-  if (UnitIsActiveMover(guid)) return true;
-  const OBJECTCLIENTHOOKS& services = ObjectClientHooks();
-  return services.activeMover && services.activeMover() == guid;
-}
+bool IsActiveMover(uint64_t guid) { return UnitIsActiveMover(guid) && FindUnit(guid); }
 
 // A mover found at an impossible place: the player whose death was shown has its
 // alive state looked at again.

@@ -48,10 +48,8 @@ struct ITEMCLIENTHOOKS {
   bool (*spellCastSpell)(uint32_t spell, uint64_t item, uint64_t target);
   void (*questGiverQueryQuest)(uint64_t player, uint64_t item, uint32_t quest);
 
-  // The player's code: the owner's shown equipment, the expiration times it holds
-  // for an item, the game error that forbids using an item (372 for none), and
-  // opening, unwrapping, gift-wrapping and charter signatures.
-  void (*playerUpdateItemDisplay)(uint64_t owner);
+  // The player's code: the expiration times it holds for an item, the game error that forbids using an item (372 for
+  // none), and opening, unwrapping, gift-wrapping and charter signatures.
   void (*playerApplyItemExpiration)(uint64_t player, uint64_t item);
   uint32_t (*playerCanUseItem)(uint64_t player, uint64_t item);
   void (*playerOpenItem)(uint64_t item);

@@ -5,9 +5,9 @@
 #include "BTPLHash.h"
 #include "CGItem_C.h"
 #include "DBClient.h"
-#include "ObjectClientServices.h"
 #include "SMem.h"
 #include "SStr.h"
+#include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
 
 namespace {
@@ -52,9 +52,7 @@ const char* ItemGetInventoryIcon(uint32_t displayId) {
     }
     if (const char* stored = Store(displayId, icon)) return stored;
   }
-  char text[48];
-  snprintf(text, sizeof(text), "NOINVENTORYICON|%d", int32_t(displayId));
-  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(2, 2, text);
+  SysMsgPrintf(SYSMSG_ERROR, SYSMSG_CAT_WORLD, "NOINVENTORYICON|%d", int32_t(displayId));
   return kQuestionMark;
 }
 

@@ -6,16 +6,14 @@
 #include "CGObject_C.h"
 #include "ModelHooks.h"
 #include "ObjectAnimationNames.h"
-#include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
+#include "Services/SysMsg/SysMsg.h"
 #include "WorldFrameHooks.h"
 
 namespace {
 
-void Message(uint32_t severity, const char* text) {
-  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(severity, 8, text);
-}
+void Message(uint32_t severity, const char* text) { SysMsgAdd(text, severity, SYSMSG_CAT_ANIMATION); }
 
 }  // namespace
 

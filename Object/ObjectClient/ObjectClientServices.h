@@ -1,19 +1,14 @@
-// What the object classes need of the subsystems above them (system messages, the
-// party frames, the unit the player controls), as one table of functions that the
-// shell installs (ClientHooks); tests install recorders. Every entry may be null:
-// the step it serves is skipped (no message, no party update, no mover). With no
-// world and no models yet, objects are mirrored and moved but not drawn.
+// What the object classes need of the subsystems above them (the party frames, the
+// game interface), as one table of functions that the shell installs (ClientHooks);
+// tests install recorders. Every entry may be null: the step it serves is skipped.
+// With no world and no models yet, objects are mirrored and moved but not drawn.
 #pragma once
 
 #include <cstdint>
 
 struct OBJECTCLIENTHOOKS {
-  // A system message (severity, category bits, text).
-  void (*sysMsgAdd)(uint32_t severity, uint32_t category, const char* text);
   // The party frames hear of a new active player.
   void (*partyActivePlayerChanged)(uint64_t guid);
-  // The GUID of the unit the player controls (0 for none).
-  uint64_t (*activeMover)();
   // The game interface refreshes whether the player is alive or dead.
   void (*updatePlayerAliveState)();
 };

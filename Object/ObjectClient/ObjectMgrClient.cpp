@@ -15,6 +15,7 @@
 #include "ObjectMirror.h"
 #include "SErr.h"
 #include "SMem.h"
+#include "Services/SysMsg/SysMsg.h"
 
 namespace {
 
@@ -289,10 +290,8 @@ void ClntObjMgrUnlockObject(uint64_t guid) {
 }
 
 void ClntObjMgrSysMsg(const char* verb, uint32_t typeId) {
-  if (typeId >= NUM_CLIENT_OBJECT_TYPES || !ObjectClientHooks().sysMsgAdd) return;
-  char text[64];
-  snprintf(text, sizeof(text), "%s %s", verb, s_nouns[typeId]);
-  ObjectClientHooks().sysMsgAdd(0, 0x20, text);
+  if (typeId >= NUM_CLIENT_OBJECT_TYPES) return;
+  SysMsgPrintf(SYSMSG_INFO, SYSMSG_CAT_OBJECTS, "%s %s", verb, s_nouns[typeId]);
 }
 
 CGObject_C* ClntObjMgrGetOrRevive(uint64_t guid, bool* revived) {

@@ -8,8 +8,8 @@
 #include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
-#include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "Services/SysMsg/SysMsg.h"
 #include "UnitClientHooks.h"
 
 using NQuorrel::C3Vector;
@@ -40,9 +40,8 @@ HMODEL CGObject_C::GetModel() const {
 void CGObject_C::Activate() {
   if (ClntObjMgrGetCreateFlag()) return;
   if (m_worldEntity) {
-    char text[64];
-    snprintf(text, sizeof(text), "OBJECTALREADYACTIVE|0x%016llX", static_cast<unsigned long long>(GetGUID()));
-    if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(1, 2, text);
+    SysMsgPrintf(SYSMSG_WARNING, SYSMSG_CAT_WORLD, "OBJECTALREADYACTIVE|0x%016llX",
+                 static_cast<unsigned long long>(GetGUID()));
     return;
   }
   if (!ObjectPresentationHooks().worldCreateEntity) return;

@@ -43,11 +43,14 @@ struct OBJECTPRESENTATIONHOOKS {
   void (*selectionCircleRelease)(HTEXTURE texture);
   void (*selectionSetRenderStates)(HTEXTURE circle, void* ramp);
 
-  // Transports: a game object's world object (a map-object or doodad placement)
-  // moved to a position and facing, whether all of it is loaded, which sequence
-  // it plays, the ship sequences' follow-up installed on its models
-  // (TransportNextSequence), whether it holds a point of its own coordinates, and
-  // its release.
+  // A game object's or a world-placed effect's world object (a map-object or doodad
+  // placement) of a model file at a position and facing, with its sequences' names
+  // and its owner (null when none is made). Transports: it moved to a position and
+  // facing, whether all of it is loaded, which sequence it plays, the ship
+  // sequences' follow-up installed on its models (TransportNextSequence), whether it
+  // holds a point of its own coordinates. Its release.
+  void* (*worldAddObject)(const char* modelName, const NQuorrel::C3Vector& position, float facing,
+                          const char* const* sequenceNames, uint32_t sequenceCount, uint64_t owner);
   void (*worldMoveObject)(void* object, const NQuorrel::C3Vector& position, float facing);
   bool (*worldIsObjectLoaded)(void* object);
   void (*worldSetObjectSequence)(void* object, uint32_t sequence);

@@ -52,8 +52,14 @@ bool WorldQueryFacets(const NQuorrel::CAaBox& box, uint32_t flags, const NQuorre
   return ok;
 }
 
-// Transports: their world objects are map-object or doodad placements.
+// Game objects' and world-placed effects' world objects are map-object or doodad placements.
 CMapBaseObj* Placement(void* object) { return static_cast<CMapBaseObj*>(object); }
+
+void* WorldAddObject(const char* modelName, const NQuorrel::C3Vector& position, float facing, const char* const*,
+                     uint32_t, uint64_t owner) {
+  if (!modelName || !CWorld::HasPools()) return nullptr;
+  return CWorld::AddObject(modelName, &position, facing, 0, 0, 0, 0, uint32_t(owner), uint32_t(owner >> 32));
+}
 
 // The placement is put at the new place at once (0 would only place it again where it is).
 void WorldMoveObject(void* object, const NQuorrel::C3Vector& position, float facing) {
@@ -145,6 +151,7 @@ const OBJECTPRESENTATIONHOOKS& ObjectPresentationWorld() {
     h.selectionCircleCreate = CircleCreate;
     h.selectionCircleRelease = CircleRelease;
     h.selectionSetRenderStates = SetRenderStates;
+    h.worldAddObject = WorldAddObject;
     h.worldMoveObject = WorldMoveObject;
     h.worldIsObjectLoaded = WorldIsObjectLoaded;
     h.worldSetObjectSequence = WorldSetObjectSequence;

@@ -12,6 +12,8 @@
 #include "ObjectMirror.h"
 #include "SComp.h"
 #include "SMem.h"
+#include "Services/SysMsg/SysMsg.h"
+#include "UnitMovement.h"
 #include "WDataStore.h"
 
 namespace {
@@ -157,9 +159,7 @@ void SkipCreateFields(CDataStore* msg) {
   Skip(msg, (flags & 0x2) ? 20 : 16);
 }
 
-void SysMsg(const char* text, uint32_t category) {
-  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(0, category, text);
-}
+void SysMsg(const char* text, uint32_t category) { SysMsgAdd(text, SYSMSG_INFO, category); }
 
 void ValuesBlock(UPDATECTX& ctx, bool passP) {
   uint64_t guid = 0;
@@ -201,8 +201,7 @@ void MovementBlock(UPDATECTX& ctx, bool passP) {
     Fail(ctx, "message ends inside a movement block");
     return;
   }
-  uint64_t mover = ObjectClientHooks().activeMover ? ObjectClientHooks().activeMover() : 0;
-  if (guid == mover && mover) return;
+  if (UnitIsActiveMover(guid)) return;
   bool revived = false;
   CGObject_C* object = ClntObjMgrGetOrRevive(guid, &revived);
   if (!object) {

@@ -9,6 +9,7 @@
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "Services/SysMsg/SysMsg.h"
 #include "UnitAnimationInternal.h"
 
 static int32_t s_debugEntry = -2;  // no unit
@@ -46,9 +47,7 @@ bool UnitAnimIsDebugUnit(const CGUnit_C& unit) {
   return s_debugTarget && unit.GetGUID() == s_debugTarget;
 }
 
-void UnitAnimSysMsg(uint32_t severity, uint32_t category, const char* text) {
-  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(severity, category, text);
-}
+void UnitAnimSysMsg(uint32_t severity, uint32_t category, const char* text) { SysMsgAdd(text, severity, category); }
 
 void UnitAnimDebug(const CGUnit_C& unit, UNITANIMDEBUG kind, uint32_t animation, uint32_t playing, uint32_t bone) {
   if (!UnitAnimIsDebugUnit(unit)) return;

@@ -7,10 +7,12 @@
 #include "MapDoodadDef.h"
 #include "ModelHooks.h"
 #include "ObjectClasses.h"
-#include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "ObjectPresentation.h"
 #include "SMem.h"
-#include "UnitSpellHooks.h"
+#include "Services/SysMsg/SysMsg.h"
+#include "UnitComponent.h"
+#include "UnitSpellVisuals.h"
 #include "World.h"
 
 // The model link point of each attachment kind.
@@ -39,13 +41,12 @@ static int32_t VisualPriority(uint32_t spell) {
   return rec ? rec->m_col110 : 0;
 }
 
-static void SysMsg(uint32_t severity, uint32_t category, const char* text) {
-  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(severity, category, text);
-}
+static void SysMsg(uint32_t severity, uint32_t category, const char* text) { SysMsgAdd(text, severity, category); }
 
 // Empties a slot: its world doodad leaves the world, its model reference goes.
 static void ReleaseSlot(UNITEFFECTSLOT& slot) {
-  if (slot.worldObj && UnitSpellHooks().doodadRemove) UnitSpellHooks().doodadRemove(slot.worldObj);
+  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
+  if (slot.worldObj && world.worldReleaseObject) world.worldReleaseObject(slot.worldObj);
   if (slot.hModel && ModelHooks().modelRelease) ModelHooks().modelRelease(slot.hModel);
   slot = UNITEFFECTSLOT{};
 }
@@ -199,10 +200,12 @@ void CGUnit_C::SetAttachmentEffect(uint32_t kind, uint32_t effectId, uint32_t sp
   ReleaseAttachment(kind);
   const SpellVisualEffectNameRec* effect = g_spellVisualEffectNameDB.GetRecord(int32_t(effectId));
   if (!effect) return;
-  const UNITSPELLHOOKS& h = UnitSpellHooks();
   const MODELHOOKS& m = ModelHooks();
   if (kind == UNITEFFECT_ATTACHNONE) {
-    void* doodad = h.effectCreateDoodad ? h.effectCreateDoodad(effect, GetPosition(), GetFacing()) : nullptr;
+    // A world placement of the record's model file; an empty name is no effect.
+    const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
+    if (!world.worldAddObject || !effect->m_col2 || !*effect->m_col2) return;
+    void* doodad = world.worldAddObject(effect->m_col2, GetPosition(), GetFacing(), nullptr, 0, 0);
     if (!doodad) return;
     slot.worldObj = doodad;
     slot.spell = spell;
@@ -263,8 +266,7 @@ void CGUnit_C::ChooseAttachmentEffects() {
 }
 
 void CGUnit_C::ShowHandAttachments(bool show) {
-  if (!UnitSpellHooks().showAttachedModel) return;
-  for (uint32_t point : {2u, 1u, 0u}) UnitSpellHooks().showAttachedModel(m_guid, point, show);
+  for (uint32_t point : {2u, 1u, 0u}) UnitComponentShowAttachedModel(m_guid, point, show);
 }
 
 void CGUnit_C::ClearRangedAttachment() {
@@ -276,5 +278,5 @@ void CGUnit_C::ClearRangedAttachment() {
     uint8_t inventoryType = uint8_t(info >> 24);
     m.modelDetachAllAt(m_model, inventoryType == 25 || inventoryType == 26 ? 1 : 2);
   }
-  if (IsA(TYPEMASK_PLAYER) && UnitSpellHooks().markTextureSection) UnitSpellHooks().markTextureSection(m_guid, 11);
+  if (IsA(TYPEMASK_PLAYER)) UnitComponentMarkSection(m_guid, 11);
 }

@@ -6,15 +6,13 @@
 #include "DBClient.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
+#include "Services/SysMsg/SysMsg.h"
 #include "UnitClientHooks.h"
 #include "UnitSpellHooks.h"
 #include "UnitTracking.h"
 
 static void SysMsg(uint32_t severity, uint32_t category, const char* format, int32_t value) {
-  if (!ObjectClientHooks().sysMsgAdd) return;
-  char text[64];
-  snprintf(text, sizeof(text), format, value);
-  ObjectClientHooks().sysMsgAdd(severity, category, text);
+  SysMsgPrintf(severity, category, format, value);
 }
 
 // The spell's visual record; a non-zero visual id without a record gives a
@@ -118,8 +116,7 @@ void CGUnit_C::SetChannelTargets(uint32_t spell, const uint64_t* targets, uint32
 void CGUnit_C::StartChannelVisual() {
   const SpellRec* spell = g_spellDB.GetRecord(int32_t(m_obj[UNIT_CHANNEL_SPELL]));
   if (!spell) return;
-  bool autoInteract = UnitClientHooks().autoInteractOn && UnitClientHooks().autoInteractOn();
-  if (autoInteract && IsActivePlayer() && (spell->m_col6 & 0x4000) && m_channelSpell == uint32_t(spell->m_ID))
+  if (UnitIsAutoInteractOn() && IsActivePlayer() && (spell->m_col6 & 0x4000) && m_channelSpell == uint32_t(spell->m_ID))
     for (uint32_t i = 0; i < m_channelTargets.Count(); ++i)
       if (m_channelTargets[i] != m_guid) {
         StartTracking(m_channelTargets[i], kTrackFaceKeep);

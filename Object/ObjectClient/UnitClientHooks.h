@@ -1,7 +1,8 @@
 // What the unit class needs of the code above the object layer and of the unit
 // code not built yet, as one table of functions that the shell installs, grouped by
 // the module that provides them. Every entry may be null: the unit then skips that
-// step. Tests install recorders. Main thread only.
+// step, but for the test stand-ins at the end, whose null is the real provider below
+// the table. Tests install recorders. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -41,10 +42,6 @@ struct UNITCLIENTHOOKS {
   void (*unitStopSounds)(uint64_t guid, int32_t which);
   void (*unitClearDeathSounds)(uint64_t guid);
 
-  // Reactions: level 0..7 of a toward b, whether a may attack b, PvP state.
-  int32_t (*getReaction)(uint64_t a, uint64_t b);
-  bool (*canAttack)(uint64_t a, uint64_t b);
-  bool (*isPvPFlagged)(uint64_t guid);
   // The active player's reputation: war declared on a faction, and its standing.
   bool (*reputationIsAtWar)(uint32_t faction);
   int32_t (*reputationGetStanding)(uint32_t faction);
@@ -93,12 +90,8 @@ struct UNITCLIENTHOOKS {
   // Water: the splash of a unit wading in or out at a position.
   void (*playWaterSplash)(uint64_t guid, const NQuorrel::C3Vector& position);
 
-  // Tracking: the unit's auto-move ends (face the target, no resume delay).
-  void (*stopTracking)(uint64_t guid, bool face, bool noResumeDelay);
-  // Auto-move's questions and deferred actions: the AutoInteract setting (off
-  // when null), a game error, interacting with a creature, looting a corpse,
-  // casting a spell and an item's spell at a target (with the extra GUID).
-  bool (*autoInteractOn)();
+  // Auto-move's deferred actions: a game error, interacting with a creature, looting
+  // a corpse, casting a spell and an item's spell at a target (with the extra GUID).
   void (*displayGameError)(uint32_t error);
   void (*interactWithUnit)(uint64_t guid);
   void (*lootUnit)(uint64_t guid);
@@ -126,11 +119,7 @@ struct UNITCLIENTHOOKS {
   // The portraits: the unit's model, attached models or worn items changed, so
   // its portrait is drawn again once they have loaded.
   void (*portraitMarkDirty)(uint64_t guid);
-  // The unit's character component: a hand's item (component slot 15 main hand,
-  // 16 off hand; null empties it) with its sheath type, sheathed or in the hand,
-  // and whether it is a shield. The sheath sound of a hand's item info at a place.
-  void (*componentSetHandItem)(uint64_t guid, uint32_t componentSlot, const ItemDisplayInfoRec* item,
-                               uint32_t sheathType, bool sheathed, bool shield);
+  // The sheath sound of a hand's item info at a place.
   void (*playSheathSound)(uint64_t itemInfo, bool sheathed, const NQuorrel::C3Vector& position);
 
   // Model events, footsteps and water. The sound and effect layers: a footstep
@@ -153,16 +142,8 @@ struct UNITCLIENTHOOKS {
   // the terrain type under it, standing in water, a big unit's step.
   void (*playFootstep)(int32_t footstepId, const NQuorrel::C3Vector& position, int32_t terrainType, bool splash,
                        bool loud);
-  // The world: a footprint decal (texture, width and length, position, facing,
-  // mirrored, terrain type, the active player's), a ripple on the water surface.
-  void (*worldAddFootprint)(int32_t texture, const float size[2], const NQuorrel::C3Vector& position, float facing,
-                            bool mirrored, int32_t terrainType, bool activePlayer);
-  void (*worldAddWaterRipple)(const NQuorrel::C3Vector& position, float direction, float size, float alpha, float fade,
-                              float growth, float lifetime, bool directional, bool activePlayer);
 
   // ---- the display frame and breath ----
-  // The unit's character component finishes its texture (false: not yet done).
-  bool (*componentFinishTextures)(uint64_t guid);
   // The floating name record anchored at a model's attachment point.
   void (*nameRecordSetAnchor)(void* record, HMODEL model, uint32_t attachment);
   // The unit's two looping sounds moved to its position.
@@ -173,11 +154,23 @@ struct UNITCLIENTHOOKS {
   // A model option over a list of animations (option 14: the animations a rider's
   // mount moves by).
   void (*modelSetAnimationOption)(HMODEL model, uint32_t option, const uint32_t* animations, uint32_t count);
-  // Equipment shown on the model: the player code attaches a player's visible
-  // items; another unit's character component takes each item display id of its
-  // extra record (index 0..9).
-  void (*playerAttachVisibleItems)(uint64_t guid);
+
+  // ---- test stand-ins: null is the real provider below the table ----
+  // The unit's character component (UnitComponent.h): a hand's item (component slot
+  // 15 main hand, 16 off hand; null empties it) with its sheath type, sheathed or in
+  // the hand, and whether it is a shield; each item display id of a creature's extra
+  // record (index 0..9); finishing its texture (false: not yet done).
+  void (*componentSetHandItem)(uint64_t guid, uint32_t componentSlot, const ItemDisplayInfoRec* item,
+                               uint32_t sheathType, bool sheathed, bool shield);
   void (*componentSetItemDisplay)(uint64_t guid, uint32_t index, uint32_t displayId);
+  bool (*componentFinishTextures)(uint64_t guid);
+  // The world (World.h): a footprint decal (texture, width and length, position,
+  // facing, mirrored, terrain type, the active player's), a ripple on the water
+  // surface.
+  void (*worldAddFootprint)(int32_t texture, const float size[2], const NQuorrel::C3Vector& position, float facing,
+                            bool mirrored, int32_t terrainType, bool activePlayer);
+  void (*worldAddWaterRipple)(const NQuorrel::C3Vector& position, float direction, float size, float alpha, float fade,
+                              float growth, float lifetime, bool directional, bool activePlayer);
 
   // ---- the input control ----
   // The active mover is being replaced: the input control lets the old one go

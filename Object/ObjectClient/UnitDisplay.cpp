@@ -7,16 +7,14 @@
 #include "DBClient.h"
 #include "ModelHooks.h"
 #include "ObjectClasses.h"
-#include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "SErr.h"
 #include "SStr.h"
+#include "Services/SysMsg/SysMsg.h"
 #include "UnitClientHooks.h"
 
-static void SysMsg(uint32_t severity, uint32_t category, const char* text) {
-  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(severity, category, text);
-}
+static void SysMsg(uint32_t severity, uint32_t category, const char* text) { SysMsgAdd(text, severity, category); }
 
 // The model file of a display id, or "NoName" with the message of the missing record.
 static const char* ModelFileOfDisplay(uint32_t displayId) {

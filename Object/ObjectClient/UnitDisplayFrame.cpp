@@ -12,6 +12,7 @@
 #include "UnitAnimation.h"
 #include "UnitAnimationCalls.h"
 #include "UnitClientHooks.h"
+#include "UnitComponent.h"
 #include "UnitDisplayFrame.h"
 
 namespace {
@@ -65,7 +66,8 @@ void CGUnit_C::GetWorldMatrix(C44Matrix* out) const {
 
 int32_t CGUnit_C::UpdateModelPosition(uint32_t flags) {
   const UNITCLIENTHOOKS& hooks = UnitClientHooks();
-  if ((flags & 1) && hooks.componentFinishTextures && !hooks.componentFinishTextures(m_guid)) return 0;
+  auto finish = hooks.componentFinishTextures ? hooks.componentFinishTextures : UnitComponentFinishTextures;
+  if ((flags & 1) && !finish(m_guid)) return 0;
   return CGObject_C::UpdateModelPosition(flags);
 }
 

@@ -8,12 +8,12 @@
 #include "DBCacheInstances.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
-#include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
 #include "SErr.h"
 #include "UnitAnimationCalls.h"
 #include "UnitClientHooks.h"
+#include "UnitComponent.h"
 #include "UnitMovement.h"
 #include "UnitNames.h"
 
@@ -93,8 +93,7 @@ void Hook(F* hook, A... args) {
 }
 
 void SyncIfActiveMover(uint64_t guid) {
-  const OBJECTCLIENTHOOKS& services = ObjectClientHooks();
-  if (services.activeMover && services.activeMover() == guid) Hook(UnitClientHooks().inputSyncMover, MovementNow());
+  if (UnitIsActiveMover(guid)) Hook(UnitClientHooks().inputSyncMover, MovementNow());
 }
 
 void UnitEvent(uint32_t event, uint64_t guid) { Hook(UnitClientHooks().signalUnitEvent, event, guid); }
@@ -160,9 +159,11 @@ int32_t UnitOnVirtualItemChanged(uint64_t guid, uint32_t offset, uint32_t, const
     uint64_t info = 0;
     if (!unit->IsA(TYPEMASK_PLAYER) && unit->GetWeaponInfo(slot, false, &info))
       unit->AttachWeapon(slot, false);
-    else
-      Hook(UnitClientHooks().componentSetHandItem, guid, slot ? 16u : 15u,
-           static_cast<const ItemDisplayInfoRec*>(nullptr), 0u, false, false);
+    else {
+      const UNITCLIENTHOOKS& hooks = UnitClientHooks();
+      auto empty = hooks.componentSetHandItem ? hooks.componentSetHandItem : UnitComponentSetHandItem;
+      empty(guid, slot ? 16u : 15u, nullptr, 0, false, false);
+    }
     return 1;
   }
   uint64_t info = 0;

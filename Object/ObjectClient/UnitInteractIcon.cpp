@@ -10,6 +10,7 @@
 #include "UnitClientHooks.h"
 #include "UnitInteractIcons.h"
 #include "UnitOverlayHooks.h"
+#include "UnitReaction.h"
 
 namespace {
 
@@ -44,9 +45,8 @@ void SendGuidQuery(uint32_t opcode, uint64_t guid) {
 
 // A flight master is asked for its status only while it is not hostile.
 void QueryTaxiStatus(const CGUnit_C& unit) {
-  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
-  int32_t reaction = hooks.getReaction ? hooks.getReaction(unit.m_guid, ClntObjMgrGetActivePlayer()) : 4;
-  if (reaction > 1) SendGuidQuery(CMSG_TAXINODE_STATUS_QUERY, unit.m_guid);
+  if (UnitGetReaction(unit.m_guid, ClntObjMgrGetActivePlayer()) > 1)
+    SendGuidQuery(CMSG_TAXINODE_STATUS_QUERY, unit.m_guid);
 }
 
 void CloseWindowOf(const CGUnit_C& unit, UNITNPCWINDOW window) {

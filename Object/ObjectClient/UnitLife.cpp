@@ -10,12 +10,14 @@
 #include "ModelHooks.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
-#include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "SErr.h"
 #include "UnitClientHooks.h"
+#include "UnitMovement.h"
 #include "UnitNames.h"
+#include "UnitReaction.h"
+#include "UnitTracking.h"
 
 static UNITCLIENTHOOKS s_hooks;
 
@@ -58,10 +60,6 @@ static void KillFizzleTimer(CGUnit_C& unit) {
 }
 
 // ---- the active mover ----
-
-static bool IsActiveMoverGuid(uint64_t guid) {
-  return ObjectClientHooks().activeMover && ObjectClientHooks().activeMover() == guid;
-}
 
 static void ClearActiveMover(bool send) {
   if (send) {
@@ -146,7 +144,7 @@ void CGUnit_C::Disable() {
   // Before the object's own step, which drops the alpha to 0.
   Hook(s_hooks.worldFrameAddFadeOutObject, this, m_alpha);
   MovementReset(m_move);
-  if (IsActiveMoverGuid(m_guid)) ClearActiveMover(true);
+  if (UnitIsActiveMover(m_guid)) ClearActiveMover(true);
   if (m_uiWatchCount && s_hooks.scriptEventsWatchUnit) s_hooks.scriptEventsWatchUnit(m_guid, false);
   CGObject_C::Disable();
   DestroyWeaponTrails();
@@ -180,7 +178,7 @@ CGUnit_C::~CGUnit_C() {
   Hook(s_hooks.unitEffectsRemoveAll, m_guid);
   KillFizzleTimer(*this);
   ReleaseNamePlate();
-  if (IsActiveMoverGuid(m_guid)) ClearActiveMover(false);
+  if (UnitIsActiveMover(m_guid)) ClearActiveMover(false);
   SetAmmoDisplay(0, 0);
   SetTarget(0);
   FreeAttachments();
@@ -273,7 +271,7 @@ void CGUnit_C::OnDeath() {
     Hook(s_hooks.gameUISetTarget, 0);
     Hook(s_hooks.spellCancelAutoRepeat);
   }
-  Hook(s_hooks.stopTracking, m_guid, false, false);
+  UnitStopTrackingOf(m_guid, false, false);
 }
 
 void CGUnit_C::RestoreUnit() {
@@ -320,15 +318,14 @@ bool CGUnit_C::GetNameColor(uint32_t* out) const {
   uint64_t active = ClntObjMgrGetActivePlayer();
   // Before the server has named the player there is nothing to colour against.
   if (!active) return CGObject_C::GetNameColor(out);
-  auto canAttack = [](uint64_t a, uint64_t b) { return s_hooks.canAttack && s_hooks.canAttack(a, b); };
   if (m_unitFlags & UNITFLAG_HIGHLIGHTED) {
     *out = 0xFFFF0000u;
   } else if (m_obj[UNIT_FIELD_FLAGS] & 0x8) {
-    if (canAttack(m_guid, active))
-      *out = canAttack(active, m_guid) ? 0xFFFF0000u : 0xFF6060FFu;
-    else if (canAttack(active, m_guid))
+    if (UnitCanAttack(m_guid, active))
+      *out = UnitCanAttack(active, m_guid) ? 0xFFFF0000u : 0xFF6060FFu;
+    else if (UnitCanAttack(active, m_guid))
       *out = 0xFFFFFF00u;
-    else if (s_hooks.isPvPFlagged && s_hooks.isPvPFlagged(m_guid))
+    else if (UnitIsPvPFlagged(m_guid))
       *out = 0xFF00FF00u;
     else if (m_guid != active && s_hooks.partyIsMemberOrSelf && s_hooks.partyIsMemberOrSelf(m_guid))
       *out = 0xFFAAAAFFu;
@@ -337,8 +334,7 @@ bool CGUnit_C::GetNameColor(uint32_t* out) const {
   } else if (!IsDeadOrGhost()) {
     static const uint32_t kReaction[8] = {0xFFFF0000u, 0xFFFF0000u, 0xFFFF8000u, 0xFFFFFF00u,
                                           0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFFFFAAAAu};
-    // Without the reaction rules every unit reads as friendly.
-    int32_t reaction = s_hooks.getReaction ? s_hooks.getReaction(m_guid, active) : 4;
+    int32_t reaction = UnitGetReaction(m_guid, active);
     *out = reaction >= 0 && reaction < 8 ? kReaction[reaction] : 0xFF00FF00u;
   } else {
     *out = 0xFF7F7F7Fu;

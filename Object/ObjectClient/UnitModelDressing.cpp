@@ -9,6 +9,7 @@
 #include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "UnitClientHooks.h"
+#include "UnitComponent.h"
 
 namespace {
 
@@ -46,11 +47,11 @@ void CGUnit_C::RefreshEquipmentDisplay() {
   if (m_builtDisplayId != m_obj[UNIT_FIELD_DISPLAYID]) return;
   const UNITCLIENTHOOKS& hooks = UnitClientHooks();
   if (IsA(TYPEMASK_PLAYER)) {
-    if (hooks.playerAttachVisibleItems) hooks.playerAttachVisibleItems(m_guid);
-  } else if (m_displayInfoExtra && hooks.componentSetItemDisplay) {
+    UnitComponentAttachVisibleItems(m_guid);
+  } else if (m_displayInfoExtra) {
+    auto setItem = hooks.componentSetItemDisplay ? hooks.componentSetItemDisplay : UnitComponentSetItemDisplay;
     for (uint32_t i = 0; i < kExtraItems; ++i)
-      if (uint32_t displayId = uint32_t(m_displayInfoExtra->m_col8[i]))
-        hooks.componentSetItemDisplay(m_guid, i, displayId);
+      if (uint32_t displayId = uint32_t(m_displayInfoExtra->m_col8[i])) setItem(m_guid, i, displayId);
   }
   AttachWeapon(0, false);
   AttachWeapon(1, false);

@@ -8,7 +8,7 @@
 #include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
-#include "ObjectClientServices.h"
+#include "Services/SysMsg/SysMsg.h"
 #include "UnitAnimationCalls.h"
 
 bool CGUnit_C::CheckModelLoaded() {
@@ -47,5 +47,5 @@ void CGUnit_C::SetCollisionBox(HMODEL model, const char* name) {
     snprintf(text, sizeof(text), "NOCOLLISIONBOX|%.100s", name ? name : "");
   else
     snprintf(text, sizeof(text), "ZEROSCALEUNIT|%d|%.64s", int32_t(uint32_t(m_guid)), GetName() ? GetName() : "");
-  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(1, 2, text);
+  SysMsgAdd(text, SYSMSG_WARNING, SYSMSG_CAT_WORLD);
 }

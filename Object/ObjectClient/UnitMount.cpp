@@ -11,6 +11,7 @@
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "SStr.h"
+#include "Services/SysMsg/SysMsg.h"
 #include "UnitAnimation.h"
 #include "UnitAnimationCalls.h"
 #include "UnitClientHooks.h"
@@ -27,9 +28,7 @@ void Hook(F* hook, A... args) {
   if (hook) hook(args...);
 }
 
-void SysMsg(const char* text) {
-  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(1, 2, text);
-}
+void SysMsg(const char* text) { SysMsgAdd(text, SYSMSG_WARNING, SYSMSG_CAT_WORLD); }
 
 // Server data names the mount: a mount without records or without its attachment
 // point leaves the rider on foot, with a system message and a connection.log line.

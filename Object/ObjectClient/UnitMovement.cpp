@@ -13,6 +13,7 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "SErr.h"
+#include "Services/SysMsg/SysMsg.h"
 #include "UnitClientHooks.h"
 #include "UnitMovementInternal.h"
 #include "UnitTracking.h"
@@ -32,9 +33,7 @@ constexpr uint32_t kStunned = 0x40000;
 
 const char* const kHeartbeatText = "MOVEMENT|Movement heartbeat";
 
-void HeartbeatMessage() {
-  if (ObjectClientHooks().sysMsgAdd) ObjectClientHooks().sysMsgAdd(0, 128, kHeartbeatText);
-}
+void HeartbeatMessage() { SysMsgAdd(kHeartbeatText, SYSMSG_INFO, SYSMSG_CAT_MOVEMENT); }
 
 void StartHeartbeatTimer() {
   const UNITTIMERHOOKS& timers = UnitTimerHooks();

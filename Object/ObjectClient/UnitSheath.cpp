@@ -5,10 +5,11 @@
 #include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
-#include "ObjectClientServices.h"
 #include "UnitAnimation.h"
 #include "UnitAnimationCalls.h"
 #include "UnitClientHooks.h"
+#include "UnitComponent.h"
+#include "UnitMovement.h"
 
 namespace {
 
@@ -43,18 +44,20 @@ bool IsTwoHanded(uint64_t info) {
   }
 }
 
-void ShowHandItem(CGUnit_C& unit, uint32_t hand, uint64_t info, bool sheathed) {
+// The character component's hand, or a test's stand-in.
+void SetHandItem(uint64_t guid, uint32_t hand, const ItemDisplayInfoRec* item, uint32_t sheath, bool sheathed,
+                 bool shield) {
   const UNITCLIENTHOOKS& hooks = UnitClientHooks();
-  if (hooks.componentSetHandItem)
-    hooks.componentSetHandItem(unit.m_guid, hand ? kOffHandSlot : kMainHandSlot, unit.GetWeaponDisplayRecord(hand),
-                               InfoByte(info, 4), sheathed, InfoByte(info, 3) == 14);
+  auto set = hooks.componentSetHandItem ? hooks.componentSetHandItem : UnitComponentSetHandItem;
+  set(guid, hand ? kOffHandSlot : kMainHandSlot, item, sheath, sheathed, shield);
 }
 
-void EmptyHand(CGUnit_C& unit, uint32_t hand) {
-  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
-  if (hooks.componentSetHandItem)
-    hooks.componentSetHandItem(unit.m_guid, hand ? kOffHandSlot : kMainHandSlot, nullptr, 0, false, false);
+void ShowHandItem(CGUnit_C& unit, uint32_t hand, uint64_t info, bool sheathed) {
+  SetHandItem(unit.m_guid, hand, unit.GetWeaponDisplayRecord(hand), InfoByte(info, 4), sheathed,
+              InfoByte(info, 3) == 14);
 }
+
+void EmptyHand(CGUnit_C& unit, uint32_t hand) { SetHandItem(unit.m_guid, hand, nullptr, 0, false, false); }
 
 void AttachBothHands(CGUnit_C& unit, bool update) {
   unit.AttachWeapon(0, update);
@@ -133,8 +136,7 @@ void CGUnit_C::UpdateSheathByAnim() {
   bool blocked = m_unitStateFlags & UNITSTATE_MOVE_BLOCKED;
   m_unitStateFlags =
       blocks ? (m_unitStateFlags | UNITSTATE_MOVE_BLOCKED) : (m_unitStateFlags & ~UNITSTATE_MOVE_BLOCKED);
-  const OBJECTCLIENTHOOKS& services = ObjectClientHooks();
-  if (blocks != blocked && services.activeMover && services.activeMover() == m_guid && UnitClientHooks().inputSyncMover)
+  if (blocks != blocked && UnitIsActiveMover(m_guid) && UnitClientHooks().inputSyncMover)
     UnitClientHooks().inputSyncMover(MovementNow());
 }
 

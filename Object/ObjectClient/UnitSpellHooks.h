@@ -11,15 +11,10 @@
 #include "Quorrel/C3Vector.h"
 #include "UnitSpellVisuals.h"
 
-struct SpellVisualEffectNameRec;
 struct SkillLineAbilityRec;
 
 struct UNITSPELLHOOKS {
-  // Effects: a world doodad holding an effect record's model at a place and
-  // facing (a world placement), its removal; a one-shot unit effect at an effect
-  // attachment point.
-  void* (*effectCreateDoodad)(const SpellVisualEffectNameRec* effect, const NQuorrel::C3Vector& position, float facing);
-  void (*doodadRemove)(void* doodad);
+  // Effects: a one-shot unit effect at an effect attachment point.
   void (*unitEffectAttach)(uint64_t guid, uint32_t effectId, uint32_t point, uint32_t spell, bool oneShot);
   // A kit's sound at the unit for a spell: a looping sound entry of a continuous
   // kit becomes the unit's spell loop, any other plays once. Its camera shakes (a
@@ -47,10 +42,6 @@ struct UNITSPELLHOOKS {
   void (*procChainImpacts)(uint64_t guid, uint32_t spell, uint8_t a, uint8_t b, const DEFERREDPROCIMPACT* impacts,
                            uint32_t count);
   void (*procVisualColor)(uint64_t guid, uint32_t spell, uint32_t color, float value);
-  // The character component: a model attached at a point shown or hidden, a
-  // texture section marked for rebuild.
-  void (*showAttachedModel)(uint64_t guid, uint32_t point, bool show);
-  void (*markTextureSection)(uint64_t guid, uint32_t section);
 
   // Cast checks: the failure report, cooldowns, the cost, the usable-while
   // predicates (condition 0 stunned, 1 silenced, 2 pacified, 3 fleeing, 4

@@ -55,7 +55,7 @@ struct UNITEFFECTSLOT {
   uint32_t spell;
   uint32_t effectId;
   HMODEL hModel;
-  void* worldObj;  // a handle of the spell hooks' world doodads
+  void* worldObj;  // the world placement of ObjectPresentationHooks().worldAddObject
 };
 
 // One running procedure, in its unit's list of its type.

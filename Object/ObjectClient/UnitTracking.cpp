@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "ConsoleVar.h"
 #include "MoveInfo.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
@@ -135,7 +136,10 @@ bool TargetPosition(C3Vector* out) {
 
 uint32_t UnitGetAutoMoveKind() { return s_track.kind; }
 
-bool UnitIsAutoInteractOn() { return UnitClientHooks().autoInteractOn && UnitClientHooks().autoInteractOn(); }
+bool UnitIsAutoInteractOn() {
+  const CVar* autoInteract = CVar_Lookup("AutoInteract");
+  return autoInteract && autoInteract->m_intValue != 0;
+}
 
 void UnitTrackingReset() { s_track = Tracking(); }
 

@@ -17,14 +17,15 @@
 class CGUnit_C;
 
 uint32_t UnitGetAutoMoveKind();
+// The AutoInteract setting (off while it is not registered).
 bool UnitIsAutoInteractOn();
 // No tracking, no resume delay, no deferred action (world entry).
 void UnitTrackingReset();
 // Whether the tracking itself is giving the current movement command.
 bool UnitTrackingIssuesCommand();
-// The unit hooks' entry: the unit's tracking ends.
+// The unit's tracking ends.
 void UnitStopTrackingOf(uint64_t guid, bool face, bool noResumeDelay);
-// The game objects' hook entry: the unit walks to the object to use it.
+// The unit walks to the game object to use it (false when the setting forbids it).
 bool UnitStartMoveToGameObjectOf(uint64_t unit, uint64_t object, float range);
 // After the active mover's stop: the first deferred action (loot, cast, item
 // spell, game-object use) runs and all are cleared.

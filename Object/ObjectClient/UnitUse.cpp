@@ -32,11 +32,6 @@ CGUnit_C* FindUnit(uint64_t guid) {
   return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
 }
 
-bool CanAttack(uint64_t a, uint64_t b) {
-  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
-  return hooks.canAttack && hooks.canAttack(a, b);
-}
-
 void GameError(uint32_t error) {
   const UNITCLIENTHOOKS& hooks = UnitClientHooks();
   if (hooks.displayGameError) hooks.displayGameError(error);
@@ -88,7 +83,7 @@ void CGUnit_C::Use() {
   if (controlledGuid && controlledGuid != player->m_guid) {
     CGUnit_C* controlled = FindUnit(controlledGuid);
     if (!IsDead(*this) && controlled && !controlled->IsDeadOrGhost() && !IsMounted(*controlled) &&
-        CanAttack(controlledGuid, m_guid) && hooks.petAction)
+        UnitCanAttack(controlledGuid, m_guid) && hooks.petAction)
       hooks.petAction(kPetActionAttack, m_guid);
     return;
   }
@@ -106,7 +101,7 @@ void CGUnit_C::Use() {
   }
   if (UnitCanInteract(player->m_guid, m_guid)) {
     Approach(*player, m_guid, kTrackInteract, unitHooks.interactWithUnit);
-  } else if (CanAttack(player->m_guid, m_guid)) {
+  } else if (UnitCanAttack(player->m_guid, m_guid)) {
     if (StandState(*player) != 0)
       GameError(kErrCantAttackNotStanding);
     else if (!player->IsDeadOrGhost() && !IsMounted(*player) && hooks.startAttack)

@@ -107,9 +107,8 @@ void LoadTables() {
 
 std::vector<std::vector<uint8_t>> s_sent;
 std::vector<std::string> s_placements;
-std::vector<std::string> s_failures;  // the failure texts the combat log is given
-uint32_t s_controlledUnitUpdates;     // the controlled unit given up for an aura
-bool s_autoInteract;
+std::vector<std::string> s_failures;                     // the failure texts the combat log is given
+uint32_t s_controlledUnitUpdates;                        // the controlled unit given up for an aura
 uint32_t s_tradeItem;                                    // the other player's item in the untraded slot
 std::vector<std::pair<uint64_t, uint32_t>> s_castStops;  // the cast visuals stopped on units
 
@@ -237,7 +236,6 @@ protected:
     world.releasePlacement = [](void* placement) { s_placements[uintptr_t(placement) - 1] = "released"; };
     SpellSetWorldHooks(&world);
     UNITCLIENTHOOKS unit = {};
-    unit.autoInteractOn = [] { return s_autoInteract; };
     unit.spellVisualCastStop = [](uint64_t guid, uint32_t spell) { s_castStops.push_back({guid, spell}); };
     UnitClientSetHooks(&unit);
     GAMEUIWORLDHOOKS ui = {};
@@ -260,7 +258,7 @@ protected:
     s_sent.clear();
     s_placements.clear();
     s_failures.clear();
-    s_autoInteract = false;
+    objtest::SetAutoInteract(false);
     s_tradeItem = 0;
     s_castStops.clear();
     m_world.m_events.Take();
@@ -389,7 +387,7 @@ TEST_F(SpellCastTest, AMainHandSpellWithoutAWeaponFailsWithoutTargeting) {
 }
 
 TEST_F(SpellCastTest, ADestinationBeyondRangeMovesThePlayerFirstAndSendsOnArrival) {
-  s_autoInteract = true;
+  objtest::SetAutoInteract(true);
   EXPECT_TRUE(SpellCastSpell(kBlink, nullptr, 0));
   EXPECT_TRUE(SpellTargetingWantsLocation());
   EXPECT_TRUE(SpellCastAtLocation(NQuorrel::C3Vector(50.0f, 0.0f, 1.0f)));

@@ -5,8 +5,8 @@
 
 #include "DBClient.h"
 #include "ObjectClasses.h"
-#include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "Services/SysMsg/SysMsg.h"
 #include "SpellVisualHooks.h"
 #include "UnitTracking.h"
 
@@ -22,10 +22,7 @@ const int32_t kAuraTransform = 36;
 const int32_t kAuraModShapeshift = 56;
 
 void SysMsg(const char* format, uint32_t value) {
-  if (!ObjectClientHooks().sysMsgAdd) return;
-  char text[64];
-  snprintf(text, sizeof(text), format, int32_t(value));
-  ObjectClientHooks().sysMsgAdd(1, 2, text);
+  SysMsgPrintf(SYSMSG_WARNING, SYSMSG_CAT_WORLD, format, int32_t(value));
 }
 
 float SpellSpeed(const SpellRec* spell) {

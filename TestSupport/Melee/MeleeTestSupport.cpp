@@ -14,6 +14,7 @@
 #include "UnitClientHooks.h"
 #include "UnitCombat.h"
 #include "UnitCombatHooks.h"
+#include "UnitMovement.h"
 #include "UnitTestTables.h"
 
 using namespace testupdate;
@@ -147,6 +148,10 @@ CGPlayer_C* MeleeWorld::AddActivePlayer(Fields fields) {
   fields.emplace(UNIT_FIELD_BYTES_0, 1);  // race 1, male, mana
   fields.emplace(UNIT_FIELD_FLAGS, kPlayerControlled);
   objtest::DispatchUpdate(&m_client, {Create(kPlayer, 4, move, fields, 0x1)});
+  // The melee tests drive the player without the movement code's mover: no
+  // heartbeat joins their timers, and the mover's message is not among theirs.
+  UnitClearActiveMover();
+  m_sent.clear();
   return static_cast<CGPlayer_C*>(ClntObjMgrFindObject(kPlayer));
 }
 

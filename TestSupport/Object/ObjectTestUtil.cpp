@@ -18,9 +18,11 @@
 #include "Os/OsFile.h"
 #include "PlayerClientHooks.h"
 #include "SLog.h"
+#include "Services/SysMsg/SysMsg.h"
 #include "TableRows.h"
 #include "TestHome.h"
 #include "UnitFieldHandlers.h"
+#include "UnitMovement.h"
 #include "UnitTestTables.h"
 
 namespace objtest {
@@ -32,7 +34,7 @@ std::vector<uint64_t> g_partyChanges;
 std::vector<uint64_t> g_playersEntered;
 
 static uint32_t Clock() { return g_now; }
-static void SysMsg(uint32_t, uint32_t, const char* text) { g_sysMsgs.push_back(text); }
+static void SysMsg(const char* text, uint32_t) { g_sysMsgs.push_back(text); }
 static void Party(uint64_t guid) { g_partyChanges.push_back(guid); }
 static void Entered(bool) { g_playersEntered.push_back(ClntObjMgrGetActivePlayer()); }
 static void Console(const char* text, uint32_t) { g_console.push_back(text); }
@@ -96,7 +98,8 @@ void EnterWorld(NetClient* client) {
   g_console.clear();
   g_partyChanges.clear();
   g_playersEntered.clear();
-  static const OBJECTCLIENTHOOKS services = {SysMsg, Party, nullptr, nullptr};
+  SysMsgSetCallback(SysMsg);
+  static const OBJECTCLIENTHOOKS services = {Party, nullptr};
   ObjectClientSetHooks(&services);
   PLAYERCLIENTHOOKS player = {};
   player.setInWorld = Entered;
@@ -105,6 +108,7 @@ void EnterWorld(NetClient* client) {
   MovementSetClock(Clock);
   MovementSetHooks(ClntMovementHooks());
   ClntMovementInitialize("");
+  UnitMovementReset();
   ClntObjMgrInitialize();
   ClntObjMgrSetCurrent(ClntObjMgrCreate(0, 0));
   ClntObjMgrSetConnection(client);
@@ -120,8 +124,17 @@ void LeaveWorld() {
   ClntMovementShutdown();
   MovementSetHooks(nullptr);
   ObjectClientSetHooks(nullptr);
+  SysMsgSetCallback(nullptr);
   PlayerClientSetHooks(nullptr);
   ConsoleSetWriteHandler(nullptr);
+  // The next test starts with AutoInteract off, as a new settings file has it.
+  if (CVar_Lookup("AutoInteract")) SetAutoInteract(false);
+}
+
+void SetAutoInteract(bool on) {
+  CVar* autoInteract = CVar_Lookup("AutoInteract");
+  if (!autoInteract) autoInteract = CVar_Register("AutoInteract", "", 0, "0", nullptr, 4, false, 0);
+  CVar_Set(autoInteract, on ? "1" : "0", true, false, false);
 }
 
 void Dispatch(NetClient* client, const testupdate::Bytes& message) {

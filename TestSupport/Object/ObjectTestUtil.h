@@ -1,6 +1,6 @@
 // Shared set-up of the object tests: a private log folder, a world connection
 // whose dispatch feeds a current object manager, an injected clock, recorders of
-// system messages and console lines.
+// system messages (the system messages' callback) and console lines.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,9 @@ void LoadRaceTable();
 // Enters the world: manager, connection, handlers, movement globals at g_now.
 void EnterWorld(NetClient* client);
 void LeaveWorld();
+// The AutoInteract setting on or off (registered as world entry does when missing);
+// leaving the world turns it off.
+void SetAutoInteract(bool on);
 // Dispatches one message (opcode and body) at the clock's time.
 void Dispatch(NetClient* client, const testupdate::Bytes& message);
 void DispatchUpdate(NetClient* client, const std::vector<testupdate::Bytes>& blocks, bool hasClassP = true);

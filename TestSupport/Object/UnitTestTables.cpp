@@ -160,6 +160,11 @@ void UnitTestLoadTables() {
   Load(&g_environmentalDamageDB, damage);
 }
 
+int32_t UnitTestStandingForReaction(int32_t reaction) {
+  static const int32_t kStandings[] = {-1000, -500, -100, 0, 300, 1000, 3000};
+  return kStandings[reaction < 0 ? 0 : reaction > 6 ? 6 : reaction];
+}
+
 // Templates: 1 the player's side (faction 10, reputation), 2 its enemies, 3 nobody's
 // (neutral), 4 a faction whose reputation index is 70, 5 traders (faction 50,
 // reputation index 3).

@@ -7,6 +7,8 @@
 // TEST_EMOTE_BAD_ANIM (animation 200).
 #pragma once
 
+#include <cstdint>
+
 #define TEST_DISPLAY 10u
 #define TEST_DISPLAY_NO_MODEL 11u
 #define TEST_DISPLAY_SAME_LOOK 12u
@@ -72,3 +74,6 @@ void UnitTestLoadTables();
 // neutral), 4 (faction 40, reputation index 70), 5 (traders: faction 50, reputation
 // index 3); loaded once per process.
 void UnitTestLoadFactions();
+// A standing of the active player with a faction of reputation that gives the
+// reaction (0..6) toward units of that faction.
+int32_t UnitTestStandingForReaction(int32_t reaction);

@@ -12,7 +12,6 @@
 #include "ObjectMgrClient.h"
 #include "SErr.h"
 #include "SimpleHealthBar.h"
-#include "UnitClientHooks.h"
 #include "UnitReaction.h"
 
 namespace {
@@ -48,8 +47,7 @@ CGPlayer_C* ActivePlayer() {
 }
 
 int32_t Reaction(const CGUnit_C* unit, const CGPlayer_C* player) {
-  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
-  return hooks.getReaction ? hooks.getReaction(unit->m_guid, player->m_guid) : REACTION_NEUTRAL;
+  return UnitGetReaction(unit->m_guid, player->m_guid);
 }
 
 CSimpleTexture* NewTexture(CSimpleFrame* frame, uint32_t layer, bool shown, const char* file, uint32_t blend) {

@@ -255,9 +255,7 @@ TEST_F(PlayerRequestsTest, ServiceByNpcFlags) {
 }
 
 TEST_F(PlayerRequestsTest, FarNpcIsWalkedToFirst) {
-  UNITCLIENTHOOKS hooks = UnitClientHooks();
-  hooks.autoInteractOn = [] { return true; };
-  UnitClientSetHooks(&hooks);
+  objtest::SetAutoInteract(true);
   m_player->InteractWithUnit(Npc(0x4, 6.0f), true);
   EXPECT_TRUE(m_sent.empty());
   EXPECT_EQ(UnitGetAutoMoveKind(), 5u);
@@ -295,9 +293,7 @@ TEST_F(PlayerRequestsTest, CanInteractNow) {
   m_player->m_obj[UNIT_FIELD_HEALTH] = 100;
   CGUnit_C* far = Npc(0x4, 4.0f);
   EXPECT_FALSE(m_player->CanInteractNow(far));
-  UNITCLIENTHOOKS hooks = UnitClientHooks();
-  hooks.autoInteractOn = [] { return true; };
-  UnitClientSetHooks(&hooks);
+  objtest::SetAutoInteract(true);
   EXPECT_TRUE(m_player->CanInteractNow(far));
   EXPECT_FALSE(m_player->CanInteractNow(nullptr));
 }

@@ -104,6 +104,7 @@ protected:
     m_stranger = static_cast<CGPlayer_C*>(ClntObjMgrFindObject(kStranger));
     ASSERT_NE(m_player, nullptr);
     ASSERT_NE(m_stranger, nullptr);
+    s_sent.clear();  // the active player's entry names its mover
   }
   void TearDown() override {
     m_events.Stop();

@@ -92,8 +92,7 @@ std::vector<TableCase> Tables() {
        Expected<FRIENDLISTHOOKS>({offsetof(FRIENDLISTHOOKS, displayGameError), offsetof(FRIENDLISTHOOKS, tutorialFlag),
                                   offsetof(FRIENDLISTHOOKS, addChatMessage)})},
       {"OBJECTCLIENTHOOKS", Entries(ObjectClientHooks()),
-       Expected<OBJECTCLIENTHOOKS>({offsetof(OBJECTCLIENTHOOKS, sysMsgAdd), offsetof(OBJECTCLIENTHOOKS, activeMover),
-                                    // ---- The party frame: a new active player leaves the party's slots
+       Expected<OBJECTCLIENTHOOKS>({// ---- The party frame: a new active player leaves the party's slots
                                     offsetof(OBJECTCLIENTHOOKS, partyActivePlayerChanged),
                                     // ---- The objects' joins: the interface's alive or dead state
                                     offsetof(OBJECTCLIENTHOOKS, updatePlayerAliveState)})},
@@ -104,10 +103,10 @@ std::vector<TableCase> Tables() {
             offsetof(PLAYERCLIENTHOOKS, gameUIEnterWorld), offsetof(PLAYERCLIENTHOOKS, gameUILeaveWorld),
             offsetof(PLAYERCLIENTHOOKS, gameUIUpdatePlayerAliveState), offsetof(PLAYERCLIENTHOOKS, applyStoredSpells),
             offsetof(PLAYERCLIENTHOOKS, restoreActionButtons), offsetof(PLAYERCLIENTHOOKS, setGhostPresentation),
-            offsetof(PLAYERCLIENTHOOKS, petChanged), offsetof(PLAYERCLIENTHOOKS, setActiveMover),
-            offsetof(PLAYERCLIENTHOOKS, setInWorld), offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable),
-            offsetof(PLAYERCLIENTHOOKS, getText), offsetof(PLAYERCLIENTHOOKS, nameRenderOwn),
-            offsetof(PLAYERCLIENTHOOKS, playerVisible), offsetof(PLAYERCLIENTHOOKS, sendIdleEmote),
+            offsetof(PLAYERCLIENTHOOKS, petChanged), offsetof(PLAYERCLIENTHOOKS, setInWorld),
+            offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable), offsetof(PLAYERCLIENTHOOKS, getText),
+            offsetof(PLAYERCLIENTHOOKS, nameRenderOwn), offsetof(PLAYERCLIENTHOOKS, playerVisible),
+            offsetof(PLAYERCLIENTHOOKS, sendIdleEmote),
             // the error speech of the player's race and sex
             offsetof(PLAYERCLIENTHOOKS, chooseVoice),
             // the guild shown on players
@@ -129,10 +128,7 @@ std::vector<TableCase> Tables() {
        Expected<UNITCLIENTHOOKS>(
            {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
             offsetof(UNITCLIENTHOOKS, triggerTutorial), offsetof(UNITCLIENTHOOKS, signalUnitEvent),
-            offsetof(UNITCLIENTHOOKS, activeMoverCleared), offsetof(UNITCLIENTHOOKS, getReaction),
-            offsetof(UNITCLIENTHOOKS, canAttack), offsetof(UNITCLIENTHOOKS, isPvPFlagged),
-            offsetof(UNITCLIENTHOOKS, stopTracking), offsetof(UNITCLIENTHOOKS, autoInteractOn),
-            offsetof(UNITCLIENTHOOKS, displayGameError),
+            offsetof(UNITCLIENTHOOKS, activeMoverCleared), offsetof(UNITCLIENTHOOKS, displayGameError),
             // ---- The party frame: party membership
             offsetof(UNITCLIENTHOOKS, partyIsMemberOrSelf),
             // ---- The character window and reputation: war and standing
@@ -141,8 +137,6 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, worldFrameAddFadeOutObject),
             // the player's control
             offsetof(UNITCLIENTHOOKS, gameUISetPlayerHasControl), offsetof(UNITCLIENTHOOKS, gameUIUnlockAllItems),
-            // the units' footprints and ripples
-            offsetof(UNITCLIENTHOOKS, worldAddFootprint), offsetof(UNITCLIENTHOOKS, worldAddWaterRipple),
             // the unit effects
             offsetof(UNITCLIENTHOOKS, unitEffectPlayKind), offsetof(UNITCLIENTHOOKS, unitEffectRemoveKind),
             offsetof(UNITCLIENTHOOKS, unitEffectsRemoveAll), offsetof(UNITCLIENTHOOKS, unitEffectsRemoveSpell),
@@ -174,9 +168,6 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, unitClearDeathSounds), offsetof(UNITCLIENTHOOKS, playFootstepSound),
             offsetof(UNITCLIENTHOOKS, playFootstepDust), offsetof(UNITCLIENTHOOKS, playWaterSplash),
             offsetof(UNITCLIENTHOOKS, moveLoopingSounds), offsetof(UNITCLIENTHOOKS, playerTreadEvent),
-            // the character component
-            offsetof(UNITCLIENTHOOKS, componentFinishTextures), offsetof(UNITCLIENTHOOKS, componentSetHandItem),
-            offsetof(UNITCLIENTHOOKS, componentSetItemDisplay), offsetof(UNITCLIENTHOOKS, playerAttachVisibleItems),
             // the units' joins: the player's level-up, the loading screen, interface strings in
             // chat, the breath puffs and the footstep effects
             offsetof(UNITCLIENTHOOKS, playerOnLevelUp), offsetof(UNITCLIENTHOOKS, loadingScreenShown),
@@ -190,7 +181,8 @@ std::vector<TableCase> Tables() {
             offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectTransform),
             offsetof(OBJECTPRESENTATIONHOOKS, worldQueryFacets),
             // transports
-            offsetof(OBJECTPRESENTATIONHOOKS, worldMoveObject), offsetof(OBJECTPRESENTATIONHOOKS, worldIsObjectLoaded),
+            offsetof(OBJECTPRESENTATIONHOOKS, worldAddObject), offsetof(OBJECTPRESENTATIONHOOKS, worldMoveObject),
+            offsetof(OBJECTPRESENTATIONHOOKS, worldIsObjectLoaded),
             offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectSequence),
             offsetof(OBJECTPRESENTATIONHOOKS, worldHookTransportSequences),
             offsetof(OBJECTPRESENTATIONHOOKS, worldIsPointInObject),

@@ -9,7 +9,6 @@
 #include "ClntMovement.h"
 #include "DBClient.h"
 #include "DBServerRecords.h"
-#include "GameObjectClientHooks.h"
 #include "GameObjectDefs.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -61,10 +60,8 @@ protected:
     s_world = WorldRecord();
     objtest::EnterWorld(&m_client);
     m_logLines = objtest::ConnectionLog().size();
-    GAMEOBJECTCLIENTHOOKS objects = {};
-    objects.worldAddObject = AddObject;
-    GameObjectClientSetHooks(&objects);
     OBJECTPRESENTATIONHOOKS world = {};
+    world.worldAddObject = AddObject;
     world.worldMoveObject = MoveObject;
     world.worldIsObjectLoaded = IsLoaded;
     world.worldSetObjectSequence = SetSequence;
@@ -81,7 +78,6 @@ protected:
   }
   void TearDown() override {
     objtest::LeaveWorld();
-    GameObjectClientSetHooks(nullptr);
     ObjectPresentationSetHooks(nullptr);
     TransportClientSetHooks(nullptr);
   }

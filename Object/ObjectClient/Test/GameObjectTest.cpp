@@ -29,6 +29,7 @@
 #include "TestClientDB.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
+#include "UnitTestTables.h"
 #include "UnitTracking.h"
 
 using namespace testupdate;
@@ -108,7 +109,6 @@ GAMEOBJECTCLIENTHOOKS GameObjectRecorder() {
     *looping = sound == 77;
     return sound == 77 || sound == 78;
   };
-  h.factionTemplateGetReaction = [](uint32_t, uint64_t) { return 4; };
   // The book's first spell has no Spell row: it opens nothing and is passed over.
   h.spellBookGetSpell = [](uint32_t i, uint32_t* spell) {
     if (i > 1) return false;
@@ -128,10 +128,6 @@ GAMEOBJECTCLIENTHOOKS GameObjectRecorder() {
     return true;
   };
   h.spellCastAtObject = [](uint64_t) { Record(s_calls, "at object"); };
-  h.startMoveToGameObject = [](uint64_t, uint64_t, float range) {
-    Record(s_calls, "walk %g", double(range));
-    return false;
-  };
   return h;
 }
 
@@ -217,6 +213,7 @@ protected:
     fields[GO(GAMEOBJECT_WORD_TYPE_ID)] = type;
     if (!fields.count(GO(GAMEOBJECT_WORD_STATE))) fields[GO(GAMEOBJECT_WORD_STATE)] = 1;
     Update({Create(kPlayer, 4, Move(), {{UNIT_FIELD_HEALTH, 100}}, 0x1), Create(kObject, 5, at, fields, createFlags)});
+    s_sent.clear();  // the active player's entry names its mover
     return Object();
   }
   static CGGameObject_C* Object() { return static_cast<CGGameObject_C*>(ClntObjMgrFindObject(kObject)); }
@@ -426,7 +423,8 @@ TEST_F(GameObjectTest, UseAndLockRules) {
   const UseCase cases[] = {
       {"open chest in range", GAMEOBJECT_TYPE_CHEST, 0, 1, 0, 0, 0, 2.0f, true, 0, {}, true},
       {"distance equal to the range", GAMEOBJECT_TYPE_CHEST, 0, 1, 0, 0, 0, 5.0f, true, 0, {}, true},
-      {"too far", GAMEOBJECT_TYPE_CHEST, 0, 1, 0, 0, 0, 5.5f, false, 218, {"walk 5", "error 218 - 0"}, false},
+      // Without AutoInteract the player does not walk up.
+      {"too far", GAMEOBJECT_TYPE_CHEST, 0, 1, 0, 0, 0, 5.5f, false, 218, {"error 218 - 0"}, false},
       {"destroyed", GAMEOBJECT_TYPE_CHEST, 0, 2, 0, 0, 0, 2.0f, false, 222, {"error 222 - 0"}, false},
       {"locked flag, slot not applying",
        GAMEOBJECT_TYPE_CHEST,
@@ -482,6 +480,20 @@ TEST_F(GameObjectTest, UseAndLockRules) {
       expected.Put32(177).Put64(kObject);
       EXPECT_EQ(s_sent[0], std::vector<uint8_t>(expected.m_data, expected.m_data + expected.m_size));
     }
+    objtest::Dispatch(&m_client, Message(170, Bytes().u64(kObject)));
+    g_gameObjectCache.Clear();
+  }
+}
+
+// An object of the player's enemies' faction template is no use to the player; a
+// neutral one is.
+TEST_F(GameObjectTest, AnObjectOfTheEnemiesFactionCannotBeUsed) {
+  UnitTestLoadFactions();
+  for (uint32_t faction : {2u, 3u}) {
+    AddRecord(GAMEOBJECT_TYPE_CHEST, {{PROP_OPEN, 0}});
+    CGGameObject_C* chest = Spawn(GAMEOBJECT_TYPE_CHEST, {{GO(GAMEOBJECT_WORD_FACTION), faction}});
+    ClntObjMgrFindObject(kPlayer)->m_obj[UNIT_FIELD_FACTIONTEMPLATE] = 1;
+    EXPECT_EQ(chest->CanUse(), faction == 3) << faction;
     objtest::Dispatch(&m_client, Message(170, Bytes().u64(kObject)));
     g_gameObjectCache.Clear();
   }
@@ -598,12 +610,7 @@ TEST_F(GameObjectTest, ModelEventsPlayTheDisplaysAndTheirOwnSounds) {
 // A chest out of reach with AutoInteract on: the player walks up to 0.9 of the
 // use range and, once stopped, uses it.
 TEST_F(GameObjectTest, TooFarWalksUpAndUsesOnArrival) {
-  static GAMEOBJECTCLIENTHOOKS hooks = GameObjectRecorder();
-  hooks.startMoveToGameObject = UnitStartMoveToGameObjectOf;
-  GameObjectClientSetHooks(&hooks);
-  UNITCLIENTHOOKS units = {};
-  units.autoInteractOn = [] { return true; };
-  UnitClientSetHooks(&units);
+  objtest::SetAutoInteract(true);
   static const UNITTIMERHOOKS timers = {[](uint32_t, UNITTIMERFUNC, uint64_t) { return 1u; }, [](uint32_t) {},
                                         [](uint32_t) { return 0.0f; }};
   UnitTimerSetHooks(&timers);
@@ -630,5 +637,4 @@ TEST_F(GameObjectTest, TooFarWalksUpAndUsesOnArrival) {
   EXPECT_EQ(std::count(s_sent.begin(), s_sent.end(), std::vector<uint8_t>(use.m_data, use.m_data + use.m_size)), 1);
   UnitClearActiveMover();
   UnitTimerSetHooks(nullptr);
-  UnitClientSetHooks(nullptr);
 }

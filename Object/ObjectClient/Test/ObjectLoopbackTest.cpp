@@ -26,12 +26,12 @@
 #include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
-#include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "RecordingModel.h"
 #include "SampleTestTables.h"
 #include "SampleUnits.h"
+#include "Services/SysMsg/SysMsg.h"
 #include "TestClientServices.h"
 #include "TestConnection.h"
 #include "TransportTestTables.h"
@@ -70,7 +70,7 @@ protected:
     g_gameObjectCache.Clear();
     DBCacheSetHooks(nullptr);
     GameObjectClientSetHooks(nullptr);
-    ObjectClientSetHooks(nullptr);
+    SysMsgSetCallback(nullptr);
     ModelSetHooks(nullptr);
     MovementSetHooks(nullptr);
     ClientServices_Destroy();
@@ -381,9 +381,7 @@ TEST_F(ObjectLoopback, UnitsOfTheTestWorldFollowTheServer) {
   SampleTestLoadTables();
   recmodel::Recorder& rec = recmodel::Install();
   rec.answers.nonLooping = {1, 96, 98};
-  static const OBJECTCLIENTHOOKS services = {[](uint32_t, uint32_t, const char* text) { s_sysMsgs.push_back(text); },
-                                             nullptr, nullptr, nullptr};
-  ObjectClientSetHooks(&services);
+  SysMsgSetCallback([](const char* text, uint32_t) { s_sysMsgs.push_back(text); });
   ItemInitialize();
   CorpseInitialize();
   ASSERT_NO_FATAL_FAILURE(EnterTheWorld(&server));

@@ -8,13 +8,13 @@
 #include "CGObject_C.h"
 #include "ClntMovement.h"
 #include "ObjectClasses.h"
-#include "ObjectClientServices.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMgrInternal.h"
 #include "ObjectMirror.h"
 #include "ObjectTestUtil.h"
 #include "SMem.h"
+#include "UnitMovement.h"
 #include "UnitTestTables.h"
 
 using namespace testupdate;
@@ -423,19 +423,14 @@ TEST_F(ObjectUpdateTest, ChairSeatsLieOneUnitApart) {
   EXPECT_FLOAT_EQ(seats[2].y, 1.0f);
 }
 
-namespace {
-uint64_t ActiveMover() { return kUnit; }
-}  // namespace
-
 TEST_F(ObjectUpdateTest, MovementBlockForTheActiveMoverIsReadAndIgnored) {
   Update({Create(kUnit, 3, At(1, 1), {}), Create(kUnit + 1, 3, At(1, 1), {})});
-  OBJECTCLIENTHOOKS services = {};
-  services.activeMover = ActiveMover;
-  ObjectClientSetHooks(&services);
+  UnitSetActiveMover(kUnit);
   Update({testupdate::Movement(kUnit, At(8, 8)), testupdate::Movement(kUnit + 1, At(9, 9))});
   EXPECT_FLOAT_EQ(Unit(kUnit)->GetPosition().x, 1.0f);
   EXPECT_FLOAT_EQ(Unit(kUnit + 1)->GetPosition().x, 9.0f);
   EXPECT_TRUE(NewLogLines().empty());
+  UnitClearActiveMover();
 }
 
 TEST_F(ObjectUpdateTest, UnitsOnATransportAreSeenInWorldCoordinates) {

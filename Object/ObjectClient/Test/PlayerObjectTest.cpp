@@ -14,6 +14,7 @@
 #include "PlayerClientHooks.h"
 #include "PlayerWords.h"
 #include "UnitClientHooks.h"
+#include "UnitMovement.h"
 #include "UnitTestTables.h"
 
 using namespace testupdate;
@@ -53,7 +54,6 @@ protected:
     hooks.applyStoredSpells = [](CGPlayer_C*) { Call("spells"); };
     hooks.restoreActionButtons = [](CGPlayer_C*) { Call("buttons"); };
     hooks.setGhostPresentation = [](bool ghost) { Call(ghost ? "ghost" : "alive"); };
-    hooks.setActiveMover = [](uint64_t guid) { Call("mover " + std::to_string(guid)); };
     hooks.setInWorld = [](bool) { Call("inworld"); };
     hooks.loadingScreenDisable = [] { Call("loading"); };
     hooks.getText = [](const char* token) -> const char* {
@@ -114,9 +114,10 @@ TEST_F(PlayerObjectTest, CreateBlockWithoutALookMakesNoPlayer) {
 
 TEST_F(PlayerObjectTest, ActivePlayerEntersTheWorldInOrder) {
   CreateBoth();
-  std::vector<std::string> expected = {"register", "spells",  "buttons", "alive",     "mover 7",
-                                       "enter",    "inworld", "loading", "present 7", "present 8"};
+  std::vector<std::string> expected = {"register", "spells",  "buttons",   "alive",    "enter",
+                                       "inworld",  "loading", "present 7", "present 8"};
   EXPECT_EQ(s_calls, expected);
+  EXPECT_EQ(UnitGetActiveMover(), kActive);
   ASSERT_NE(Player(kActive), nullptr);
   EXPECT_EQ(Player(kActive)->m_nativeDisplayID, TEST_PLAYER_DISPLAY);
 }

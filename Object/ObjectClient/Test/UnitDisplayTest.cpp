@@ -17,7 +17,6 @@
 #include "MapEntity.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
-#include "ObjectClientServices.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
@@ -74,9 +73,6 @@ protected:
     UnitOverlaySetHooks(&overlays);
     m_models = &recmodel::Install();
     objtest::EnterWorld(&m_client);
-    OBJECTCLIENTHOOKS services = {};
-    services.sysMsgAdd = [](uint32_t, uint32_t, const char* text) { objtest::g_sysMsgs.push_back(text); };
-    ObjectClientSetHooks(&services);
     NETCLIENTHOOKS net = {};
     net.send = [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
     NetClientSetHooks(&net);
@@ -90,7 +86,6 @@ protected:
     recmodel::Uninstall();
     UnitClientSetHooks(nullptr);
     UnitOverlaySetHooks(nullptr);
-    ObjectClientSetHooks(nullptr);
   }
   CGUnit_C* Make(uint64_t guid, Fields fields, uint8_t type = 3) {
     fields.emplace(UNIT_FIELD_DISPLAYID, TEST_DISPLAY);

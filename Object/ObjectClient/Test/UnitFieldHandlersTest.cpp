@@ -16,12 +16,12 @@
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
-#include "ObjectClientServices.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
 #include "UnitClientHooks.h"
+#include "UnitMovement.h"
 #include "UnitTestTables.h"
 
 using namespace testupdate;
@@ -33,7 +33,7 @@ const uint64_t kItem = 0x4000000000000900ull;
 const uint64_t kPlayer = 0x0000000000000007ull;
 
 std::vector<std::string> s_calls;
-uint64_t s_uiTarget, s_activeMover;
+uint64_t s_uiTarget;
 std::vector<std::vector<uint8_t>> s_sent;
 
 UNITCLIENTHOOKS RecordingUnitHooks() {
@@ -45,7 +45,7 @@ UNITCLIENTHOOKS RecordingUnitHooks() {
   h.unitEffectPlayKind = [](uint32_t kind, uint64_t) { s_calls.push_back("effect " + std::to_string(kind)); };
   h.unitEffectRemoveKind = [](uint64_t) { s_calls.push_back("effect removed"); };
   h.inputSyncMover = [](uint32_t now) { s_calls.push_back("sync " + std::to_string(now - objtest::g_now)); };
-  h.activeMoverCleared = [] { s_activeMover = 0; };
+  h.activeMoverCleared = UnitClearActiveMover;
   return h;
 }
 
@@ -91,13 +91,10 @@ protected:
     ObjectPresentationSetHooks(&worldHooks);
     ModelSetHooks(&models);
     objtest::EnterWorld(&m_client);
-    OBJECTCLIENTHOOKS services = {};
-    services.activeMover = [] { return s_activeMover; };
-    services.sysMsgAdd = [](uint32_t, uint32_t, const char* text) { objtest::g_sysMsgs.push_back(text); };
-    ObjectClientSetHooks(&services);
+    UnitClearActiveMover();
     s_calls.clear();
     s_sent.clear();
-    s_uiTarget = s_activeMover = 0;
+    s_uiTarget = 0;
     s_models = 0;
   }
   void TearDown() override {
@@ -143,7 +140,8 @@ TEST_F(UnitFieldHandlersTest, HealthChangesKillRestoreAndMarkLowHealth) {
   for (const Case& c : cases) {
     CGUnit_C* unit = Make(kUnit, {{UNIT_FIELD_HEALTH, c.from}});
     s_uiTarget = kUnit;
-    s_activeMover = c.activeMover ? kUnit : 0;
+    if (c.activeMover) UnitSetActiveMover(kUnit);
+    s_calls.clear();
     unit->m_unitFlags |= 0x1;
     unit->m_unitStateFlags |= UNITSTATE_DEATH_ANIM_PLAYED;
     Set(kUnit, {{UNIT_FIELD_HEALTH, c.to}});
@@ -153,7 +151,7 @@ TEST_F(UnitFieldHandlersTest, HealthChangesKillRestoreAndMarkLowHealth) {
     EXPECT_EQ(!(unit->m_unitFlags & 0x1), restored) << c.from << " -> " << c.to;
     EXPECT_EQ(!(unit->m_unitStateFlags & UNITSTATE_DEATH_ANIM_PLAYED), restored) << c.from << " -> " << c.to;
     EXPECT_EQ(unit->m_healthAtCreation, c.from == c.to ? c.from : c.to);
-    s_activeMover = 0;
+    UnitClearActiveMover();
     objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
   }
   // A server that sends no maximum health, or health below 0, ends nothing.
@@ -268,19 +266,21 @@ TEST_F(UnitFieldHandlersTest, TheActiveMoverLeavingSightSendsMoverZero) {
   NetClientSetHooks(&net);
   Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
   Make(kUnit + 1, {{UNIT_FIELD_HEALTH, 10}});
-  s_activeMover = kUnit;
+  UnitSetActiveMover(kUnit);
+  s_sent.clear();
   objtest::DispatchUpdate(&m_client, {GuidList(3, {kUnit})});
   ASSERT_EQ(s_sent.size(), 1u);
   // u32 opcode CMSG_SET_ACTIVE_MOVER (616), u64 GUID 0.
   const std::vector<uint8_t> expected = {0x68, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(s_sent[0], expected);
-  EXPECT_EQ(s_activeMover, 0u);
+  EXPECT_EQ(UnitGetActiveMover(), 0u);
   // Freeing the active mover's object (leaving the world) sends nothing.
-  s_activeMover = kUnit + 1;
+  UnitSetActiveMover(kUnit + 1);
+  s_sent.clear();
   ClntObjMgrFreeAllObjects();
   ClntObjMgrRegisterHandlers();
-  EXPECT_EQ(s_sent.size(), 1u);
-  EXPECT_EQ(s_activeMover, 0u);
+  EXPECT_TRUE(s_sent.empty());
+  EXPECT_EQ(UnitGetActiveMover(), 0u);
 }
 
 TEST_F(UnitFieldHandlersTest, TheFrameStepDrawsTheTargetsCircleAndDebugPath) {

@@ -11,11 +11,11 @@
 #include "Base/CDataStore.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
-#include "ObjectClientServices.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "UnitClientHooks.h"
+#include "UnitMovement.h"
 #include "UnitTestTables.h"
 
 using namespace testupdate;
@@ -27,7 +27,7 @@ const uint64_t kOther = 0x0000000000000009ull;
 const uint64_t kUnit = 0xF130000000000100ull;
 
 std::vector<std::string> s_tokens;
-uint64_t s_uiTarget, s_activeMover, s_targetingUnit;
+uint64_t s_uiTarget, s_targetingUnit;
 bool s_targeting;
 
 void Add(std::string token) { s_tokens.push_back(std::move(token)); }
@@ -45,7 +45,7 @@ UNITCLIENTHOOKS Recorder() {
   h.unitStopSounds = [](uint64_t, int32_t which) { Add("queued" + std::to_string(which)); };
   h.unitClearDeathSounds = [](uint64_t) { Add("deathsounds"); };
   h.activeMoverCleared = [] {
-    s_activeMover = 0;
+    UnitClearActiveMover();
     Add("mover");
   };
   h.unitEffectPlayKind = [](uint32_t kind, uint64_t) { Add("fx" + N(kind)); };
@@ -61,7 +61,6 @@ UNITCLIENTHOOKS Recorder() {
   h.playerMaybeUpdateControlledUnit = [](uint64_t) { Add("controlled"); };
   h.playerResetDeathState = [] { Add("playerlife"); };
   h.worldFrameAddFadeOutObject = [](CGObject_C*, uint8_t alpha) { Add("fade" + N(alpha)); };
-  h.stopTracking = [](uint64_t, bool, bool) { Add("track-stop"); };
   return h;
 }
 
@@ -100,13 +99,11 @@ protected:
   }
 
 public:
-  // A new world with the recorder's active mover and nothing recorded.
+  // A new world with no active mover and nothing recorded.
   void EnterWorld() {
     objtest::EnterWorld(&m_client);
-    OBJECTCLIENTHOOKS services = {};
-    services.activeMover = [] { return s_activeMover; };
-    ObjectClientSetHooks(&services);
-    s_uiTarget = s_activeMover = s_targetingUnit = 0;
+    UnitClearActiveMover();
+    s_uiTarget = s_targetingUnit = 0;
     s_targeting = false;
     s_tokens.clear();
   }
@@ -204,7 +201,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Set(kUnit, {{UNIT_FIELD_HEALTH, 0}});
          EXPECT_EQ(CombatGetVictim(unit->m_combat), 0u);
        },
-       {"melee", "queued100", "fx-spell100", "cancel81", "uitarget0", "autorepeat", "track-stop"}},
+       {"melee", "queued100", "fx-spell100", "cancel81", "uitarget0", "autorepeat"}},
       {"death of another unit than the target's",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 1}});
@@ -213,14 +210,14 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          t.Set(kUnit, {{UNIT_FIELD_HEALTH, 0}});
        },
-       {"melee", "track-stop"}},
+       {"melee"}},
       {"death of a player",
        [](UnitHooksTest& t) {
          t.Make(kOther, {{UNIT_FIELD_HEALTH, 1}});
          t.Record();
          t.Set(kOther, {{UNIT_FIELD_HEALTH, 0}});
        },
-       {"playerdeath", "melee", "track-stop"}},
+       {"playerdeath", "melee"}},
       // Feigning is a player's death to the player code; the flag's end is not.
       {"feigned death of a player",
        [](UnitHooksTest& t) {
@@ -296,7 +293,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
       {"active mover out of sight",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}})->m_uiWatchCount = 1;
-         s_activeMover = kUnit;
+         UnitSetActiveMover(kUnit);
          t.Record();
          t.OutOfSight(kUnit);
        },
@@ -322,7 +319,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
       {"destroyed active mover with a target",
        [](UnitHooksTest& t) {
          t.Make(kUnit, {{UNIT_FIELD_HEALTH, 10}})->SetTarget(kOther);
-         s_activeMover = kUnit;
+         UnitSetActiveMover(kUnit);
          t.Record();
          objtest::LeaveWorld();
          Tokens freed = s_tokens;

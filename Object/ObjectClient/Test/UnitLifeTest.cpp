@@ -11,11 +11,11 @@
 #include "DBClient.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
-#include "ObjectClientServices.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "UnitClientHooks.h"
+#include "UnitMovement.h"
 #include "UnitTestTables.h"
 
 using namespace testupdate;
@@ -27,10 +27,9 @@ const uint64_t kUnit = 0xF130000000000100ull;
 
 std::vector<std::string> s_calls;
 uint64_t s_uiTarget;
-int32_t s_reaction;
-std::map<uint64_t, bool> s_canAttack;  // key: attacker ^ (target << 1)
-bool s_pvp, s_party;
-uint64_t s_activeMover;
+const uint64_t kOther = 0x0000000000000009ull;
+int32_t s_standing;  // the active player's with every faction
+bool s_party;
 
 struct Timer {
   uint32_t delay;
@@ -54,11 +53,9 @@ UNITCLIENTHOOKS RecordingHooks() {
   };
   h.stopSounds = [](uint64_t) { s_calls.push_back("stop sounds"); };
   h.restartSounds = [](uint64_t) { s_calls.push_back("restart sounds"); };
-  h.getReaction = [](uint64_t, uint64_t) { return s_reaction; };
-  h.canAttack = [](uint64_t a, uint64_t b) { return s_canAttack[a ^ (b << 1)]; };
-  h.isPvPFlagged = [](uint64_t) { return s_pvp; };
+  h.reputationGetStanding = [](uint32_t) { return s_standing; };
   h.activeMoverCleared = [] {
-    s_activeMover = 0;
+    UnitClearActiveMover();
     s_calls.push_back("mover cleared");
   };
   return h;
@@ -83,20 +80,17 @@ class UnitLifeTest : public ::testing::Test {
 protected:
   void SetUp() override {
     UnitTestLoadTables();
+    UnitTestLoadFactions();
     objtest::EnterWorld(&m_client);
     static const UNITCLIENTHOOKS hooks = RecordingHooks();
     UnitClientSetHooks(&hooks);
     UnitTimerSetHooks(&kTimers);
-    OBJECTCLIENTHOOKS services = {};
-    services.activeMover = [] { return s_activeMover; };
-    services.sysMsgAdd = [](uint32_t, uint32_t, const char* text) { objtest::g_sysMsgs.push_back(text); };
-    ObjectClientSetHooks(&services);
     s_calls.clear();
     s_timers.clear();
-    s_uiTarget = s_activeMover = 0;
-    s_reaction = 4;
-    s_canAttack.clear();
-    s_pvp = s_party = false;
+    UnitClearActiveMover();
+    s_uiTarget = 0;
+    s_standing = 0;
+    s_party = false;
   }
   void TearDown() override {
     objtest::LeaveWorld();
@@ -151,9 +145,9 @@ TEST_F(UnitLifeTest, AUnitCreatedDeadHasItsDeathShown) {
   EXPECT_EQ(unit->m_deathTime, objtest::g_now);
   EXPECT_TRUE(unit->IsLootable(objtest::g_now));
   uint32_t color = 0;
-  for (int32_t reaction : {0, 4, 7}) {  // a dead creature is grey whatever its reaction
-    s_reaction = reaction;
-    Make(kPlayer, 4, {{UNIT_FIELD_HEALTH, 5}}, 0x1);
+  for (uint32_t factionTemplate : {2u, 3u, 5u}) {  // a dead creature is grey whatever its reaction
+    unit->m_obj[UNIT_FIELD_FACTIONTEMPLATE] = factionTemplate;
+    Make(kPlayer, 4, {{UNIT_FIELD_HEALTH, 5}, {UNIT_FIELD_FACTIONTEMPLATE, 1}}, 0x1);
     EXPECT_TRUE(unit->GetNameColor(&color));
     EXPECT_EQ(color, 0xFF7F7F7Fu);
   }
@@ -203,12 +197,11 @@ TEST_F(UnitLifeTest, TheFizzleTimerEndsTheCast) {
 TEST_F(UnitLifeTest, LeavingSightReenteringAndDestruction) {
   CGUnit_C* unit = Make(kUnit, 3, {{UNIT_FIELD_HEALTH, 10}});
   unit->m_uiWatchCount = 1;
-  s_activeMover = kUnit;
+  UnitSetActiveMover(kUnit);
   s_calls.clear();
   objtest::DispatchUpdate(&m_client, {GuidList(3, {kUnit})});
   EXPECT_EQ(s_calls, (std::vector<std::string>{"stop sounds", "ui clear target", "mover cleared", "unwatch"}));
   s_calls.clear();
-  s_activeMover = 0;
   s_party = true;  // party members stay the interface's target
   Make(kUnit, 3, {{UNIT_FIELD_HEALTH, 10}});
   EXPECT_EQ(s_calls, (std::vector<std::string>{"restart sounds", "watch"}));
@@ -218,12 +211,12 @@ TEST_F(UnitLifeTest, LeavingSightReenteringAndDestruction) {
   // A destroy message takes the unit out of sight first; freeing it on leaving the
   // world forgets the active mover without a message.
   Make(kUnit, 3, {{UNIT_FIELD_HEALTH, 10}});
-  s_activeMover = kUnit;
+  UnitSetActiveMover(kUnit);
   s_calls.clear();
   objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
   EXPECT_EQ(s_calls, (std::vector<std::string>{"stop sounds", "mover cleared", "unwatch", "stop sounds"}));
   Make(kUnit, 3, {{UNIT_FIELD_HEALTH, 10}});
-  s_activeMover = kUnit;
+  UnitSetActiveMover(kUnit);
   s_calls.clear();
   objtest::LeaveWorld();
   EXPECT_EQ(s_calls, (std::vector<std::string>{"stop sounds", "mover cleared"}));
@@ -231,32 +224,43 @@ TEST_F(UnitLifeTest, LeavingSightReenteringAndDestruction) {
 }
 
 TEST_F(UnitLifeTest, NameColoursByControlReactionAndLife) {
-  Make(kPlayer, 4, {{UNIT_FIELD_HEALTH, 5}}, 0x1);
-  CGUnit_C* unit = Make(kUnit, 3, {{UNIT_FIELD_HEALTH, 10}});
+  CGUnit_C* player = Make(kPlayer, 4, {{UNIT_FIELD_HEALTH, 5}, {UNIT_FIELD_FACTIONTEMPLATE, 1}}, 0x1);
+  // A creature of a faction with reputation (template 5): by the player's standing.
+  CGUnit_C* unit = Make(kUnit, 3, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_FACTIONTEMPLATE, 5}});
+  const struct {
+    int32_t standing;
+    uint32_t color;
+  } standings[] = {
+      {-1000, 0xFFFF0000u}, {-100, 0xFFFF8000u}, {0, 0xFFFFFF00u}, {1000, 0xFF00FF00u}, {3000, 0xFF00FF00u}};
+  for (const auto& c : standings) {
+    s_standing = c.standing;
+    uint32_t color = 0;
+    EXPECT_TRUE(unit->GetNameColor(&color));
+    EXPECT_EQ(color, c.color) << c.standing;
+  }
+  // Another player, both under player control: among enemies (template 2) each may
+  // attack the other when the other is flagged for PvP; friends (template 1, the
+  // player's side at a friendly standing) attack nothing.
+  CGUnit_C* other = Make(kOther, 4, {{UNIT_FIELD_HEALTH, 10}});
   struct Case {
-    uint32_t unitFlags;
-    int32_t reaction;
-    bool unitAttacks, playerAttacks, pvp, party;
+    uint32_t otherTemplate;
+    bool otherPvP, playerPvP, party;
     uint32_t color;
   };
   const Case cases[] = {
-      {0, 0, false, false, false, false, 0xFFFF0000u},   {0, 2, false, false, false, false, 0xFFFF8000u},
-      {0, 3, false, false, false, false, 0xFFFFFF00u},   {0, 5, false, false, false, false, 0xFF00FF00u},
-      {0, 7, false, false, false, false, 0xFFFFAAAAu},   {0x8, 4, true, true, false, false, 0xFFFF0000u},
-      {0x8, 4, true, false, false, false, 0xFF6060FFu},  {0x8, 4, false, true, false, false, 0xFFFFFF00u},
-      {0x8, 4, false, false, true, false, 0xFF00FF00u},  {0x8, 4, false, false, false, true, 0xFFAAAAFFu},
-      {0x8, 4, false, false, false, false, 0xFF6060FFu},
+      {2, true, true, false, 0xFFFF0000u},  {2, false, true, false, 0xFF6060FFu}, {2, true, false, false, 0xFFFFFF00u},
+      {1, true, false, false, 0xFF00FF00u}, {1, false, false, true, 0xFFAAAAFFu}, {1, false, false, false, 0xFF6060FFu},
   };
+  s_standing = 1000;
   for (const Case& c : cases) {
-    unit->m_obj[UNIT_FIELD_FLAGS] = c.unitFlags;
-    s_reaction = c.reaction;
-    s_canAttack[kUnit ^ (kPlayer << 1)] = c.unitAttacks;
-    s_canAttack[kPlayer ^ (kUnit << 1)] = c.playerAttacks;
-    s_pvp = c.pvp;
+    other->m_obj[UNIT_FIELD_FACTIONTEMPLATE] = c.otherTemplate;
+    other->m_obj[UNIT_FIELD_FLAGS] = 0x8 | (c.otherPvP ? 0x1000u : 0u);
+    player->m_obj[UNIT_FIELD_FLAGS] = 0x8 | (c.playerPvP ? 0x1000u : 0u);
     s_party = c.party;
     uint32_t color = 0;
-    EXPECT_TRUE(unit->GetNameColor(&color));
-    EXPECT_EQ(color, c.color) << std::hex << c.unitFlags << " reaction " << c.reaction;
+    EXPECT_TRUE(other->GetNameColor(&color));
+    EXPECT_EQ(color, c.color) << "template " << c.otherTemplate << " pvp " << c.otherPvP << c.playerPvP << " party "
+                              << c.party;
   }
   unit->m_unitFlags |= UNITFLAG_HIGHLIGHTED;
   uint32_t color = 0;

@@ -10,6 +10,7 @@
 #include "DBClient.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
 #include "RecordingModel.h"
 #include "TableRows.h"
@@ -175,6 +176,27 @@ TEST_F(UnitSpellVisualTest, TheHigherVisualPriorityHoldsAnAttachmentKind) {
   EXPECT_EQ(Held(UNITEFFECT_ATTACHHEAD), "");
   // Every effect model went: only the unit's body remains.
   EXPECT_EQ(recmodel::Rec().Live(), 1u);
+}
+
+// The world-placed kind is a world object of the effect's file where the unit stands,
+// released with the unit's effects.
+TEST_F(UnitSpellVisualTest, AWorldPlacedEffectIsAWorldObjectAtTheUnit) {
+  static std::vector<std::string> world;
+  static int placement;
+  world.clear();
+  OBJECTPRESENTATIONHOOKS hooks = {};
+  hooks.worldAddObject = [](const char* name, const NQuorrel::C3Vector& p, float, const char* const*, uint32_t,
+                            uint64_t) -> void* {
+    world.push_back(std::string("add ") + name + " at z " + std::to_string(int(p.z)));
+    return &placement;
+  };
+  hooks.worldReleaseObject = [](void* object) { world.push_back(object == &placement ? "release" : "release other"); };
+  ObjectPresentationSetHooks(&hooks);
+  m_unit->SetAttachmentEffect(UNITEFFECT_ATTACHNONE, 500, SPELL_HEAD_LOW, 0);
+  EXPECT_EQ(m_unit->m_attachments[UNITEFFECT_ATTACHNONE].worldObj, &placement);
+  m_unit->FreeAttachments();
+  ObjectPresentationSetHooks(nullptr);
+  EXPECT_EQ(world, (std::vector<std::string>{"add Spells\\Effect500.mdx at z 1", "release"}));
 }
 
 TEST_F(UnitSpellVisualTest, RemovedEffectsPlayTheirDecayFirstUnlessTheUnitIsDisabled) {

@@ -26,7 +26,6 @@ const uint64_t kPlayer = 7, kFriend = 9;
 std::vector<uint32_t> s_events;
 std::vector<uint32_t> s_errors;
 std::vector<std::string> s_actions;
-bool s_autoInteract = false;
 
 const UNITTIMERHOOKS kTimers = {
     [](uint32_t, UNITTIMERFUNC, uint64_t) { return 1u; },
@@ -41,7 +40,6 @@ protected:
     UNITCLIENTHOOKS hooks = {};
     hooks.signalEvent = [](uint32_t e) { s_events.push_back(e); };
     hooks.displayGameError = [](uint32_t e) { s_errors.push_back(e); };
-    hooks.autoInteractOn = [] { return s_autoInteract; };
     hooks.interactWithUnit = [](uint64_t g) { s_actions.push_back("interact " + std::to_string(g)); };
     hooks.lootUnit = [](uint64_t g) { s_actions.push_back("loot " + std::to_string(g)); };
     hooks.spellCastSpell = [](uint32_t spell, uint64_t target, uint64_t extra) {
@@ -60,7 +58,6 @@ protected:
     s_events.clear();
     s_errors.clear();
     s_actions.clear();
-    s_autoInteract = false;
     m_player = Make(kPlayer, 0, 0, 0x1, {{UNIT_FIELD_COMBATREACH, FloatBits(1.5f)}});
     UnitSetActiveMover(kPlayer);
   }
@@ -134,6 +131,16 @@ TEST_F(UnitTrackingTest, FollowWalksUpAndEndsWhenTheTargetIsTooFar) {
   EXPECT_EQ(s_events, std::vector<uint32_t>{340});
 }
 
+// The mover's death ends its auto-move.
+TEST_F(UnitTrackingTest, DeathEndsTheFollow) {
+  Make(kFriend, 20.0f);
+  ASSERT_TRUE(m_player->StartTracking(kFriend, 2));
+  Step(100);
+  ASSERT_TRUE(m_player->IsAutoMoving());
+  objtest::DispatchUpdate(&m_client, {Values(kPlayer, {{UNIT_FIELD_HEALTH, 0}})});
+  EXPECT_FALSE(m_player->IsAutoMoving());
+}
+
 TEST_F(UnitTrackingTest, AHalfTurnTakesOneSecond) {
   Make(kFriend, -10.0f);
   ASSERT_TRUE(m_player->StartTracking(kFriend, 0));
@@ -187,7 +194,7 @@ TEST_F(UnitTrackingTest, FollowWhileChannellingIsRefused) {
 // both reaches, 1.5 each, and 4/3); a melee approach keeps facing, the others end
 // and leave their action for the mover's stop.
 TEST_F(UnitTrackingTest, ArrivalDistancesAndTheActionsLeftForTheStop) {
-  s_autoInteract = true;
+  objtest::SetAutoInteract(true);
   const float melee = 1.5f + 1.3333334f + 1.5f;
   struct Case {
     uint32_t kind;
@@ -228,7 +235,7 @@ TEST_F(UnitTrackingTest, PointsAndCastRangesNeedAutoInteract) {
   EXPECT_FALSE(m_player->StartMoveToGameObject(kFriend, 5.0f));
   EXPECT_TRUE(m_player->StartMoveIntoPointCastRange(133, point, 4.0f));
   EXPECT_EQ(UnitGetAutoMoveKind(), 9u);
-  s_autoInteract = true;
+  objtest::SetAutoInteract(true);
   EXPECT_FALSE(m_player->StartMoveIntoCastRange(kFriend, 10.0f, 133, 0, 9));
   EXPECT_FALSE(m_player->StartMoveIntoCastRange(kPlayer, 10.0f, 133, 0, 7));
   EXPECT_FALSE(m_player->StartMoveToGameObject(kFriend, 5.0f));  // a unit, not a game object
@@ -240,7 +247,7 @@ TEST_F(UnitTrackingTest, PointsAndCastRangesNeedAutoInteract) {
 }
 
 TEST_F(UnitTrackingTest, ACancelledSpellEndsItsApproach) {
-  s_autoInteract = true;
+  objtest::SetAutoInteract(true);
   Make(kFriend, 20.0f);
   ASSERT_TRUE(m_player->StartMoveIntoCastRange(kFriend, 10.0f, 133, 0, 7));
   UnitOnAutoMoveSpellCancelled(134);

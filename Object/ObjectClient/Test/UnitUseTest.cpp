@@ -27,7 +27,6 @@ std::vector<std::string> s_calls;
 uint64_t s_controlled;
 uint32_t s_skinning;
 int32_t s_skill;
-bool s_canAttack;
 
 std::string N(uint64_t v) { return std::to_string(v); }
 
@@ -57,12 +56,12 @@ class UnitUseTest : public ::testing::Test {
 protected:
   void SetUp() override {
     UnitTestLoadTables();
+    UnitTestLoadFactions();
     m_models = &recmodel::Install();
     objtest::EnterWorld(&m_client);
     static const UNITOVERLAYHOOKS hooks = Recorder();
     UnitOverlaySetHooks(&hooks);
     UNITCLIENTHOOKS unitHooks = {};
-    unitHooks.canAttack = [](uint64_t, uint64_t) { return s_canAttack; };
     unitHooks.displayGameError = [](uint32_t error) { s_calls.push_back("error " + N(error)); };
     unitHooks.lootUnit = [](uint64_t guid) { s_calls.push_back("loot " + N(guid)); };
     unitHooks.spellCastSpell = [](uint32_t spell, uint64_t target, uint64_t) {
@@ -72,8 +71,7 @@ protected:
     s_controlled = 0;
     s_skinning = 0;
     s_skill = 0;
-    s_canAttack = true;
-    m_player = Make(kPlayer, 4, {}, 0x1);
+    m_player = Make(kPlayer, 4, {{UNIT_FIELD_FACTIONTEMPLATE, 1}}, 0x1);
     s_calls.clear();
   }
   void TearDown() override {
@@ -82,7 +80,9 @@ protected:
     UnitClientSetHooks(nullptr);
     recmodel::Uninstall();
   }
+  // Units are of the player's enemies' faction template unless told otherwise.
   CGUnit_C* Make(uint64_t guid, uint8_t type, Fields fields, uint32_t createFlags = 0) {
+    fields.emplace(UNIT_FIELD_FACTIONTEMPLATE, 2);
     fields.emplace(UNIT_FIELD_DISPLAYID, TEST_DISPLAY);
     fields.emplace(UNIT_FIELD_HEALTH, 10);
     objtest::DispatchUpdate(&m_client, {Create(guid, type, Move(), fields, createFlags)});
@@ -104,11 +104,11 @@ TEST_F(UnitUseTest, AttackingNeedsThePlayerStanding) {
   m_player->m_unitFlags |= UNITFLAG_RIDING;  // mounted: no attack
   unit->Use();
   m_player->m_unitFlags = 0;
-  s_canAttack = false;  // neither interaction nor attack
+  unit->m_obj[UNIT_FIELD_FACTIONTEMPLATE] = 3;  // neutral: neither interaction nor attack
   unit->Use();
   EXPECT_EQ(s_calls, (std::vector<std::string>{"error 223", "attack " + N(kUnit)}));
   // A dead player does nothing.
-  s_canAttack = true;
+  unit->m_obj[UNIT_FIELD_FACTIONTEMPLATE] = 2;
   s_calls.clear();
   m_player->m_obj[UNIT_FIELD_HEALTH] = 0;
   unit->Use();
@@ -116,7 +116,7 @@ TEST_F(UnitUseTest, AttackingNeedsThePlayerStanding) {
 }
 
 TEST_F(UnitUseTest, AControlledUnitAttacksInsteadOfThePlayer) {
-  CGUnit_C* pet = Make(kPet, 3, {});
+  CGUnit_C* pet = Make(kPet, 3, {{UNIT_FIELD_FACTIONTEMPLATE, 1}});
   CGUnit_C* unit = Make(kUnit, 3, {});
   s_controlled = kPet;
   unit->Use();

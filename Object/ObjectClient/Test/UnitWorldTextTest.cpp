@@ -29,7 +29,7 @@ const uint64_t kPlayer = 0x0000000000000007ull;
 const uint64_t kUnit = 0xF130000000000100ull;
 
 std::vector<std::string> s_calls;
-int32_t s_nameMode, s_reaction;
+int32_t s_nameMode;
 uint64_t s_windowUnit;
 
 void Setting(const char* name, const char* value) { CVar_Set(CVar_Lookup(name), value, true, false, false); }
@@ -76,12 +76,12 @@ class UnitWorldTextTest : public ::testing::Test {
 protected:
   void SetUp() override {
     UnitTestLoadTables();
+    UnitTestLoadFactions();
     m_models = &recmodel::Install();
     objtest::EnterWorld(&m_client);
     static const UNITOVERLAYHOOKS hooks = Recorder();
     UnitOverlaySetHooks(&hooks);
     UNITCLIENTHOOKS unitHooks = {};
-    unitHooks.getReaction = [](uint64_t, uint64_t) { return s_reaction; };
     unitHooks.scriptEventsWatchUnit = [](uint64_t, bool on) { s_calls.push_back(on ? "watch" : "unwatch"); };
     unitHooks.signalUnitEvent = [](uint32_t id, uint64_t) { s_calls.push_back("unit event " + std::to_string(id)); };
     UnitClientSetHooks(&unitHooks);
@@ -92,9 +92,8 @@ protected:
     Setting("PetMeleeDamage", "1");
     Setting("PetSpellDamage", "1");
     s_nameMode = 3;
-    s_reaction = 4;
     s_windowUnit = 0;
-    Make(kPlayer, 4, {}, 0x1);
+    Make(kPlayer, 4, {{UNIT_FIELD_FACTIONTEMPLATE, 1}}, 0x1);
     s_calls.clear();
   }
   void TearDown() override {
@@ -258,13 +257,13 @@ TEST_F(UnitWorldTextTest, AMissingIconModelShowsNothing) {
 }
 
 TEST_F(UnitWorldTextTest, EnteringViewAsksForTheIconsStatus) {
-  // Quest giver and flight master; a hostile flight master is not asked.
-  for (int32_t reaction : {4, 1}) {
-    s_reaction = reaction;
+  // Quest giver and flight master; a hostile flight master (of the player's enemies'
+  // template) is not asked, a neutral one is.
+  for (uint32_t factionTemplate : {3u, 2u}) {
     s_calls.clear();
-    Make(kUnit, 3, {{UNIT_NPC_FLAGS, 0x2 | 0x8}});
+    Make(kUnit, 3, {{UNIT_NPC_FLAGS, 0x2 | 0x8}, {UNIT_FIELD_FACTIONTEMPLATE, factionTemplate}});
     std::vector<std::string> expected = {"send 384 unit"};
-    if (reaction > 1) expected.push_back("send 424 unit");
+    if (factionTemplate == 3) expected.push_back("send 424 unit");
     EXPECT_EQ(s_calls, expected);
     objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));  // destroyed
   }

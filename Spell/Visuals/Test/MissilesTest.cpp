@@ -54,10 +54,11 @@ protected:
     UnitSpellSetHooks(&hooks);
     g_kitSounds.clear();
     g_messages.clear();
-    SysMsgSetCallback([](const char* text, uint32_t) { g_messages.push_back(text); });
     g_groundHeight = 0.0f;
     MissilesSetGroundQuery(Ground);
     objtest::EnterWorld(&m_client);
+    // After the object tests' world, which records its own messages.
+    SysMsgSetCallback([](const char* text, uint32_t) { g_messages.push_back(text); });
     m_caster = MakeUnit(kCaster, 0.0f);
     m_target = MakeUnit(kTarget, 20.0f);
     Move m;

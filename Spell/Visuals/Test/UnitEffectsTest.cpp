@@ -3,6 +3,7 @@
 // mounts, the placeholder model and removal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,8 +109,6 @@ protected:
     LoadTables();
     recmodel::Install();
     SysMsgInitialize();
-    s_messages.clear();
-    SysMsgSetCallback([](const char* text, uint32_t) { s_messages.push_back(text); });
     s_camera = C3Vector(0, 0, 0);
     s_cameraTarget = 0;
     const UNITEFFECTHOOKS hooks = {[] { return s_cameraTarget; },
@@ -123,6 +122,8 @@ protected:
     world.worldRemoveObject = [](void*) {};
     ObjectPresentationSetHooks(&world);
     objtest::EnterWorld(&m_client);
+    // After the object tests' world, which records its own messages.
+    SysMsgSetCallback([](const char* text, uint32_t) { s_messages.push_back(text); });
     UnitEffectsInitialize();
     Move m;
     m.x = 10;
@@ -191,10 +192,11 @@ TEST_F(UnitEffectsTest, ChestEffectFallsBackToPoint15) {
     if (c.playsAt) {
       EXPECT_EQ(At(m_body, c.playsAt), std::vector<std::string>{"Spells\\Chest.mdx"});
     }
-    ASSERT_EQ(s_messages.size(), c.messages);
-    if (c.messages) {
-      EXPECT_NE(s_messages[0].find("missing attachment point ID: 34"), std::string::npos);
-    }
+    // The unit without a display record names its model "NoName", with a message of its own.
+    size_t missing = std::count_if(s_messages.begin(), s_messages.end(), [](const std::string& m) {
+      return m.find("missing attachment point ID: 34") != std::string::npos;
+    });
+    EXPECT_EQ(missing, c.messages);
     UnitEffectsRemoveUnit(kUnit);
   }
 }

@@ -59,8 +59,11 @@ protected:
     FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
     UnitTestLoadTables();
     objtest::EnterWorld(&m_client);
+    // The boar is of the player's enemies (template 2), the others of a faction
+    // with reputation (template 5) at a friendly standing.
+    UnitTestLoadFactions();
     UNITCLIENTHOOKS units = {};
-    units.getReaction = [](uint64_t a, uint64_t) { return a == kBoar ? 1 : 4; };
+    units.reputationGetStanding = [](uint32_t) { return UnitTestStandingForReaction(4); };
     UnitClientSetHooks(&units);
     s_world = new CSimpleFrame(nullptr);
     UNITOVERLAYHOOKS hooks = UnitOverlayHooks();
@@ -105,7 +108,12 @@ protected:
     Move m;
     m.x = x;
     m.y = y;
-    Fields fields = {{UNIT_FIELD_DISPLAYID, TEST_DISPLAY}, {UNIT_FIELD_HEALTH, 100}, {UNIT_FIELD_MAXHEALTH, 100}};
+    Fields fields = {{UNIT_FIELD_DISPLAYID, TEST_DISPLAY},
+                     {UNIT_FIELD_HEALTH, 100},
+                     {UNIT_FIELD_MAXHEALTH, 100},
+                     {UNIT_FIELD_FACTIONTEMPLATE, guid == kPlayer ? 1u
+                                                  : guid == kBoar ? 2u
+                                                                  : 5u}};
     objtest::DispatchUpdate(&m_client, {Create(guid, type, m, fields, createFlags)});
     auto* unit = static_cast<CGUnit_C*>(ClntObjMgrFindObject(guid));
     unit->m_unitStateFlags |= 0x20;  // seen in the frame before

@@ -4,8 +4,6 @@
 // frames.
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "CSimpleFontString.h"
 #include "CSimpleTexture.h"
 #include "FrameScriptEvents.h"
@@ -44,7 +42,7 @@ const CImVector kBlue(255, 0, 0, 255);
 const CImVector kYellow(0, 255, 255, 255);
 const CImVector kWhite(255, 255, 255, 255);
 
-std::map<uint64_t, int32_t> s_reaction;
+int32_t s_standing;  // the active player's toward the units' faction
 CSimpleFrame* s_world;
 
 uint32_t TypeMask(uint64_t guid) {
@@ -62,20 +60,19 @@ protected:
     ScriptEventNames();
     FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
     UnitTestLoadTables();
+    UnitTestLoadFactions();
     objtest::EnterWorld(&m_client);
+    // Units are of a faction with reputation (template 5), the player of template 1.
     UNITCLIENTHOOKS units = {};
-    units.getReaction = [](uint64_t a, uint64_t) {
-      auto it = s_reaction.find(a);
-      return it == s_reaction.end() ? 3 : it->second;
-    };
+    units.reputationGetStanding = [](uint32_t) { return s_standing; };
     UnitClientSetHooks(&units);
     GAMEUIWORLDHOOKS ui = {};
     ui.activePlayer = [] { return ClntObjMgrFindObject(kPlayer) ? kPlayer : 0; };
     ui.objectTypeMask = TypeMask;
     GameUIWorldSetHooks(&ui);
-    s_reaction.clear();
+    s_standing = UnitTestStandingForReaction(3);
     s_world = new CSimpleFrame(nullptr);
-    Make(kPlayer, 4, {{UNIT_FIELD_LEVEL, 10}}, 0x1);
+    Make(kPlayer, 4, {{UNIT_FIELD_LEVEL, 10}, {UNIT_FIELD_FACTIONTEMPLATE, 1}}, 0x1);
   }
   void TearDown() override {
     GameUITargetReset();
@@ -89,6 +86,7 @@ protected:
     RegionTest::TearDown();
   }
   CGUnit_C* Make(uint64_t guid, uint8_t type, Fields fields, uint32_t createFlags = 0) {
+    fields.emplace(UNIT_FIELD_FACTIONTEMPLATE, 5);
     fields.emplace(UNIT_FIELD_DISPLAYID, TEST_DISPLAY);
     fields.emplace(UNIT_FIELD_HEALTH, 50);
     fields.emplace(UNIT_FIELD_MAXHEALTH, 100);
@@ -192,7 +190,7 @@ TEST_F(NamePlateTest, BarColourByReaction) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.reaction));
     uint64_t guid = c.type == 4 ? kOther : kUnit;
-    s_reaction[guid] = c.reaction;
+    s_standing = UnitTestStandingForReaction(c.reaction);
     CGNamePlateFrame* plate = Plate(Make(guid, c.type, {}));
     EXPECT_TRUE(Same(plate->m_barColor, c.color));
     EXPECT_TRUE(Same(BarColor(plate->m_healthBar), c.color));
@@ -219,7 +217,7 @@ TEST_F(NamePlateTest, LevelSkullAndSheep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    s_reaction[kUnit] = c.reaction;
+    s_standing = UnitTestStandingForReaction(c.reaction);
     CGNamePlateFrame* plate = Plate(Make(kUnit, 3, {{UNIT_FIELD_LEVEL, c.level}, {UNIT_FIELD_FLAGS, c.flags}}));
     EXPECT_STREQ(plate->m_levelText->GetText(), c.text);
     EXPECT_EQ(plate->m_levelText->m_shown != 0, c.levelShown);
@@ -284,7 +282,7 @@ TEST_F(NamePlateTest, TheUnitCodeMakesThesePlates) {
   };
   UnitOverlaySetHooks(&hooks);
   UnitGlobalsSetFlagBit0(true);
-  s_reaction[kUnit] = 1;
+  s_standing = UnitTestStandingForReaction(1);
   CGUnit_C* unit = Make(kUnit, 3, {});
   unit->m_unitStateFlags |= 0x20;
   unit->UpdateNamePlate();

@@ -327,12 +327,9 @@ TEST_F(WorldFramePickTest, TheFilterFollowsTheTargetingSpellAndThePlayer) {
   // No spell: the active player's objects; AutoInteract adds walkable ground with
   // an empty cursor.
   EXPECT_EQ(WorldPickGetHitTestFilter(true), 0x2Eu);
-  UNITCLIENTHOOKS hooks = {};
-  hooks.autoInteractOn = [] { return true; };
-  UnitClientSetHooks(&hooks);
+  objtest::SetAutoInteract(true);
   EXPECT_EQ(WorldPickGetHitTestFilter(true), 0x40002Fu);
   EXPECT_EQ(WorldPickGetHitTestFilter(false), 0x2Eu);
-  UnitClientSetHooks(nullptr);
   objtest::LeaveWorld();
   EXPECT_EQ(WorldPickGetHitTestFilter(true), HIT_TEST_NOTHING);
   objtest::EnterWorld(&m_client);

@@ -13,16 +13,12 @@
 
 namespace {
 
-void AddRef(HMODEL model) { HandleAddRef(model); }
-void Release(HMODEL model) { HandleRelease(model); }
 void StackTop(C44Matrix* matrix) { *matrix = MatrixStackTop(); }
 
 }  // namespace
 
 void ModelEffectsCallsInstall() {
   EFFECTSMODELCALLS calls = {};
-  calls.modelAddRef = AddRef;
-  calls.modelRelease = Release;
   calls.modelCopy = ModelCopy;
   calls.modelAnimate = ModelAnimate;
   calls.modelSetSequence = ModelSetSequence;

@@ -19,8 +19,6 @@ class CStatus;
 typedef void (*EFFECTSCENECALLBACK)(void* user, uint32_t param);
 
 struct EFFECTSMODELCALLS {
-  void (*modelAddRef)(HMODEL model);
-  void (*modelRelease)(HMODEL model);
   // A new instance of the same file, or null.
   HMODEL (*modelCopy)(HMODEL model, uint32_t copyFlags);
   // Advances the model's clock; nonzero when a new frame is due.

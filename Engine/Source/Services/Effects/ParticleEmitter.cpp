@@ -25,7 +25,7 @@ HMODEL CopyOf(HMODEL model) {
 }
 
 void ReleaseModel(HMODEL model) {
-  if (model && EffectsModelCalls().modelRelease) EffectsModelCalls().modelRelease(model);
+  if (model) HandleRelease(model);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ CParticleEmitter2::CParticleEmitter2(const CParticleEmitter2& s, bool withPartic
   m_emitterType = s.m_emitterType;
   m_particleKind = s.m_particleKind;
   m_model = s.m_model;
-  if (m_model && EffectsModelCalls().modelAddRef) EffectsModelCalls().modelAddRef(m_model);
+  if (m_model) HandleAddRef(m_model);
   m_vertsPerParticle = s.m_vertsPerParticle, m_indicesPerParticle = s.m_indicesPerParticle;
   m_emissionRate = s.m_emissionRate, m_lifeSpan = s.m_lifeSpan, m_tailLength = s.m_tailLength;
   m_particleKeys[0] = s.m_particleKeys[0], m_particleKeys[1] = s.m_particleKeys[1];
@@ -86,7 +86,7 @@ CParticleEmitter2::CParticleEmitter2(const CParticleEmitter2& s, bool withPartic
 
 CParticleEmitter2::~CParticleEmitter2() {
   if (m_texture) HandleRelease(m_texture);
-  if (m_model && EffectsModelCalls().modelRelease) EffectsModelCalls().modelRelease(m_model);
+  if (m_model) HandleRelease(m_model);
   for (uint32_t i = 0; i < m_numChildren; ++i) m_children[i]->Release();
 }
 
@@ -164,7 +164,7 @@ bool CParticleEmitter2::SetModel(HMODEL model) {
   m_live.Reset();
   m_free.Reset();
   m_model = model;
-  if (m_model && EffectsModelCalls().modelAddRef) EffectsModelCalls().modelAddRef(m_model);
+  if (m_model) HandleAddRef(m_model);
   m_particleKind = KIND_MODEL;
   return true;
 }

@@ -29,13 +29,13 @@ void Queue(const C3Vector& pos, int32_t, EFFECTSCENECALLBACK callback, void* use
   callback(user, param);
 }
 
-void NoModelRef(HMODEL) {}
-
 // A particle model whose teardown detaches emitters of its own, as a model does.
-void ModelReleaseDetaches(HMODEL) {
-  for (CParticleEmitter2* e : g_detachOnModelRelease) ParticleManagerGet()->DetachEmitter2(e);
-  g_detachOnModelRelease.clear();
-}
+struct DetachingModel : CHandleObject {
+  ~DetachingModel() override {
+    for (CParticleEmitter2* e : g_detachOnModelRelease) ParticleManagerGet()->DetachEmitter2(e);
+    g_detachOnModelRelease.clear();
+  }
+};
 
 uint64_t Clock() { return g_clock; }
 
@@ -45,8 +45,6 @@ protected:
     GxDeviceFixture::SetUp();
     EFFECTSMODELCALLS calls{};
     calls.modelSceneAddCallback = Queue;
-    calls.modelAddRef = NoModelRef;
-    calls.modelRelease = ModelReleaseDetaches;
     EffectsSetModelCalls(&calls);
     g_queued.clear();
   }
@@ -148,7 +146,9 @@ TEST_F(EffectManagerTest, TeardownSurvivesReleasesThatDetachOtherEmitters) {
   CParticleEmitter2* withModel = m->CreatePlaneEmitter();
   CParticleEmitter2* other = m->CreateSphereEmitter();
   CParticleEmitter2* clone = m->CloneEmitter2(other, 0);
-  ASSERT_TRUE(withModel->SetModel(reinterpret_cast<HMODEL>(&g_queued)));
+  HMODEL model = HandleFromObject<HMODEL>(new DetachingModel);
+  ASSERT_TRUE(withModel->SetModel(model));
+  HandleRelease(model);  // the emitter holds the last reference
   // The model's teardown detaches the two others, whose callers' references it holds.
   g_detachOnModelRelease = {other, clone};
   withModel->Release();

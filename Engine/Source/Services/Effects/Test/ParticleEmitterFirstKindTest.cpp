@@ -9,18 +9,21 @@
 
 namespace {
 
-std::vector<uintptr_t> g_models;  // live model copies
+std::vector<HMODEL> g_models;  // live model copies
 uint32_t g_placed = 0;
 C44Matrix g_top;
 
+// A model copy: its last reference leaves the live list.
+struct TestModel : CHandleObject {
+  ~TestModel() override {
+    for (size_t i = 0; i < g_models.size(); ++i)
+      if (HandleGetObject(g_models[i]) == this) g_models.erase(g_models.begin() + long(i));
+  }
+};
+
 HMODEL Copy(HMODEL, uint32_t) {
-  static uintptr_t next = 0x100;
-  g_models.push_back(next);
-  return reinterpret_cast<HMODEL>(next++);
-}
-void Release(HMODEL model) {
-  for (size_t i = 0; i < g_models.size(); ++i)
-    if (g_models[i] == reinterpret_cast<uintptr_t>(model)) g_models.erase(g_models.begin() + long(i));
+  g_models.push_back(HandleFromObject<HMODEL>(new TestModel));
+  return g_models.back();
 }
 int32_t Animate(HMODEL) { return 1; }
 void Place(HMODEL, const C3Vector&, float, const C3Vector&, float, const C3Vector&, const C3Vector&, int32_t) {
@@ -33,7 +36,6 @@ protected:
   void SetUp() override {
     EFFECTSMODELCALLS calls = {};
     calls.modelCopy = Copy;
-    calls.modelRelease = Release;
     calls.modelAnimate = Animate;
     calls.modelSetPosition = Place;
     calls.matrixStackTop = Top;
@@ -48,7 +50,9 @@ protected:
 
 TEST_F(FirstKind, ModelParticlesAreThrownMovedAndDieWithTheirCopies) {
   CParticleEmitter* e = new CParticleEmitter;
-  e->SetModel(reinterpret_cast<HMODEL>(uintptr_t(0x10)));
+  HMODEL source = HandleFromObject<HMODEL>(new TestModel);
+  e->SetModel(source);
+  HandleRelease(source);
   ASSERT_EQ(g_models.size(), 1u);  // the emitter's own copy
   e->SetEmissionRate(10.0f);
   e->SetLifeSpan(1.0f);

@@ -521,14 +521,20 @@ TEST(ParticleEmitter2, AModelSetAfterQuadsStartsAPoolOfModelParticles) {
   CPlaneParticleEmitter* e = Shape<CPlaneParticleEmitter>();
   Emit(e);
   ASSERT_GT(e->NumLive(), 0u);
-  EXPECT_TRUE(e->SetModel(reinterpret_cast<HMODEL>(uintptr_t(0x10))));
+  HMODEL model = HandleFromObject<HMODEL>(new CHandleObject);
+  HMODEL other = HandleFromObject<HMODEL>(new CHandleObject);
+  EXPECT_TRUE(e->SetModel(model));
+  EXPECT_EQ(HandleGetObject(model)->m_refcount, 2);
   EXPECT_EQ(e->NumLive(), 0u);
   EXPECT_EQ(e->PoolSize(), 0u);
   e->Burst();
   Emit(e);
   EXPECT_EQ(e->PoolSize(), 1150u);
   EXPECT_EQ(e->m_live.Count() + e->m_free.Count(), e->PoolSize());
-  EXPECT_FALSE(e->SetModel(reinterpret_cast<HMODEL>(uintptr_t(0x20))));
-  e->m_model = nullptr;  // no model calls are installed: nothing to give back
+  EXPECT_FALSE(e->SetModel(other));
+  EXPECT_EQ(HandleGetObject(other)->m_refcount, 1);
   e->Release();
+  EXPECT_EQ(HandleGetObject(model)->m_refcount, 1);  // the emitter's reference went with it
+  HandleRelease(model);
+  HandleRelease(other);
 }
