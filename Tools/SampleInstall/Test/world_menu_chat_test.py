@@ -290,6 +290,8 @@ def scroll_link(s):
     # Carol's line comes 2 s after the login and fades some seconds after it came; the
     # rolls push it out of the window.
     glue.check(s.server_said("chat: Carol's sword line sent"), "Carol said nothing")
+    # A screenshot asked for after the line came is taken once the window has it.
+    glue.check(s.printed(), "the client did not answer after Carol's line")
     for _ in range(12):
         typed(s, "/roll")
         time.sleep(0.3)
