@@ -63,7 +63,11 @@ class Chat(WorldModule):
         self.flags = 0
 
     def after_login(self):
-        self.later(SWORD_LINE_AT, self.chat, CHAT_SAY, 0, CAROL, SWORD_LINE)
+        self.later(SWORD_LINE_AT, self.sword_line)
+
+    def sword_line(self):
+        self.chat(CHAT_SAY, 0, CAROL, SWORD_LINE)
+        self.say("Carol's sword line sent")
 
     def stop(self):
         self.stopped.set()

@@ -234,6 +234,17 @@ def text_pixels(image, area):
     return sum(1 for row in rect(image, *area).rows for p in row if min(p) > 150)
 
 
+def looks(image, area, kind):
+    """Whether area is drawn as drawn() checks: not the clear colour, of the kind's colour."""
+    pixels = [p for row in rect(image, *area).rows for p in row]
+    return sum(1 for p in pixels if max(p) > 8) >= 0.9 * len(pixels) and colour_kind(image, area, kind)[0]
+
+
+def dialog_shown(image):
+    """The status dialog is up with its text."""
+    return looks(image, STATUS_PANEL, "panel") and text_pixels(image, STATUS_PANEL) > 100
+
+
 class Session:
     """The server and the client of one case."""
 
@@ -323,6 +334,17 @@ class Session:
         image = screen_image.read_tga(path)
         screen_image.write_png(image, os.path.join(self.root, name + ".png"))
         return image
+
+    def screenshot_until(self, name, shows, timeout=STEP_TIMEOUT):
+        """Screenshots until shows(picture) holds: the first that shows it, or the last one
+        taken when the deadline passes (for the checks to report), or None."""
+        taken = []
+
+        def shown():
+            taken[:] = [self.screenshot(name)]
+            return taken[0] is None or shows(taken[0])
+        wait_for(shown, timeout, interval=0.1)
+        return taken[0] if taken else None
 
     def printed(self, timeout=STEP_TIMEOUT):
         """Print Screen until the client writes a new picture: the path of its Targa, or
@@ -424,8 +446,7 @@ def whole_path(s):
     if image:
         drawn(image, SCREEN, "blue", "the login screen under the terms notice")
     s.keys("Return")
-    time.sleep(0.5)
-    image = s.screenshot("login")
+    image = s.screenshot_until("login", lambda image: looks(image, LOGIN_BUTTON, "red"))
     if image:
         drawn(image, SCREEN, "blue", "the login screen")
         drawn(image, LOGIN_BUTTON, "red", "the login button")
@@ -442,15 +463,14 @@ def whole_path(s):
     check(s.logged("KRESK: state: LOGIN_STATE_AUTHENTICATED"), "no LOGIN_STATE_AUTHENTICATED in connection.log")
     # A first login has no realm: the character list opens the realm list.
     check(s.logged("Completed: COP_GET_REALMS code=REALM_LIST_SUCCESS result=TRUE"), "no realm list arrived")
-    time.sleep(0.5)
-    image = s.screenshot("realmlist")
+    image = s.screenshot_until("realmlist", lambda image: looks(image, REALM_PANEL, "panel"))
     if image:
         drawn(image, REALM_PANEL, "panel", "the realm list")
     s.keys("Return")  # the first realm
     check(s.server_said("character list:"), "the server did not answer the character list")
     check(s.logged("Completed: COP_GET_CHARACTERS code=37 result=TRUE"), "no character list arrived")
-    time.sleep(0.5)
-    image = s.screenshot("charselect")
+    image = s.screenshot_until("charselect", lambda image: looks(image, ENTER_WORLD, "red") and all(
+        count_near(image, SELECT_SCENE, colour) > 100 for colour in SCENE_COLOURS))
     if image:
         drawn(image, SCREEN, "red", "the character list screen")
         drawn(image, ENTER_WORLD, "red", "the Enter World button")
@@ -460,7 +480,8 @@ def whole_path(s):
                   (colour,))
     s.keys("Return")  # Enter World
     check(s.server_said("character login"), "the client did not log the character in")
-    time.sleep(1.0)
+    # The client names its mover once its player is in the world.
+    check(s.server_said("active mover"), "the client did not enter the world")
     s.quit()
     # The player's own object ended the entry: the client counted as in the world.
     check("Completed: COP_LOGIN_CHARACTER code=49 result=TRUE" in s.read("Logs", "connection.log"),
@@ -496,8 +517,8 @@ def server_killed(s):
 
 
 def failure_dialog(s, name):
-    time.sleep(0.5)
-    image = s.screenshot(name)
+    # The failure is logged before its dialog's next frame, which the screenshot waits for.
+    image = s.screenshot_until(name, dialog_shown)
     if image:
         drawn(image, STATUS_PANEL, "panel", "%s: the OKAY dialog" % name)
         check(text_pixels(image, STATUS_PANEL) > 100, "%s: the dialog shows no text" % name)
@@ -629,8 +650,7 @@ def unserved_realm(s):
     time.sleep(0.5)
     click(s, REALM_BUTTON_2)  # "Second", listed but not served
     check(s.logged("COP_CONNECT code=RESPONSE_FAILED_TO_CONNECT"), "the unserved realm's connection did not fail")
-    time.sleep(1.0)
-    image = s.screenshot("unservedrealm")
+    image = s.screenshot_until("unservedrealm", dialog_shown)
     if image:
         drawn(image, STATUS_PANEL, "panel", "the unserved realm's dialog")
         check(text_pixels(image, STATUS_PANEL) > 100, "the unserved realm's dialog shows no text")
@@ -641,13 +661,11 @@ def unserved_realm(s):
     s.keys("Return")  # OK
     check(wait_for(lambda: s.read("Logs", "connection.log").count("COP_GET_REALMS code=REALM_LIST_SUCCESS") == 2,
                    STEP_TIMEOUT), "the realm list did not follow the OK")
-    time.sleep(0.5)
-    image = s.screenshot("realmsagain")
+    image = s.screenshot_until("realmsagain", lambda image: mean(image, REALM_BUTTON_1)[0] > 120)
     if image:
         check(mean(image, REALM_BUTTON_1)[0] > 120, "the realm list's first realm is not shown after the OK")
     s.keys("Escape")  # the realm list cancelled: the character list stays empty
-    time.sleep(0.5)
-    image = s.screenshot("emptylist")
+    image = s.screenshot_until("emptylist", lambda image: not looks(image, REALM_PANEL, "panel"))
     if image:
         check(text_pixels(image, REALM_NAME) == 0, "the empty character list is titled with the unreached realm")
         looks_apart(image, ENTER_WORLD, BACK_BUTTON, "Enter World without characters")
@@ -882,7 +900,8 @@ def bad_hub_messages(s):
     to_character_list(s)
     into_world(s)
     check(s.server_said("screens: bad hub messages sent"), "the server sent no bad hub messages")
-    time.sleep(1.0)
+    # A screenshot asked for after the messages came is taken in a frame after them.
+    check(s.printed(), "the client answered no key after the bad hub messages")
     check(s.client.poll() is None, "the client ended on the bad hub messages")
     s.quit()
 
@@ -1064,7 +1083,7 @@ CASES = [("world", whole_path), ("world", wrong_password), ("drop_login", link_c
          ("world", console_in_fields), ("world", unserved_realm), ("world", create_character),
          ("world", world_frames), ("bad_hub", bad_hub_messages), ("world", addon_list),
          ("world", counter_grows), ("world", patch_applied), ("world", patch_refused)]
-BINDING_CASES = (world_frames,)
+BINDING_CASES = (world_frames, bad_hub_messages)
 
 
 def main():

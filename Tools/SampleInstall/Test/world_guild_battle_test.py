@@ -133,7 +133,8 @@ def guild_and_battle(s):
     glue.click(s, GUILD_NOTE)
     glue.check(s.server_said("guild: set public note: member "), "Note sent no CMSG_GUILD_SET_PUBLIC_NOTE")
     s.keys("o")
-    time.sleep(1.0)
+    # The roster closed before the arrival's pictures are compared with those before it.
+    glue.check(s.printed(), "the client did not answer O")
     if not glue.check(steward.steward_arrived(s), "the steward never arrived"):
         return
     # Read once the arrival is drawn.

@@ -215,7 +215,9 @@ def layout(s):
     stamp = frame_log_stamp(s)
     chat.typed(s, "/reload")
     glue.check(glue.wait_for(lambda: frame_log_stamp(s) != stamp, LONG_WAIT), "/reload loaded no interface")
-    time.sleep(3.0)
+    # The interface reloads within one frame: a screenshot taken after the log began is
+    # taken once it is loaded.
+    glue.check(s.printed(), "the client did not answer after /reload")
     services.interface_loaded(s)
     files = layout_files(s)
     text = open(files[0], errors="replace").read() if files else ""

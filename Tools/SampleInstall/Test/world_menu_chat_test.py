@@ -19,8 +19,8 @@ menu); keys and clicks go through xdotool, pictures are X window dumps (xwd):
   (the server logs the cancel, the world stays); "/logout" then returns to the
   character list after the server's completion; Enter World again and the menu's
   Exit Game ends the client (status 0) after the server's answer;
-- scroll_link: a minute after Carol's "Look: [Sample Sword]" has faded and scrolled
-  out of the window, the wheel over the chat brings it back and a click on its link
+- scroll_link: once Carol's "Look: [Sample Sword]" has faded and scrolled out of the
+  window, the wheel over the chat brings it back and a click on its link
   opens the sword's tooltip.
 """
 import os
@@ -79,6 +79,26 @@ def typed(s, text):
     s.keys("Return")
 
 
+# A new bright line's letters (white, yellow, pink): the world behind the window moves
+# and older lines fade, but neither lights so many of its pixels.
+CHAT_NEWEST = services.CHAT_NEWEST
+NEW_LETTERS = 30
+
+
+def new_letters(before, after):
+    """Pixels of the newest lines that are bright letters in after and were dark in before."""
+    a, b = glue.rect(before, *CHAT_NEWEST), glue.rect(after, *CHAT_NEWEST)
+    return sum(1 for ra, rb in zip(a.rows, b.rows) for p, q in zip(ra, rb) if max(q) > 170 and max(q) - max(p) > 60)
+
+
+def new_line(s, before, name, what):
+    """The first picture after before whose newest lines show a new bright line."""
+    after = s.picture_until(name, lambda image: new_letters(before, image) >= NEW_LETTERS)
+    lit = new_letters(before, after)
+    glue.check(lit >= NEW_LETTERS, "%s: the chat window shows no new line (%d new letter pixels)" % (what, lit))
+    return after
+
+
 def chat_log(s):
     return s.read("Logs", "KELChatLog.txt")
 
@@ -108,14 +128,15 @@ def chat_lines(s):
     glue.check(s.server_said("chat: leave channel Traders"), "/leave Traders left nothing")
     typed(s, "/e waves")
     glue.check(s.server_said("chat: message type 7 language 0: waves"), "/e waves reached no server")
+    before = s.window_picture("before-whisper")
     typed(s, "/w Mirror psst")
     glue.check(s.server_said("chat: message type 5 language 0 to Mirror: psst"), "/w Mirror psst reached no server")
+    whispered = new_line(s, before, "whispered", "/w Mirror psst")
     typed(s, "/who")
     glue.check(s.server_said("who: levels"), "/who asked the server nothing")
     # The answers are in once the last one's line is: the chat log is written out at
     # the exit, so the window's picture shows when to end.
-    time.sleep(2)
-    s.window_picture("chat-lines")
+    new_line(s, whispered, "chat-lines", "/who")
     s.quit()
     # The chat log writes a channel notice by its key; the window shows its text.
     log, probe = chat_log(s), saved_probe(s)
@@ -212,8 +233,9 @@ def logout(s):
     glue.check(s.server_said("logout: complete"), "/logout did not complete")
     glue.check(glue.wait_for(lambda: character_lists(s) > lists, glue.STEP_TIMEOUT),
                "the character list did not come back after the logout")
-    time.sleep(0.5)
-    s.window_picture("character-list")
+    # The list takes Enter World once its scene shows the character.
+    s.picture_until("character-list", lambda image: glue.share_near(image, glue.SELECT_SCENE,
+                                                                    glue.character_colours()) > 0.02)
     # Enter World again: the menu's Exit Game ends the client through the server.
     s.keys("Return")
     glue.check(glue.wait_for(lambda: server_count(s, "active mover") >= 2, glue.STEP_TIMEOUT),
@@ -265,14 +287,16 @@ def white_bands(image):
 def scroll_link(s):
     world.entered(s)
     services.interface_loaded(s)
-    # Carol's line comes 2 s after the login; a minute later it has long faded, and the
+    # Carol's line comes 2 s after the login and fades some seconds after it came; the
     # rolls push it out of the window.
-    time.sleep(60)
+    glue.check(s.server_said("chat: Carol's sword line sent"), "Carol said nothing")
+    # A screenshot asked for after the line came is taken once the window has it.
+    glue.check(s.printed(), "the client did not answer after Carol's line")
     for _ in range(12):
         typed(s, "/roll")
         time.sleep(0.3)
-    faded = s.window_picture("faded")
-    glue.check(not white_rows(faded), "a say line was still shown a minute later")
+    faded = s.picture_until("faded", lambda image: not white_rows(image))
+    glue.check(not white_rows(faded), "a say line was still shown after its time")
     before = s.window_picture("before-scroll")
     glue.check(covered(before, LINK_TOOLTIP, TOOLTIP_BACKGROUND) < COVERED_SHARE, "a tooltip was there before")
     # The wheel over the chat back to its oldest lines, those of the login: the white

@@ -25,6 +25,7 @@ import sample_units  # noqa: E402
 import sample_visuals  # noqa: E402
 import sample_world  # noqa: E402
 import world_display_test as world  # noqa: E402
+import world_view_test as view  # noqa: E402
 import world_visuals_test as visuals  # noqa: E402
 
 # The dumps of one bolt's flight; the impact's pixels (a cube of a yard at the player).
@@ -52,11 +53,12 @@ def fight_from_afar(s):
     world.select_boar(s)
     s.keys("t")
     glue.check(s.server_said("combat: attack swing at the boar"), "T sent no attack swing")
-    for binding, seconds in (("MOVEBACKWARD", visuals.BACK_SECONDS), ("STRAFELEFT", visuals.ASIDE_SECONDS)):
-        key = sample_world.key_of(binding).lower()
-        glue.xdotool("keydown", key)
-        time.sleep(seconds)
-        glue.xdotool("keyup", key)
+    # Each key held from the movement's start, as the client sends it, and then as long
+    # as the move lasts.
+    for binding, start, seconds in (("MOVEBACKWARD", "MSG_MOVE_START_BACKWARD", visuals.BACK_SECONDS),
+                                    ("STRAFELEFT", "MSG_MOVE_START_STRAFE_LEFT", visuals.ASIDE_SECONDS)):
+        glue.check(view.hold_key(s, sample_world.key_of(binding).lower(), start, seconds),
+                   "the client sent no %s" % start)
 
 
 def bolts_started(s):

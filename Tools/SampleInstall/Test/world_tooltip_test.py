@@ -26,7 +26,6 @@ Interface/FrameXML:
 import os
 import re
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -86,8 +85,9 @@ def target(s):
     for line in PROBE:
         world.console(s, line)
     world.select_boar(s)
-    time.sleep(1.0)
-    before = s.window_picture("before-tooltip")
+    # The target frame takes the mouse once it shows the boar's health.
+    before = s.picture_until("before-tooltip", lambda image: glue.count_near(image, glue.TARGET_HEALTH, glue.TARGET_RED)
+                             > 100)
     glue.check(covered(before, UNIT_TOOLTIP) < COVERED_SHARE, "a tooltip was there before the mouse came")
     hover(s, TARGET_FRAME)
     shown = s.picture_until("unit-tooltip", lambda image: covered(image, UNIT_TOOLTIP) >= COVERED_SHARE

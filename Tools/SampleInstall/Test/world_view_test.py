@@ -216,7 +216,8 @@ def clicks_target(s):
         return
     point_at(s, *at)
     press(LEFT, HELD_PRESS)
-    time.sleep(1.0)
+    # Any choice the press made is sent by the frame that read its release.
+    glue.check(s.printed(), "the client did not answer after the long press")
     glue.check(not boar_chosen(s, 0.5), "a %.1f s press on the boar chose it" % HELD_PRESS)
     point_at(s, *at)
     click(LEFT)

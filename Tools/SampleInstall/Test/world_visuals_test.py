@@ -17,7 +17,6 @@ world_display_test.py does; pictures are X window dumps (xwd). Cases:
 """
 import os
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -85,7 +84,8 @@ def missile(s):
 def bad_visuals(s):
     world.enter_world(s)
     glue.check(s.server_said("visuals: bad visual messages sent"), "the server sent no bad visual messages")
-    time.sleep(2.0)
+    # A screenshot asked for after the messages came is taken in a frame after them.
+    glue.check(s.printed(), "the client answered no key after the bad visual messages")
     glue.check(s.client.poll() is None, "the client ended after the bad visual messages")
     s.quit()
 
