@@ -97,14 +97,9 @@ def right_click(s):
     at = glue.wait_for(lambda: view.boar_on_screen(s), glue.STEP_TIMEOUT)
     if not glue.check(at, "the boar is not in sight"):
         return
-    # A press that a slow frame read as a drag is made again.
-    attacked = False
-    for _ in range(3):
-        view.point_at(s, *at)
-        view.press(view.RIGHT, view.CLICK_PRESS)
-        attacked = s.server_said("combat: attack swing at the boar", timeout=15)
-        if attacked:
-            break
+    view.point_at(s, *at)
+    view.click(view.RIGHT)
+    attacked = s.server_said("combat: attack swing at the boar")
     glue.check(view.boar_chosen(s, 0.1), "the right click on the boar at %s did not select it" % (at,))
     glue.check(attacked, "the right click on the boar at %s started no attack" % (at,))
     s.quit()

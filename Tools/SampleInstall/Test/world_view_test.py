@@ -64,7 +64,7 @@ LEFT, RIGHT = "1", "3"
 # A press this long is a drag however still the mouse stays (over 0.8 s); a click is well
 # under it. The client times a press from when it handles each event, and a slow frame
 # may handle the press late and the release at once: the long press is held well over.
-HELD_PRESS, CLICK_PRESS = 2.5, 0.1
+HELD_PRESS = 2.5
 # W's hold and the distance it covers at the server's run speed (7.5 yards a second).
 WALK_SECONDS, WALK_YARDS, WALK_SLACK = 1.0, 7.0, 1.0
 # The client's stamps are whole milliseconds of its own clock.

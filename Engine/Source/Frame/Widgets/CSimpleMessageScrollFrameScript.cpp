@@ -21,7 +21,8 @@ CSimpleMessageScrollFrame* This(lua_State* L) { return FrameScript_GetThis<CSimp
 uint8_t Channel(double c) {
   if (!(c > 0.0)) return 0;
   if (c > 1e9) c = 1e9;
-  return uint8_t(uint32_t(c * 255.0 + 0.5) & 0xFFu);
+  // Past 2^32 / 255 the product no longer fits 32 bits; its low byte is the same in 64.
+  return uint8_t(uint64_t(c * 255.0 + 0.5) & 0xFFu);
 }
 
 CImVector Colour(lua_State* L, int index) {

@@ -40,12 +40,14 @@ TEST_F(MessageScrollFrame, RingKeepsTheNewest) {
 TEST_F(MessageScrollFrame, ColoursAndIds) {
   CSimpleMessageScrollFrame* s = Make(100);
   Run("S:AddMessage('half', 1, 0, 0, 0.5) S:AddMessage('three', 1, 0, 0, 3) S:AddMessage('plain') "
-      "S:AddMessage('five', 5)");
+      "S:AddMessage('five', 5) S:AddMessage('huge', 1, 0, 0, 1.7e7) S:AddMessage('endless', 1, 0, 0, 1e300)");
   EXPECT_EQ(s->m_lines[0]->attributes.m_color.a, 128);
   EXPECT_EQ(s->m_lines[0]->id, 0);
   EXPECT_EQ(s->m_lines[1]->attributes.m_color.a, 253);  // 765, low byte
   EXPECT_EQ(s->m_lines[1]->id, 3);
   EXPECT_EQ(s->m_lines[3]->id, 0);
+  EXPECT_EQ(s->m_lines[4]->attributes.m_color.a, 192);  // 4,335,000,000, past 32 bits: low byte
+  EXPECT_EQ(s->m_lines[5]->attributes.m_color.a, 0);    // cut to 1e9: 255,000,000,000, low byte
   Run("S:UpdateColorByID(3, 0, 1, 0)");
   EXPECT_EQ(s->m_lines[1]->attributes.m_color.g, 255);
   EXPECT_EQ(s->m_lines[0]->attributes.m_color.g, 0);
