@@ -73,17 +73,6 @@ def pixels_until(s, name, area, colour, enough):
     return found[0]
 
 
-def teleports(s):
-    return open(s.server_log).read().count("client move MSG_MOVE_TELEPORT_ACK") if os.path.exists(s.server_log) else 0
-
-
-def cued(s, word, what):
-    """The cue for a move of the test server's, and the client's acknowledgement."""
-    seen = teleports(s)
-    s.cue(word)
-    return glue.check(glue.wait_for(lambda: teleports(s) > seen, glue.STEP_TIMEOUT), "the client never reached " + what)
-
-
 def seen(n):
     return n >= SEEN
 
@@ -99,7 +88,7 @@ def steps_seen(s):
         time.sleep(CALM_INTERVAL)
     glue.check(max(calm) < SEEN, "breath puffs at the spawn, outside the cold subzone: %s pixels" % calm)
 
-    if not cued(s, "wade", "the pond"):
+    if not world.cued(s, "wade", "the pond"):
         return
     breath = pixels_until(s, "breath", HEAD, BREATH, seen)
     glue.check(breath >= SEEN, "no breath puff in the pond's cold air (%d pixels)" % breath)
@@ -117,7 +106,7 @@ def steps_seen(s):
 
 
 def camera_stopped(s):
-    if not cued(s, "hut", "the hut"):
+    if not world.cued(s, "hut", "the hut"):
         return
     near = pixels_until(s, "by-the-wall", BODY, TORSO, lambda n: n >= CLOSE)
     world.console(s, "cameraClip 0")
