@@ -9,6 +9,8 @@ world_display_test.py does. Keys and buttons go through the X test extension
 (xdotool) to the world frame, which runs the sample's bindings (Bindings.xml,
 DefaultBindings.ktf; sample_world.py). The test server logs each movement message
 of the client as one line (Tools/TestServer/test_world_moves.py):
+- entered, the player's back (the camera behind it) wears the shirt in its slot, not
+  the skin and underwear of a bare torso;
 - A held: MSG_MOVE_START_TURN_LEFT, then MSG_MOVE_STOP_TURN with a facing larger by
   the turn rate times the time between the two (the boar, 3 yards ahead of the spawn
   and so behind the player from the camera, comes into sight on the right);
@@ -105,6 +107,9 @@ WORLD = (0, 140, 1024, 400)
 SHIRT = sample_units.rgb(sample_visuals.SHIRT_COLOUR)
 SHIRT_SLACK = 40
 CORPSE_AREA = (160, 300, 300, 200)
+# The player's back in the middle of the view after the login: a bare torso shows a
+# handful of the shirt's colour (blends at its edges), a dressed one many.
+PLAYER_BACK, DRESSED = (448, 340, 128, 160), 60
 # The minimap's square (Minimap.xml) and its corpse mark (icon 7 of the POI sheet), a
 # small dot beside the blips at the minimap's middle.
 MINIMAP = (1024 - 20 - 138, 20, 138, 138)
@@ -442,15 +447,28 @@ def corpse_marked(s):
         return
 
     def dressed(image):
-        return count(glue.rect(image, *CORPSE_AREA), SHIRT, SHIRT_SLACK)
+        return shirt_pixels(image, CORPSE_AREA)
     shown = s.picture_until("corpse", lambda image: dressed(image) >= SEEN and mark(image) >= before + MARK_SEEN)
     glue.check(dressed(shown) >= SEEN, "the corpse beside the ghost shows only %d shirt pixels" % dressed(shown))
     glue.check(mark(shown) >= before + MARK_SEEN,
                "the minimap shows %d pixels of the corpse's mark, %d before the death" % (mark(shown), before))
 
 
+def shirt_pixels(image, area):
+    return count(glue.rect(image, *area), SHIRT, SHIRT_SLACK)
+
+
+def wears_shirt(s):
+    """The player's own model wears the shirt its slot holds once the item's record
+    has come, as its corpse and the character screens do."""
+    shown = s.picture_until("dressed", lambda image: shirt_pixels(image, PLAYER_BACK) >= DRESSED)
+    glue.check(shirt_pixels(shown, PLAYER_BACK) >= DRESSED,
+               "the player's back shows only %d pixels of its shirt" % shirt_pixels(shown, PLAYER_BACK))
+
+
 def walk_and_look(s):
     world.entered(s)
+    wears_shirt(s)
     # The server roots the player 2 s after the login and lifts it 1 s after the
     # acknowledgement.
     glue.check(s.server_said("unroot acknowledged"), "the server's root was never lifted")

@@ -492,6 +492,28 @@ def test_loot_buffs(server_dir):
     world.stop()
 
 
+def test_item_entries(server_dir):
+    """Every module that answers item queries answers an entry with one record: the
+    first module to hear a query answers it, so a shared entry would dress the player
+    in another item (the shirt's entry was once the tusk's)."""
+    import test_world_bags_trade as bags
+    import test_world_craft  # noqa: F401 (adds its records to the units' answers)
+    import test_world_mail as mail
+    import test_world_quests as quests
+    import test_world_services as services
+    import test_world_units as units
+    import test_world_visuals as visuals
+    records = {}
+    for name, items in (("services", services.ITEMS), ("quests", quests.ITEMS), ("units", units.ITEMS),
+                        ("mail", mail.ITEMS), ("bags", {bags.HUGE_BAG_ENTRY: bags.HUGE_BAG})):
+        for entry, item in items.items():
+            first = records.setdefault(entry, (name, item.answer()))
+            check(first[1] == item.answer(), "item %d: %s and %s answer different records" % (entry, first[0], name))
+    shirt = units.ITEMS[visuals.V.ITEM_ENTRY_SHIRT]
+    check((shirt.display, shirt.inventory_type) == (visuals.V.ITEM_DISPLAY_SHIRT, 4),
+          "the shirt's entry answers display %d, inventory type %d" % (shirt.display, shirt.inventory_type))
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -506,6 +528,7 @@ def main():
     test_units(os.path.dirname(server))
     test_combat(os.path.dirname(server))
     test_visuals(os.path.dirname(server))
+    test_item_entries(os.path.dirname(server))
     test_mirror(os.path.dirname(server))
     test_screens(os.path.dirname(server))
     test_services(os.path.dirname(server))
