@@ -1,7 +1,8 @@
 // The unit's steps of the drawing pass: once its model has loaded (the base
 // animation, the floating name, the worn items and the hands' weapons), once the attached models have
 // (the weapon trails), and each drawn frame (visited, name plate, blood, talk
-// queue, tint); the collision box a model gives the unit's movement.
+// queue, tint, the active player's walk-to marker); the collision box a model gives
+// the unit's movement.
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +11,7 @@
 #include "ObjectClasses.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "UnitAnimationCalls.h"
+#include "UnitTracking.h"
 
 bool CGUnit_C::CheckModelLoaded() {
   if (!CGObject_C::CheckModelLoaded()) return false;
@@ -34,6 +36,7 @@ void CGUnit_C::UpdateFrame() {
   UpdateTalkQueue();
   UpdateColor(MovementNow());
   CGObject_C::UpdateFrame();
+  if (IsActivePlayer()) UnitDrawAutoMoveMarker(*this);
 }
 
 void CGUnit_C::SetCollisionBox(HMODEL model, const char* name) {

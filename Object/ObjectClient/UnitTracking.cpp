@@ -11,6 +11,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ObjectPresentation.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitMovementInternal.h"
@@ -43,6 +44,11 @@ constexpr float kInRange = 0.9f;
 constexpr uint32_t kResumeDelayMs = 50;
 constexpr uint32_t kEventFollowBegin = 339, kEventFollowEnd = 340;
 constexpr uint32_t kUnitFlagUntrackable = 0x100000;
+// The walk-to marker: half-size in yards between these, its pulse, and its colour
+// (alpha, red, green, blue from the top byte down).
+constexpr float kMarkerSmall = 0.5f, kMarkerLarge = 0.75f;
+constexpr uint32_t kMarkerPulseMs = 500;
+constexpr uint32_t kMarkerColor = 0xFFFFFF7Fu;
 
 struct Deferred {
   uint64_t loot = 0;
@@ -338,4 +344,14 @@ void UnitOnAutoMoveSpellCancelled(uint32_t spell) {
     if (CGUnit_C* mover = UnitFind(UnitGetActiveMover())) mover->StopTracking(false, false);
   }
   s_track.deferred.castSpell = 0;
+}
+
+void UnitDrawAutoMoveMarker(const CGUnit_C& unit) {
+  const OBJECTPRESENTATIONHOOKS& hooks = ObjectPresentationHooks();
+  if (!PointKind(s_track.kind) || !unit.IsAutoMoving() || !hooks.shadowRenderBlob) return;
+  float phase = float(MovementNow() % kMarkerPulseMs) / float(kMarkerPulseMs);
+  float r = kMarkerSmall + (kMarkerLarge - kMarkerSmall) * (std::sin(kTwoPi * phase) + 1.0f) * 0.5f;
+  const C3Vector& p = s_track.point;
+  hooks.shadowRenderBlob(NQuorrel::CAaBox(C3Vector(p.x - r, p.y - r, p.z - 2 * r), C3Vector(p.x + r, p.y + r, p.z + 2 * r)),
+                         kMarkerColor, 0.5f);
 }

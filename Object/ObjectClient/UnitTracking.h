@@ -32,3 +32,5 @@ bool UnitStartMoveToGameObjectOf(uint64_t unit, uint64_t object, float range);
 void UnitFinishAutoMoveAction(CGUnit_C& unit);
 // The current spell was cancelled: a cast approach for it ends.
 void UnitOnAutoMoveSpellCancelled(uint32_t spell);
+// The pulsing marker at the point the active mover walks to (kinds 4 and 9).
+void UnitDrawAutoMoveMarker(const CGUnit_C& unit);

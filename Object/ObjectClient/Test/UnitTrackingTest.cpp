@@ -12,6 +12,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
@@ -26,6 +27,8 @@ const uint64_t kPlayer = 7, kFriend = 9;
 std::vector<uint32_t> s_events;
 std::vector<uint32_t> s_errors;
 std::vector<std::string> s_actions;
+// The blobs drawn: half-size, colour.
+std::vector<std::pair<float, uint32_t>> s_blobs;
 
 const UNITTIMERHOOKS kTimers = {
     [](uint32_t, UNITTIMERFUNC, uint64_t) { return 1u; },
@@ -50,6 +53,11 @@ protected:
     };
     UnitClientSetHooks(&hooks);
     UnitTimerSetHooks(&kTimers);
+    OBJECTPRESENTATIONHOOKS world = {};
+    world.shadowRenderBlob = [](const NQuorrel::CAaBox& box, uint32_t color, float) {
+      s_blobs.emplace_back((box.max.x - box.min.x) * 0.5f, color);
+    };
+    ObjectPresentationSetHooks(&world);
     NETCLIENTHOOKS net = {};
     net.send = [](const CDataStore*) {};
     NetClientSetHooks(&net);
@@ -58,6 +66,7 @@ protected:
     s_events.clear();
     s_errors.clear();
     s_actions.clear();
+    s_blobs.clear();
     m_player = Make(kPlayer, 0, 0, 0x1, {{UNIT_FIELD_COMBATREACH, FloatBits(1.5f)}});
     UnitSetActiveMover(kPlayer);
   }
@@ -65,6 +74,7 @@ protected:
     UnitClearActiveMover();
     objtest::LeaveWorld();
     NetClientSetHooks(nullptr);
+    ObjectPresentationSetHooks(nullptr);
     UnitClientSetHooks(nullptr);
     UnitTimerSetHooks(nullptr);
   }
@@ -244,6 +254,35 @@ TEST_F(UnitTrackingTest, PointsAndCastRangesNeedAutoInteract) {
   Step(3000);
   EXPECT_FALSE(m_player->IsAutoMoving());
   EXPECT_NEAR(m_player->GetPosition().x, 9.5f, 0.4f);
+}
+
+// The walk to a point marks the point with a blob that pulses between half a yard and
+// three quarters every 500 ms; a follow and the arrival draw none.
+TEST_F(UnitTrackingTest, TheWalkToAPointMarksThePoint) {
+  objtest::SetAutoInteract(true);
+  Make(kFriend, 10.0f);
+  ASSERT_TRUE(m_player->StartTracking(kFriend, 2));
+  m_player->UpdateFrame();
+  EXPECT_TRUE(s_blobs.empty());
+  ASSERT_TRUE(m_player->StartMoveToPoint(NQuorrel::C3Vector(20.0f, 0.0f, 0.0f)));
+  const struct {
+    uint32_t ms;
+    float halfSize;
+  } kPulse[] = {{0, 0.625f}, {125, 0.75f}, {250, 0.625f}, {375, 0.5f}};
+  uint32_t base = (objtest::g_now / 500 + 1) * 500;
+  for (const auto& c : kPulse) {
+    s_blobs.clear();
+    objtest::g_now = base + c.ms;
+    m_player->UpdateFrame();
+    ASSERT_EQ(s_blobs.size(), 1u) << c.ms;
+    EXPECT_NEAR(s_blobs[0].first, c.halfSize, 1e-3f) << c.ms;
+    EXPECT_EQ(s_blobs[0].second, 0xFFFFFF7Fu);
+  }
+  Step(4000);
+  ASSERT_FALSE(m_player->IsAutoMoving());
+  s_blobs.clear();
+  m_player->UpdateFrame();
+  EXPECT_TRUE(s_blobs.empty());
 }
 
 TEST_F(UnitTrackingTest, ACancelledSpellEndsItsApproach) {
