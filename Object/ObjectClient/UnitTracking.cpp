@@ -352,6 +352,7 @@ void UnitDrawAutoMoveMarker(const CGUnit_C& unit) {
   float phase = float(MovementNow() % kMarkerPulseMs) / float(kMarkerPulseMs);
   float r = kMarkerSmall + (kMarkerLarge - kMarkerSmall) * (std::sin(kTwoPi * phase) + 1.0f) * 0.5f;
   const C3Vector& p = s_track.point;
-  hooks.shadowRenderBlob(NQuorrel::CAaBox(C3Vector(p.x - r, p.y - r, p.z - 2 * r), C3Vector(p.x + r, p.y + r, p.z + 2 * r)),
-                         kMarkerColor, 0.5f);
+  hooks.shadowRenderBlob(
+      NQuorrel::CAaBox(C3Vector(p.x - r, p.y - r, p.z - 2 * r), C3Vector(p.x + r, p.y + r, p.z + 2 * r)), kMarkerColor,
+      0.5f);
 }

@@ -13,8 +13,8 @@ turns the player right by 1.0 and the boar's side shows on the left). Their shap
 masks, each scaled to a grid of its bounding box, differ pairwise in many cells, in
 their height to width or in how much of their bounds they fill. Each is a figure, not
 a box: the people stand taller than wide, the player's head (seen from behind) is
-narrower than its shoulders, its legs stand apart and its upper torso shows its skin
-above the underwear's white band; the boar is wider than tall and
+narrower than its shoulders, its legs stand apart and its torso wears the shirt in its
+slot; the boar is wider than tall and
 stands on legs apart.
 """
 import os
@@ -35,9 +35,8 @@ import world_view_test as view  # noqa: E402
 STEWARD = sample_units.rgb(sample_units.UNIT_COLOUR_STEWARD)
 BOAR = sample_units.rgb(sample_spells.BOAR_COLOUR)
 WHITE = sample_units.rgb(sample_visuals.UNDERWEAR_COLOUR)
-# The player's upper torso in its skin shade, above the underwear's white band.
-TORSO = tuple(int(c * (1 - 0.25 * sample_visuals.PLAYER_SKIN))
-              for c in sample_units.rgb(sample_visuals.SECTION_COLOUR_3))
+# The player's torso and arms: the shirt in its slot.
+TORSO = sample_units.rgb(sample_visuals.SHIRT_COLOUR)
 ARMS = [sample_units.rgb(sample_units.ITEM_COLOUR_SWORD), sample_units.rgb(sample_units.ITEM_COLOUR_SHIELD)]
 # Unshaded figures keep their colours but for a little fog.
 TOLERANCE = 20
@@ -89,7 +88,7 @@ def patch(image, own, colours, area, least=MIN_PIXELS):
 def body_colours():
     """What the player's composited body shows: each section's colour in each skin
     shade, the face's and the hair's, but the greens, which the grass has, other than
-    the player's own shade of its torso; what it holds."""
+    the player's own shade of its torso; its shirt; what it holds."""
     colours = []
     for n in range(10):
         base = sample_units.rgb(getattr(sample_visuals, "SECTION_COLOUR_%d" % n))
@@ -187,9 +186,8 @@ def shapes(s):
     glue.check(seen["boar"][0] > seen["boar"][1], "the boar is no wider than tall (%s)" % summary)
     head = head_share(found["player"])
     glue.check(head <= HEAD_SHARE, "the player's head is %.2f of its widest row: a box (%s)" % (head, summary))
-    skin = sum(1 for x, y in found["player"] if glue.near(people_seen.rows[y][x], TORSO, TOLERANCE))
-    glue.check(skin >= MIN_PIXELS // 3, "the player's torso shows only %d pixels of its skin above the underwear (%s)"
-               % (skin, summary))
+    shirt = sum(1 for x, y in found["player"] if glue.near(people_seen.rows[y][x], TORSO, TOLERANCE))
+    glue.check(shirt >= MIN_PIXELS // 3, "the player's torso shows only %d pixels of its shirt (%s)" % (shirt, summary))
     glue.check(legs_apart(found["player"], 0.3), "the player's legs are not apart: a box (%s)" % summary)
     glue.check(legs_apart(found["boar"], 0.25), "the boar stands on no legs apart: a box (%s)" % summary)
     names = sorted(seen)

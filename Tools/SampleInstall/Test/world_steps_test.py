@@ -35,9 +35,8 @@ import world_display_test as world  # noqa: E402
 BREATH = sample_units.rgb(sample_visuals.SPELL_COLOUR_BREATH)
 SPLASH = sample_units.rgb(sample_visuals.SPELL_COLOUR_SPLASH)
 DUST = sample_units.rgb(sample_visuals.SPELL_COLOUR_DUST)
-# The player's upper torso in its skin shade (no shirt in this mode).
-TORSO = tuple(int(c * (1 - 0.25 * sample_visuals.PLAYER_SKIN))
-              for c in sample_units.rgb(sample_visuals.SECTION_COLOUR_3))
+# The player's torso: the shirt in its slot.
+TORSO = sample_units.rgb(sample_visuals.SHIRT_COLOUR)
 # Unshaded, near the camera: close to its own colour.
 TOLERANCE = 20
 # In the interface's 1024 x 768 units: the camera looks level at the player's head
