@@ -125,12 +125,9 @@ def best_order(edges):
     return order[::-1]
 
 
-def main(argv):
-    if len(argv) != 4:
-        sys.exit(__doc__)
-    layers = layer_check.Layers(argv[1])
-    targets = layer_check.read_graph(argv[2]) if argv[2] != "-" else {}
-    root = argv[3]
+def folder_edges(layers, targets, root):
+    """The includes between top-level folders: {(from, to): count}, the library pairs
+    behind each {(from, to, library, library): count}, and the includes of no file."""
     files = program_files(root, layers)
     by_suffix = {}
     for rel in files:
@@ -164,6 +161,15 @@ def main(argv):
             edges[(a, b)] = edges.get((a, b), 0) + 1
             pair = (a, b, lib, files[target])
             pairs[pair] = pairs.get(pair, 0) + 1
+    return edges, pairs, unresolved
+
+
+def main(argv):
+    if len(argv) != 4:
+        sys.exit(__doc__)
+    layers = layer_check.Layers(argv[1])
+    targets = layer_check.read_graph(argv[2]) if argv[2] != "-" else {}
+    edges, pairs, unresolved = folder_edges(layers, targets, argv[3])
     order = best_order(set(edges))
     rank = {folder: i for i, folder in enumerate(order)}
     print("folders, lowest first, in the order with the fewest edges running up: " + ", ".join(order))

@@ -14,8 +14,11 @@ program file includes a header of a target its own target does not link (directl
 through what it links), when a target's sources lie outside the folders
 its line names, when a source folder of the checked trees belongs to no target or to
 more than one, when a program file includes another target's internal header (one
-named *Internal.h: what two libraries share is a public header of the lower one), or
-when the README's list of layers differs from the headings.
+named *Internal.h: what two libraries share is a public header of the lower one), when
+a top-level folder holds libraries of layers that are not adjacent (another layer lies
+between two of them), when the top-level folders include each other in a cycle
+(folder_includes.py prints that graph), or when the README's list of layers differs from
+the headings.
 
 --roots prints the checked trees (the top folders of the placed targets and of the
 generator folders), ';' separated, for the header and format checks.
@@ -307,6 +310,30 @@ def check_include_links(layers, targets, root, build, errors):
                                   f"{', '.join(sorted(homes))}, which it does not link")
 
 
+def check_folder_layers(layers, errors):
+    """A top-level folder holds one layer, or adjacent ones: the folders show the order."""
+    held = {}
+    for name, folders in layers.folders_of.items():
+        for folder in folders:
+            held.setdefault(folder.split("/")[0], set()).add(layers.layer_of[name])
+    for top, found in sorted(held.items()):
+        between = [layers.order[i] for i in range(min(found), max(found)) if i not in found]
+        if between:
+            errors.append(f"folder {top}/ holds libraries of the layers "
+                          f"{', '.join(layers.order[i] for i in sorted(found))}, which are not adjacent "
+                          f"({', '.join(between)} between them): each top-level folder holds adjacent layers")
+
+
+def check_folder_cycles(layers, targets, root, errors):
+    """The includes between top-level folders run one way."""
+    import folder_includes  # it imports this module
+
+    edges, _, _ = folder_includes.folder_edges(layers, targets, root)
+    for component in folder_includes.cycles(set(edges)):
+        errors.append("the top-level folders include each other in a cycle: " + ", ".join(component)
+                      + " (python3 cmake/folder_includes.py shows the includes)")
+
+
 def check_readme(layers, root, errors):
     path = os.path.join(root, "README.md")
     listed = [m.group(1) for m in map(README_LAYER.match, open(path)) if m]
@@ -331,6 +358,8 @@ def main(argv):
     check_folder_owners(layers, targets, root, build, errors)
     check_internal_includes(layers, targets, root, build, errors)
     check_include_links(layers, targets, root, build, errors)
+    check_folder_layers(layers, errors)
+    check_folder_cycles(layers, targets, root, errors)
     check_readme(layers, root, errors)
 
     for error in errors:
@@ -338,7 +367,8 @@ def main(argv):
     if errors:
         return 1
     print(f"LayerCheck: {len(layers.layer_of)} targets in {len(layers.order)} layers, "
-          f"folders one target each, no internal header included across targets, the README's layers as placed")
+          f"folders one target each, no internal header included across targets, top-level folders of "
+          f"adjacent layers including each other in no cycle, the README's layers as placed")
     return 0
 
 

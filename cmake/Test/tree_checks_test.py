@@ -61,16 +61,18 @@ def run(command):
 
 
 class Scratch:
-    """A scratch project configured in a temp folder; extra files are added before."""
+    """A scratch project configured in a temp folder; extra files are added before and
+    dropped ones left out."""
 
-    def __init__(self, test, extra=None):
+    def __init__(self, test, extra=None, drop=()):
         top = tempfile.mkdtemp(prefix="tree-checks-")
         test.addCleanup(shutil.rmtree, top)
         self.root = os.path.join(top, "src")
         self.build = os.path.join(top, "build")
         shutil.copytree(CMAKE_DIR, os.path.join(self.root, "cmake"), ignore=shutil.ignore_patterns("Test"))
         for path, text in {**FILES, **(extra or {})}.items():
-            self.write(path, text)
+            if path not in drop:
+                self.write(path, text)
         code, out = run([ARGS.cmake, "-S", self.root, "-B", self.build, "-G", ARGS.generator,
                          f"-DCMAKE_CXX_COMPILER={ARGS.cxx}"])
         test.assertEqual(code, 0, out)
@@ -138,6 +140,38 @@ class TreeChecksTest(unittest.TestCase):
         code, out = scratch.layer_check()
         self.assertEqual(code, 1, out)
         self.assertIn("libraries link each other in a cycle: GameUI, Sound", out)
+
+    def test_a_top_level_folder_of_layers_not_adjacent_fails_the_layer_check(self):
+        # GameUI, of the highest layer, under Core/ of the lowest, with Sound's layer between.
+        scratch = Scratch(self, {
+            "cmake/KelLayers.txt": "[low]\nCore    Core\n[mid]\nSound   Sound\n[high]\nGameUI  Core/Ui\n",
+            "README.md": "- `[low]`: the core\n- `[mid]`: the sound\n- `[high]`: the rest\n",
+            "CMakeLists.txt": CMAKE_LISTS.replace("Ui/GameUI.cpp", "Core/Ui/GameUI.cpp"),
+            "Core/Ui/GameUI.h": FILES["Ui/GameUI.h"],
+            "Core/Ui/GameUI.cpp": FILES["Ui/GameUI.cpp"],
+        }, drop={"Ui/GameUI.h", "Ui/GameUI.cpp"})
+        code, out = scratch.layer_check()
+        self.assertEqual(code, 1, out)
+        self.assertIn("folder Core/ holds libraries of the layers low, high, which are not adjacent (mid between them)",
+                      out)
+
+    def test_top_level_folders_including_each_other_fail_the_layer_check(self):
+        # Core links Sound of its own layer; GameUI, above both under Sound/, links Core: the
+        # links run down, and the folders Core/ and Sound/ include each other.
+        scratch = Scratch(self, {
+            "cmake/KelLayers.txt": "[low]\nSound   Sound\nCore    Core\n[high]\nGameUI  Sound/Ui\n",
+            "CMakeLists.txt": CMAKE_LISTS.replace("Ui/GameUI.cpp", "Sound/Ui/GameUI.cpp")
+                .replace("target_link_libraries(Sound PUBLIC Core)", "target_link_libraries(Core PUBLIC Sound)")
+                .replace("target_link_libraries(GameUI PRIVATE Sound)", "target_link_libraries(GameUI PRIVATE Core)"),
+            "Sound/Sound.h": "#pragma once\ninline int SoundValue() { return 2; }\n",
+            "Core/Core.cpp": '#include "Core.h"\n#include "Sound.h"\nint CoreValue() { return SoundValue(); }\n',
+            "Sound/Ui/GameUI.h": FILES["Ui/GameUI.h"],
+            "Sound/Ui/GameUI.cpp": '#include "GameUI.h"\n#include "Core.h"\nint GameUIValue() { return CoreValue(); }\n',
+        }, drop={"Ui/GameUI.h", "Ui/GameUI.cpp"})
+        code, out = scratch.layer_check()
+        self.assertEqual(code, 1, out)
+        self.assertIn("the top-level folders include each other in a cycle: Core, Sound", out)
+        self.assertNotIn("not adjacent", out)
 
     def test_a_ui_header_that_does_not_compile_alone_fails_the_header_check(self):
         # Names std::string without including <string>.
