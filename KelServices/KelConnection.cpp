@@ -146,6 +146,13 @@ void NetEndResponse(KelConnection* conn) {
   conn->m_responseLock.Leave(__FILE__, __LINE__);
 }
 
+bool NetInResponse(KelConnection* conn) {
+  conn->m_responseLock.Enter(__FILE__, __LINE__);
+  bool inside = conn->m_responseRef > 0 && conn->m_responseThread == SGetCurrentThreadId();
+  conn->m_responseLock.Leave(__FILE__, __LINE__);
+  return inside;
+}
+
 void NetSetResponse(KelConnection* conn, KelConnectionResponse* response) {
   for (;;) {
     conn->m_responseLock.Enter(__FILE__, __LINE__);

@@ -163,6 +163,8 @@ void NetRequestDrainNotify(KelConnection* conn);
 void NetSetResponse(KelConnection* conn, KelConnectionResponse* response);
 void NetBeginResponse(KelConnection* conn);
 void NetEndResponse(KelConnection* conn);
+// Whether the calling thread is inside one of conn's callbacks.
+bool NetInResponse(KelConnection* conn);
 
 bool NetGetLocalAddress(KelConnection* conn, NETADDR* addr);
 // "%d.%d.%d.%d:%u" of the peer address into buffer.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Base/CDataStore.h"
+#include "SErr.h"
 #include "SMem.h"
 
 namespace Kresk {
@@ -21,9 +22,19 @@ void BadCommand(const uint8_t* bytes, uint32_t count) {
   }
 }
 
+// Detaches and drops the link's reference; waits for a callback on another thread.
+void LetGo(KelConnection* conn) {
+  if (!conn) return;
+  NetDisconnect(conn);
+  NetSetResponse(conn, nullptr);
+  NetRelease(conn);
+}
+
 }  // namespace
 
 RawLink::~RawLink() {
+  BRASK_ASSERT(!m_ending || NetInResponse(m_ending));
+  LetGo(m_ending);
   if (m_buffer) SMemFree(m_buffer, __FILE__, __LINE__, 0);
 }
 
@@ -40,9 +51,7 @@ void RawLink::Connect(uint32_t address, uint16_t port) {
   if (old) {
     // The owner connects only a disconnected link; a connection still held would
     // otherwise leak.
-    NetDisconnect(old);
-    NetSetResponse(old, nullptr);
-    NetRelease(old);
+    LetGo(old);
   }
 }
 
@@ -64,14 +73,26 @@ void RawLink::Disconnect() {
 void RawLink::ReleaseConnection() {
   m_lock.Enter(__FILE__, __LINE__);
   KelConnection* conn = m_conn;
+  KelConnection* ending = m_ending;
   m_conn = nullptr;
+  m_ending = nullptr;
+  // A callback cannot wait for itself: a connection released from inside its own
+  // callback is kept, so that an owner releasing on another thread meanwhile still
+  // waits for that callback instead of freeing the link under it.
+  KelConnection* kept = nullptr;
+  if (conn && NetInResponse(conn)) {
+    kept = conn;
+    conn = nullptr;
+  } else if (ending && NetInResponse(ending)) {
+    kept = ending;
+    ending = nullptr;
+  }
+  m_ending = kept;
   m_lock.Leave(__FILE__, __LINE__);
-  if (!conn) return;
-  // Outside m_lock: NetSetResponse waits for a callback running on another thread,
-  // and that callback may be waiting for m_lock.
-  NetDisconnect(conn);
-  NetSetResponse(conn, nullptr);
-  NetRelease(conn);
+  // Outside m_lock: the wait is for a callback that may be waiting for m_lock.
+  if (kept) NetDisconnect(kept);
+  LetGo(conn);
+  LetGo(ending);
 }
 
 bool RawLink::IsCurrent(KelConnection* conn) {

@@ -21,7 +21,8 @@ namespace Kresk {
 class RawLink : public KelConnectionResponse {
 public:
   RawLink() = default;
-  // Frees the buffer; the link must have released its connection before.
+  // Frees the buffer; the link must have released its connection before (from
+  // inside that connection's own callback, when the link deletes itself there).
   ~RawLink() override;
   RawLink(const RawLink&) = delete;
   RawLink& operator=(const RawLink&) = delete;
@@ -33,8 +34,9 @@ public:
   void Send(CDataStore* msg);
   // Asks the connection to close; Disconnected follows.
   void Disconnect();
-  // Detaches, closes and releases the connection. Not with m_lock held: it waits
-  // for a callback of the connection that may be running on another thread.
+  // Detaches, closes and releases the connection; once it returns, no callback of
+  // the link's connections runs or starts, but the caller's own. Not with m_lock
+  // held: it waits for a callback that may be running on another thread.
   void ReleaseConnection();
 
   void MessageReceived(KelConnection* conn, uint32_t time, CDataStore* msg) override {}
@@ -42,6 +44,9 @@ public:
 
   CDebugSCritSect m_lock;
   KelConnection* m_conn = nullptr;
+  // Released from inside its own callback, which may still be running: the next
+  // release from outside it waits for that callback before letting it go.
+  KelConnection* m_ending = nullptr;
   uint8_t* m_buffer = nullptr;  // received bytes not yet consumed
   uint32_t m_bufferBytes = 0;
   uint32_t m_bufferAlloc = 0;

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "KelConnectionNet.h"
@@ -29,7 +31,10 @@ const uint8_t kKey[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}
 struct Recorder : Kresk::ServerLinkListener {
   void Connected(uint32_t local) override { Add("connected"); }
   bool KeepAlive() override { return keepAlive; }
-  void Disconnected() override { Add("disconnected"); }
+  void Disconnected() override {
+    Add("disconnected");
+    if (onDisconnected) onDisconnected();
+  }
   void Kick(uint32_t a, uint32_t b) override { Add("kick " + std::to_string(a) + " " + std::to_string(b)); }
   bool GetHelloInfo(Kresk::KRESK_HELLO_INFO* info) override {
     if (!haveHello) return false;
@@ -60,6 +65,7 @@ struct Recorder : Kresk::ServerLinkListener {
   std::vector<std::string> events;
   bool keepAlive = true;
   bool haveHello = true;
+  std::function<void()> onDisconnected;  // on the network thread, inside the link's callback
 };
 
 // A guard against a hang: the network thread answers in milliseconds, a loaded machine
@@ -348,6 +354,28 @@ TEST_F(KreskServerLinkTest, MalformedCommandsCloseTheLink) {
   Send(server, 0x02, {32});  // a verify name of 32 bytes or more
   EXPECT_TRUE(server.WaitClosed());
   EXPECT_TRUE(WaitFor([&] { return listener.Has("disconnected"); }));
+}
+
+// The link lets its connection go inside its Disconnected callback and then tells the
+// listener; an owner destroying the link meanwhile must wait for that callback to end.
+TEST_F(KreskServerLinkTest, DestroyingWaitsForTheDisconnectUnderWay) {
+  std::atomic<bool> destroying{false}, destroyed{false}, destroyedUnderIt{true};
+  listener.onDisconnected = [&] {
+    WaitFor([&] { return destroying.load(); });
+    OsSleep(200);  // room for a destruction that does not wait to finish
+    destroyedUnderIt = destroyed.load();
+  };
+  Create(0);
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  server.CloseClient();
+  ASSERT_TRUE(WaitFor([&] { return listener.Has("disconnected"); }));
+  std::thread owner([&] {
+    destroying = true;
+    link.reset();
+    destroyed = true;
+  });
+  owner.join();
+  EXPECT_FALSE(destroyedUnderIt);
 }
 
 TEST_F(KreskServerLinkTest, NoAddressLeavesTheLinkIdle) {

@@ -13,9 +13,12 @@ sample's DefaultBindings.ktf: Enter opens the chat box), pictures are X window d
   newest line (its pixels change);
 - channel: "/join General" joins "General - Sample Vale", "/1 hi" speaks there, and
   the echo is the newest line; "/join Sample" then "/list" asks for the members of
-  Sample, whose three names come back as a line.
+  Sample, whose three names come back as a line. The lines are read back as text: a
+  script hook on the chat window says the first new line holding a given text, and
+  the server's log shows what it said.
 """
 import os
+import re
 import sys
 import time
 
@@ -27,6 +30,15 @@ import world_display_test as world  # noqa: E402
 import world_services_test as services  # noqa: E402
 
 CHAT_NEWEST = services.CHAT_NEWEST
+# The chat window's next line holding RB is said once, behind READ_BACK; lines of what
+# was said are not read again. Three commands: each is typed (60 ms a key) within the
+# harness's 10 s for one xdotool call.
+READ_BACK = "readback: "
+PROBE = ("script RB_ADD = ChatFrame1.AddMessage",
+         'script function RB_SEE(t) if RB and string.find(t, RB, 1, 1) then RB = nil SendChatMessage("%s" .. t, "SAY") '
+         'end end' % READ_BACK,
+         'script function ChatFrame1:AddMessage(t, r, g, b) RB_ADD(self, t, r, g, b) if t and not string.find(t, "%s") '
+         'then RB_SEE(t) end end' % READ_BACK)
 
 
 def typed(s, text):
@@ -46,6 +58,24 @@ def newest_changed(s, before, name, what):
     return after
 
 
+def read_line(s, holding, action, what):
+    """Runs action(), then returns the text of the chat window's first new line holding
+    holding, as the hook said it, or None."""
+    def log():
+        return open(s.server_log).read() if os.path.exists(s.server_log) else ""
+    said = re.compile(re.escape("chat: message type 0 language 0: " + READ_BACK) + r"(.*)")
+    start = len(log())
+    world.console(s, 'script RB = "%s"' % holding)
+    action()
+
+    def line():
+        found = said.search(log()[start:])
+        return found and found.group(1)
+    text = glue.wait_for(line, glue.STEP_TIMEOUT)
+    glue.check(text, "%s: the chat window shows no line with %r" % (what, holding))
+    return text or ""
+
+
 def say(s):
     world.entered(s)
     services.interface_loaded(s)
@@ -60,22 +90,25 @@ def say(s):
 def channel(s):
     world.entered(s)
     services.interface_loaded(s)
-    typed(s, "/join General")
+    for command in PROBE:
+        world.console(s, command)
+    joined = read_line(s, "Joined Channel:", lambda: typed(s, "/join General"), "/join General")
     if not glue.check(s.server_said("chat: join channel General - Sample Vale"), "/join General joined nothing"):
         return
-    time.sleep(1.0)
-    before = s.window_picture("before-channel")
-    typed(s, "/1 hi")
+    glue.check(re.fullmatch(r"Joined Channel: \[(\d+\. )?General - Sample Vale\]", joined),
+               "/join General: the notice reads %r" % joined)
+    spoken = read_line(s, "General - Sample Vale] ", lambda: typed(s, "/1 hi"), "/1 hi")
     glue.check(s.server_said("chat: message type 13 language 0 to General - Sample Vale: hi"),
                "/1 hi did not speak in General - Sample Vale")
-    listed = newest_changed(s, before, "spoken", "/1 hi")
-    typed(s, "/join Sample")
+    glue.check(spoken.endswith("]: hi"), "/1 hi: the echo reads %r" % spoken)
+    joined = read_line(s, "Joined Channel:", lambda: typed(s, "/join Sample"), "/join Sample")
     glue.check(s.server_said("chat: join channel Sample"), "/join Sample joined nothing")
-    time.sleep(1.0)
-    typed(s, "/list")
-    glue.check(s.server_said("chat: list channel Sample"), "/list asked for no members")
+    glue.check(re.fullmatch(r"Joined Channel: \[(\d+\. )?Sample\]", joined), "/join Sample: the notice reads %r" % joined)
     # One of the three names is answered late: the line waits for it.
-    newest_changed(s, listed, "listed", "/list")
+    listed = read_line(s, "Sample] ", lambda: typed(s, "/list"), "/list")
+    glue.check(s.server_said("chat: list channel Sample"), "/list asked for no members")
+    for name in ("Alpha", "Carol", "Frank"):
+        glue.check(name in listed, "/list: the members' line %r names no %s" % (listed, name))
     s.quit()
 
 

@@ -192,19 +192,37 @@ def drag(button, pixels, steps, picture=None):
     return taken
 
 
+# Half the side of the square around a point to click that must be the boar's.
+BOAR_DEPTH = 4
+
+
 def boar_on_screen(s):
-    """The middle of the boar's pixels in the lower half of the window (it stands on
-    the ground near the player, below the horizon), or None."""
+    """A point deep inside the boar's pixels in the lower half of the window (it stands
+    on the ground near the player, below the horizon), or None. Deep inside: a unit in
+    front of the boar may split its pixels, and their middle may then be the unit's."""
     image = s.window_picture("boar")
     half = image.height // 2
-    points = [(x, y) for y, row in enumerate(image.rows[half:], half) for x, p in enumerate(row)
-              if glue.near(p, BOAR, 16)]
-    if len(points) < 20:
+    rows = [[1 if glue.near(p, BOAR, 16) else 0 for p in row] for row in image.rows[half:]]
+    if sum(map(sum, rows)) < 20:
         return None
-    points.sort()
-    x = points[len(points) // 2][0]
-    ys = sorted(y for _, y in points)
-    return x, ys[len(ys) // 2]
+    # Sums over the rectangle above and left of each pixel, for the boar pixels of a square.
+    width = image.width
+    sums = [[0] * (width + 1)]
+    for row in rows:
+        line, run = [0], 0
+        for x, v in enumerate(row):
+            run += v
+            line.append(sums[-1][x + 1] + run)
+        sums.append(line)
+    d = BOAR_DEPTH
+    best, at = 0, None
+    for y in range(d, len(rows) - d):
+        for x in range(d, width - d):
+            if rows[y][x]:
+                n = sums[y + d + 1][x + d + 1] - sums[y - d][x + d + 1] - sums[y + d + 1][x - d] + sums[y - d][x - d]
+                if n > best:
+                    best, at = n, (x, y + half)
+    return at if best == (2 * d + 1) ** 2 else None
 
 
 def boar_chosen(s, timeout):
