@@ -412,31 +412,39 @@ def count(image, colour, slack):
     return sum(1 for row in image.rows for p in row if glue.near(p, colour, slack))
 
 
-def paler(image, other):
+def paler(image, other, still):
     """Pixels of a picture paler than the same pixels of another of the same view in
-    every channel: a pale speck over the water's dark fog, not the breath's green puff
-    or the surface's moving blue."""
-    return sum(1 for ra, rb in zip(image.rows, other.rows) for p, q in zip(ra, rb)
-               if all(x >= y + PALER for x, y in zip(p, q)))
+    every channel, where the view holds still: a pale speck over the water's dark fog,
+    not the breath's green puff, the surface's moving blue or a unit's idle motion."""
+    return sum(1 for ra, rb, rs in zip(image.rows, other.rows, still) for p, q, k in zip(ra, rb, rs)
+               if k and all(x >= y + PALER for x, y in zip(p, q)))
+
+
+def holding_still(image, other):
+    """Per pixel, whether two pictures of one view agree within PALER in every channel."""
+    return [[all(abs(x - y) < PALER for x, y in zip(p, q)) for p, q in zip(ra, rb)]
+            for ra, rb in zip(image.rows, other.rows)]
 
 
 def specks_under_water(s):
     """On the pond's floor the camera is under the surface: with the particulates off
     the view is bare; on again, specks float in it, pale dots where the bare view was
     dark (summed over pictures, as they drift), and the bare view has next to none of
-    its own."""
+    its own. Pixels that change between two bare pictures (a unit moving at the edge of
+    the view) are left out of both counts."""
     if not world.cued(s, "dive", "the pond's floor"):
         return
     world.console(s, "waterParticulates")
     bare = glue.rect(s.window_picture("no-specks"), *WORLD)
+    still = holding_still(bare, glue.rect(s.window_picture("no-specks-again"), *WORLD))
     world.console(s, "waterParticulates")
     found = [0, 0]
 
     def floating(image):
         view = glue.rect(image, *WORLD)
-        found[0] += paler(view, bare)
-        found[1] += paler(bare, view)
-        return found[0] >= SPECKS_SEEN
+        found[0] += paler(view, bare, still)
+        found[1] += paler(bare, view, still)
+        return found[0] >= SPECKS_SEEN and found[1] * 3 <= found[0]
     s.picture_until("specks", floating)
     shown, own = found
     glue.check(shown >= SPECKS_SEEN and own * 3 <= shown,
