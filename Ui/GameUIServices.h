@@ -201,9 +201,8 @@ struct GAMEUIWORLDHOOKS {
   void (*lootOpen)(uint64_t guid, uint32_t money, uint32_t kind);
   uint32_t (*lootClearSlot)(uint32_t slot);
   bool (*lootIsEmpty)();
-  // The minimap's corpse marker; whether the player is a ghost (PLAYER_BYTES_2 0x10).
+  // The minimap's corpse marker.
   void (*minimapSetCorpse)(float x, float y);
-  bool (*playerIsGhost)();
   // The world map follows the current zone; a cinematic waits in the player code.
   void (*worldMapFollowZone)();
   bool (*cinematicWaiting)();

@@ -279,7 +279,7 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, itemHasUseSpell), offsetof(GAMEUIWORLDHOOKS, itemOwner),
             offsetof(GAMEUIWORLDHOOKS, itemFlags), offsetof(GAMEUIWORLDHOOKS, itemName),
             offsetof(GAMEUIWORLDHOOKS, itemEnchantment), offsetof(GAMEUIWORLDHOOKS, containerSlotCount),
-            offsetof(GAMEUIWORLDHOOKS, containerSlotItem), offsetof(GAMEUIWORLDHOOKS, playerIsGhost),
+            offsetof(GAMEUIWORLDHOOKS, containerSlotItem),
             // ---- The objects' joins: the minimap's corpse marker
             offsetof(GAMEUIWORLDHOOKS, minimapSetCorpse), offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId),
             offsetof(GAMEUIWORLDHOOKS, spellCancelCurrent),
