@@ -70,8 +70,6 @@ struct GAMEUIWORLDHOOKS {
   void (*playChatEmote)(uint64_t guid, uint32_t animation);
 
   // ---- Targets, combat and the unit script functions
-  // Every present object once (the object manager's order).
-  void (*enumObjects)(void (*visit)(uint64_t guid, void* param), void* param);
   bool (*objectPosition)(uint64_t guid, float xyz[3]);  // false when absent
   const char* (*objectName)(uint64_t guid);             // null when absent or nameless
   bool (*canAttack)(uint64_t a, uint64_t b);            // whether a may attack b

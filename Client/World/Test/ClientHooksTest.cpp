@@ -249,7 +249,7 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, accountDataLoad), offsetof(GAMEUIWORLDHOOKS, accountDataSave),
             // the hub's target, the player's attack and inventory, the spell code
             offsetof(GAMEUIWORLDHOOKS, targetGuid), offsetof(GAMEUIWORLDHOOKS, mouseoverGuid),
-            offsetof(GAMEUIWORLDHOOKS, enumObjects), offsetof(GAMEUIWORLDHOOKS, objectPosition),
+            offsetof(GAMEUIWORLDHOOKS, objectPosition),
             offsetof(GAMEUIWORLDHOOKS, objectName), offsetof(GAMEUIWORLDHOOKS, canAttack),
             offsetof(GAMEUIWORLDHOOKS, isDeadOrGhost), offsetof(GAMEUIWORLDHOOKS, creatureTypeFlags),
             offsetof(GAMEUIWORLDHOOKS, unitScriptWatch), offsetof(GAMEUIWORLDHOOKS, objectTargetHighlight),
