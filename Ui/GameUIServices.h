@@ -49,8 +49,6 @@ struct GAMEUIWORLDHOOKS {
   uint32_t (*inventorySlotCount)();                     // the active player's inventory slots
   uint64_t (*inventorySlotItem)(uint32_t slot);         // the item listed in a slot, 0 for none
   void (*clearItemLock)(uint64_t item);
-  void (*addFieldHandler)(uint64_t guid, uint32_t block, uint32_t offset, uint32_t bytes, GAMEUIFIELDHANDLER handler);
-  void (*removeFieldHandler)(uint64_t guid, uint32_t block, uint32_t offset, GAMEUIFIELDHANDLER handler);
   // Selection and party (the hub state of targets and NPC interaction).
   uint64_t (*targetGuid)();
   uint64_t (*npcGuid)();

@@ -257,8 +257,7 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, playerStopAttack), offsetof(GAMEUIWORLDHOOKS, playerAttackTarget),
             offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid), offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive),
             offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit), offsetof(GAMEUIWORLDHOOKS, inventorySlotCount),
-            offsetof(GAMEUIWORLDHOOKS, inventorySlotItem), offsetof(GAMEUIWORLDHOOKS, addFieldHandler),
-            offsetof(GAMEUIWORLDHOOKS, removeFieldHandler),
+            offsetof(GAMEUIWORLDHOOKS, inventorySlotItem),
             // the hub's targets, NPC interaction and world clicks
             offsetof(GAMEUIWORLDHOOKS, npcGuid), offsetof(GAMEUIWORLDHOOKS, partyMemberGuid),
             offsetof(GAMEUIWORLDHOOKS, playerModelWaitForLoad), offsetof(GAMEUIWORLDHOOKS, unitNameDirty),
