@@ -95,7 +95,6 @@ struct GAMEUIWORLDHOOKS {
   int32_t (*unitReaction)(uint64_t a, uint64_t b);
   bool (*unitCanCooperate)(uint64_t a, uint64_t b);
   bool (*unitCanAssist)(uint64_t helper, uint64_t target);
-  bool (*unitIsPvP)(uint64_t guid);
   // The faction template of the unit's charmer, else its creator, else its own.
   uint32_t (*unitFactionTemplate)(uint64_t guid);
   // Of the unit's creature record (0 without one): type, family and rank.

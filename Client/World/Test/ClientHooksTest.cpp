@@ -268,7 +268,7 @@ std::vector<TableCase> Tables() {
             // the unit script functions' reads
             offsetof(GAMEUIWORLDHOOKS, objectLevelWord), offsetof(GAMEUIWORLDHOOKS, unitReaction),
             offsetof(GAMEUIWORLDHOOKS, unitCanCooperate), offsetof(GAMEUIWORLDHOOKS, unitCanAssist),
-            offsetof(GAMEUIWORLDHOOKS, unitIsPvP), offsetof(GAMEUIWORLDHOOKS, unitFactionTemplate),
+            offsetof(GAMEUIWORLDHOOKS, unitFactionTemplate),
             offsetof(GAMEUIWORLDHOOKS, unitCreatureType), offsetof(GAMEUIWORLDHOOKS, unitCreatureFamily),
             offsetof(GAMEUIWORLDHOOKS, unitCreatureRank), offsetof(GAMEUIWORLDHOOKS, unitIsTrivial),
             offsetof(GAMEUIWORLDHOOKS, unitSkill), offsetof(GAMEUIWORLDHOOKS, objectFacing),
