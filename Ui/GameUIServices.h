@@ -94,7 +94,6 @@ struct GAMEUIWORLDHOOKS {
   // How unit a stands toward b: 0 below hostile .. 4 friendly and above.
   int32_t (*unitReaction)(uint64_t a, uint64_t b);
   bool (*unitCanCooperate)(uint64_t a, uint64_t b);
-  bool (*unitCanAssist)(uint64_t helper, uint64_t target);
   // The faction template of the unit's charmer, else its creator, else its own.
   uint32_t (*unitFactionTemplate)(uint64_t guid);
   // Of the unit's creature record (0 without one): type, family and rank.

@@ -130,7 +130,7 @@ int Script_UnitCanCooperate(lua_State* L) {
 int Script_UnitCanAssist(lua_State* L) {
   uint64_t a, b;
   Pair(L, "Usage: UnitCanAssist(\"unit\", \"otherUnit\")", &a, &b);
-  return Flag(L, BothUnits(a, b) && W().unitCanAssist && W().unitCanAssist(a, b));
+  return Flag(L, BothUnits(a, b) && UnitCanAssist(a, b));
 }
 
 int Script_UnitCanAttack(lua_State* L) {

@@ -267,7 +267,7 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, spellTargetPoint), offsetof(GAMEUIWORLDHOOKS, spellTargetingRightPress),
             // the unit script functions' reads
             offsetof(GAMEUIWORLDHOOKS, objectLevelWord), offsetof(GAMEUIWORLDHOOKS, unitReaction),
-            offsetof(GAMEUIWORLDHOOKS, unitCanCooperate), offsetof(GAMEUIWORLDHOOKS, unitCanAssist),
+            offsetof(GAMEUIWORLDHOOKS, unitCanCooperate), 
             offsetof(GAMEUIWORLDHOOKS, unitFactionTemplate),
             offsetof(GAMEUIWORLDHOOKS, unitCreatureType), offsetof(GAMEUIWORLDHOOKS, unitCreatureFamily),
             offsetof(GAMEUIWORLDHOOKS, unitCreatureRank), offsetof(GAMEUIWORLDHOOKS, unitIsTrivial),

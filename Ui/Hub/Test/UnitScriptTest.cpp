@@ -77,8 +77,9 @@ void LoadTables() {
   Row(classes, {{0, 4}}, {{5, "Schurke"}, {14, "ROGUE"}});
   LOAD(g_chrClassesDB, classes);
   dbtest::KdbcWriter templates(FactionTemplateRec::kColumnKinds);
-  Row(templates, {{0, 5}, {2, 0x3}});
-  Row(templates, {{0, 6}, {2, 0x4}});
+  // The two are enemies of each other (the object manager's units' reactions).
+  Row(templates, {{0, 5}, {2, 0x3}, {4, 0x4}});
+  Row(templates, {{0, 6}, {2, 0x4}, {4, 0x3}});
   LOAD(g_factionTemplateDB, templates);
   // The first group's bit is set for template 5 too, but it has no localised name.
   dbtest::KdbcWriter groups(FactionGroupRec::kColumnKinds);
@@ -115,7 +116,7 @@ void LoadTables() {
 struct UnitFacts {
   std::map<uint64_t, std::map<std::pair<uint32_t, uint32_t>, uint32_t>> words;  // level, word
   std::map<std::pair<uint64_t, uint64_t>, int32_t> reaction;
-  std::set<std::pair<uint64_t, uint64_t>> attack, assist, cooperate;
+  std::set<std::pair<uint64_t, uint64_t>> attack, cooperate;
   std::set<uint64_t> trivial, deadOrGhost;
   std::map<uint64_t, uint32_t> factionTemplate, creatureType, creatureFamily, rank, keptHealth;
   std::map<uint64_t, float> facing;
@@ -145,7 +146,6 @@ GAMEUIWORLDHOOKS Hooks() {
   h.objectName = [](uint64_t g) { return g_world.names.count(g) ? g_world.names[g].c_str() : nullptr; };
   h.unitReaction = [](uint64_t a, uint64_t b) { return s_facts.reaction.count({a, b}) ? s_facts.reaction[{a, b}] : 3; };
   h.canAttack = [](uint64_t a, uint64_t b) { return s_facts.attack.count({a, b}) > 0; };
-  h.unitCanAssist = [](uint64_t a, uint64_t b) { return s_facts.assist.count({a, b}) > 0; };
   h.unitCanCooperate = [](uint64_t a, uint64_t b) { return s_facts.cooperate.count({a, b}) > 0; };
   h.unitIsTrivial = [](uint64_t g) { return s_facts.trivial.count(g) > 0; };
   h.isDeadOrGhost = [](uint64_t g) { return s_facts.deadOrGhost.count(g) > 0; };
@@ -324,10 +324,16 @@ protected:
     rival.typeMask = 0x19;
     rival.fields = {{U_AURA + 1, 101}, {U_AURAFLAGS, 0x20}, {U_HEALTH, 0}, {U_MAXHEALTH, 90}};
     s_facts.words[kRival][{4, 7}] = 0x10;  // a ghost
-    // Its PvP flag is the object manager's unit's own; the boar's is clear.
-    objtest::DispatchUpdate(&m_client, {testupdate::Create(kRival, 4, testupdate::Move(), {{UNIT_FIELD_FLAGS, kPvP}}),
-                                        testupdate::Create(kBoar, 3, testupdate::Move(), {})});
-    ASSERT_TRUE(ClntObjMgrFindObject(kRival) && ClntObjMgrFindObject(kBoar));
+    // Its PvP flag and its side (template 6, the player's enemy) are the object
+    // manager's units' own, as are the player's and the friendly unit's side
+    // (template 5); the boar's flags are clear.
+    objtest::DispatchUpdate(
+        &m_client,
+        {testupdate::Create(kPlayer, 4, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 5}}, 0x1),
+         testupdate::Create(kRival, 4, testupdate::Move(), {{UNIT_FIELD_FLAGS, kPvP}, {UNIT_FIELD_FACTIONTEMPLATE, 6}}),
+         testupdate::Create(kBoar, 3, testupdate::Move(), {}),
+         testupdate::Create(kFriend, 3, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 5}})});
+    for (uint64_t guid : {kPlayer, kRival, kBoar, kFriend}) ASSERT_TRUE(ClntObjMgrFindObject(guid));
     s_facts.deadOrGhost.insert(kRival);
     g_world.mouseover = kRival;
 
@@ -340,7 +346,6 @@ protected:
                        {U_AURAFLAGS + 4, 0x40}, {U_HEALTH, 5},     {U_MAXHEALTH, 5},   {U_LEVEL, 2}};
     s_facts.reaction[{kFriend, kPlayer}] = 4;
     s_facts.cooperate.insert({kFriend, kPlayer});
-    s_facts.assist.insert({kPlayer, kFriend});
     g_world.npc = kFriend;
 
     auto& corpse = g_world.objects[kCorpse];
