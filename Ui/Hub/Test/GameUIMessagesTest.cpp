@@ -16,9 +16,9 @@
 #include "GameUIZone.h"
 #include "HubMessagesTestSupport.h"
 #include "Net/Opcodes.h"
+#include "ObjectCombat.h"
 #include "ObjectTestUtil.h"
 #include "PlayerWords.h"
-#include "ObjectCombat.h"
 #include "Tutorials.h"
 
 namespace {
