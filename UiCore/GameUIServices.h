@@ -49,8 +49,6 @@ struct GAMEUIWORLDHOOKS {
   uint32_t (*inventorySlotCount)();                     // the active player's inventory slots
   uint64_t (*inventorySlotItem)(uint32_t slot);         // the item listed in a slot, 0 for none
   void (*clearItemLock)(uint64_t item);
-  void (*addFieldHandler)(uint64_t guid, uint32_t block, uint32_t offset, uint32_t bytes, GAMEUIFIELDHANDLER handler);
-  void (*removeFieldHandler)(uint64_t guid, uint32_t block, uint32_t offset, GAMEUIFIELDHANDLER handler);
   // Selection and party (the hub state of targets and NPC interaction).
   uint64_t (*targetGuid)();
   uint64_t (*npcGuid)();
@@ -70,8 +68,6 @@ struct GAMEUIWORLDHOOKS {
   void (*playChatEmote)(uint64_t guid, uint32_t animation);
 
   // ---- Targets, combat and the unit script functions
-  // Every present object once (the object manager's order).
-  void (*enumObjects)(void (*visit)(uint64_t guid, void* param), void* param);
   bool (*objectPosition)(uint64_t guid, float xyz[3]);  // false when absent
   const char* (*objectName)(uint64_t guid);             // null when absent or nameless
   bool (*canAttack)(uint64_t a, uint64_t b);            // whether a may attack b
@@ -98,8 +94,6 @@ struct GAMEUIWORLDHOOKS {
   // How unit a stands toward b: 0 below hostile .. 4 friendly and above.
   int32_t (*unitReaction)(uint64_t a, uint64_t b);
   bool (*unitCanCooperate)(uint64_t a, uint64_t b);
-  bool (*unitCanAssist)(uint64_t helper, uint64_t target);
-  bool (*unitIsPvP)(uint64_t guid);
   // The faction template of the unit's charmer, else its creator, else its own.
   uint32_t (*unitFactionTemplate)(uint64_t guid);
   // Of the unit's creature record (0 without one): type, family and rank.
@@ -201,9 +195,8 @@ struct GAMEUIWORLDHOOKS {
   void (*lootOpen)(uint64_t guid, uint32_t money, uint32_t kind);
   uint32_t (*lootClearSlot)(uint32_t slot);
   bool (*lootIsEmpty)();
-  // The minimap's corpse marker; whether the player is a ghost (PLAYER_BYTES_2 0x10).
+  // The minimap's corpse marker.
   void (*minimapSetCorpse)(float x, float y);
-  bool (*playerIsGhost)();
   // The world map follows the current zone; a cinematic waits in the player code.
   void (*worldMapFollowZone)();
   bool (*cinematicWaiting)();

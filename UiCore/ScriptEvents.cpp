@@ -4,6 +4,7 @@
 
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
+#include "GameUIFieldHandlers.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIServices.h"
 #include "SStr.h"
@@ -64,10 +65,11 @@ bool IsPartyToken(const char* token) { return SStrCmpI(token, "party", 5) == 0; 
 // Every watch of a unit: the named unit words; a player's inventory slots; the
 // active player's experience words.
 void ForEachWatch(uint64_t guid, bool add) {
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   auto apply = [&](uint32_t block, uint32_t offset, uint32_t bytes, GAMEUIFIELDHANDLER handler) {
-    if (add && w.addFieldHandler) w.addFieldHandler(guid, block, offset, bytes, handler);
-    if (!add && w.removeFieldHandler) w.removeFieldHandler(guid, block, offset, handler);
+    if (add)
+      GameUIAddFieldHandler(guid, block, offset, bytes, handler);
+    else
+      GameUIRemoveFieldHandler(guid, block, offset, handler);
   };
   for (uint32_t id = 0; id < SCRIPT_EVENT_UNIT_WORDS; ++id) {
     if (!g_scriptEventNames[id]) continue;

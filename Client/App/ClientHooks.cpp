@@ -262,23 +262,6 @@ CGUnit_C* UnitObject(uint64_t guid) {
   return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
 }
 
-struct ENUMVISIT {
-  void (*visit)(uint64_t guid, void* param);
-  void* param;
-};
-
-int32_t VisitObject(uint64_t guid, void* user) {
-  const ENUMVISIT* v = static_cast<const ENUMVISIT*>(user);
-  v->visit(guid, v->param);
-  return 1;
-}
-
-void EnumObjects(void (*visit)(uint64_t guid, void* param), void* param) {
-  if (!ClntObjMgrGetCurrent()) return;
-  ENUMVISIT v = {visit, param};
-  ClntObjMgrEnumObjects(VisitObject, &v);
-}
-
 bool ObjectXyz(uint64_t guid, float xyz[3]) {
   NQuorrel::C3Vector at;
   if (!ObjectPosition(guid, &at)) return false;
@@ -543,7 +526,6 @@ void InstallWorld(const PANELJOINS& joins) {
   ui.objectUse = ObjectUse;
   ui.spellTargetPoint = SpellTargetPoint;
   ui.spellTargetingRightPress = SpellStopTargetingMode;
-  ui.enumObjects = EnumObjects;
   ui.objectPosition = ObjectXyz;
   ui.objectName = ObjectName;
   ui.canAttack = UnitCanAttack;

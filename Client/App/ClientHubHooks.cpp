@@ -5,7 +5,6 @@
 #include "CGItem_C.h"
 #include "GameUIServices.h"
 #include "GameUIZone.h"
-#include "MovementWorldHooks.h"
 #include "ObjectMgrClient.h"
 #include "SpellCast.h"
 
@@ -64,7 +63,6 @@ void ClientHubMessagesUiHooks(GAMEUIWORLDHOOKS* ui) {
     CGContainer_C* bag = ContainerOf(guid);
     return bag && slot < bag->m_bag.NumSlots() ? bag->m_bag.SlotGUID(slot) : 0;
   };
-  ui->playerIsGhost = [] { return ClntObjMgrGetCurrent() && MovementIsGhost(ClntObjMgrGetActivePlayer()); };
   ui->spellCurrentCastId = SpellGetCurrentCastId;
   ui->spellCancelCurrent = SpellCancelCurrent;
   const WORLDGAMEUIHOOKS zone = {GameUISetZoneText, GameUISetMinimapZoneText};

@@ -90,8 +90,6 @@ void ClientUnitScriptHooks(GAMEUIWORLDHOOKS* ui) {
   ui->objectLevelWord = LevelWord;
   ui->unitReaction = UnitGetReaction;
   ui->unitCanCooperate = UnitCanCooperate;
-  ui->unitCanAssist = UnitCanAssist;
-  ui->unitIsPvP = UnitIsPvPFlagged;
   ui->unitFactionTemplate = FactionTemplate;
   ui->unitCreatureType = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureType() : 0u; };
   ui->unitCreatureFamily = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureFamily() : 0u; };

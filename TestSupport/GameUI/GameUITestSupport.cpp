@@ -42,13 +42,6 @@ uint32_t UnitField(uint64_t guid, uint32_t word) {
 uint32_t SlotCount() { return 23; }
 uint64_t SlotItem(uint32_t slot) { return g_world.inventory.count(slot) ? g_world.inventory[slot] : 0; }
 void ClearLock(uint64_t item) { g_world.clearedLocks.push_back(item); }
-void AddWatch(uint64_t guid, uint32_t block, uint32_t offset, uint32_t bytes, GAMEUIFIELDHANDLER) {
-  g_world.watches.push_back("+" + std::to_string(guid) + ":" + std::to_string(block) + ":" + std::to_string(offset) +
-                            ":" + std::to_string(bytes));
-}
-void RemoveWatch(uint64_t guid, uint32_t block, uint32_t offset, GAMEUIFIELDHANDLER) {
-  g_world.watches.push_back("-" + std::to_string(guid) + ":" + std::to_string(block) + ":" + std::to_string(offset));
-}
 uint64_t Target() { return g_world.target; }
 uint64_t Npc() { return g_world.npc; }
 uint64_t Mouseover() { return g_world.mouseover; }
@@ -113,8 +106,6 @@ GAMEUIWORLDHOOKS WorldHooks() {
   h.inventorySlotCount = SlotCount;
   h.inventorySlotItem = SlotItem;
   h.clearItemLock = ClearLock;
-  h.addFieldHandler = AddWatch;
-  h.removeFieldHandler = RemoveWatch;
   h.targetGuid = Target;
   h.npcGuid = Npc;
   h.mouseoverGuid = Mouseover;

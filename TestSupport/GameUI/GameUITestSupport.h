@@ -2,8 +2,8 @@
 // the console, a fresh interpreter with the game-event table and an event
 // recorder, and a recording world: the active player, units with update fields,
 // target, party, names and the account-data store are test values, and every
-// call into a module that is not built, every sent message and every field watch
-// is recorded.
+// call into a module that is not built and every sent message is recorded. Field
+// watches go to the object manager's objects, which a test puts there itself.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,7 +37,6 @@ struct FakeWorld {
   std::map<uint32_t, std::string> accountData;
   std::vector<std::string> steps;
   std::vector<std::vector<uint8_t>> sent;
-  std::vector<std::string> watches;  // "+guid:block:offset:bytes" / "-guid:block:offset"
   std::vector<std::string> sounds;
   std::map<uint32_t, uint64_t> inventory;
   std::vector<uint64_t> clearedLocks;

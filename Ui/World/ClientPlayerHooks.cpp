@@ -3,7 +3,6 @@
 #include "GameUIServices.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
-#include "ObjectMirror.h"
 #include "PlayerObject.h"
 #include "PlayerRequests.h"
 #include "Sound/SoundInterface.h"
@@ -21,21 +20,6 @@ const uint32_t kPlayerFlagGhost = 0x10;
 CGPlayer_C* ActivePlayer() {
   CGObject_C* object = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
   return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
-// The interface's field handlers ride on the mirror's handler lists, the
-// interface's function as the parameter.
-int32_t InterfaceFieldHandler(uint64_t guid, uint32_t offset, uint32_t, const void* oldBytes, void* param) {
-  return reinterpret_cast<GAMEUIFIELDHANDLER>(param)(guid, offset, oldBytes);
-}
-
-void AddFieldHandler(uint64_t guid, uint32_t block, uint32_t offset, uint32_t bytes, GAMEUIFIELDHANDLER handler) {
-  ClntObjMgrAddObjectFieldHandler(guid, block, offset, bytes, InterfaceFieldHandler, reinterpret_cast<void*>(handler),
-                                  0);
-}
-
-void RemoveFieldHandler(uint64_t guid, uint32_t block, uint32_t offset, GAMEUIFIELDHANDLER handler) {
-  ClntObjMgrRemoveObjectFieldHandler(guid, block, offset, InterfaceFieldHandler, reinterpret_cast<void*>(handler));
 }
 
 uint32_t InventorySlotCount() {
@@ -78,8 +62,6 @@ void ClientPlayerUnitHooks(UNITCLIENTHOOKS* units) {
 void ClientPlayerUiHooks(GAMEUIWORLDHOOKS* ui) {
   ui->inventorySlotCount = InventorySlotCount;
   ui->inventorySlotItem = InventorySlotItem;
-  ui->addFieldHandler = AddFieldHandler;
-  ui->removeFieldHandler = RemoveFieldHandler;
   ui->playerRepopRequest = CGPlayer_C::RepopRequest;
 }
 

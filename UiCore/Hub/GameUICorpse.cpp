@@ -5,6 +5,7 @@
 #include "FrameScriptEvents.h"
 #include "GameUI.h"
 #include "GameUIServices.h"
+#include "MovementWorldHooks.h"
 #include "Net/Opcodes.h"
 #include "ScriptEventIds.h"
 
@@ -43,8 +44,7 @@ void CorpseReset() {
   const float origin[3] = {};
   CorpseSetPosition(-1, origin);
   CorpseSetInRange(0);
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (ActivePlayer() && w.playerIsGhost && w.playerIsGhost()) {
+  if (MovementIsGhost(ActivePlayer())) {
     CDataStore msg;
     msg.Put32(uint32_t(MSG_CORPSE_QUERY));
     msg.Finalize();

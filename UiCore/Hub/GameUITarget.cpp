@@ -10,6 +10,7 @@
 #include "GameUILoot.h"
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
+#include "ObjectMgrClient.h"
 #include "ScriptEvents.h"
 #include "Tutorials.h"
 
@@ -135,23 +136,24 @@ struct SEARCH {
   float maxSq;
 };
 
-void VisitCandidate(uint64_t guid, void* param) {
+int32_t VisitCandidate(uint64_t guid, void* param) {
   const SEARCH& search = *static_cast<const SEARCH*>(param);
-  if (!IsUnit(guid) || !StillValid(search.player, guid)) return;
+  if (!IsUnit(guid) || !StillValid(search.player, guid)) return 1;
   float d = DistanceSq(guid, search.player);
-  if (d < 0.0f || d > search.maxSq) return;
+  if (d < 0.0f || d > search.maxSq) return 1;
   bool creature = W().objectTypeMask(guid) == kTypeMaskCreature;
-  if (creature && W().creatureTypeFlags && (W().creatureTypeFlags(guid) & kCreatureTypeNotTargetable)) return;
+  if (creature && W().creatureTypeFlags && (W().creatureTypeFlags(guid) & kCreatureTypeNotTargetable)) return 1;
   *s_target.candidates.New() = {guid, d};
+  return 1;
 }
 
 // Rebuilds the list; false when it stays empty.
 bool BuildList(uint64_t player, uint32_t now) {
   s_target.cursor = 0;
   s_target.candidates.SetCount(0);
-  if (W().enumObjects && !DeadOrGhost(player) && !Mounted(player)) {
+  if (ClntObjMgrGetCurrent() && !DeadOrGhost(player) && !Mounted(player)) {
     SEARCH search = {player, MaxDistanceSq()};
-    W().enumObjects(VisitCandidate, &search);
+    ClntObjMgrEnumObjects(VisitCandidate, &search);
   }
   uint32_t n = s_target.candidates.Count();
   if (!n) return false;

@@ -4,6 +4,7 @@
 #include "GameErrors.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
+#include "ObjectMgrClient.h"
 #include "SStr.h"
 
 namespace {
@@ -45,23 +46,24 @@ float DistanceSq(const SEARCH& s, uint64_t guid) {
   return dx * dx + dy * dy + dz * dz;
 }
 
-void Visit(uint64_t guid, void* param) {
+// The object manager's visit: 0 ends it at an exact match.
+int32_t Visit(uint64_t guid, void* param) {
   SEARCH& s = *static_cast<SEARCH*>(param);
-  if (s.exact) return;
-  if (!W().objectTypeMask || !(W().objectTypeMask(guid) & s.mask)) return;
+  if (!W().objectTypeMask || !(W().objectTypeMask(guid) & s.mask)) return 1;
   const char* name = W().objectName ? W().objectName(guid) : nullptr;
-  if (!name) return;
+  if (!name) return 1;
   if (!SStrCmpI(name, s.text, SSTR_UNBOUNDED)) {
     s.exact = guid;
-    return;
+    return 0;
   }
   uint32_t prefix = CommonPrefix(s.text, name);
-  if (!prefix || prefix < s.bestPrefix) return;
+  if (!prefix || prefix < s.bestPrefix) return 1;
   float d = DistanceSq(s, guid);
-  if (prefix == s.bestPrefix && d >= s.bestDistanceSq) return;
+  if (prefix == s.bestPrefix && d >= s.bestDistanceSq) return 1;
   s.best = guid;
   s.bestPrefix = prefix;
   s.bestDistanceSq = d;
+  return 1;
 }
 
 // The unit a command names: by name among players, or the target for no text;
@@ -76,13 +78,13 @@ uint64_t NamedUnit(const char* text) {
 }  // namespace
 
 uint64_t GameUIFindObjectByName(const char* text, uint32_t typeMask) {
-  if (!text || !W().enumObjects) return 0;
+  if (!text || !ClntObjMgrGetCurrent()) return 0;
   SEARCH s = {};
   s.text = text;
   s.mask = typeMask;
   uint64_t player = Player();
   s.havePlayer = player && Position(player, s.player);
-  W().enumObjects(Visit, &s);
+  ClntObjMgrEnumObjects(Visit, &s);
   return s.exact ? s.exact : s.best;
 }
 

@@ -4,6 +4,7 @@
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
 #include "ScriptEvents.h"
+#include "UnitReaction.h"
 #include "UnitScriptInternal.h"
 
 using namespace unitscript;
@@ -78,7 +79,7 @@ int AuraIcon(lua_State* L, const char* usage, uint32_t first, uint32_t count, bo
   if (!IsUnit(guid) || n < 1 || uint32_t(n) > count) return FrameScriptApi_PushNils(L, 1);
   if (buffs && !(UnitWord(guid, UNITWORD_FLAGS) & UNITFLAG_SCRIPT_BUFFS_SHOWN)) {
     uint64_t player = ActivePlayer();
-    if (!player || !W().unitCanAssist || !W().unitCanAssist(player, guid)) return FrameScriptApi_PushNils(L, 1);
+    if (!player || !UnitCanAssist(player, guid)) return FrameScriptApi_PushNils(L, 1);
   }
   const SpellRec* spell = NthAura(guid, first, count, n);
   const SpellIconRec* icon = spell ? g_spellIconDB.GetRecord(spell->m_col108) : nullptr;

@@ -3,6 +3,7 @@
 #include "FrameScriptApi.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
+#include "UnitReaction.h"
 #include "UnitScriptInternal.h"
 
 using namespace unitscript;
@@ -79,7 +80,7 @@ int Script_UnitPlayerControlled(lua_State* L) {
 
 int Script_UnitIsPVP(lua_State* L) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitIsPVP(\"unit\")"));
-  if (IsUnit(guid)) return Flag(L, W().unitIsPvP && W().unitIsPvP(guid));
+  if (IsUnit(guid)) return Flag(L, UnitIsPvPFlagged(guid));
   const uint32_t* party = PartyRecord(guid);
   return Flag(L, party && (party[PARTYWORD_FLAGS] & PARTYFLAG_PVP));
 }
@@ -129,7 +130,7 @@ int Script_UnitCanCooperate(lua_State* L) {
 int Script_UnitCanAssist(lua_State* L) {
   uint64_t a, b;
   Pair(L, "Usage: UnitCanAssist(\"unit\", \"otherUnit\")", &a, &b);
-  return Flag(L, BothUnits(a, b) && W().unitCanAssist && W().unitCanAssist(a, b));
+  return Flag(L, BothUnits(a, b) && UnitCanAssist(a, b));
 }
 
 int Script_UnitCanAttack(lua_State* L) {

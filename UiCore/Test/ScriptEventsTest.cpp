@@ -3,12 +3,16 @@
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
 #include "GameUITestSupport.h"
+#include "ObjectTestUtil.h"
 #include "ScriptEvents.h"
 
 namespace {
 
 const uint64_t kPlayer = 0x10;
 const uint64_t kOther = 0x20;
+// The unit and player blocks within the update fields.
+const uint32_t kUnitWords = 6;
+const uint32_t kPlayerWords = 6 + 158;
 
 class ScriptEventsTest : public UiTest {
 protected:
@@ -97,6 +101,10 @@ TEST_F(ScriptEventsTest, AUnitEventFiresOncePerToken) {
 }
 
 TEST_F(ScriptEventsTest, TheFirstWatchFiresEveryNamedUnitEventOnce) {
+  objtest::InitLogs();
+  NetClient client;
+  objtest::EnterWorld(&client);
+  objtest::DispatchUpdate(&client, {testupdate::Create(kPlayer, 4, testupdate::Move(), {}, 0x1)});
   g_world.activePlayer = kPlayer;
   g_world.objects[kPlayer].typeMask = 0x19;
   ScriptEventsWatchUnit(kPlayer);
@@ -110,13 +118,33 @@ TEST_F(ScriptEventsTest, TheFirstWatchFiresEveryNamedUnitEventOnce) {
   EXPECT_EQ(count("UNIT_STATS:player;"), 5u);
   EXPECT_EQ(count("UNIT_INVENTORY_CHANGED:player;"), 1u);
   EXPECT_EQ(count("PLAYER_XP_UPDATE;"), 1u);
-  // 82 unit words, 23 inventory slots, 2 experience words.
-  EXPECT_EQ(g_world.watches.size(), 107u);
-  g_world.watches.clear();
-  ScriptEventsUnwatchUnit(kPlayer);
-  EXPECT_EQ(g_world.watches.size(), 107u);
-  EXPECT_EQ(g_world.watches[0][0], '-');
-  EXPECT_EQ(Events(), "");
+  // The watches ride on the object's field handlers: the first and last named unit
+  // words, the first and last inventory slots and both experience words; an unnamed
+  // unit word is not watched.
+  const struct {
+    uint32_t word;  // of the update fields
+    const char* event;
+  } changes[] = {
+      {kUnitWords + EVENT_UNIT_HEALTH, "UNIT_HEALTH:player;"},
+      {kUnitWords + EVENT_UNIT_LEVEL, "UNIT_LEVEL:player;"},
+      {kUnitWords + 155, ""},
+      {kUnitWords + EVENT_UNIT_ATTACK_POWER, "UNIT_ATTACK_POWER:player;"},
+      {kPlayerWords + 12, "UNIT_INVENTORY_CHANGED:player;"},
+      {kPlayerWords + 12 + 2 * 22, "UNIT_INVENTORY_CHANGED:player;"},
+      {kPlayerWords + 154, "PLAYER_XP_UPDATE;"},
+      {kPlayerWords + 155, "PLAYER_XP_UPDATE;"},
+  };
+  uint32_t value = 1;
+  for (bool watched : {true, false}) {
+    for (const auto& c : changes) {
+      SCOPED_TRACE(c.word);
+      objtest::DispatchUpdate(&client, {testupdate::Values(kPlayer, {{c.word, value++}})});
+      EXPECT_EQ(Events(), watched ? c.event : "");
+    }
+    ScriptEventsUnwatchUnit(kPlayer);
+    EXPECT_EQ(Events(), "");
+  }
+  objtest::LeaveWorld();
 }
 
 TEST_F(ScriptEventsTest, APartyMembersEquipmentChangeTouchesNoLock) {

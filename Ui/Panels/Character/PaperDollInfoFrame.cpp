@@ -7,6 +7,7 @@
 #include "DBServerRecords.h"
 #include "FrameScriptEvents.h"
 #include "GameUI.h"
+#include "GameUIFieldHandlers.h"
 #include "GameUIModules.h"
 #include "GameUIPlayerState.h"
 #include "GameUIServices.h"
@@ -122,12 +123,11 @@ uint32_t PaperDollAmmoCount() {
 
 void PaperDollInfoFrameEnterWorld() {
   CGPlayer_C* player = Player();
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (player && w.addFieldHandler && !s_handlerPlayer) {
+  if (player && !s_handlerPlayer) {
     s_handlerPlayer = player->GetGUID();
-    w.addFieldHandler(s_handlerPlayer, GAMEUI_BLOCK_PLAYER, PlayerOffset(PLAYER_CHARACTER_POINTS1), 8,
-                      OnCharacterPoints);
-    w.addFieldHandler(s_handlerPlayer, GAMEUI_BLOCK_PLAYER, PlayerOffset(PLAYER_AMMO_ID), 4, OnAmmoId);
+    GameUIAddFieldHandler(s_handlerPlayer, GAMEUI_BLOCK_PLAYER, PlayerOffset(PLAYER_CHARACTER_POINTS1), 8,
+                          OnCharacterPoints);
+    GameUIAddFieldHandler(s_handlerPlayer, GAMEUI_BLOCK_PLAYER, PlayerOffset(PLAYER_AMMO_ID), 4, OnAmmoId);
   }
   SignalPlayer(EVENT_UNIT_NAME_UPDATE);
   SignalPlayer(EVENT_UNIT_PORTRAIT_UPDATE);
@@ -137,11 +137,10 @@ void PaperDollInfoFrameEnterWorld() {
 }
 
 void PaperDollInfoFrameLeaveWorld() {
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (s_handlerPlayer && w.removeFieldHandler) {
-    w.removeFieldHandler(s_handlerPlayer, GAMEUI_BLOCK_PLAYER, PlayerOffset(PLAYER_CHARACTER_POINTS1),
-                         OnCharacterPoints);
-    w.removeFieldHandler(s_handlerPlayer, GAMEUI_BLOCK_PLAYER, PlayerOffset(PLAYER_AMMO_ID), OnAmmoId);
+  if (s_handlerPlayer) {
+    GameUIRemoveFieldHandler(s_handlerPlayer, GAMEUI_BLOCK_PLAYER, PlayerOffset(PLAYER_CHARACTER_POINTS1),
+                             OnCharacterPoints);
+    GameUIRemoveFieldHandler(s_handlerPlayer, GAMEUI_BLOCK_PLAYER, PlayerOffset(PLAYER_AMMO_ID), OnAmmoId);
   }
   s_handlerPlayer = 0;
 }

@@ -17,6 +17,8 @@
 #include "HubMessagesTestSupport.h"
 #include "Net/Opcodes.h"
 #include "ObjectCombat.h"
+#include "ObjectTestUtil.h"
+#include "PlayerWords.h"
 #include "Tutorials.h"
 
 namespace {
@@ -26,6 +28,7 @@ const uint64_t kBoar = 0x21;
 const uint64_t kChest = 0x30;
 const uint64_t kRing = 0x40;
 const uint32_t kHealth = 14;
+const uint32_t kPlayerWords = 6 + 158;  // the player block follows the object and unit blocks
 
 uint32_t s_tick = 0;
 
@@ -173,13 +176,26 @@ TEST_F(GameUIMessagesTest, ExactlyFortyUnitsFromTheCorpseIsInRange) {
   }
   GameUISetCorpseReclaimDelay(0);
   EXPECT_EQ(Events(), "CORPSE_IN_RANGE;");
-  // World entry forgets it; a ghost asks the server where it lies.
-  g_items.ghost = true;
-  CorpseReset();
-  EXPECT_EQ(Events(), "CORPSE_OUT_OF_RANGE;");
-  ASSERT_EQ(g_world.sent.size(), 1u);
-  EXPECT_EQ(SentOpcode(0), uint32_t(MSG_CORPSE_QUERY));
-  EXPECT_TRUE(SentBody(0).empty());
+  // World entry forgets it; a ghost asks the server where it lies, a living player
+  // does not. The ghost flag is the object manager's player's own.
+  objtest::InitLogs();
+  NetClient client;
+  objtest::EnterWorld(&client);
+  objtest::DispatchUpdate(&client, {testupdate::Create(kPlayer, 4, testupdate::Move(), {}, 0x1)});
+  for (uint32_t bytes2 : {0u, PLAYERBYTES2_GHOST}) {
+    SCOPED_TRACE(bytes2);
+    g_world.sent.clear();
+    objtest::DispatchUpdate(&client, {testupdate::Values(kPlayer, {{kPlayerWords + PLAYER_BYTES_2, bytes2}})});
+    CorpseSetInRange(1);
+    Events();
+    CorpseReset();
+    EXPECT_EQ(Events(), "CORPSE_OUT_OF_RANGE;");
+    ASSERT_EQ(g_world.sent.size(), bytes2 ? 1u : 0u);
+    if (!bytes2) continue;
+    EXPECT_EQ(SentOpcode(0), uint32_t(MSG_CORPSE_QUERY));
+    EXPECT_TRUE(SentBody(0).empty());
+  }
+  objtest::LeaveWorld();
 }
 
 TEST_F(GameUIMessagesTest, ZoneChangesFireOnlyForNewTexts) {

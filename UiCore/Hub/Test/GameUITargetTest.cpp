@@ -12,6 +12,8 @@
 #include "GameUITestSupport.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
+#include "ObjectMgrClient.h"
+#include "ObjectTestUtil.h"
 #include "ScriptEvents.h"
 #include "Tutorials.h"
 
@@ -40,14 +42,12 @@ bool Position(uint64_t guid, float xyz[3]) {
   return true;
 }
 
-void Enum(void (*visit)(uint64_t, void*), void* param) {
-  for (const auto& entry : g_world.objects) visit(entry.first, param);
-}
-
 class GameUITargetTest : public UiTest {
 protected:
   void SetUp() override {
+    objtest::InitLogs();
     UiTest::SetUp();
+    objtest::EnterWorld(&m_client);
     GameUIHubInstall();
     s_tick = 1000;
     s_positions.clear();
@@ -58,7 +58,6 @@ protected:
     GameUITargetReset();
     GAMEUIWORLDHOOKS hooks = GameUIWorld();
     hooks.targetGuid = GameUIGetTarget;
-    hooks.enumObjects = Enum;
     hooks.objectPosition = Position;
     hooks.objectName = [](uint64_t guid) -> const char* { return guid == kBoar ? "Sample Boar" : nullptr; };
     hooks.canAttack = [](uint64_t a, uint64_t b) { return a == kPlayer && b != kPlayer; };
@@ -75,7 +74,7 @@ protected:
     hooks.playerAttackTarget = [] { s_calls.push_back("AttackTarget"); };
     GameUIWorldSetHooks(&hooks);
     g_world.activePlayer = kPlayer;
-    g_world.objects[kPlayer].typeMask = 0x19;
+    Put(kPlayer, 0x19);
     g_world.objects[kPlayer].fields[kHealth] = 100;
     s_positions[kPlayer] = {0, 0, 0};
     AddCreature(kBoar, 3.0f);
@@ -85,10 +84,19 @@ protected:
   void TearDown() override {
     GameUITargetReset();
     GameUISetTickProbe(nullptr);
+    objtest::LeaveWorld();
     UiTest::TearDown();
   }
+  // An object of the recording world (its type and words) that is in the object
+  // manager too, whose objects the searches walk.
+  void Put(uint64_t guid, uint32_t typeMask) {
+    g_world.objects[guid].typeMask = typeMask;
+    uint8_t type = (typeMask & 0x10) ? 4 : (typeMask & 0x8) ? 3 : 5;
+    objtest::DispatchUpdate(&m_client, {testupdate::Create(guid, type, testupdate::Move(), {}, guid == kPlayer)});
+    ASSERT_TRUE(ClntObjMgrFindObject(guid));
+  }
   void AddCreature(uint64_t guid, float x) {
-    g_world.objects[guid].typeMask = 0x9;
+    Put(guid, 0x9);
     g_world.objects[guid].fields[kHealth] = 50;
     g_world.objects[guid].fields[kMaxHealth] = 80;
     g_world.objects[guid].fields[kLevel] = 4;
@@ -108,6 +116,7 @@ protected:
     g_world.sent.clear();
     return out;
   }
+  NetClient m_client;
 };
 
 }  // namespace
@@ -192,7 +201,7 @@ TEST_F(GameUITargetTest, AWaitingSpellIsCastAtTheChosenUnit) {
 }
 
 TEST_F(GameUITargetTest, NearestEnemyCyclesNearestFirstWithinThreeSeconds) {
-  g_world.objects[0x24].typeMask = 0x9;  // dead
+  Put(0x24, 0x9);  // dead
   s_positions[0x24] = {1, 0, 0};
   AddCreature(0x25, 1.5f);
   g_world.objects[0x25].fields[kFlags] = 0x4000;  // not attackable
@@ -309,7 +318,7 @@ TEST_F(GameUITargetTest, NamesFindTheBestMatchingUnit) {
   static std::map<uint64_t, std::string> s_names;
   s_names = {{kBoar, "Gnoll"}, {kWolf, "Goblin Guard"}, {kBear, "Goblin"}, {0x28, "Goblin"}, {0x29, "Bear"}};
   AddCreature(0x28, 4.0f);
-  g_world.objects[0x29].typeMask = 0x21;  // a game object called Bear
+  Put(0x29, 0x21);  // a game object called Bear
   GAMEUIWORLDHOOKS hooks = GameUIWorld();
   hooks.objectName = [](uint64_t guid) -> const char* {
     auto it = s_names.find(guid);

@@ -114,7 +114,6 @@ void HubTest::SetUp() {
   w.minimapSetCorpse = [](float x, float y) {
     Call("minimap " + std::to_string(int(x)) + "," + std::to_string(int(y)));
   };
-  w.playerIsGhost = [] { return g_items.ghost; };
   w.worldMapFollowZone = [] { Call("world map follows"); };
   w.spellCurrentCastId = [] { return g_items.castSpell; };
   w.spellCancelCurrent = [](bool, bool, uint32_t reason) { Call("spell cancel " + std::to_string(reason)); };

@@ -21,7 +21,6 @@ struct FakeItems {
   std::map<uint64_t, uint32_t> family;
   std::vector<uint64_t> locked;
   bool pendingItemUse = false;
-  bool ghost = false;
   uint64_t loot = 0;
   std::vector<uint32_t> lootSlots;  // slot numbers in window order
   bool lootMoney = false;

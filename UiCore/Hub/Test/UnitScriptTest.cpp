@@ -1,7 +1,8 @@
 // The unit script functions against a recording world: fake objects with update
 // words by level, the relation and creature answers of the unit code as test
 // values, party records, the name cache, and client tables written by the test
-// table writer. A real interpreter runs every call.
+// table writer; what the interface asks the object mirror itself (the PvP flag)
+// comes from units in a real object manager. A real interpreter runs every call.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -19,6 +20,9 @@
 #include "GameUIParty.h"
 #include "GameUIServices.h"
 #include "GameUITestSupport.h"
+#include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "ObjectTestUtil.h"
 #include "ScriptEvents.h"
 #include "TestClientDB.h"
 #include "TestConsole.h"
@@ -32,6 +36,8 @@ const uint64_t kFriend = 0x30;
 const uint64_t kFarMember = 0x40;   // party1, out of view: dead
 const uint64_t kHurtMember = 0x41;  // party2, out of view: half health
 const uint64_t kCorpse = 0x50;
+// The PvP bit of UNIT_FIELD_FLAGS.
+const uint32_t kPvP = 0x1000;
 
 uint32_t Bits(float value) {
   uint32_t bits;
@@ -63,15 +69,17 @@ void Row(dbtest::KdbcWriter& w, std::map<size_t, int32_t> values, std::map<size_
 void LoadTables() {
   if (g_chrRacesDB.IsLoaded()) return;
   dbtest::KdbcWriter races(ChrRacesRec::kColumnKinds);
-  Row(races, {{0, 1}, {2, 5}}, {{15, "Human"}, {17, "Mensch"}});
-  Row(races, {{0, 2}, {2, 6}}, {{15, "Orc"}, {17, "Ork"}});
+  // Both races have a display for both sexes, which the object manager's players need.
+  Row(races, {{0, 1}, {2, 5}, {4, 1}, {5, 1}}, {{15, "Human"}, {17, "Mensch"}});
+  Row(races, {{0, 2}, {2, 6}, {4, 1}, {5, 1}}, {{15, "Orc"}, {17, "Ork"}});
   LOAD(g_chrRacesDB, races);
   dbtest::KdbcWriter classes(ChrClassesRec::kColumnKinds);
   Row(classes, {{0, 4}}, {{5, "Schurke"}, {14, "ROGUE"}});
   LOAD(g_chrClassesDB, classes);
   dbtest::KdbcWriter templates(FactionTemplateRec::kColumnKinds);
-  Row(templates, {{0, 5}, {2, 0x3}});
-  Row(templates, {{0, 6}, {2, 0x4}});
+  // The two are enemies of each other (the object manager's units' reactions).
+  Row(templates, {{0, 5}, {2, 0x3}, {4, 0x4}});
+  Row(templates, {{0, 6}, {2, 0x4}, {4, 0x3}});
   LOAD(g_factionTemplateDB, templates);
   // The first group's bit is set for template 5 too, but it has no localised name.
   dbtest::KdbcWriter groups(FactionGroupRec::kColumnKinds);
@@ -108,8 +116,8 @@ void LoadTables() {
 struct UnitFacts {
   std::map<uint64_t, std::map<std::pair<uint32_t, uint32_t>, uint32_t>> words;  // level, word
   std::map<std::pair<uint64_t, uint64_t>, int32_t> reaction;
-  std::set<std::pair<uint64_t, uint64_t>> attack, assist, cooperate;
-  std::set<uint64_t> pvp, trivial, deadOrGhost;
+  std::set<std::pair<uint64_t, uint64_t>> attack, cooperate;
+  std::set<uint64_t> trivial, deadOrGhost;
   std::map<uint64_t, uint32_t> factionTemplate, creatureType, creatureFamily, rank, keptHealth;
   std::map<uint64_t, float> facing;
   std::map<std::pair<uint64_t, uint32_t>, std::pair<int32_t, int32_t>> skill;
@@ -138,9 +146,7 @@ GAMEUIWORLDHOOKS Hooks() {
   h.objectName = [](uint64_t g) { return g_world.names.count(g) ? g_world.names[g].c_str() : nullptr; };
   h.unitReaction = [](uint64_t a, uint64_t b) { return s_facts.reaction.count({a, b}) ? s_facts.reaction[{a, b}] : 3; };
   h.canAttack = [](uint64_t a, uint64_t b) { return s_facts.attack.count({a, b}) > 0; };
-  h.unitCanAssist = [](uint64_t a, uint64_t b) { return s_facts.assist.count({a, b}) > 0; };
   h.unitCanCooperate = [](uint64_t a, uint64_t b) { return s_facts.cooperate.count({a, b}) > 0; };
-  h.unitIsPvP = [](uint64_t g) { return s_facts.pvp.count(g) > 0; };
   h.unitIsTrivial = [](uint64_t g) { return s_facts.trivial.count(g) > 0; };
   h.isDeadOrGhost = [](uint64_t g) { return s_facts.deadOrGhost.count(g) > 0; };
   h.unitFactionTemplate = [](uint64_t g) { return Get(s_facts.factionTemplate, g); };
@@ -196,8 +202,11 @@ enum : uint32_t {
 class UnitScriptTest : public UiTest {
 protected:
   void SetUp() override {
+    objtest::InitLogs();
     UiTest::SetUp();
+    // The test's tables first: the object world keeps a race table it finds loaded.
     LoadTables();
+    objtest::EnterWorld(&m_client);
     g_currentLocale = 0;
     s_facts = UnitFacts{};
     World();
@@ -214,6 +223,7 @@ protected:
   void TearDown() override {
     PartyMembersChanged();
     ScriptEventsUnregisterScriptFunctions();
+    objtest::LeaveWorld();
     UiTest::TearDown();
   }
   // The call's first answers, as many as expected has, joined by commas.
@@ -314,7 +324,16 @@ protected:
     rival.typeMask = 0x19;
     rival.fields = {{U_AURA + 1, 101}, {U_AURAFLAGS, 0x20}, {U_HEALTH, 0}, {U_MAXHEALTH, 90}};
     s_facts.words[kRival][{4, 7}] = 0x10;  // a ghost
-    s_facts.pvp.insert(kRival);
+    // Its PvP flag and its side (template 6, the player's enemy) are the object
+    // manager's units' own, as are the player's and the friendly unit's side
+    // (template 5); the boar's flags are clear.
+    objtest::DispatchUpdate(
+        &m_client,
+        {testupdate::Create(kPlayer, 4, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 5}}, 0x1),
+         testupdate::Create(kRival, 4, testupdate::Move(), {{UNIT_FIELD_FLAGS, kPvP}, {UNIT_FIELD_FACTIONTEMPLATE, 6}}),
+         testupdate::Create(kBoar, 3, testupdate::Move(), {}),
+         testupdate::Create(kFriend, 3, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 5}})});
+    for (uint64_t guid : {kPlayer, kRival, kBoar, kFriend}) ASSERT_TRUE(ClntObjMgrFindObject(guid));
     s_facts.deadOrGhost.insert(kRival);
     g_world.mouseover = kRival;
 
@@ -327,7 +346,6 @@ protected:
                        {U_AURAFLAGS + 4, 0x40}, {U_HEALTH, 5},     {U_MAXHEALTH, 5},   {U_LEVEL, 2}};
     s_facts.reaction[{kFriend, kPlayer}] = 4;
     s_facts.cooperate.insert({kFriend, kPlayer});
-    s_facts.assist.insert({kPlayer, kFriend});
     g_world.npc = kFriend;
 
     auto& corpse = g_world.objects[kCorpse];
@@ -342,6 +360,7 @@ protected:
   }
 
   GAMEUIWORLDHOOKS m_hooks;
+  NetClient m_client;
 };
 
 // Every row with a usage text raises exactly it when its unit argument is missing.
