@@ -11,8 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cfloat>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -216,7 +216,8 @@ void PlainChunkParse(const uint8_t* block, PlainChunk* chunk) {
     NQuorrel::C3Vector& p = chunk->vertices[v];
     p = NQuorrel::C3Vector(stepX * (float(row) + half), stepY * (float(centre ? column - 9 : column) + half),
                            Read<float>(heights + 4 * v));
-    chunk->low = NQuorrel::C3Vector(std::min(chunk->low.x, p.x), std::min(chunk->low.y, p.y), std::min(chunk->low.z, p.z));
+    chunk->low =
+        NQuorrel::C3Vector(std::min(chunk->low.x, p.x), std::min(chunk->low.y, p.y), std::min(chunk->low.z, p.z));
     chunk->high =
         NQuorrel::C3Vector(std::max(chunk->high.x, p.x), std::max(chunk->high.y, p.y), std::max(chunk->high.z, p.z));
     const int8_t* n = reinterpret_cast<const int8_t*>(normals + 3 * v);

@@ -174,8 +174,8 @@ struct Plain {
     snprintf(token, sizeof(token), "%s%s", "COMBATHIT", "OTHEROTHER");
     auto it = strings.find(token);
     if (it != strings.end())
-      snprintf(chat[next++ % chat.size()].data(), 512, it->second.c_str(), attacker->name.c_str(),
-               victim->name.c_str(), s.damage);
+      snprintf(chat[next++ % chat.size()].data(), 512, it->second.c_str(), attacker->name.c_str(), victim->name.c_str(),
+               s.damage);
   }
 };
 

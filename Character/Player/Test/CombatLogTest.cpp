@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "Base/CDataStore.h"
 #include "ChatFrame.h"
 #include "ConsoleVar.h"
 #include "DBClient.h"
@@ -24,7 +25,6 @@
 #include "SLog.h"
 #include "ScriptEvents.h"
 #include "TableRows.h"
-#include "Base/CDataStore.h"
 #include "UnitClientHooks.h"
 #include "UnitCombat.h"
 #include "UnitCombatLog.h"
