@@ -35,6 +35,11 @@ MAPCHUNKHOOKS s_hooks = {};
 #define MAPCHUNK_CHECK(expr, text) \
   if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "MapChunk", __LINE__, text, 0, 1)
 
+// fminf and fmaxf of a bound that is never NaN: a NaN value leaves it, as there. Inline,
+// where the library calls were a fifth of creating a chunk.
+float Lower(float bound, float value) { return value < bound ? value : bound; }
+float Higher(float bound, float value) { return value > bound ? value : bound; }
+
 bool IsRefused(const CMapArea* area, int32_t index) { return (area->m_refusedChunks[index / 32] >> (index % 32)) & 1; }
 
 CMapArea* ChunkArea(const CMapChunk* chunk) {
@@ -63,8 +68,8 @@ void BuildVertices(CMapChunk* chunk, const uint8_t* mcvt, const uint8_t* mcnr) {
       vertex.y += stepY * 0.5f;
     }
     vertex.z = MapRead<float>(mcvt + 4 * v);
-    low = {fminf(low.x, vertex.x), fminf(low.y, vertex.y), fminf(low.z, vertex.z)};
-    high = {fmaxf(high.x, vertex.x), fmaxf(high.y, vertex.y), fmaxf(high.z, vertex.z)};
+    low = {Lower(low.x, vertex.x), Lower(low.y, vertex.y), Lower(low.z, vertex.z)};
+    high = {Higher(high.x, vertex.x), Higher(high.y, vertex.y), Higher(high.z, vertex.z)};
   }
   chunk->m_bounds.min = low + chunk->m_chunkPosition;
   chunk->m_bounds.max = high + chunk->m_chunkPosition;

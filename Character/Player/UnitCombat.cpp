@@ -94,14 +94,18 @@ int32_t OnSwingFailure(NETMESSAGE msgId, CDataStore* msg) {
 
 int32_t OnAttackerStateUpdate(NETMESSAGE msgId, CDataStore* msg) {
   AttackerStateInfo info;
-  if (!ReadAttackerStateUpdate(msg, &info)) return Refuse(msg, msgId, "bad swing");
-  if (CGUnit_C* attacker = UnitCombatUnitPtr(info.attacker)) {
+  CGObject_C* victimObject = nullptr;
+  if (!ReadAttackerStateUpdate(msg, &info, &victimObject)) return Refuse(msg, msgId, "bad swing");
+  // Each side is looked up once, for the swing and its log line: every look-up is a
+  // pair of clock reads, and nothing in between removes an object.
+  CGObject_C* attackerObject = ClntObjMgrObjectPtr(info.attacker, __FILE__, __LINE__);
+  if (CGUnit_C* attacker = UnitCombatAsUnit(attackerObject)) {
     attacker->m_combat.pending = 0;
     UnitCombatOnAttackerStateUpdate(attacker, info);
-  } else if (CGUnit_C* victim = UnitCombatUnitPtr(info.victim)) {
+  } else if (CGUnit_C* victim = UnitCombatAsUnit(victimObject)) {
     UnitCombatApplyHit(victim, info);
   }
-  CombatLogOnAttackerStateUpdate(info);
+  CombatLogOnAttackerStateUpdate(info, attackerObject, victimObject);
   return 1;
 }
 
@@ -118,7 +122,7 @@ int32_t OnEnvironmentalDamage(NETMESSAGE msgId, CDataStore* msg) {
 
 }  // namespace
 
-bool ReadAttackerStateUpdate(CDataStore* msg, AttackerStateInfo* info) {
+bool ReadAttackerStateUpdate(CDataStore* msg, AttackerStateInfo* info, CGObject_C** victimObject) {
   AttackerStateInfoClear(*info);
   uint8_t count = 0;
   msg->Get32(info->hitInfo).Get64(info->attacker).Get64(info->victim).Get32(info->totalDamage).Get8(count);
@@ -134,7 +138,9 @@ bool ReadAttackerStateUpdate(CDataStore* msg, AttackerStateInfo* info) {
   if (msg->IsOverread() || !info->attacker || !info->victim || info->attacker == info->victim ||
       info->newVictimState >= NUM_VICTIMSTATES)
     return false;
-  AdjustVictimState(UnitCombatUnitPtr(info->victim), info);
+  CGObject_C* victim = ClntObjMgrObjectPtr(info->victim, __FILE__, __LINE__);
+  if (victimObject) *victimObject = victim;
+  AdjustVictimState(UnitCombatAsUnit(victim), info);
   return true;
 }
 

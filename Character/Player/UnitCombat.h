@@ -16,6 +16,7 @@
 #include "Quorrel/C3Vector.h"
 
 class CDataStore;
+class CGObject_C;
 class CGUnit_C;
 
 // ---- SMSG_ATTACKERSTATEUPDATE
@@ -50,8 +51,9 @@ enum VICTIMSTATE : uint32_t {
 // Reads the body of SMSG_ATTACKERSTATEUPDATE into a zeroed info (every school -1)
 // and adjusts the victim state by the victim's equipment. False for a protocol
 // error: a cut body, a GUID of 0, one GUID as attacker and victim, a state of 9 or
-// more. Sub-damages past the fifth are read and dropped.
-bool ReadAttackerStateUpdate(CDataStore* msg, AttackerStateInfo* info);
+// more. Sub-damages past the fifth are read and dropped. The victim's object, looked
+// up for the adjustment, goes to victimObject when one is given.
+bool ReadAttackerStateUpdate(CDataStore* msg, AttackerStateInfo* info, CGObject_C** victimObject = nullptr);
 // States 1, 4, 5 and 8 count as hits for the wound sound.
 bool UnitCombatStateIsHit(uint32_t state);
 

@@ -125,18 +125,25 @@ bool CombatLogInRange(uint64_t guid, uint32_t* affiliation, CGObject_C** object,
 bool CombatLogPairInRange(uint64_t sourceGuid, uint32_t* sourceAffiliation, CGObject_C** sourceObject,
                           CGUnit_C** sourceUnit, uint64_t targetGuid, uint32_t* targetAffiliation,
                           CGObject_C** targetObject, CGUnit_C** targetUnit) {
-  const CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   *sourceObject = ObjectOf(sourceGuid);
   *targetObject = ObjectOf(targetGuid);
-  *sourceAffiliation = Affiliation(player, sourceGuid, *sourceObject);
-  *targetAffiliation = Affiliation(player, targetGuid, *targetObject);
-  *sourceUnit = UnitOf(*sourceObject);
-  *targetUnit = UnitOf(*targetObject);
-  if (!*targetObject || !player) return false;
+  return CombatLogFoundPairInRange(sourceGuid, *sourceObject, sourceAffiliation, sourceUnit, targetGuid, *targetObject,
+                                   targetAffiliation, targetUnit);
+}
+
+bool CombatLogFoundPairInRange(uint64_t sourceGuid, CGObject_C* sourceObject, uint32_t* sourceAffiliation,
+                               CGUnit_C** sourceUnit, uint64_t targetGuid, CGObject_C* targetObject,
+                               uint32_t* targetAffiliation, CGUnit_C** targetUnit) {
+  const CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
+  *sourceAffiliation = Affiliation(player, sourceGuid, sourceObject);
+  *targetAffiliation = Affiliation(player, targetGuid, targetObject);
+  *sourceUnit = UnitOf(sourceObject);
+  *targetUnit = UnitOf(targetObject);
+  if (!targetObject || !player) return false;
   NQuorrel::C3Vector from = player->GetPosition();
-  const CGObject_C* source = *sourceObject ? *sourceObject : *targetObject;
+  const CGObject_C* source = sourceObject ? sourceObject : targetObject;
   return Within(source, from, CombatLogGetRange(*sourceAffiliation)) ||
-         Within(*targetObject, from, CombatLogGetRange(*targetAffiliation));
+         Within(targetObject, from, CombatLogGetRange(*targetAffiliation));
 }
 
 const char* CombatLogGetObjectName(uint64_t guid) {

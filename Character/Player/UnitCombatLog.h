@@ -47,6 +47,10 @@ bool CombatLogInRange(uint64_t guid, uint32_t* affiliation, CGObject_C** object,
 bool CombatLogPairInRange(uint64_t sourceGuid, uint32_t* sourceAffiliation, CGObject_C** sourceObject,
                           CGUnit_C** sourceUnit, uint64_t targetGuid, uint32_t* targetAffiliation,
                           CGObject_C** targetObject, CGUnit_C** targetUnit);
+// The same for sides the caller has already looked up (null where absent).
+bool CombatLogFoundPairInRange(uint64_t sourceGuid, CGObject_C* sourceObject, uint32_t* sourceAffiliation,
+                               CGUnit_C** sourceUnit, uint64_t targetGuid, CGObject_C* targetObject,
+                               uint32_t* targetAffiliation, CGUnit_C** targetUnit);
 const char* CombatLogGetObjectName(uint64_t guid);
 // Null for a school or power type without a name.
 const char* CombatLogGetSchoolName(uint32_t school);
@@ -69,7 +73,8 @@ uint32_t CombatLogDamageShieldChatType(uint32_t sourceAffiliation);
 uint32_t CombatLogGetSpellKind(uint32_t spell);
 
 // ---- Line makers
-void CombatLogOnAttackerStateUpdate(const AttackerStateInfo& info);
+// The swing's line; attacker and victim are its sides as the handler found them.
+void CombatLogOnAttackerStateUpdate(const AttackerStateInfo& info, CGObject_C* attacker, CGObject_C* victim);
 void CombatLogWriteSpellInterrupt(uint64_t interrupterGuid, uint64_t victimGuid, uint32_t spell);
 void CombatLogWriteSpellGo(uint64_t casterGuid, uint64_t targetGuid, uint32_t spell);
 void CombatLogWriteSpellCastOn(uint64_t casterGuid, uint64_t targetGuid, uint32_t spell);

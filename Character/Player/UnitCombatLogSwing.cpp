@@ -95,13 +95,13 @@ void CombatLogWriteAvoidance(const char* base, uint32_t sourceAffiliation, uint6
                      PairNames(form, CombatLogGetObjectName(sourceGuid), CombatLogGetObjectName(targetGuid)));
 }
 
-void CombatLogOnAttackerStateUpdate(const AttackerStateInfo& info) {
+void CombatLogOnAttackerStateUpdate(const AttackerStateInfo& info, CGObject_C* attackerObject,
+                                    CGObject_C* victimObject) {
   if (info.hitInfo & kHitNoLog) return;
   uint32_t sourceAff = 0, targetAff = 0;
-  CGObject_C *sourceObject = nullptr, *targetObject = nullptr;
   CGUnit_C *attacker = nullptr, *victim = nullptr;
-  if (!CombatLogPairInRange(info.attacker, &sourceAff, &sourceObject, &attacker, info.victim, &targetAff, &targetObject,
-                            &victim) ||
+  if (!CombatLogFoundPairInRange(info.attacker, attackerObject, &sourceAff, &attacker, info.victim, victimObject,
+                                 &targetAff, &victim) ||
       !victim)
     return;
   uint32_t form = CombatLogForm(sourceAff, targetAff);

@@ -5,7 +5,10 @@
 #include "UnitCombat.h"
 
 CGUnit_C* UnitCombatUnitPtr(uint64_t guid) {
-  CGObject_C* object = guid ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
+  return UnitCombatAsUnit(guid ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr);
+}
+
+CGUnit_C* UnitCombatAsUnit(CGObject_C* object) {
   return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
 }
 

@@ -59,12 +59,12 @@ void UpdateTypeBit(uint32_t level, uint32_t w) {
   }
 }
 
-// bits >> by, across the words.
-void ShiftDown(const uint64_t* bits, uint32_t by, uint64_t* out) {
+// bits >> by, across the first `words` words (the rest are 0).
+void ShiftDown(const uint64_t* bits, uint32_t by, uint32_t words, uint64_t* out) {
   uint32_t whole = by >> 6, part = by & 63;
-  for (uint32_t i = 0; i < MIRROR_BIT_WORDS; ++i) {
-    uint64_t low = i + whole < MIRROR_BIT_WORDS ? bits[i + whole] : 0;
-    uint64_t high = i + whole + 1 < MIRROR_BIT_WORDS ? bits[i + whole + 1] : 0;
+  for (uint32_t i = 0; i < words; ++i) {
+    uint64_t low = i + whole < words ? bits[i + whole] : 0;
+    uint64_t high = i + whole + 1 < words ? bits[i + whole + 1] : 0;
     out[i] = part ? (low >> part) | (high << (64 - part)) : low;
   }
 }
@@ -259,15 +259,18 @@ void MirrorSentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint
   uint64_t reach[MIRROR_BIT_WORDS] = {};
   for (uint32_t w = 0; w < maskWords && w < 2 * MIRROR_BIT_WORDS; ++w)
     reach[w >> 1] |= uint64_t(mask[w]) << (32 * (w & 1));
+  // Shifting down moves bits lower only: past the sent mask's last word all stays 0,
+  // and a block mostly sends one or two mask words of the fourteen.
+  const uint32_t reachWords = ((maskWords < 2 * MIRROR_BIT_WORDS ? maskWords : 2 * MIRROR_BIT_WORDS) + 1) / 2;
   uint32_t widest = s_classSpans[object->m_typeID];
   if (own && object->m_fieldHandlers->m_span > widest) widest = object->m_fieldHandlers->m_span;
   for (uint32_t covered = 1; covered < widest; covered <<= 1) {
     uint64_t shifted[MIRROR_BIT_WORDS];
-    ShiftDown(reach, covered, shifted);
-    for (uint32_t i = 0; i < MIRROR_BIT_WORDS; ++i) reach[i] |= shifted[i];
+    ShiftDown(reach, covered, reachWords, shifted);
+    for (uint32_t i = 0; i < reachWords; ++i) reach[i] |= shifted[i];
   }
-  for (uint32_t i = 0; i < MIRROR_BIT_WORDS; ++i) {
-    out[i] = 0;
+  for (uint32_t i = 0; i < MIRROR_BIT_WORDS; ++i) out[i] = 0;
+  for (uint32_t i = 0; i < reachWords; ++i) {
     uint64_t ownBits = own ? own[i] : 0;
     for (uint64_t bits = (typeBits[i] | ownBits) & reach[i]; bits; bits &= bits - 1) {
       uint32_t bit = uint32_t(__builtin_ctzll(bits));

@@ -1,9 +1,11 @@
 // The day/night update of one frame over the sample's light table, the camera walking
 // past the hut's local light as the day runs on, and its light step alone (light
 // choice, local lights, derived colours, fog), against the plain way to the same
-// light: every light's values precomputed for each half-minute of the day, and each
-// frame the global light's blended toward the local lights around the camera by their
-// distance.
+// light: every light's values precomputed for each half-minute of the day, each frame
+// the global light's blended toward the local lights around the camera by their
+// distance, and the sky dome's colours blended toward the glow by a table. The whole
+// update (clouds, sun and moons, stars as well) is measured alone: the light's
+// reference is no measure of it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -85,13 +87,21 @@ BENCHMARK(BM_DayNightComputeLight);
 
 // The values of every light at every half-minute, made before the run; per frame the
 // global light's are taken and moved toward each local light in reach, by a weight
-// that falls from 1 at its inner radius to 0 at its outer one.
+// that falls from 1 at its inner radius to 0 at its outer one; then the dome's four
+// rings of 24 colours, each its ring's colour moved toward the glow colour by the
+// glow's share at its bearing, from a table of 256 bearings.
 void BM_ReferenceLightBlend(benchmark::State& state) {
   LoadSampleLights();
   const TSFixedArray<LightData>& lights = DayNightGetLights();
   std::vector<std::vector<DNLightValues>> tables(lights.Count(), std::vector<DNLightValues>(2880));
   for (uint32_t i = 0; i < lights.Count(); ++i)
     for (uint32_t t = 0; t < 2880; ++t) LightParamsEvaluate(t, &tables[i][t], lights[i].params[0]);
+  float glow[256];
+  for (uint32_t i = 0; i < 256; ++i) {
+    const float u = float(i) / 256.0f;
+    glow[i] = u < 0.375f ? 1.0f - u / 0.375f : u < 0.5f ? -(u - 0.375f) * 4.0f : -0.5f + (u - 0.5f);
+  }
+  NQuorrel::CImVector dome[4 * 24];
   uint32_t frame = 0;
   for (auto _ : state) {
     const NQuorrel::C3Vector camera = CameraAt(frame);
@@ -116,14 +126,28 @@ void BM_ReferenceLightBlend(benchmark::State& state) {
       values.glowScale += w * (local.glowScale - values.glowScale);
       values.cloudDensity += w * (local.cloudDensity - values.cloudDensity);
     }
+    const float g = values.glowScale * 0.5f;
+    const float heading = float(frame % 360) / 360.0f;
+    for (uint32_t ring = 0; ring < 4; ++ring) {
+      const NQuorrel::CImVector& t = values.trackColors[ring + 3];
+      const NQuorrel::CImVector& l = values.trackColors[3];
+      for (uint32_t j = 0; j < 24; ++j) {
+        float u = heading + 0.25f - float(j) / 24.0f;
+        u -= std::floor(u);
+        const float o = glow[uint32_t(u * 256.0f) & 255];
+        const float f = o >= 0.0f ? g * (1.0f - o) : -o * g;
+        dome[ring * 24 + j] = NQuorrel::CImVector(uint8_t(t.b + f * (l.b - t.b)), uint8_t(t.g + f * (l.g - t.g)),
+                                                  uint8_t(t.r + f * (l.r - t.r)), 0xFF);
+      }
+    }
     benchmark::DoNotOptimize(values);
+    benchmark::DoNotOptimize(dome);
     ++frame;
   }
   state.counters["lights"] = double(lights.Count());
 }
 BENCHMARK(BM_ReferenceLightBlend);
 
-BENCH_COMPARE(BM_DayNightUpdate, BM_ReferenceLightBlend);
 BENCH_COMPARE(BM_DayNightComputeLight, BM_ReferenceLightBlend);
 
 }  // namespace

@@ -5,10 +5,13 @@
 // chunk the same frames created copied. Each
 // run reports the median and the 99th percentile of its frames (p50_ms, p99_ms): the
 // aim is 4 ms, bar the one chunk that may overrun the budget. And one tile of the
-// sample parsed with its 256 chunks created, against copying the tile's bytes.
+// sample parsed with its 256 chunks created, against the plain parse of the same
+// tile: each chunk found through the chunk index, its vertices, normals and bounds
+// built, its alpha maps expanded to 16-bit texels.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -18,6 +21,8 @@
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapChunkFormat.h"
+#include "MapDefs.h"
 #include "MapGrid.h"
 #include "MapStream.h"
 #include "SampleMap.h"
@@ -168,18 +173,91 @@ void BM_ParseTileAndCreateChunks(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseTileAndCreateChunks)->Unit(benchmark::kMillisecond);
 
-void BM_ReferenceCopyTile(benchmark::State& state) {
+// The plain parse: the chunk index found by walking the tile's blocks, and per chunk
+// a record with its vertices, normals and bounds and one 64 x 64 texture of 16-bit
+// texels per alpha map, as the program's layers are filled (the bench's world has
+// terrain shadows off, so neither side expands a shadow map). The records are kept
+// from one parse to the next, as the program pools its chunks and textures.
+struct PlainChunk {
+  NQuorrel::C3Vector vertices[MAP_CHUNK_VERTEX_COUNT];
+  NQuorrel::C3Vector normals[MAP_CHUNK_VERTEX_COUNT];
+  NQuorrel::C3Vector low, high;
+  uint16_t textures[MAP_CHUNK_MAX_LAYERS][64 * 64];
+  uint32_t textureCount;
+};
+
+template <class T>
+T Read(const uint8_t* p) {
+  T value;
+  std::memcpy(&value, p, sizeof(T));
+  return value;
+}
+
+const uint8_t* ChunkIndex(const std::vector<uint8_t>& tile) {
+  for (size_t at = 0; at + sizeof(SIffChunk) <= tile.size();) {
+    const SIffChunk block = Read<SIffChunk>(tile.data() + at);
+    if (block.token == MAP_TAG('M', 'C', 'I', 'N')) return tile.data() + at + sizeof(SIffChunk);
+    at += sizeof(SIffChunk) + block.size;
+  }
+  return nullptr;
+}
+
+void PlainChunkParse(const uint8_t* block, PlainChunk* chunk) {
+  const SMChunk header = Read<SMChunk>(block + sizeof(SIffChunk));
+  const uint8_t* heights = block + header.ofsHeight + sizeof(SIffChunk);
+  const uint8_t* normals = block + header.ofsNormal + sizeof(SIffChunk);
+  const float stepX = -MAP_CHUNK_EDGE / 8.0f, stepY = -MAP_CHUNK_EDGE / 8.0f;
+  chunk->low = NQuorrel::C3Vector(FLT_MAX, FLT_MAX, FLT_MAX);
+  chunk->high = NQuorrel::C3Vector(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+  for (uint32_t v = 0; v < MAP_CHUNK_VERTEX_COUNT; ++v) {
+    const uint32_t row = v / 17, column = v % 17;
+    const bool centre = column > 8;
+    const float half = centre ? 0.5f : 0.0f;
+    NQuorrel::C3Vector& p = chunk->vertices[v];
+    p = NQuorrel::C3Vector(stepX * (float(row) + half), stepY * (float(centre ? column - 9 : column) + half),
+                           Read<float>(heights + 4 * v));
+    chunk->low =
+        NQuorrel::C3Vector(std::min(chunk->low.x, p.x), std::min(chunk->low.y, p.y), std::min(chunk->low.z, p.z));
+    chunk->high =
+        NQuorrel::C3Vector(std::max(chunk->high.x, p.x), std::max(chunk->high.y, p.y), std::max(chunk->high.z, p.z));
+    const int8_t* n = reinterpret_cast<const int8_t*>(normals + 3 * v);
+    chunk->normals[v] = NQuorrel::C3Vector(n[0] / 127.0f, n[1] / 127.0f, n[2] / 127.0f);
+  }
+  chunk->textureCount = 0;
+  const uint8_t* layers = block + header.ofsLayer + sizeof(SIffChunk);
+  const uint8_t* alpha = block + header.ofsAlpha + sizeof(SIffChunk);
+  for (uint32_t l = 0; l < header.nLayers; ++l) {
+    const SMLayer layer = Read<SMLayer>(layers + l * sizeof(SMLayer));
+    if (!(layer.props & CHUNK_LAYER_FLAG_ALPHA)) continue;
+    uint16_t* texels = chunk->textures[chunk->textureCount++];
+    const uint8_t* values = alpha + layer.offsAlpha;
+    for (uint32_t i = 0; i < 64 * 64; i += 2) {
+      texels[i] = uint16_t((values[i / 2] & 0x0F) << 12 | 0x0FFF);
+      texels[i + 1] = uint16_t((values[i / 2] >> 4) << 12 | 0x0FFF);
+    }
+  }
+}
+
+void BM_ReferenceParseTile(benchmark::State& state) {
   const std::vector<uint8_t>& tile = SampleTile();
-  std::vector<uint8_t> copy(tile.size());
+  const uint8_t* index = ChunkIndex(tile);
+  if (!index) {
+    state.SkipWithError("the sample tile has no chunk index");
+    return;
+  }
+  std::vector<PlainChunk> chunks(MAP_CHUNKS_PER_AREA);
   for (auto _ : state) {
-    std::memcpy(copy.data(), tile.data(), tile.size());
-    benchmark::DoNotOptimize(copy.data());
+    for (uint32_t i = 0; i < MAP_CHUNKS_PER_AREA; ++i) {
+      const SMChunkInfo info = Read<SMChunkInfo>(index + i * sizeof(SMChunkInfo));
+      PlainChunkParse(tile.data() + info.offset, &chunks[i]);
+    }
+    benchmark::DoNotOptimize(chunks.data());
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(tile.size()));
 }
-BENCHMARK(BM_ReferenceCopyTile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceParseTile)->Unit(benchmark::kMillisecond);
 
-BENCH_COMPARE(BM_ParseTileAndCreateChunks, BM_ReferenceCopyTile);
+BENCH_COMPARE(BM_ParseTileAndCreateChunks, BM_ReferenceParseTile);
 
 }  // namespace

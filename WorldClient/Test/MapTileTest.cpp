@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,24 @@ TEST_F(MapTileTest, VerticesRunFromTheCornerTowardSmallerXAndY) {
   EXPECT_FLOAT_EQ(chunk->m_bounds.min.z, chunk->m_chunkPosition.z);
   EXPECT_FLOAT_EQ(chunk->m_bounds.max.z, chunk->m_chunkPosition.z + 8.0f);
   EXPECT_EQ(chunk->m_chunkPosition.z, 1.0f);
+}
+
+// Heights that are not numbers leave the bounds to the others: the highest and lowest
+// column of every row made NaN (heights are index % 17 × 0.5).
+TEST_F(MapTileTest, HeightsThatAreNotNumbersLeaveTheBoundsToTheOthers) {
+  CMapArea* area = Load(31, 32, MapTileFixture(31, 32));
+  uint8_t* block = area->m_rawAreaData + area->m_chunkInfo[1].offset;
+  SMChunk header;
+  memcpy(&header, block + 8, sizeof(header));
+  uint8_t* heights = block + header.ofsHeight + 8;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (uint32_t v = 0; v < MAP_CHUNK_VERTEX_COUNT; ++v)
+    if (v % 17 == 0 || v % 17 == 16) memcpy(heights + 4 * v, &nan, 4);
+  ASSERT_TRUE(PrepareMapChunk(area, 1, 0));
+  CMapChunk* chunk = area->m_chunkTable[1];
+  EXPECT_FLOAT_EQ(chunk->m_bounds.min.z, chunk->m_chunkPosition.z + 0.5f);
+  EXPECT_FLOAT_EQ(chunk->m_bounds.max.z, chunk->m_chunkPosition.z + 7.5f);
+  EXPECT_FLOAT_EQ(chunk->m_bounds.max.x, chunk->m_chunkPosition.x);
 }
 
 // Chunk (15, 5) of area (3, 7) and chunk (0, 5) of area (4, 7) are neighbours 1 and 3

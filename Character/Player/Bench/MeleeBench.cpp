@@ -1,10 +1,14 @@
-// SMSG_ATTACKERSTATEUPDATE with 200 units in range, through the message layer and
-// to the handler directly, each swing held on its attacker and landed on its victim
-// when the attacker's next swing arrives (with its combat-log line), against a plain
-// loop that reads the same fields from the same bytes into records kept per unit.
+// SMSG_ATTACKERSTATEUPDATE with 200 units in range of the active player, through the
+// message layer and to the handler directly, each swing held on its attacker and
+// landed on its victim when the attacker's next swing arrives, with its combat-log
+// line, against the plain version of the same work.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Base/CDataStore.h"
@@ -20,16 +24,20 @@
 #include "ObjectTestUtil.h"
 #include "ScriptEvents.h"
 #include "UnitCombat.h"
+#include "UnitMovement.h"
 
 using namespace testupdate;
 
 namespace {
 
+const uint64_t kPlayer = 7;
 const uint64_t kUnit = 0xF130000000000000ull;
 const uint32_t kUnits = 200;
 const uint32_t kMessages = 400;
 
-uint64_t NoPlayer() { return 0; }
+const char kStrings[] = "COMBATHITOTHEROTHER = '%s hits %s for %d.' ";
+
+uint64_t ActivePlayer() { return ClntObjMgrGetActivePlayer(); }
 int32_t Dropped(CDataStore*) { return 1; }
 
 struct World {
@@ -40,11 +48,15 @@ struct World {
     FrameScript_Initialize();
     ScriptEventNames();
     FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
+    FrameScript_ExecuteText(kStrings, "strings");
     static GAMEUIWORLDHOOKS world = {};
-    world.activePlayer = NoPlayer;
+    world.activePlayer = ActivePlayer;
     GameUIWorldSetHooks(&world);
     static const GAMEUINETHOOKS net = {Dropped, [](NETMESSAGE, MESSAGE_HANDLER, void*) {}, [](NETMESSAGE) {}};
     GameUINetSetHooks(&net);
+    Move here;
+    objtest::DispatchUpdate(&client, {Create(kPlayer, 4, here, {{UNIT_FIELD_HEALTH, 100}}, 0x1)});
+    UnitSetActiveMover(kPlayer);
     for (uint32_t i = 0; i < kUnits; i += 50) {
       std::vector<Bytes> blocks;
       for (uint32_t k = i; k < i + 50; ++k) {
@@ -60,6 +72,7 @@ struct World {
   ~World() {
     UnitCombatShutdown();
     GameUITargetReset();
+    UnitClearActiveMover();
     objtest::LeaveWorld();
     GameUINetSetHooks(nullptr);
     GameUIWorldSetHooks(nullptr);
@@ -108,7 +121,11 @@ void BM_AttackerStateHandler(benchmark::State& state) {
 }
 BENCHMARK(BM_AttackerStateHandler);
 
-// Reference: the same fields read from the same bytes into a record per attacker.
+// Reference: the plain version of the same work. The same fields read from the same
+// bytes; both sides found in a hash table of units (name, position, health); the
+// attacker's held swing landed on its victim and the new one held; the pair
+// range-checked against the player; the line's text found by its token in a hash
+// table of strings and formatted with snprintf into a ring of chat lines.
 struct Swing {
   uint64_t attacker, victim;
   uint32_t hitInfo, state;
@@ -116,10 +133,56 @@ struct Swing {
   float parts[5];
 };
 
+struct PlainUnit {
+  std::string name;
+  float x, y;
+  int32_t health;
+  Swing pending;
+  bool holding;
+};
+
+struct Plain {
+  std::unordered_map<uint64_t, PlainUnit> units;
+  std::unordered_map<std::string, std::string> strings;
+  std::vector<std::array<char, 512>> chat = std::vector<std::array<char, 512>>(64);
+  uint32_t next = 0;
+
+  Plain() {
+    for (uint32_t k = 0; k < kUnits; ++k)
+      units[kUnit + k] = {"Unknown Being", float(k % 20), float(k / 20), 1000, {}, false};
+    strings["COMBATHITOTHEROTHER"] = "%s hits %s for %d.";
+  }
+  PlainUnit* Find(uint64_t guid) {
+    auto it = units.find(guid);
+    return it == units.end() ? nullptr : &it->second;
+  }
+  static bool Near(const PlainUnit& u) { return u.x * u.x + u.y * u.y < 30.0f * 30.0f; }
+
+  void OnSwing(const Swing& s) {
+    PlainUnit* attacker = Find(s.attacker);
+    PlainUnit* victim = Find(s.victim);
+    if (attacker) {
+      if (attacker->holding)
+        if (PlainUnit* earlier = Find(attacker->pending.victim)) earlier->health -= attacker->pending.damage;
+      attacker->pending = s;
+      attacker->holding = true;
+    } else if (victim) {
+      victim->health -= s.damage;
+    }
+    if (!attacker || !victim || !(Near(*attacker) || Near(*victim))) return;
+    char token[64];
+    snprintf(token, sizeof(token), "%s%s", "COMBATHIT", "OTHEROTHER");
+    auto it = strings.find(token);
+    if (it != strings.end())
+      snprintf(chat[next++ % chat.size()].data(), 512, it->second.c_str(), attacker->name.c_str(), victim->name.c_str(),
+               s.damage);
+  }
+};
+
 void BM_ReferenceReadSwings(benchmark::State& state) {
   std::vector<Bytes> messages;
   for (uint32_t m = 0; m < kMessages; ++m) messages.push_back(SwingMessage(m));
-  std::vector<Swing> pending(kUnits);
+  Plain plain;
   uint32_t i = 0;
   for (auto _ : state) {
     const uint8_t* p = messages[i++ % kMessages].b.data() + 2;
@@ -132,8 +195,8 @@ void BM_ReferenceReadSwings(benchmark::State& state) {
     const uint8_t* part = p + 25;
     for (uint32_t k = 0; k < count && k < 5; ++k, part += 16) memcpy(&s.parts[k], part + 4, 4);
     memcpy(&s.state, part, 4);
-    pending[(s.attacker - kUnit) % kUnits] = s;
-    benchmark::DoNotOptimize(pending.data());
+    plain.OnSwing(s);
+    benchmark::DoNotOptimize(plain.chat.data());
   }
   state.SetItemsProcessed(int64_t(state.iterations()));
 }

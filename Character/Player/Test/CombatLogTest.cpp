@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "Base/CDataStore.h"
 #include "ChatFrame.h"
 #include "ConsoleVar.h"
 #include "DBClient.h"
@@ -25,6 +26,7 @@
 #include "ScriptEvents.h"
 #include "TableRows.h"
 #include "UnitClientHooks.h"
+#include "UnitCombat.h"
 #include "UnitCombatLog.h"
 #include "UnitMovement.h"
 
@@ -195,6 +197,10 @@ protected:
     if (damage) info.subDamage[0] = {0, float(damage), 0, 0};
     return info;
   }
+  // The swing's line with its sides looked up, as the melee handler passes them.
+  static void LogSwing(const AttackerStateInfo& info) {
+    CombatLogOnAttackerStateUpdate(info, ClntObjMgrFindObject(info.attacker), ClntObjMgrFindObject(info.victim));
+  }
 
   NetClient m_client;
   Recorder m_recorder;
@@ -224,15 +230,41 @@ TEST_F(CombatLogTest, RangesComeFromTheVariablesByAffiliation) {
   CVar_Set(creature, "30", true, false, false);
 }
 
+// The handler looks each side up once and hands both to the log line: known sides
+// either way round, and an attacker or a victim the client does not know.
+TEST_F(CombatLogTest, ASwingMessageLogsTheSidesItsHandlerFound) {
+  struct {
+    uint64_t attacker, victim;
+    std::string expected;
+  } cases[] = {
+      {kBoar, kPlayer, Line(37, "Sample Boar hits you for 3.")},
+      {kPlayer, kBoar, Line(27, "You hit Sample Boar for 3.")},
+      {0xF130000000000099ull, kPlayer, ""},
+      {kPlayer, 0xF130000000000099ull, ""},
+  };
+  for (const auto& c : cases) {
+    Bytes b;
+    b.u32(0x2).u64(c.attacker).u64(c.victim).u32(3).u8(1).u32(0).f32(3).u32(3).u32(0);
+    b.u32(1).u32(0).u32(0).u32(0).u32(0);
+    CDataStore msg;
+    msg.m_data = b.b.data();
+    msg.m_alloc = CDataStore::BORROWED;
+    msg.m_size = uint32_t(b.b.size());
+    msg.m_read = 0;
+    EXPECT_EQ(UnitCombatOnMessage(nullptr, SMSG_ATTACKERSTATEUPDATE, 0, &msg), 1);
+    EXPECT_EQ(Lines(), c.expected) << std::hex << c.attacker;
+  }
+}
+
 TEST_F(CombatLogTest, APartySwingAtANearCreatureShowsButPartyHealsNeverDo) {
-  CombatLogOnAttackerStateUpdate(Swing(kParty, kBoar, 1, 5));
+  LogSwing(Swing(kParty, kBoar, 1, 5));
   EXPECT_EQ(Lines(), Line(31, "Ally hits Sample Boar for 5."));
   // The same swing at a creature beyond 30 yards, and a party heal however close.
-  CombatLogOnAttackerStateUpdate(Swing(kParty, kFarBoar, 1, 5));
+  LogSwing(Swing(kParty, kFarBoar, 1, 5));
   CombatLogWriteHeal(kParty2, kParty, kShield, 30);
   EXPECT_EQ(Lines(), "");
   // The player's own events are always near enough.
-  CombatLogOnAttackerStateUpdate(Swing(kPlayer, kFarBoar, 1, 9));
+  LogSwing(Swing(kPlayer, kFarBoar, 1, 9));
   EXPECT_EQ(Lines(), Line(27, "You hit Sample Boar for 9."));
 }
 
@@ -273,7 +305,7 @@ TEST_F(CombatLogTest, SwingLinesByOutcome) {
       {"victim gone", Swing(kPlayer, 0x99, 1, 5), ""},
   };
   for (const auto& c : cases) {
-    CombatLogOnAttackerStateUpdate(c.info);
+    LogSwing(c.info);
     EXPECT_EQ(Lines(), c.expected) << c.name;
   }
 }
@@ -291,7 +323,7 @@ TEST_F(CombatLogTest, AnInterfaceTextOnlyFormatsTheArgumentsItsLineSupplies) {
   };
   for (const auto& c : cases) {
     FrameScript_SetGlobalString("COMBATHITOTHERSELF", c.text);
-    CombatLogOnAttackerStateUpdate(Swing(kBoar, kPlayer, 1, 3));
+    LogSwing(Swing(kBoar, kPlayer, 1, 3));
     EXPECT_EQ(Lines(), Line(*c.text ? 37 : 24, c.expected)) << c.text;
   }
 }
@@ -353,7 +385,7 @@ TEST_F(CombatLogTest, TheFileKeepsTheLinesWhileItIsOn) {
   CombatLogSetFileWrite(true);
   EXPECT_TRUE(CombatLogFileIsOpen());
   EXPECT_EQ(Lines(), Line(25, "Combat being logged") + Line(25, "Combat being logged"));
-  CombatLogOnAttackerStateUpdate(Swing(kPlayer, kBoar, 1, 7));
+  LogSwing(Swing(kPlayer, kBoar, 1, 7));
   ASSERT_EQ(FrameScript_ExecuteText("ToggleCombatLogFileWrite()", "toggle"), 1);
   EXPECT_FALSE(CombatLogFileIsOpen());
   EXPECT_EQ(Lines(), Line(27, "You hit Sample Boar for 7.") + Line(25, "Combat not logged"));
@@ -363,7 +395,7 @@ TEST_F(CombatLogTest, TheFileKeepsTheLinesWhileItIsOn) {
   EXPECT_NE(text.str().find("You hit Sample Boar for 7."), std::string::npos);
   EXPECT_EQ(text.str().find("Combat being logged"), std::string::npos);
   // Lines while the file is off stay in the chat only.
-  CombatLogOnAttackerStateUpdate(Swing(kPlayer, kBoar, 1, 8));
+  LogSwing(Swing(kPlayer, kBoar, 1, 8));
   std::ifstream again(std::string(OsGetWritePath()) + "/Logs/PlayerCombatLog.txt");
   std::stringstream after;
   after << again.rdbuf();

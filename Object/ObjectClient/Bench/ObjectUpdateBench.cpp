@@ -1,13 +1,16 @@
 // Benchmarks of the object mirror, each beside a plain reference in the same run:
 // applying values updates (500 units, 50 values blocks per message, 20 per-type
-// handlers) against copying the same words into an array; the movement idle pass
+// handlers) against the plain version of the same work; the movement idle pass
 // for 200 active movers against the same arithmetic on plain structs; and the main
 // thread's drain of queued bursts of 100 and 1,000 update messages.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
+#include "BenchCompare.h"
 #include "Movement.h"
 #include "Net/NetInternal.h"
 #include "ObjectClasses.h"
@@ -25,6 +28,9 @@ const uint64_t kUnit = 0xF130000000000000ull;
 const uint32_t kUnits = 500;
 const uint32_t kBlocks = 50;
 
+// 20 handlers on watched unit words (health, powers, max values, level, faction ...).
+const uint32_t kWatchedWords[20] = {14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 38, 122, 128, 129, 141};
+
 int32_t Counting(uint64_t, uint32_t, uint32_t, const void*, void* param) {
   ++*static_cast<uint64_t*>(param);
   return 0;
@@ -41,9 +47,7 @@ struct World {
       for (uint32_t k = i; k < i + 50; ++k) blocks.push_back(Create(kUnit + k, 3, Move(), {{20, 100}}));
       objtest::DispatchUpdate(&client, blocks, false);
     }
-    // 20 handlers on watched unit words (health, powers, max values, level, faction ...).
-    const uint32_t words[20] = {14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 38, 122, 128, 129, 141};
-    for (uint32_t w : words) ClntObjMgrAddTypeFieldHandler(3, w * 4, 4, Counting, &handlerCalls, 0);
+    for (uint32_t w : kWatchedWords) ClntObjMgrAddTypeFieldHandler(3, w * 4, 4, Counting, &handlerCalls, 0);
   }
   ~World() { objtest::LeaveWorld(); }
 };
@@ -69,11 +73,26 @@ void BM_ApplyValueUpdates(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyValueUpdates);
 
-// Reference: the same words copied from the same bytes into a plain array.
-void BM_ReferenceCopyWords(benchmark::State& state) {
+// Reference: the plain version of the same work. Each block's unit found in a hash
+// table of units, its mask words read, each sent word stored over the old one, and
+// where a handler watches the word and the value changed, the handler called through
+// a pointer from a table by word.
+struct PlainWatch {
+  int32_t (*handler)(uint64_t, uint32_t, uint32_t, const void*, void*);
+  void* param;
+};
+
+void BM_ReferenceApplyValues(benchmark::State& state) {
   std::vector<Bytes> messages;
   for (uint32_t m = 0; m < 64; ++m) messages.push_back(ValuesMessage(m));
-  std::vector<uint32_t> fields(size_t(kUnits) * 164);
+  std::unordered_map<uint64_t, std::vector<uint32_t>> units;
+  for (uint32_t k = 0; k < kUnits; ++k) {
+    units[kUnit + k] = std::vector<uint32_t>(164);
+    units[kUnit + k][20] = 100;
+  }
+  uint64_t calls = 0;
+  std::vector<PlainWatch> watches(164, PlainWatch{nullptr, nullptr});
+  for (uint32_t w : kWatchedWords) watches[w] = {Counting, &calls};
   uint32_t i = 0;
   for (auto _ : state) {
     const Bytes& msg = messages[i++ % messages.size()];
@@ -81,24 +100,34 @@ void BM_ReferenceCopyWords(benchmark::State& state) {
     for (uint32_t b = 0; b < kBlocks; ++b) {
       uint64_t guid;
       memcpy(&guid, p + 1, 8);
-      uint32_t maskWords = p[9];
+      const uint32_t maskWords = p[9];
       const uint8_t* values = p + 10 + 4 * maskWords;
-      uint32_t* dest = &fields[size_t(guid - kUnit) * 164];
-      uint32_t mask;
-      memcpy(&mask, p + 10, 4);
-      for (uint32_t j = 0; j < 32; ++j) {
-        if (mask & (1u << j)) {
-          memcpy(&dest[j], values, 4);
+      auto it = units.find(guid);
+      uint32_t* fields = it == units.end() ? nullptr : it->second.data();
+      for (uint32_t w = 0; w < maskWords; ++w) {
+        uint32_t mask;
+        memcpy(&mask, p + 10 + 4 * w, 4);
+        for (; mask; mask &= mask - 1) {
+          const uint32_t field = w * 32 + uint32_t(__builtin_ctz(mask));
+          uint32_t value;
+          memcpy(&value, values, 4);
           values += 4;
+          if (!fields || field >= 164) continue;
+          const uint32_t old = fields[field];
+          fields[field] = value;
+          if (watches[field].handler && old != value)
+            watches[field].handler(guid, field * 4, 4, &old, watches[field].param);
         }
       }
       p = values;
     }
-    benchmark::DoNotOptimize(fields.data());
+    benchmark::DoNotOptimize(calls);
   }
   state.SetItemsProcessed(int64_t(state.iterations()));
+  state.counters["handlerCalls"] = double(calls);
 }
-BENCHMARK(BM_ReferenceCopyWords);
+BENCHMARK(BM_ReferenceApplyValues);
+BENCH_COMPARE(BM_ApplyValueUpdates, BM_ReferenceApplyValues);
 
 void BM_MovementIdle200(benchmark::State& state) {
   NetClient client;
@@ -148,6 +177,7 @@ void BM_ReferenceMovers200(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReferenceMovers200)->Unit(benchmark::kMicrosecond);
+BENCH_COMPARE(BM_MovementIdle200, BM_ReferenceMovers200);
 
 // Bursts queued as the network threads would, drained by the main thread's poll.
 void BM_DrainBurst(benchmark::State& state) {

@@ -1,11 +1,12 @@
 // The frame system's per-paint costs against plain references in the same run:
 // OnUpdate over 1,000 visible frames against a loop of protected calls of the same
 // functions setting arg1; laying out 1,000 and 2,000 frames, flat and chained by
-// SetAllPoints, against the plain rectangle arithmetic of the same result.
+// SetAllPoints, against a plain layout of the same anchors.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,26 +117,111 @@ void BM_LayoutChained(benchmark::State& state) { Layout(state, true); }
 BENCHMARK(BM_LayoutFlat)->Arg(1000)->Arg(2000);
 BENCHMARK(BM_LayoutChained)->Arg(1000)->Arg(2000);
 
-void BM_PlainRectangles(benchmark::State& state) {
+// Reference: the plain version of the same layout. Each frame keeps its anchors (the
+// frame each hangs on, the points and offsets), its size and its rectangle. After the
+// root moved, the frames are resolved in order, each after the one it hangs on: each
+// anchor's point read from its relative's rectangle by its kind, the rectangle made
+// from the anchors or from one anchor and the size, and a frame whose rectangle
+// changed told through a virtual call, as every frame's own handler is.
+enum PlainPoint { TOPLEFT, TOP, TOPRIGHT, LEFT, CENTER, RIGHT, BOTTOMLEFT, BOTTOM, BOTTOMRIGHT };
+
+float PlainX(const CRect& r, PlainPoint p) {
+  switch (p) {
+    case TOPLEFT:
+    case LEFT:
+    case BOTTOMLEFT: return r.minx;
+    case TOPRIGHT:
+    case RIGHT:
+    case BOTTOMRIGHT: return r.maxx;
+    default: return (r.minx + r.maxx) * 0.5f;
+  }
+}
+
+float PlainY(const CRect& r, PlainPoint p) {
+  switch (p) {
+    case BOTTOMLEFT:
+    case BOTTOM:
+    case BOTTOMRIGHT: return r.miny;
+    case TOPLEFT:
+    case TOP:
+    case TOPRIGHT: return r.maxy;
+    default: return (r.miny + r.maxy) * 0.5f;
+  }
+}
+
+struct PlainAnchor {
+  PlainPoint point, relativePoint;
+  int relative;  // an earlier frame, or -1 for the root
+  float x, y;
+};
+
+struct PlainFrame {
+  PlainAnchor anchors[2];
+  int anchorCount;
+  float width, height;
+  CRect rect;
+  virtual ~PlainFrame() = default;
+  virtual void OnRectChanged(const CRect&) { ++changes; }
+  int changes = 0;
+};
+
+void PlainLayout(benchmark::State& state, bool chained) {
   const int n = int(state.range(0));
-  std::vector<CRect> rects(static_cast<size_t>(n));
+  std::vector<std::unique_ptr<PlainFrame>> frames;
+  for (int i = 0; i < n; ++i) {
+    auto f = std::make_unique<PlainFrame>();
+    f->width = 0.1f;
+    f->height = 0.05f;
+    if (chained && i > 0) {
+      f->anchors[0] = {TOPLEFT, TOPLEFT, i - 1, 0.0f, 0.0f};
+      f->anchors[1] = {BOTTOMRIGHT, BOTTOMRIGHT, i - 1, 0.0f, 0.0f};
+      f->anchorCount = 2;
+    } else {
+      f->anchors[0] = {CENTER, CENTER, -1, 0.0f, 0.0f};
+      f->anchorCount = 1;
+    }
+    frames.push_back(std::move(f));
+  }
   float offset = 0.0f;
   for (auto _ : state) {
     offset = offset == 0.0f ? 0.01f : 0.0f;
-    for (int i = 0; i < n; ++i) {
-      float cx = 0.4f + offset, cy = 0.3f;
-      rects[size_t(i)] = CRect{cy - 0.025f, cx - 0.05f, cy + 0.025f, cx + 0.05f};
+    const CRect root{0.0f, offset, 0.6f, 0.8f + offset};
+    for (auto& f : frames) {
+      CRect rect;
+      for (int a = 0; a < f->anchorCount; ++a) {
+        const PlainAnchor& anchor = f->anchors[a];
+        const CRect& to = anchor.relative < 0 ? root : frames[size_t(anchor.relative)]->rect;
+        const float x = PlainX(to, anchor.relativePoint) + anchor.x;
+        const float y = PlainY(to, anchor.relativePoint) + anchor.y;
+        if (f->anchorCount == 1) {
+          rect = CRect{y - f->height * 0.5f, x - f->width * 0.5f, y + f->height * 0.5f, x + f->width * 0.5f};
+        } else if (anchor.point == TOPLEFT) {
+          rect.minx = x;
+          rect.maxy = y;
+        } else {
+          rect.maxx = x;
+          rect.miny = y;
+        }
+      }
+      if (rect.minx != f->rect.minx || rect.miny != f->rect.miny || rect.maxx != f->rect.maxx ||
+          rect.maxy != f->rect.maxy) {
+        f->rect = rect;
+        f->OnRectChanged(rect);
+      }
     }
-    benchmark::DoNotOptimize(rects.data());
+    benchmark::DoNotOptimize(frames.data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_PlainRectangles)->Arg(1000)->Arg(2000);
+void BM_PlainLayoutFlat(benchmark::State& state) { PlainLayout(state, false); }
+void BM_PlainLayoutChained(benchmark::State& state) { PlainLayout(state, true); }
+BENCHMARK(BM_PlainLayoutFlat)->Arg(1000)->Arg(2000);
+BENCHMARK(BM_PlainLayoutChained)->Arg(1000)->Arg(2000);
 
 }  // namespace
 
 BENCH_COMPARE(BM_OnUpdateNamedFrames, BM_PlainProtectedCalls);
 BENCH_COMPARE(BM_OnUpdateUnnamedFrames, BM_PlainProtectedCalls);
-BENCH_COMPARE(BM_LayoutFlat, BM_PlainRectangles);
-BENCH_COMPARE(BM_LayoutChained, BM_PlainRectangles);
+BENCH_COMPARE(BM_LayoutFlat, BM_PlainLayoutFlat);
+BENCH_COMPARE(BM_LayoutChained, BM_PlainLayoutChained);

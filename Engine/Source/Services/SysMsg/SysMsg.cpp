@@ -37,13 +37,14 @@ int32_t SysMsgAdd(const char* text, uint32_t severity, uint32_t categories) {
   if (severity < s_sysMsgMinSeverity || severity > s_sysMsgMaxSeverity || !(categories & s_sysMsgFilter) ||
       !s_sysMsgEnabled || !text[0])
     return 1;
-  char letters[32];
-  static const char kLetters[] = "GWUAMOS";
-  for (uint32_t bit = 0; bit < 7; ++bit) letters[bit] = categories & (1u << bit) ? kLetters[bit] : '-';
-  letters[7] = 0;
-  char line[512];
-  SStrPrintf(line, sizeof(line), "%s|%s|%s\r\n", letters, kSeverities[severity].name, text);
+  // The line is made only for an open log: the object mirror reports every block.
   if (s_sysMsgLogFile) {
+    char letters[32];
+    static const char kLetters[] = "GWUAMOS";
+    for (uint32_t bit = 0; bit < 7; ++bit) letters[bit] = categories & (1u << bit) ? kLetters[bit] : '-';
+    letters[7] = 0;
+    char line[512];
+    SStrPrintf(line, sizeof(line), "%s|%s|%s\r\n", letters, kSeverities[severity].name, text);
     uint32_t written = 0;
     OsWriteFile(s_sysMsgLogFile, line, SStrLen(line), &written);
   }
