@@ -392,7 +392,10 @@ def walks_to_click(s):
     world.console(s, "AutoInteract 1")
     cx, cy = centre(s)
     seen = len(moves(s))
-    point_at(s, cx, cy * 3 // 2)  # three quarters down: grass between the camera and the player
+    # Seven eighths down: grass between the camera and the player, a few yards behind
+    # it. Nearer (three quarters down) the point could fall within the half yard where
+    # a walk to a point has arrived before it starts, when the camera sits close.
+    point_at(s, cx, cy * 7 // 4)
     click(RIGHT)
     found = moves_after(s, seen, ["MSG_MOVE_START_FORWARD", "MSG_MOVE_STOP"], glue.STEP_TIMEOUT)
     start = first(found, "MSG_MOVE_START_FORWARD")
@@ -402,8 +405,8 @@ def walks_to_click(s):
     walk_ended(s, seen)
     stops = [m for m in moves(s)[seen:] if m[0] == "MSG_MOVE_STOP"]
     facing_now(s)
-    # The point lies between the camera and the player, a yard or so away: the player
-    # turns to it, walks and stops there.
+    # The point lies between the camera and the player: the player turns to it, walks
+    # and stops there.
     walked = math.hypot(stops[-1][3] - start[3], stops[-1][4] - start[4])
     glue.check(walked >= WALKED_TO_CLICK, "the walk to the clicked point covered only %.2f yards" % walked)
 
