@@ -19,6 +19,11 @@
 // other call is meant for one thread (the main thread); all calls are safe against
 // the stream thread. The file hooks are called from both threads. Failures return
 // false / null / -1 and set the code FSOUND_GetError returns.
+//
+// Trace: when the environment's KEL_FSOUND_TRACE names a file at FSOUND_Init, every
+// stream opened ("open NAME") and every stream started on a channel ("play NAME
+// channel N", " paused" when it starts paused) appends a line to it, written at once.
+// A file that does not open is reported once on stderr and the library runs untraced.
 #pragma once
 
 #include <cstdint>

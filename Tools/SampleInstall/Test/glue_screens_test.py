@@ -270,9 +270,12 @@ class Session:
         shutil.copyfile(os.path.join(self.sample, "Game", "DefaultBindings.ktf"),
                         os.path.join(self.pref, "KTF", "DefaultBindings.ktf"))
         self.client_out = open(os.path.join(root, "client.out"), "w")
+        # The sound library's trace: the files it opens and starts, read by sound_started.
+        self.sound_trace = os.path.join(root, "fsound.trace")
         self.client = subprocess.Popen(
             [self.client_path, "-datadir", os.path.join(self.sample, "Game"), "-windowed"],
-            env=dict(os.environ, HOME=self.home, ALSOFT_DRIVERS="null"), stdout=self.client_out,
+            env=dict(os.environ, HOME=self.home, ALSOFT_DRIVERS="null", KEL_FSOUND_TRACE=self.sound_trace),
+            stdout=self.client_out,
             stderr=subprocess.STDOUT)
         self.window = wait_for(self.find_window, START_TIMEOUT)
         if check(self.window, "the client's window did not appear"):
@@ -321,6 +324,13 @@ class Session:
     def server_said(self, text, timeout=STEP_TIMEOUT):
         return wait_for(lambda: text in (open(self.server_log).read() if os.path.exists(self.server_log) else ""),
                         timeout)
+
+    def sound_started(self, name, timeout=STEP_TIMEOUT):
+        """The sound library started the file NAME on a channel (its trace says so)."""
+        def started():
+            lines = open(self.sound_trace).read().splitlines() if os.path.exists(self.sound_trace) else []
+            return any(line.startswith("play " + name + " channel ") for line in lines)
+        return wait_for(started, timeout)
 
     def logged(self, text, timeout=STEP_TIMEOUT):
         return wait_for(lambda: text in self.read("Logs", "connection.log"), timeout)

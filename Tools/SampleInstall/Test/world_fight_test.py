@@ -8,10 +8,12 @@ Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does. Keys and clicks go through the X test extension
 (xdotool, with the sample's DefaultBindings.ktf), pictures are X window dumps (xwd):
 - revival (mode services, one bolt kills the boar; Tools/TestServer/
-  test_world_services.py): Tab and 1 kill the boar and its loot window opens; it stays
-  while the corpse lies, and closes when the boar stands up again (at the cue revive,
-  as it does 5 s after its death in the sample's world; the server ends the loot); a
-  click where the tusk's slot was takes nothing from the standing boar;
+  test_world_services.py): Tab and 1 cast the bolt, whose cast kit's sound the sound
+  library starts (its trace names the file), and kill the boar; its loot window
+  opens; it stays while the corpse lies, and closes when the boar stands up again
+  (at the cue revive, as it does 5 s after its death in the sample's world; the
+  server ends the loot); a click where the tusk's slot was takes nothing from the
+  standing boar;
 - right_click (mode no_steward): A turns the player until the boar, 3 yards ahead of
   the spawn, is in sight; a right click on it starts the attack (the server logs the
   attack swing), not only the selection;
@@ -48,6 +50,8 @@ DRAG_UP, DRAG_STEPS = 15, 8
 WHEEL_IN, WHEEL_STEPS = "4", 6
 ZOOMED_SHARE = 0.3
 SPAWN = sample_world.SPAWN
+# The bolt's cast kit's sound (SampleVisualTables.cpp), as the sound library opens it.
+BOLT_CAST_SOUND = "Sound\\Spells\\Sample\\BoltCast.wav"
 # The movement flags of a fall.
 MOVEFLAG_FALLING = 0x3000
 
@@ -60,6 +64,7 @@ def revival(s):
     glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
     before = s.window_picture("before-kill")
     s.keys("1")
+    glue.check(s.sound_started(BOLT_CAST_SOUND), "the bolt's cast started no %s" % BOLT_CAST_SOUND)
     if not glue.check(s.server_said("services: loot of the boar (unasked)"), "the boar died without its loot"):
         return
     # The window opens once the tusk's and the ring's records are in.

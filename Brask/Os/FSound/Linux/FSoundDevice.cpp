@@ -194,6 +194,7 @@ bool FSOUND_Init(int32_t mixRate, int32_t maxSoftwareChannels, uint32_t flags) {
   g_fs.numChannels = made;
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   g_fs.initialized = true;
+  FsTraceStart();
   g_fs.running = true;
   g_fs.thread = std::thread(StreamThread);
   g_fs.error = FSOUND_ERR_NONE;
@@ -218,6 +219,7 @@ void FSOUND_Close() {
   g_fs.channels = nullptr;
   g_fs.numChannels = 0;
   CloseDevice();
+  FsTraceStop();
   g_fs.initialized = false;
   g_fs.sfxMaster = 255;
   g_fs.cpuUsage = 0.0f;

@@ -13,6 +13,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -39,7 +40,8 @@ struct FSOUND_STREAM {
   bool eof = false;         // the decoder has delivered its last frame
   bool ended = false;       // the end callback has been called for this play
   FSOUND_SAMPLE sample;
-  int16_t* pcm = nullptr;  // decode buffer of bufferFrames × channels
+  char traceName[256] = {};  // the name it was opened by, kept only while tracing
+  int16_t* pcm = nullptr;    // decode buffer of bufferFrames × channels
   uint32_t bufferFrames = 0;
   FSOUND_STREAM* next = nullptr;
 };
@@ -99,6 +101,7 @@ struct FsState {
   FSOUND_VECTOR3 listenerPos = {}, listenerVel = {};
   float listenerOrient[6] = {0, 0, 1, 0, 1, 0};
   FSOUND_REVERB_PROPERTIES reverb = {};
+  std::FILE* trace = nullptr;  // null when untraced
 };
 
 // Never destroyed: the stream thread may still run while the process exits.
@@ -127,3 +130,9 @@ void FsChannelRelease(FsChannel* ch);
 // underrun, end detection (lock held).
 void FsServiceAll();
 void FsStreamDestroy(FSOUND_STREAM* stream);
+
+// The trace (lock held): opened at FSOUND_Init from the environment, closed at
+// FSOUND_Close; FsTrace writes one line, and nothing while untraced.
+void FsTraceStart();
+void FsTraceStop();
+void FsTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));

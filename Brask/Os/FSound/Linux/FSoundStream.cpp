@@ -1,5 +1,6 @@
 // Streams and channels: decoding through libsndfile's virtual I/O over the file
 // hooks, queued OpenAL buffers per channel, loops, end detection.
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -211,6 +212,10 @@ FSOUND_STREAM* FSOUND_Stream_Open(const char* name, uint32_t mode, int32_t offse
   std::lock_guard<std::recursive_mutex> hold(g_fs.lock);
   s->next = g_fs.streams;
   g_fs.streams = s;
+  if (g_fs.trace) {
+    std::snprintf(s->traceName, sizeof(s->traceName), "%s", name);
+    FsTrace("open %s", s->traceName);
+  }
   return s;
 }
 
@@ -241,6 +246,7 @@ int32_t FSOUND_Stream_PlayEx(int32_t channel, FSOUND_STREAM* stream, void* dsp, 
   FsChannelApplyGain(ch);
   Refill(ch);
   if (!paused) alSourcePlay(ch->source);
+  FsTrace("play %s channel %d%s", stream->traceName, index, paused ? " paused" : "");
   g_fs.error = FSOUND_ERR_NONE;
   return index;
 }

@@ -3,10 +3,14 @@
 #include "Os/FSound/fsound.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -214,6 +218,69 @@ TEST(FSoundSetup, RefusesBadValues) {
   EXPECT_FALSE(FSOUND_SetOutput(0));
   EXPECT_EQ(FSOUND_GetError(), FSOUND_ERR_BUSY);
   FSOUND_Close();
+}
+
+// One session on the loopback device with KEL_FSOUND_TRACE set to path (unset for
+// null): a stream opened, started paused, stopped and started again.
+void TracedSession(const char* path) {
+  if (path)
+    setenv("KEL_FSOUND_TRACE", path, 1);
+  else
+    unsetenv("KEL_FSOUND_TRACE");
+  s_files["Sound\\Spells\\Tone.wav"] = FsTestMakeFile(FS_TEST_WAV, kRate, 1, FsTestTone(kRate, 1, 1000, 8000, 441.0));
+  ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_NOSOUND_NONREALTIME));
+  ASSERT_TRUE(FSOUND_File_SetCallbacks(MemOpen, MemClose, MemRead, MemSeek, MemTell));
+  ASSERT_TRUE(FSOUND_Init(kRate, 4, 0));
+  unsetenv("KEL_FSOUND_TRACE");
+  EXPECT_EQ(FSOUND_Stream_Open("missing.wav", FSOUND_2D, 0, 0), nullptr);
+  FSOUND_STREAM* s = FSOUND_Stream_Open("Sound\\Spells\\Tone.wav", FSOUND_2D, 0, 0);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(FSOUND_Stream_PlayEx(2, s, nullptr, true), 2);
+  EXPECT_TRUE(FSOUND_Stream_Stop(s));
+  EXPECT_EQ(FSOUND_Stream_PlayEx(FSOUND_FREE, s, nullptr, false), 0);
+  FSOUND_Close();
+  s_files.clear();
+}
+
+std::string ReadAll(const std::string& path) {
+  std::string text;
+  if (FILE* f = fopen(path.c_str(), "rb")) {
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof(buffer), f)) > 0;) text.append(buffer, n);
+    fclose(f);
+  }
+  return text;
+}
+
+TEST(FSoundTrace, AppendsALinePerOpenAndPlay) {
+  std::string path = testing::TempDir() + "fsound-trace.txt";
+  remove(path.c_str());
+  TracedSession(path.c_str());
+  const char* session =
+      "open Sound\\Spells\\Tone.wav\n"
+      "play Sound\\Spells\\Tone.wav channel 2 paused\n"
+      "play Sound\\Spells\\Tone.wav channel 0\n";
+  EXPECT_EQ(ReadAll(path), session);
+  // A second session appends; the file does not start again.
+  TracedSession(path.c_str());
+  EXPECT_EQ(ReadAll(path), std::string(session) + session);
+  remove(path.c_str());
+}
+
+TEST(FSoundTrace, UnsetWritesNothing) {
+  std::string path = testing::TempDir() + "fsound-untraced.txt";
+  remove(path.c_str());
+  TracedSession(nullptr);
+  EXPECT_EQ(access(path.c_str(), F_OK), -1);
+}
+
+TEST(FSoundTrace, AFileThatDoesNotOpenIsReportedOnceAndIgnored) {
+  std::string path = testing::TempDir() + "no-such-folder/trace.txt";
+  testing::internal::CaptureStderr();
+  TracedSession(path.c_str());
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find(path), std::string::npos) << said;
 }
 
 // Run by CTest a second time with ALSOFT_DRIVERS naming no back end.
