@@ -29,9 +29,10 @@ import world_new_character_test as new_character  # noqa: E402
 COMPLETE = "cinematic: complete"
 # A picture of a fade is mostly black.
 FADED = 0.5
-# The middles of the flight's first and last views differ in at least this share of
-# their pixels, and so do its last view's and the game's view behind the player after
-# it (where only the player's name plate and target frame are the interface's).
+# Some view of the flight's middle half differs from its first in at least this share of
+# the middle's pixels, and its last view and the game's view behind the player after it
+# differ in the other (where only the player's name plate and target frame are the
+# interface's).
 FLOWN, LEFT = 0.3, 0.5
 # The middle of the screen (the interface's layout units), which the flight's pictures
 # compare.
@@ -94,6 +95,18 @@ def flight_pictures(s):
     return pictures
 
 
+def flown(flight):
+    """The largest share of the screen's middle in which a view of the flight differs from
+    the first, over the middle half of its pictures: its two ends may be caught fading in
+    and out, which alike darken the view, and the flight circles the spawn, so its last
+    view may come round near its first; how many pictures fall in each depends on the
+    machine's speed."""
+    views = [middle for middle, _ in flight]
+    if len(views) >= 4:
+        views = views[len(views) // 4:len(views) - len(views) // 4]
+    return max(changed_share(views[0], later) for later in views[1:])
+
+
 def cinematic(s):
     new_character.enter_as_new_character(s)
     glue.check(s.server_said("cinematic: trigger %d" % sample_cinematic.CINEMATIC_SEQUENCE),
@@ -103,9 +116,9 @@ def cinematic(s):
     flight = flight_pictures(s)
     glue.check(len(flight) >= 2, "only %d pictures of the flight" % len(flight))
     if len(flight) >= 2:
-        moved = changed_share(flight[0][0], flight[-1][0])
-        glue.check(moved >= FLOWN, "the middle of the flight's first and last views differs in only %.0f %% of its "
-                   "pixels" % (100 * moved))
+        moved = flown(flight)
+        glue.check(moved >= FLOWN, "no view of the flight's middle half differs from its first in more than "
+                   "%.0f %% of the middle's pixels" % (100 * moved))
     glue.check(any(lowest_sky(middle) == 0.0 for middle, _ in flight),
                "no picture of the flight looks down on the player (sky in the middle of every one)")
     shown = [i for i, (_, health) in enumerate(flight) if health]
