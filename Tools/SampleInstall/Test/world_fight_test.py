@@ -92,19 +92,6 @@ def revival(s):
     s.quit()
 
 
-def boar_in_still_view(s, timeout):
-    """A point inside the boar that two pictures in a row show: the camera follows a turn
-    over several frames, and a point read while it still swings may be ground by the
-    time of the click."""
-    last = [None]
-
-    def still():
-        at, before = view.boar_on_screen(s), last[0]
-        last[0] = at
-        return at if at and before and abs(at[0] - before[0]) <= 2 and abs(at[1] - before[1]) <= 2 else None
-    return glue.wait_for(still, timeout)
-
-
 def right_click(s):
     world.entered(s)
     # The server roots the player 2 s after the login and lifts it 1 s after the
@@ -112,12 +99,12 @@ def right_click(s):
     glue.check(s.server_said("unroot acknowledged"), "the server's root was never lifted")
     world.hide_name_plates(s)
     view.turns(s, "TURNLEFT", "MSG_MOVE_START_TURN_LEFT", 1)
-    at = boar_in_still_view(s, glue.STEP_TIMEOUT / 2)
+    at = view.boar_in_still_view(s, glue.STEP_TIMEOUT / 2)
     if not at:
         # A slow client turns further in the held time; the boar may stand behind a
         # shape or the player then: a little further it is clear of them.
         view.turns(s, "TURNLEFT", "MSG_MOVE_START_TURN_LEFT", 1)
-        at = boar_in_still_view(s, glue.STEP_TIMEOUT / 2)
+        at = view.boar_in_still_view(s, glue.STEP_TIMEOUT / 2)
     if not glue.check(at, "the boar is not in sight"):
         return
     view.point_at(s, *at)

@@ -225,6 +225,19 @@ def boar_on_screen(s):
     return at if best == (2 * d + 1) ** 2 else None
 
 
+def boar_in_still_view(s, timeout):
+    """A point inside the boar that two pictures in a row show: the camera follows a turn
+    over several frames, and a point read while it still swings may be ground by the
+    time of the click."""
+    last = [None]
+
+    def still():
+        at, before = boar_on_screen(s), last[0]
+        last[0] = at
+        return at if at and before and abs(at[0] - before[0]) <= 2 and abs(at[1] - before[1]) <= 2 else None
+    return glue.wait_for(still, timeout)
+
+
 def boar_chosen(s, timeout):
     def said():
         text = open(s.server_log).read() if os.path.exists(s.server_log) else ""
@@ -234,7 +247,7 @@ def boar_chosen(s, timeout):
 
 def clicks_target(s):
     """A long press on the boar chooses nothing, a click chooses it."""
-    at = glue.wait_for(lambda: boar_on_screen(s), glue.STEP_TIMEOUT)
+    at = boar_in_still_view(s, glue.STEP_TIMEOUT)
     if not glue.check(at, "the boar is not in sight"):
         return
     point_at(s, *at)
@@ -242,6 +255,8 @@ def clicks_target(s):
     # Any choice the press made is sent by the frame that read its release.
     glue.check(s.printed(), "the client did not answer after the long press")
     glue.check(not boar_chosen(s, 0.5), "a %.1f s press on the boar chose it" % HELD_PRESS)
+    # Read again: a slow client's camera may still have been settling after the turn.
+    at = boar_in_still_view(s, glue.STEP_TIMEOUT) or at
     point_at(s, *at)
     click(LEFT)
     glue.check(boar_chosen(s, glue.STEP_TIMEOUT), "a click on the boar at %s did not choose it" % (at,))
