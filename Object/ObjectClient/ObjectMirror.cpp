@@ -253,14 +253,16 @@ void MirrorSentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint
   const uint64_t* own = object->m_fieldHandlers ? object->m_fieldHandlers->m_bits : nullptr;
   const uint8_t* levels = ObjectLevelTable(object->m_typeID);
   uint32_t words = object->m_fieldWords;
+  // Callers pass the whole mask; a block mostly sends one or two words of it, and the
+  // words past its last sent one can reach nothing.
+  while (maskWords && !mask[maskWords - 1]) --maskWords;
   uint32_t sentLimit = maskWords * 32 < words ? maskWords * 32 : words;
   // The words from which a range of the widest span reaches a sent word: the
   // candidates, each then checked against its own span.
   uint64_t reach[MIRROR_BIT_WORDS] = {};
   for (uint32_t w = 0; w < maskWords && w < 2 * MIRROR_BIT_WORDS; ++w)
     reach[w >> 1] |= uint64_t(mask[w]) << (32 * (w & 1));
-  // Shifting down moves bits lower only: past the sent mask's last word all stays 0,
-  // and a block mostly sends one or two mask words of the fourteen.
+  // Shifting down moves bits lower only: past the sent mask's last word all stays 0.
   const uint32_t reachWords = ((maskWords < 2 * MIRROR_BIT_WORDS ? maskWords : 2 * MIRROR_BIT_WORDS) + 1) / 2;
   uint32_t widest = s_classSpans[object->m_typeID];
   if (own && object->m_fieldHandlers->m_span > widest) widest = object->m_fieldHandlers->m_span;
