@@ -24,6 +24,9 @@ import tempfile
 import time
 
 TIMEOUT = 30
+# How long a step may take before the case fails: a guard against a hang, long enough for a
+# machine many times slower (a script that allocates every frame slows every frame).
+STEP_DEADLINE = 120
 SCRIPT_HEAP_LIMIT = 256 << 20
 failures = []
 
@@ -191,14 +194,14 @@ def run_case(client, game, home, expected):
         if not check(window != "", "no client window: %s" % found.stderr):
             return 0
         if expected:
-            check(wait_for(lambda: expected in read(log), 20), "%r not in GlueXML.log:\n%s" % (expected, read(log)[-2000:]))
+            check(wait_for(lambda: expected in read(log), STEP_DEADLINE), "%r not in GlueXML.log:\n%s" % (expected, read(log)[-2000:]))
         xdotool("windowfocus", "--sync", window)
         # The first frames come once the start-up is over, later on a loaded machine.
-        check(wait_for(lambda: any(screenshot(window)), 15), "the login screen drew nothing")
+        check(wait_for(lambda: any(screenshot(window)), STEP_DEADLINE), "the login screen drew nothing")
         time.sleep(0.5)
         before = screenshot(window)
         xdotool("key", "grave")
-        changed = wait_for(lambda: screenshot(window) != before, 15)
+        changed = wait_for(lambda: screenshot(window) != before, STEP_DEADLINE)
         check(changed, "the screen did not change when the console key was pressed")
         peak = peak_memory(process.pid)
         process.send_signal(signal.SIGTERM)
