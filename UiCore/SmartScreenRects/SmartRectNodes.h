@@ -97,6 +97,6 @@ private:
   TSGrowableArray<SMARTRECTNODE> m_nodes;
   TSGrowableArray<SMARTRECTNODE::STATE> m_states;
   TSFixedArray<uint32_t> m_children;  // four a place, by direction
-  TSFixedArray<SLOT> m_slots;  // open addressing, a power of two
+  TSFixedArray<SLOT> m_slots;         // open addressing, a power of two
   uint32_t m_stamp = 1;
 };
