@@ -103,15 +103,24 @@ SMARTRECTNODE::STATE Settle(GRID& grid, uint32_t id) {
   return state;
 }
 
-// The place a blocked place id is pushed to in direction, made on first need.
-uint32_t Child(GRID& grid, uint32_t id, SRECTDIRECTION direction) {
-  const SMARTRECTNODE& node = grid.places[id];
-  if (node.children[direction] != SMARTRECTNODE::NONE) return node.children[direction];
-  const uint32_t child = grid.places.Intern(Pushed(node.rect, grid.rects[node.hit], direction));
-  // Interning may have moved the table: the node is found again.
-  grid.places[id].children[direction] = child;
+// The place that push (a blocked place's number times four plus a direction) leads
+// to, made on first need.
+uint32_t MakeChild(GRID& grid, uint32_t push) {
+  const SMARTRECTNODE& node = grid.places[push >> 2];
+  const uint32_t child = grid.places.Intern(Pushed(node.rect, grid.rects[node.hit], SRECTDIRECTION(push & 3)));
+  // Interning may have moved the table: the entry is found again.
+  grid.places.Child(push) = child;
   return child;
 }
+
+uint32_t Child(GRID& grid, uint32_t push) {
+  const uint32_t child = grid.places.Child(push);
+  return child != SMARTRECTNODE::NONE ? child : MakeChild(grid, push);
+}
+
+// What identifies a search from a given place: its budget (at most
+// SRECT_MAX_SEARCH_NODES) and its pattern; never 0.
+uint32_t FailKey(uint32_t budget, uint32_t pattern) { return (budget << 4 | pattern) + 1; }
 
 // Forgets the grid's places when they were judged for another screen size, or when
 // they have grown past what a few searches need (a grid that is never emptied).
@@ -231,8 +240,8 @@ NQuorrel::CRect SmartScreenRectsFindFreeRect(uint32_t grid, const NQuorrel::CRec
   BRASK_ASSERT(grid < NUM_SRECTGRIDS);
   if (!Searchable(rect)) return rect;
   NQuorrel::CRect clipped;
-  const SRECTDIRECTION* directions =
-      SmartScreenRectsPatternDirections(SmartScreenRectsSearchPattern(RectOutsideBorder(rect, &clipped, false)));
+  const uint32_t pattern = SmartScreenRectsSearchPattern(RectOutsideBorder(rect, &clipped, false));
+  const SRECTDIRECTION* directions = SmartScreenRectsPatternDirections(pattern);
   // Each place taken from the queue counts against the budget, its copies too. The
   // queue holds pushes, a place's number and a direction, and a push is worked out
   // when it is taken: most searches end long before their last entries. The search
@@ -244,11 +253,17 @@ NQuorrel::CRect SmartScreenRectsFindFreeRect(uint32_t grid, const NQuorrel::CRec
   if (s_queue.Count() < budget) s_queue.SetCount(budget);
   uint32_t* queue = s_queue.Ptr();
   const uint32_t start = g.places.Intern(clipped);
+  // A search like one from here that found nothing free finds nothing again: places
+  // only become blocked until the grid is emptied, and a blocked place keeps its first
+  // rectangle, so the search takes the same entries. A crowd's later texts at a full
+  // spot end here.
+  const uint32_t key = FailKey(budget, pattern);
+  if (g.places[start].failed == key) return rect;
   uint32_t head = 0;
   uint32_t tail = 1;
   while (head < tail) {
     const uint32_t push = queue[head];
-    const uint32_t id = head++ == 0 ? start : Child(g, push >> 2, SRECTDIRECTION(push & 3));
+    const uint32_t id = head++ == 0 ? start : Child(g, push);
     SMARTRECTNODE::STATE state = g.places.State(id);
     if (state == SMARTRECTNODE::UNSEEN || state == SMARTRECTNODE::FREE) state = Settle(g, id);
     if (state == SMARTRECTNODE::FREE) return g.places[id].rect;
@@ -265,6 +280,7 @@ NQuorrel::CRect SmartScreenRectsFindFreeRect(uint32_t grid, const NQuorrel::CRec
       for (uint32_t d = 0; tail < budget; ++d) queue[tail++] = base | directions[d];
     }
   }
+  g.places[start].failed = key;
   return rect;
 }
 

@@ -19,6 +19,7 @@ void CSmartRectNodes::Reset() {
 void CSmartRectNodes::Free() {
   m_nodes.Clear();
   m_states.Clear();
+  m_children.Clear();
   m_slots.Clear();
 }
 

@@ -23,7 +23,7 @@ struct SMARTRECTNODE {
   static constexpr uint32_t NONE = UINT32_MAX;
   NQuorrel::CRect rect;
   uint32_t hit;
-  uint32_t children[4];  // BLOCKED: the places it is pushed to, by direction; NONE until needed
+  uint32_t failed;  // a search from here that found nothing free: its key (FailKey), else 0
 };
 
 class CSmartRectNodes {
@@ -53,17 +53,23 @@ public:
       const uint32_t more = id ? id : 64;
       m_nodes.Reserve(more, false);
       m_states.Reserve(more, false);
+      m_children.SetCount((id + more) * 4);
     }
     SMARTRECTNODE* node = m_nodes.New();
     node->rect = rect;
+    node->failed = 0;
     *m_states.New() = SMARTRECTNODE::UNSEEN;
-    for (uint32_t& child : node->children) child = SMARTRECTNODE::NONE;
+    uint32_t* children = m_children.Ptr() + id * 4;
+    for (uint32_t d = 0; d < 4; ++d) children[d] = SMARTRECTNODE::NONE;
     slots[i] = SLOT{m_stamp, id, low, high};
     return id;
   }
 
   SMARTRECTNODE& operator[](uint32_t id) { return m_nodes.Ptr()[id]; }
   SMARTRECTNODE::STATE& State(uint32_t id) { return m_states.Ptr()[id]; }
+  // BLOCKED: the place push (a place's number times four plus a direction) leads to;
+  // NONE until needed. Kept apart like the states: a search mostly reads these two.
+  uint32_t& Child(uint32_t push) { return m_children.Ptr()[push]; }
 
 private:
   // A slot keeps its place's bits, so a probe reads the table alone.
@@ -90,6 +96,7 @@ private:
 
   TSGrowableArray<SMARTRECTNODE> m_nodes;
   TSGrowableArray<SMARTRECTNODE::STATE> m_states;
-  TSFixedArray<SLOT> m_slots;  // open addressing, a power of two
+  TSFixedArray<uint32_t> m_children;  // four a place, by direction
+  TSFixedArray<SLOT> m_slots;         // open addressing, a power of two
   uint32_t m_stamp = 1;
 };

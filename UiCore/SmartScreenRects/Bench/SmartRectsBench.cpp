@@ -1,4 +1,4 @@
-// Placing 50, 100 and 200 world texts, each starting at one of a few crowded spots,
+// Placing 50, 100, 200 and 400 world texts, each starting at one of a few crowded spots,
 // against the plainest reference: the all-pairs overlap loop over the same number of
 // rectangles, in the same run.
 #include <benchmark/benchmark.h>
@@ -38,7 +38,7 @@ void BM_SmartRectsPlace(benchmark::State& state) {
   }
   SmartScreenRectsRemove();
 }
-BENCHMARK(BM_SmartRectsPlace)->Arg(50)->Arg(100)->Arg(200);
+BENCHMARK(BM_SmartRectsPlace)->Arg(50)->Arg(100)->Arg(200)->Arg(400);
 
 void BM_AllPairsOverlap(benchmark::State& state) {
   const int64_t n = state.range(0);
@@ -55,7 +55,7 @@ void BM_AllPairsOverlap(benchmark::State& state) {
     benchmark::DoNotOptimize(overlaps);
   }
 }
-BENCHMARK(BM_AllPairsOverlap)->Arg(50)->Arg(100)->Arg(200);
+BENCHMARK(BM_AllPairsOverlap)->Arg(50)->Arg(100)->Arg(200)->Arg(400);
 
 }  // namespace
 

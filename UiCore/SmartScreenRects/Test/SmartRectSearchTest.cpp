@@ -3,6 +3,7 @@
 // must agree bit for bit, placement after placement.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <random>
@@ -174,6 +175,107 @@ TEST_F(SmartRectSearchTest, AgreesAcrossClearsAndResizes) {
   // Lower: places the texts were pushed to near the top now lie above the usable area.
   ScreenSetAspect(16.0f / 9.0f);
   EXPECT_GT(PlaceAll(rest, grid), 30u);
+}
+
+// The whole placement, plainly: the clamp around the plain search (a rectangle that is
+// empty or does not fit the usable area is not searched), the found top centre kept on
+// the screen, and the result recorded when it lies on the screen.
+void PlainPlace(std::vector<NQuorrel::CRect>& grid, NQuorrel::CRect* rect) {
+  const float w = ScreenNormToDiagonalX(1.0f);
+  const float h = ScreenNormToDiagonalY(1.0f);
+  const float height = std::fabs(rect->miny - rect->maxy);
+  const float width = std::fabs(rect->maxx - rect->minx);
+  SmartScreenRectsClampToScreen(rect);
+  const float rw = rect->maxx - rect->minx;
+  const float rh = rect->maxy - rect->miny;
+  const bool searchable = rw > 0.0f && rh > 0.0f && rw < w && rh < (h - 0.0375f) - 0.01875f;
+  const NQuorrel::CRect found = searchable ? PlainFindFreeRect(grid, *rect) : *rect;
+  const float x = std::fmin(std::fmax((found.minx + found.maxx) * 0.5f, width * 0.5f), w - width * 0.5f);
+  const float y = std::fmin(std::fmax(found.maxy, height * 0.5f), h - height * 0.5f);
+  rect->maxy = y;
+  rect->minx = x - width * 0.5f;
+  rect->miny = y - height;
+  rect->maxx = x + width * 0.5f;
+  SmartScreenRectsClampToScreen(rect);
+  if (rect->minx >= 0.0f && rect->miny >= 0.0f && rect->maxx <= w && rect->maxy <= h) grid.push_back(*rect);
+}
+
+// A crowd of the edges: rects[i] is placed with the module and plainly, and both the
+// results and the grids must agree.
+void PlaceAsPlain(const std::vector<NQuorrel::CRect>& rects) {
+  std::vector<NQuorrel::CRect> grid;
+  for (uint32_t i = 0; i < rects.size(); ++i) {
+    NQuorrel::CRect placed = rects[i];
+    NQuorrel::CRect plain = rects[i];
+    SmartScreenRectsPlaceRect(SMARTRECT_GRID_WORLDTEXT, &placed);
+    PlainPlace(grid, &plain);
+    ASSERT_TRUE(SameBits(placed, plain)) << "rectangle " << i;
+    ASSERT_EQ(SmartScreenRectsGridCount(SMARTRECT_GRID_WORLDTEXT), grid.size()) << "rectangle " << i;
+  }
+}
+
+NQuorrel::CRect Box(float l, float b, float width, float height) {
+  NQuorrel::CRect r;
+  r.minx = l;
+  r.miny = b;
+  r.maxx = l + width;
+  r.maxy = b + height;
+  return r;
+}
+
+TEST_F(SmartRectSearchTest, PlacesTheEdgesAsThePlainPlacement) {
+  // Nothing, and one text.
+  PlaceAsPlain({});
+  PlaceAsPlain({Box(0.3f, 0.3f, 0.08f, 0.02f)});
+  SmartScreenRectsClearGrid(SMARTRECT_GRID_WORLDTEXT);
+  // 260 texts at one point: the spot fills, then every later search finds nothing.
+  PlaceAsPlain(std::vector<NQuorrel::CRect>(260, Box(0.3f, 0.3f, 0.08f, 0.02f)));
+  SmartScreenRectsClearGrid(SMARTRECT_GRID_WORLDTEXT);
+  // Points inside the bottom margin and on it: each pair starts from the same place,
+  // with different patterns (one never pushes down), among texts that fill the spot.
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (uint32_t crowd = 0; crowd < 40; ++crowd) {
+    std::vector<NQuorrel::CRect> margin;
+    const float width = 0.04f + 0.1f * unit(random);
+    const float height = 0.02f + 0.04f * unit(random);
+    for (uint32_t i = 0; i < 120; ++i) {
+      const float x = 0.1f + 0.1f * float(i % 3);
+      margin.push_back(i % 4 == 3 ? Box(x + 0.2f * unit(random), 0.01f + 0.3f * unit(random), width, height)
+                                  : Box(x, i % 2 ? 0.005f : SRECT_BORDER_BOTTOM, width, height));
+    }
+    PlaceAsPlain(margin);
+    SmartScreenRectsClearGrid(SMARTRECT_GRID_WORLDTEXT);
+    if (HasFatalFailure()) return;
+  }
+  // Rectangles as large as the screen or larger, between texts: placed unsearched.
+  std::vector<NQuorrel::CRect> large;
+  for (uint32_t i = 0; i < 60; ++i) {
+    large.push_back(Box(0.2f, 0.2f, 0.06f, 0.02f));
+    large.push_back(i % 3 == 0   ? Box(-0.1f, -0.1f, 1.2f, 0.9f)
+                    : i % 3 == 1 ? Box(0.0f, 0.1f, ScreenNormToDiagonalX(1.0f), 0.02f)
+                                 : Box(0.3f, 0.0f, 0.05f, ScreenNormToDiagonalY(1.0f)));
+  }
+  PlaceAsPlain(large);
+}
+
+// Seeded random crowds of mixed sizes over few spots, through the whole placement.
+TEST_F(SmartRectSearchTest, PlacesRandomCrowdsAsThePlainPlacement) {
+  for (uint32_t seed = 11; seed < 31; ++seed) {
+    SmartScreenRectsClearGrid(SMARTRECT_GRID_WORLDTEXT);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const uint32_t spots = 1 + seed % 7;
+    std::vector<NQuorrel::CRect> rects;
+    for (uint32_t i = 0; i < 220 + seed * 5; ++i) {
+      const uint32_t spot = i % spots;
+      const float x = float(spot) * 0.11f - 0.02f + unit(random) * 0.01f;
+      const float y = float(spot % 3) * 0.2f - 0.01f + unit(random) * 0.01f;
+      rects.push_back(Box(x, y, 0.03f + 0.03f * float(i % 3), 0.015f + 0.005f * float(i % 2)));
+    }
+    PlaceAsPlain(rects);
+    if (HasFatalFailure()) return;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Crowds, SmartRectSearchTest,
