@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Model/MdlFile.h"
+#include "Model/File/MdlFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0xFFFFF) return 0;

@@ -8,7 +8,7 @@
 
 #include "FuzzInterface.h"
 #include "Gx/GxuLight.h"
-#include "Model/MdlFile.h"
+#include "Model/File/MdlFile.h"
 #include "ModelFuzzCheck.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

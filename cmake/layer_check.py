@@ -13,12 +13,13 @@ target links one of a higher layer, when libraries link each other in a cycle, w
 program file includes a header of a target its own target does not link (directly or
 through what it links), when a target's sources lie outside the folders
 its line names, when a source folder of the checked trees belongs to no target or to
-more than one, when a program file includes another target's internal header (one
-named *Internal.h: what two libraries share is a public header of the lower one), when
-a top-level folder holds libraries of layers that are not adjacent (another layer lies
-between two of them), when the top-level folders include each other in a cycle
-(folder_includes.py prints that graph), or when the README's list of layers differs from
-the headings.
+more than one, when a folder of headers alone is named by no line, when a program file
+includes another target's internal header (one named *Internal.h: what two libraries
+share is a public header of the lower one), when a top-level folder holds libraries of
+layers that are not adjacent (another layer lies between two of them), when a library's
+folder lies inside the folder of a library of a lower layer, when the top-level folders
+include each other in a cycle (folder_includes.py prints that graph), or when the
+README's list of layers differs from the headings.
 
 --roots prints the checked trees (the top folders of the placed targets and of the
 generator folders), ';' separated, for the header and format checks.
@@ -161,6 +162,12 @@ def check_cycles(targets, errors):
             visit(name)
 
 
+def holds_sources(folder):
+    return any(os.path.isfile(os.path.join(sub, leaf)) and leaf.endswith((".cpp", ".c"))
+               for sub in (folder, os.path.join(folder, "Linux")) if os.path.isdir(sub)
+               for leaf in os.listdir(sub))
+
+
 def check_named_folders(layers, targets, root, build, errors):
     for name in sorted(layers.folders_of):
         if name not in targets:
@@ -169,10 +176,10 @@ def check_named_folders(layers, targets, root, build, errors):
         found = {re.sub(r"(^|/)Linux$", "", f) for f in source_folders(targets[name][1], root, build)}
         for folder in sorted(found - named):
             errors.append(f"{name} has sources in {folder}, which its line in cmake/KelLayers.txt does not name")
-        if found:
-            missing = named - found
-        else:  # a library of headers alone: its folders need only exist
-            missing = {f for f in named if not os.path.isdir(os.path.join(root, f))}
+        # A folder of headers alone (a library of headers, or public headers kept apart from
+        # the sources) need only exist.
+        missing = {f for f in named - found
+                   if not os.path.isdir(os.path.join(root, f)) or holds_sources(os.path.join(root, f))}
         for folder in sorted(missing):
             errors.append(f"cmake/KelLayers.txt names {folder} for {name}, which holds none of its sources")
     for folder in layers.generator_folders:
@@ -183,7 +190,7 @@ def check_named_folders(layers, targets, root, build, errors):
 def check_folder_owners(layers, targets, root, build, errors):
     """Each source folder is one target's; an executable may share a folder with the one
     library it links, and a generator folder holds executables only."""
-    owners = {}
+    owners, named = {}, set().union(*layers.folders_of.values())
     for name, (_, paths, _) in targets.items():
         for folder in source_folders(paths, root, build):
             owners.setdefault(folder, set()).add(name)
@@ -194,6 +201,11 @@ def check_folder_owners(layers, targets, root, build, errors):
             if EXEMPT_PARTS & set(rel.split(os.sep)):
                 continue
             if not any(f.endswith((".cpp", ".c")) for f in files):
+                # Headers apart from any sources are seen by the tools through a line naming them.
+                if (any(f.endswith((".h", ".inc")) for f in files) and not layers.is_generated(rel)
+                        and re.sub(r"/Linux$", "", rel) not in named):
+                    errors.append(f"folder {rel} holds headers that no line of cmake/KelLayers.txt names: "
+                                  "name it on the line of the library that publishes them")
                 continue
             names = sorted(owners.get(rel, set()))
             libraries = [n for n in names if targets[n][0] != "EXECUTABLE"]
@@ -324,6 +336,21 @@ def check_folder_layers(layers, errors):
                           f"({', '.join(between)} between them): each top-level folder holds adjacent layers")
 
 
+def check_nested_folders(layers, errors):
+    """A library's folder lies under no folder of a lower layer's library: the folders
+    show the order down to the last part."""
+    for inner in sorted(layers.folders_of):
+        for folder in sorted(layers.folders_of[inner]):
+            for outer in sorted(layers.folders_of):
+                if layers.layer_of[outer] >= layers.layer_of[inner]:
+                    continue
+                for holder in sorted(layers.folders_of[outer]):
+                    if folder.startswith(holder + "/"):
+                        errors.append(f"{folder} ({inner}, {layers.order[layers.layer_of[inner]]}) lies inside "
+                                      f"{holder} ({outer}, {layers.order[layers.layer_of[outer]]}), the folder of "
+                                      "a lower layer's library: put the two side by side")
+
+
 def check_folder_cycles(layers, targets, root, errors):
     """The includes between top-level folders run one way."""
     import folder_includes  # it imports this module
@@ -359,6 +386,7 @@ def main(argv):
     check_internal_includes(layers, targets, root, build, errors)
     check_include_links(layers, targets, root, build, errors)
     check_folder_layers(layers, errors)
+    check_nested_folders(layers, errors)
     check_folder_cycles(layers, targets, root, errors)
     check_readme(layers, root, errors)
 
@@ -368,7 +396,8 @@ def main(argv):
         return 1
     print(f"LayerCheck: {len(layers.layer_of)} targets in {len(layers.order)} layers, "
           f"folders one target each, no internal header included across targets, top-level folders of "
-          f"adjacent layers including each other in no cycle, the README's layers as placed")
+          f"adjacent layers including each other in no cycle, no library under a lower layer's folder, "
+          f"the README's layers as placed")
     return 0
 
 

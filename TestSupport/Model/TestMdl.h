@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Base/Status.h"
-#include "Model/MdlFile.h"
-#include "Model/MdlTrack.h"
+#include "Model/File/MdlFile.h"
+#include "Model/File/MdlTrack.h"
 
 // Reads an image with the library; the status keeps the messages.
 inline bool ReadImage(const std::vector<uint8_t>& bytes, MDLDATA& model, CStatus& status) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Base/Status.h"
-#include "Model/MdlFile.h"
+#include "Model/File/MdlFile.h"
 #include "Os/OsFile.h"
 #include "SLog.h"
 

@@ -99,6 +99,8 @@ class TreeChecksTest(unittest.TestCase):
              "[low]\nSound   Sound\n[high]\nCore    Core\nGameUI  Ui\n", "Sound (low) links Core (high)"),
             ("a source folder of Sound/ outside any target", "Sound/Extra/Extra.cpp",
              "int ExtraValue() { return 2; }\n", "folder Sound/Extra holds sources of no target"),
+            ("a folder of headers that no line names", "Sound/H/SoundMix.h", "#pragma once\n",
+             "folder Sound/H holds headers that no line of cmake/KelLayers.txt names"),
             ("a library with no layer", "cmake/KelLayers.txt",
              "[low]\nCore    Core\n[high]\nSound   Sound\n", "library GameUI has no layer"),
             ("a line naming another folder", "cmake/KelLayers.txt",
@@ -154,6 +156,19 @@ class TreeChecksTest(unittest.TestCase):
         self.assertEqual(code, 1, out)
         self.assertIn("folder Core/ holds libraries of the layers low, high, which are not adjacent (mid between them)",
                       out)
+
+    def test_a_library_inside_a_lower_layers_folder_fails_the_layer_check(self):
+        # GameUI, of the high layer, in Sound/Ui inside the folder of Sound, of the low one.
+        scratch = Scratch(self, {
+            "cmake/KelLayers.txt": "[low]\nCore    Core\nSound   Sound\n[high]\nGameUI  Sound/Ui\n",
+            "CMakeLists.txt": CMAKE_LISTS.replace("Ui/GameUI.cpp", "Sound/Ui/GameUI.cpp"),
+            "Sound/Ui/GameUI.h": FILES["Ui/GameUI.h"],
+            "Sound/Ui/GameUI.cpp": FILES["Ui/GameUI.cpp"],
+        }, drop={"Ui/GameUI.h", "Ui/GameUI.cpp"})
+        code, out = scratch.layer_check()
+        self.assertEqual(code, 1, out)
+        self.assertIn("Sound/Ui (GameUI, high) lies inside Sound (Sound, low)", out)
+        self.assertEqual(out.count("LayerCheck:"), 1, out)
 
     def test_top_level_folders_including_each_other_fail_the_layer_check(self):
         # Core links Sound of its own layer; GameUI, above both under Sound/, links Core: the

@@ -4,7 +4,7 @@
 
 #include "Base/MsgBuffer.h"
 #include "Base/Status.h"
-#include "Model/MdlFile.h"
+#include "Model/File/MdlFile.h"
 
 std::vector<uint8_t> DetailModelImage(const std::string& texture, float halfWidth, float height) {
   MDLDATA model;

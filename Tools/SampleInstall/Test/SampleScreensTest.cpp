@@ -10,7 +10,7 @@
 #include <string>
 
 #include "DBClient.h"
-#include "Model/MdlFile.h"
+#include "Model/File/MdlFile.h"
 #include "ObjectAnimationNames.h"
 #include "ObjectFields.h"
 #include "SampleGame.h"

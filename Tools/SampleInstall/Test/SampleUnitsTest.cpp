@@ -12,7 +12,7 @@
 
 #include "ClientArchives.h"
 #include "DBClient.h"
-#include "Model/MdlFile.h"
+#include "Model/File/MdlFile.h"
 #include "SFile.h"
 #include "SampleGame.h"
 #include "SampleServices.h"

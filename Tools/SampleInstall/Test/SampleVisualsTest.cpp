@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "DBClient.h"
-#include "Model/MdlFile.h"
+#include "Model/File/MdlFile.h"
 #include "SampleGame.h"
 #include "SampleSpells.h"
 #include "SampleUnits.h"

@@ -5,7 +5,7 @@
 
 #include "Model/Anim/Anim.h"
 #include "Model/Anim/AnimBuild.h"
-#include "Model/MdlFile.h"
+#include "Model/File/MdlFile.h"
 #include "SStr.h"
 
 namespace {

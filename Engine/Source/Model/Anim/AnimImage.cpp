@@ -6,8 +6,8 @@
 
 #include "Model/Anim/Anim.h"
 #include "Model/Anim/AnimBuild.h"
-#include "Model/MdlFile.h"
-#include "Model/MdlTrack.h"
+#include "Model/File/MdlFile.h"
+#include "Model/File/MdlTrack.h"
 
 namespace {
 

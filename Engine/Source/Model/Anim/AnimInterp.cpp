@@ -1,7 +1,7 @@
 // The interpolation bases, the rotation unpacking shared with the file library, and the
 // cross-fade of an object's previous sequence into its current one.
 #include "Model/Anim/AnimTrackEval.h"
-#include "Model/MdlTrack.h"
+#include "Model/File/MdlTrack.h"
 
 bool s_evalOverride = false;
 

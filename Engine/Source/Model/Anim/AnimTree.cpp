@@ -6,8 +6,8 @@
 
 #include "Model/Anim/Anim.h"
 #include "Model/Anim/AnimBuild.h"
-#include "Model/MdlTrack.h"
-#include "Model/MdlTypes.h"
+#include "Model/File/MdlTrack.h"
+#include "Model/File/MdlTypes.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "Gx/Gxu.h"
-#include "Model/MdlFile.h"
-#include "Model/MdlTrack.h"
+#include "Model/File/MdlFile.h"
+#include "Model/File/MdlTrack.h"
 #include "SErr.h"
 
 using NQuorrel::C44Matrix;

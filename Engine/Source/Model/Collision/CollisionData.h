@@ -7,7 +7,7 @@
 
 #include "BTPLArray.h"
 #include "Base/Handle.h"
-#include "Model/MdlTypes.h"
+#include "Model/File/MdlTypes.h"
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/CAaBox.h"
 #include "Quorrel/CFacet.h"

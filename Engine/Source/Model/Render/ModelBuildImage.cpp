@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Model/Anim/Anim.h"
-#include "Model/MdlFile.h"
+#include "Model/File/MdlFile.h"
 #include "Model/Render/ModelImage.h"
 #include "Model/Render/ModelInternal.h"
 #include "SStr.h"

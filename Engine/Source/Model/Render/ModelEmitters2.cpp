@@ -4,7 +4,7 @@
 // emitters, and a geometry model makes model particles. Emitters start hidden: the
 // animation shows them through their visibility tracks.
 #include "Model/Anim/Anim.h"
-#include "Model/MdlFile.h"
+#include "Model/File/MdlFile.h"
 #include "Model/Render/ModelInternal.h"
 #include "Model/Render/ModelRecords.h"
 #include "SStr.h"

@@ -7,7 +7,7 @@
 #include "Base/Status.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Gx/GxuLight.h"
-#include "Model/MdlTypes.h"
+#include "Model/File/MdlTypes.h"
 #include "Model/Render/ModelTypes.h"
 
 // The pending read of a model loading asynchronously.

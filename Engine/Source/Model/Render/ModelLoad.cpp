@@ -5,7 +5,7 @@
 // fails after its handle was given out becomes a loaded empty model (or the cube),
 // so that its queued operations still replay.
 #include "Base/Activity.h"
-#include "Model/MdlFile.h"
+#include "Model/File/MdlFile.h"
 #include "Model/Render/ModelInternal.h"
 #include "SErr.h"
 #include "SFile.h"

@@ -1,7 +1,7 @@
 #include "Model/Render/ModelRecords.h"
 
-#include "Model/MdlFile.h"
-#include "Model/MdlTrack.h"
+#include "Model/File/MdlFile.h"
+#include "Model/File/MdlTrack.h"
 
 namespace {
 

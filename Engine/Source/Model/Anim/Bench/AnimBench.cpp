@@ -8,7 +8,7 @@
 #include "BenchCompare.h"
 #include "Model/Anim/AnimMatrixStack.h"
 #include "Model/Anim/Test/AnimTestModel.h"
-#include "Model/MdlTrack.h"
+#include "Model/File/MdlTrack.h"
 
 namespace {
 

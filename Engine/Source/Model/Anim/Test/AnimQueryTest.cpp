@@ -7,7 +7,7 @@
 
 #include "Model/Anim/AnimMatrixStack.h"
 #include "Model/Anim/Test/AnimTestModel.h"
-#include "Model/MdlFile.h"
+#include "Model/File/MdlFile.h"
 
 namespace {
 

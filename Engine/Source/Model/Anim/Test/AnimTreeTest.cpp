@@ -5,7 +5,7 @@
 
 #include "Model/Anim/AnimMatrixStack.h"
 #include "Model/Anim/Test/AnimTestModel.h"
-#include "Model/MdlFile.h"
+#include "Model/File/MdlFile.h"
 #include "SFile.h"
 #include "SLog.h"
 #include "TestFiles.h"

@@ -4,7 +4,7 @@
 
 #include "Gx/GxuLight.h"
 #include "MdlxTestWriter.h"
-#include "Model/MdlFile.h"
+#include "Model/File/MdlFile.h"
 #include "Model/Render/ModelAnim.h"
 #include "Model/Render/ModelRenderPass.h"
 #include "Model/Render/ModelTransform.h"

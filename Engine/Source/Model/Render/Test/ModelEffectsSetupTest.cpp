@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "MdlxTestWriter.h"
-#include "Model/MdlFile.h"
+#include "Model/File/MdlFile.h"
 #include "Model/Render/ModelRenderQueue.h"
 #include "Model/Render/ModelTransform.h"
 #include "ModelTestFixture.h"

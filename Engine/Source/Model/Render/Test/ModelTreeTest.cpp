@@ -1,5 +1,5 @@
 // The build from a model data tree (the text form's path).
-#include "Model/MdlFile.h"
+#include "Model/File/MdlFile.h"
 #include "ModelTestFixture.h"
 
 namespace {
