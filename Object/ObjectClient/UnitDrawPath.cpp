@@ -8,6 +8,7 @@
 #include "Base/Handle.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Model/Render/ModelBounds.h"
+#include "Model/Render/ModelDraw.h"
 #include "Model/Render/ModelRender.h"
 #include "Model/Render/ModelRenderPass.h"
 #include "Model/Render/ModelTransform.h"
@@ -73,7 +74,8 @@ void DrawStrip(const C3Vector* points, uint32_t count) {
   GxPrimUnlockVertexPtrs();
 }
 
-// The one sphere every point shows, made when a flyer's path is first drawn.
+// The one sphere every point shows, made when a flyer's path is first drawn; it is
+// drawn unlit, solid white like the line.
 HMODEL Sphere() {
   if (s_sphere || !ModelIsInitialized()) return s_sphere;
   HTEXTURE white = TextureCreateSolid(CImVector(255, 255, 255, 255));
@@ -90,7 +92,7 @@ void DrawSpheres(const C3Vector* points, uint32_t count, const C3Vector& camera)
     NQuorrel::C44Matrix at;
     at.Translate(points[i] - camera);
     ModelSetWorldTransform(sphere, at, 1.0f, camera, forward, -1);
-    ModelRenderNow(sphere, nullptr, 0);
+    ModelRenderNow(sphere, nullptr, MODELADD_NO_LIGHTING);
   }
 }
 
