@@ -156,7 +156,7 @@ class Program:
 
 
 def fills(program, tables):
-    by_name = {name: (rel, set(members)) for name, rel, members, _ in tables}
+    by_name = {name: (rel, set(members)) for name, rel, members, *_ in tables}
     declaration = re.compile(r"\b(" + "|".join(sorted(by_name)) + r")\b\s*(?:const\s*)?[&*]?\s*(\w+)\s*[=;,)({]")
     for path, text in sorted(program.texts.items()):
         decls = [(m.start(), m.group(2), m.group(1)) for m in declaration.finditer(text)]
@@ -189,7 +189,7 @@ def main(argv):
     order = layers.order
     flagged = 0
     for table, entry, path, line, providers in fills(program, tables):
-        rel = next(r for n, r, _, _ in tables if n == table)
+        rel = next(r for n, r, *_ in tables if n == table)
         declarer = program.owner_of_header(rel)
         filler = program.target_of_file.get(path)
         libs = {t for _, t in providers if t}

@@ -50,16 +50,12 @@ struct MODELHOOKS {
   // The model's alpha (blend mode 2, children included).
   void (*modelSetAlpha)(HMODEL model, uint8_t alpha);
   // Animation: an animation id in a mode (0 when the model has no sequence for it),
-  // back to the start (children too when
-  // set), a time within a sequence, one step of the clock (0 when there is no
-  // frame to show), the callback at a sequence's end.
+  // back to the start (children too when set), one step of the clock (0 when there
+  // is no frame to show), the callback at a sequence's end.
   int32_t (*modelSetAnimation)(HMODEL model, uint32_t animation, uint32_t mode);
   void (*modelResetAnimation)(HMODEL model, int32_t children);
-  void (*modelSetSequenceTime)(HMODEL model, int32_t animation, int32_t time);
   int (*modelAnimate)(HMODEL model);
   void (*modelSetSequenceDoneCallback)(HMODEL model, ModelSequenceDone callback, void* user);
-  // The texture of the model's icon slot, from a file.
-  void (*modelReplaceIconTexture)(HMODEL model, const char* fileName);
   // A replaceable texture slot of the model (its id), from a file; a file that
   // cannot be read shows the default texture and is reported.
   void (*modelSetReplaceableTexture)(HMODEL model, int32_t replaceableId, const char* fileName);
@@ -67,7 +63,7 @@ struct MODELHOOKS {
   // (null: none), children too when set.
   void (*modelSetWorldCallback)(HMODEL model, void* entity, int32_t children);
   // Placement: position, facing about an axis and scale; the matrix from model to
-  // world; a screen-space position and scale (the cursor model).
+  // world.
   void (*modelUpdateTransformsTRS)(HMODEL model, const NQuorrel::C3Vector& position, float facing,
                                    const NQuorrel::C3Vector& axis, float scale);
   // The event keys the model's animation crossed since their last run (footsteps,
@@ -75,10 +71,8 @@ struct MODELHOOKS {
   void (*modelUpdateEvents)(HMODEL model, const NQuorrel::C44Matrix& matrix);
   void (*modelBuildWorldMatrix)(HMODEL model, const NQuorrel::C3Vector& position, const NQuorrel::C3Vector& up,
                                 float facing, float scale, NQuorrel::C44Matrix* out);
-  void (*modelSetPosition)(HMODEL model, const NQuorrel::C3Vector& position, float scale);
-  // Drawing: the model joins the scene of a render pass, and the pass is drawn.
+  // Drawing: the model joins the scene of a render pass.
   void (*modelAddToScene)(HMODEL model, uint32_t flags);
-  void (*modelSceneRender)(uint32_t flags);
   // Missiles: another instance of a model with its own animation state (one new
   // reference), and whether the model at a camera-relative point, turned by an angle
   // about an axis and scaled, lies in the view.

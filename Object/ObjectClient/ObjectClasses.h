@@ -189,6 +189,8 @@ public:
   void SendHeartbeat(uint32_t time, bool now);
   void OnMonsterMove(CDataStore& msg, uint32_t time);
   void AddFlyerDisplayPoints(const NQuorrel::C3Vector& here);
+  // The last monster path's debug display (UnitDrawPath.cpp).
+  void DrawPath() const;
   void StopSplineMove();
   // The liquid level under the unit is more than half its height above it.
   bool IsSubmerged() const;

@@ -138,16 +138,17 @@ void ObjectSelectionSetOptions(int32_t selectionCircle, int32_t debugTargetPath)
   s_debugTargetPath = debugTargetPath;
 }
 
-// Drawing the circle and the path is the world view's; the object decides when.
+// The world's table draws the circle and the unit its debug path; the object decides when.
 void CGObject_C::UpdateFrame() {
   const UNITCLIENTHOOKS& ui = UnitClientHooks();
   uint64_t target = ui.gameUIGetTarget ? ui.gameUIGetTarget() : 0;
   uint64_t activePlayer = ClntObjMgrGetActivePlayer();
   uint64_t guid = GetGUID();
   if (target && guid == target && guid != activePlayer && s_selectionCircle) RenderSelectionCircle();
-  if (s_debugTargetPath && ObjectPresentationHooks().drawDebugPath && IsA(TYPEMASK_UNIT)) {
-    bool ownUnit = guid == activePlayer && !static_cast<const CGUnit_C*>(this)->IsControlledByActivePlayer();
-    if ((target && guid == target) || ownUnit) ObjectPresentationHooks().drawDebugPath(guid);
+  if (s_debugTargetPath && IsA(TYPEMASK_UNIT)) {
+    const CGUnit_C* unit = static_cast<const CGUnit_C*>(this);
+    bool ownUnit = guid == activePlayer && !unit->IsControlledByActivePlayer();
+    if ((target && guid == target) || ownUnit) unit->DrawPath();
   }
   uint32_t now = MovementNow();
   uint8_t alpha = m_fadeToAlpha;

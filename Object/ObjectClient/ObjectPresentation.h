@@ -3,7 +3,7 @@
 // unless a test installs recorders; the models come from the model layer's table
 // (Model/ModelHooks.h). The program installs nothing here. A test's entries may be
 // null, and before the world's pools exist the world's make nothing: no object gets
-// a world entity, a selection circle or a debug path, so objects are mirrored and
+// a world entity or a selection circle, so objects are mirrored and
 // moved but not drawn. Main thread only.
 #pragma once
 
@@ -28,9 +28,8 @@ struct OBJECTPRESENTATIONHOOKS {
 
   // Drawing in the world view: a blob shadow in a colour on the ground facets of a
   // box (the selection circle, drawn facing the camera with the selection render
-  // states), and a unit's debug path.
+  // states).
   void (*shadowRenderBlob)(const NQuorrel::CAaBox& box, uint32_t color, float size);
-  void (*drawDebugPath)(uint64_t guid);
   // The day/night's highlight colour (ARGB) for highlighted models; null: they
   // keep their own colour.
   uint32_t (*highlightColor)();
@@ -62,7 +61,7 @@ struct OBJECTPRESENTATIONHOOKS {
 // reads as well; null restores the world's table and leaves the movers without facets.
 void ObjectPresentationSetHooks(const OBJECTPRESENTATIONHOOKS* hooks);
 // The world's table: the world's entities, placements and queries and the
-// selection circle's drawing; the debug path and the highlight colour stay null.
+// selection circle's drawing; the highlight colour stays null.
 const OBJECTPRESENTATIONHOOKS& ObjectPresentationWorld();
 // The movers' collision facets from the world's queries (the program's provider of
 // Object/Collision.h, installed at start-up).

@@ -9,6 +9,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
 #include "ObjectPresentation.h"
+#include "UnitDrawPath.h"
 #include "UnitFieldHandlers.h"
 #include "WorldFrameHooks.h"
 
@@ -57,6 +58,7 @@ void ObjectSelectionInitialize() {
 
 void ObjectSelectionShutdown() {
   ReleaseTextures();
+  UnitDrawPathRelease();
   ClntObjMgrRemoveTypeFieldHandler(LEVEL_OBJECT, kScaleOffset, ObjectScaleFieldChanged, nullptr);
 }
 

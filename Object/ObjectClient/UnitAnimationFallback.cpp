@@ -130,8 +130,7 @@ void CGUnit_C::PlayWoundAnimation() {
 }
 
 void CGUnit_C::PlayParryAnimation() {
-  // A player's items come from the player's own fields, which this class does not read.
-  if (int32_t(m_obj[UNIT_FIELD_HEALTH]) <= 0 || IsA(TYPEMASK_PLAYER)) return;
+  if (int32_t(m_obj[UNIT_FIELD_HEALTH]) <= 0) return;
   uint64_t info;
   if (!GetWeaponInfo(0, false, &info) || (info & 0xFF) != 2) return;
   switch ((info >> 8) & 0xFF) {

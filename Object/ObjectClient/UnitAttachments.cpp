@@ -274,7 +274,7 @@ void CGUnit_C::ClearRangedAttachment() {
   if (!m_model || !m.modelDetachAllAt) return;
   m.modelDetachAllAt(m_model, 35);
   uint64_t info = 0;
-  if (!IsA(TYPEMASK_PLAYER) && GetWeaponInfo(2, false, &info)) {
+  if (GetWeaponInfo(2, false, &info)) {
     uint8_t inventoryType = uint8_t(info >> 24);
     m.modelDetachAllAt(m_model, inventoryType == 25 || inventoryType == 26 ? 1 : 2);
   }

@@ -4,11 +4,15 @@
 #include <initializer_list>
 
 #include "BTPLArray.h"
+#include "CGBag_C.h"
+#include "CGItem_C.h"
 #include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "UnitAnimation.h"
 #include "UnitBowstrings.h"
+#include "UnitClientHooks.h"
+#include "UnitComponent.h"
 #include "UnitOverlayHooks.h"
 #include "WorldFrameHooks.h"
 
@@ -24,6 +28,7 @@ constexpr uint32_t kDrawingHand = 19;  // the unit model's event object
 constexpr uint32_t kAttackBow = 46;
 constexpr uint32_t kBowPull = 2;
 constexpr int32_t kQuiverMs = 1000;
+constexpr uint32_t kItemClassQuiver = 11;
 
 // The frame's strings; 16-bit indices bound each collection.
 TSGrowableArray<C3Vector> s_lineVertices;
@@ -66,20 +71,26 @@ void AddString(const C44Matrix& world, const C3Vector& top, const C3Vector& bott
 
 void CGUnit_C::AttachRangedWeaponToHand(HMODEL model) {
   uint64_t info = 0;
-  if (!model || IsA(TYPEMASK_PLAYER) || !GetWeaponInfo(2, false, &info)) return;
+  if (!model || !GetWeaponInfo(2, false, &info)) return;
   if (m_builtDisplayId != m_obj[UNIT_FIELD_DISPLAYID]) return;
   const MODELHOOKS& models = ModelHooks();
-  if (!models.itemAttachRanged) return;
   // Thrown and right-handed ranged weapons (inventory types 25, 26) are held in the main
   // hand, the others in the off hand.
   uint32_t inventoryType = uint32_t(info >> 24) & 0xFF;
-  models.itemAttachRanged(model, GetWeaponDisplayId(2), inventoryType == 25 || inventoryType == 26);
+  if (models.itemAttachRanged)
+    models.itemAttachRanged(model, GetWeaponDisplayId(2), inventoryType == 25 || inventoryType == 26);
+  // A player drawing its bow wears the first quiver of its inventory.
+  if (!IsA(TYPEMASK_PLAYER) || !IsDrawingBow()) return;
+  const CGItem_C* quiver = GetBag() ? GetBag()->FindItemByClass(kItemClassQuiver, 0, 0) : nullptr;
+  if (!quiver) return;
+  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
+  auto show = hooks.componentShowQuiver ? hooks.componentShowQuiver : UnitComponentShowQuiver;
+  show(m_guid, quiver->GetDisplayID());
 }
 
 HMODEL CGUnit_C::GetBowModel() const {
   uint64_t info = 0;
-  // A player's ranged item is its own inventory's, not a virtual item.
-  if (!IsDrawingBow() || IsA(TYPEMASK_PLAYER) || !GetWeaponInfo(2, false, &info)) return nullptr;
+  if (!IsDrawingBow() || !GetWeaponInfo(2, false, &info)) return nullptr;
   uint32_t inventoryType = uint32_t(info >> 24) & 0xFF;
   uint32_t point = inventoryType == 15 ? kOffHand : inventoryType == 26 ? kMainHand : 0;
   const MODELHOOKS& models = ModelHooks();

@@ -159,11 +159,13 @@ struct UNITCLIENTHOOKS {
   // The unit's character component (UnitComponent.h): a hand's item (component slot
   // 15 main hand, 16 off hand; null empties it) with its sheath type, sheathed or in
   // the hand, and whether it is a shield; each item display id of a creature's extra
-  // record (index 0..9); finishing its texture (false: not yet done).
+  // record (index 0..9); finishing its texture (false: not yet done); a quiver's
+  // display worn while a player draws its bow.
   void (*componentSetHandItem)(uint64_t guid, uint32_t componentSlot, const ItemDisplayInfoRec* item,
                                uint32_t sheathType, bool sheathed, bool shield);
   void (*componentSetItemDisplay)(uint64_t guid, uint32_t index, uint32_t displayId);
   bool (*componentFinishTextures)(uint64_t guid);
+  void (*componentShowQuiver)(uint64_t guid, uint32_t displayId);
   // The world (World.h): a footprint decal (texture, width and length, position,
   // facing, mirrored, terrain type, the active player's), a ripple on the water
   // surface.

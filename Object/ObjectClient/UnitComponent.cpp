@@ -111,6 +111,15 @@ void UnitComponentShowAttachedModel(uint64_t guid, uint32_t point, bool show) {
   if (ModelHooks().modelRelease) ModelHooks().modelRelease(model);
 }
 
+void UnitComponentShowQuiver(uint64_t guid, uint32_t displayId) {
+  CGUnit_C* unit = UnitOf(guid);
+  CharacterComponent* component = unit ? unit->m_component : nullptr;
+  if (!component) return;
+  if (HMODEL model = component->m_desc.hModel)
+    for (int32_t point : {28, 30, 31}) CharacterComponentDetachPoint(model, point);
+  CharacterComponentSetSlotItem(component, COMPONENT_SLOT_QUIVER, int32_t(displayId));
+}
+
 void UnitComponentMarkSection(uint64_t guid, uint32_t section) {
   CGUnit_C* unit = UnitOf(guid);
   if (unit && unit->m_component && section < 32) unit->m_component->m_dirtySections |= 1u << section;

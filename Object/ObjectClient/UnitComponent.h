@@ -25,3 +25,6 @@ void UnitComponentAttachVisibleItems(uint64_t guid);
 // body texture section marked for compositing.
 void UnitComponentShowAttachedModel(uint64_t guid, uint32_t point, bool show);
 void UnitComponentMarkSection(uint64_t guid, uint32_t section);
+// A quiver's display on the unit's component (its quiver slot), the sheathed
+// weapons at points 28, 30 and 31 taken off first.
+void UnitComponentShowQuiver(uint64_t guid, uint32_t displayId);

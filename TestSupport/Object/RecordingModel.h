@@ -258,9 +258,6 @@ inline MODELHOOKS Table() {
       m->animationDone = nullptr;
     }
   };
-  h.modelSetSequenceTime = [](HMODEL model, int32_t animation, int32_t time) {
-    Log("setSequenceTime " + Name(model) + " " + I(animation) + " " + I(time));
-  };
   h.modelAnimate = [](HMODEL model) {
     Log("animate " + Name(model));
     return Rec().For(model).animate;
@@ -271,9 +268,6 @@ inline MODELHOOKS Table() {
       m->done = callback;
       m->doneUser = user;
     }
-  };
-  h.modelReplaceIconTexture = [](HMODEL model, const char* file) {
-    Log("replaceIconTexture " + Name(model) + " " + std::string(file ? file : ""));
   };
   h.modelSetReplaceableTexture = [](HMODEL model, int32_t id, const char* file) {
     Log("setReplaceableTexture " + Name(model) + " " + I(id) + " " + std::string(file ? file : ""));
@@ -294,11 +288,7 @@ inline MODELHOOKS Table() {
     m.Scale(scale);
     *out = m;
   };
-  h.modelSetPosition = [](HMODEL model, const NQuorrel::C3Vector& position, float scale) {
-    Log("setPosition " + Name(model) + " " + V(position) + " " + F(scale));
-  };
   h.modelAddToScene = [](HMODEL model, uint32_t flags) { Log("addToScene " + Name(model) + " " + U(flags)); };
-  h.modelSceneRender = [](uint32_t flags) { Log("sceneRender " + U(flags)); };
   // Missiles: a copy is a new model of the same file; the view holds what inView says.
   h.modelCopy = [](HMODEL model) {
     const Model* m = Rec().Of(model);

@@ -11,6 +11,7 @@
 
 #include "ClientHooks.h"
 #include "HookTables.h"
+#include "Model/Render/ModelRender.h"
 
 namespace {
 
@@ -40,6 +41,13 @@ Exceptions ReadExceptions(const char* path) {
   return out;
 }
 
+// A whole table named as a test's (stand-in, recorder, observer): the program runs
+// on its default.
+bool IsTestSeam(const Exceptions& exceptions, const std::string& table) {
+  auto it = exceptions.why.find(table);
+  return it != exceptions.why.end() && it->second.rfind("a test's ", 0) == 0;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += "\n  " + line;
@@ -60,6 +68,9 @@ TEST(HookTables, EveryEntryTheStartUpLeavesNullIsANamedException) {
   ClientHooksInstall();
   s_installs = HookTableInstalls();
   ClientHooksRemove();
+  // The start-up starts the model renderer before any object has a model: the
+  // defaults are those it gives while it runs.
+  ModelInitialize();
 
   Exceptions exceptions = ReadExceptions(KEL_HOOK_TABLE_EXCEPTIONS);
   std::vector<std::string> errors = exceptions.errors;
@@ -83,6 +94,16 @@ TEST(HookTables, EveryEntryTheStartUpLeavesNullIsANamedException) {
     if (!installed) {
       if (!excepted(table.name))
         errors.push_back(std::string(table.name) + " (" + table.header + ") is never installed at start-up");
+      // A test's seam leaves the program on the table its accessor gives: that one
+      // answers every call, or the entry is named with what its null does.
+      const void* inForce = table.inForce && IsTestSeam(exceptions, table.name) ? table.inForce() : nullptr;
+      HookTableNulls found;
+      if (inForce) table.nulls(inForce, &found);
+      for (const std::string& entry : found) {
+        const std::string name = std::string(table.name) + "." + entry;
+        if (!excepted(name))
+          errors.push_back(name + " (" + table.header + ") is null in the table in force when none is installed");
+      }
       continue;
     }
     for (const std::string& entry : nulls) {
@@ -99,6 +120,7 @@ TEST(HookTables, EveryEntryTheStartUpLeavesNullIsANamedException) {
     if (!used.count(exception.first))
       errors.push_back(exception.first + " is named by the exceptions but is set (or is no table): remove its line");
   }
+  ModelShutdown();
   EXPECT_TRUE(errors.empty()) << errors.size() << " problems:" << Joined(errors);
 }
 

@@ -18,6 +18,9 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "RecordingModel.h"
+#include "UnitAnimation.h"
+#include "UnitClientHooks.h"
 #include "UnitTestTables.h"
 
 using namespace testupdate;
@@ -96,6 +99,8 @@ protected:
     g_itemCache.Clear();
     NetClientSetHooks(nullptr);
     ItemClientSetHooks(nullptr);
+    UnitClientSetHooks(nullptr);
+    recmodel::Uninstall();
   }
   void Update(const std::vector<Bytes>& blocks) { objtest::DispatchUpdate(&m_client, blocks); }
   static Bytes Item(uint64_t guid, uint32_t entry, uint32_t count, uint64_t owner = kPlayer, Fields more = {}) {
@@ -468,4 +473,50 @@ TEST_F(ItemTest, PlayerWeaponQueriesAndEquipmentOnTheComponent) {
   player->UpdateItemDisplay(ItemObject(ItemGuid(3)));
   EXPECT_EQ(CharacterComponentGetItemDisplayId(player->m_component, 5), int32_t(TEST_ICON_DISPLAY));
   player->FreeComponent();
+}
+
+// A player's parry and ranged shots read the items it wears, as a creature's read its
+// virtual items: the parry by the main hand's subclass, the ranged item put into the
+// hand, and the first quiver of its bags worn while it draws.
+TEST_F(ItemTest, APlayerParriesAndShootsWithTheItemsItWears) {
+  recmodel::Recorder& models = recmodel::Install();
+  models.answers.allObjectIds = false;  // plays reach the whole body
+  static std::vector<std::string> s_quivers;
+  s_quivers.clear();
+  UNITCLIENTHOOKS unitHooks = {};
+  unitHooks.componentShowQuiver = [](uint64_t guid, uint32_t display) {
+    s_quivers.push_back(N(guid) + " " + N(display));
+  };
+  UnitClientSetHooks(&unitHooks);
+  ItemStats_C sword = Record(2, 13);
+  sword.m_subclass = 1;  // two-handed axe
+  ItemStats_C bow = Record(2, 15);
+  ItemStats_C quiver = Record(11, 18);
+  g_itemCache.AddRecord(&sword, int32_t(kEntry));
+  g_itemCache.AddRecord(&bow, int32_t(kEntry + 1));
+  g_itemCache.AddRecord(&quiver, int32_t(kEntry + 2));
+  Fields fields = {{UNIT_FIELD_DISPLAYID, TEST_DISPLAY}, {UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_MAXHEALTH, 10}};
+  Put(fields, InvWord(15), ItemGuid(1));
+  Put(fields, InvWord(17), ItemGuid(2));
+  Put(fields, InvWord(23), ItemGuid(3));
+  Update({Create(kPlayer, 4, Move(), fields, 0x1), Item(ItemGuid(1), kEntry, 1), Item(ItemGuid(2), kEntry + 1, 1),
+          Item(ItemGuid(3), kEntry + 2, 1)});
+  CGPlayer_C* player = static_cast<CGPlayer_C*>(ClntObjMgrFindObject(kPlayer));
+  ASSERT_NE(player->m_model, nullptr);
+  player->SetFlag(OBJFLAG_SEEN, true);
+
+  player->PlayParryAnimation();
+  EXPECT_EQ(player->m_currentAnims[ANIMBONE_ROOT], uint32_t(ANIM_PARRY_2H));
+
+  // A bow goes into the off hand; drawing it, the player wears its quiver.
+  models.calls.clear();
+  player->m_currentAnims[ANIMBONE_SPINE] = 46;  // AttackBow
+  player->UpdateSheathByAnim();
+  EXPECT_EQ(models.Calls("itemAttachRanged "),
+            (std::vector<std::string>{"itemAttachRanged " + recmodel::detail::Name(player->m_model) + " " +
+                                      N(TEST_ICON_DISPLAY) + " 2"}));
+  EXPECT_EQ(s_quivers, (std::vector<std::string>{N(kPlayer) + " " + N(TEST_ICON_DISPLAY)}));
+  HMODEL held = player->GetBowModel();
+  EXPECT_NE(held, nullptr);
+  if (held && ModelHooks().modelRelease) ModelHooks().modelRelease(held);
 }

@@ -20,6 +20,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
+#include "TestGxDevice.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitTestTables.h"
@@ -76,7 +77,6 @@ OBJECTPRESENTATIONHOOKS RecordingWorldHooks() {
     s_blobColor = color;
     s_calls.push_back("blob " + std::to_string(size));
   };
-  h.drawDebugPath = [](uint64_t guid) { s_calls.push_back("path " + std::to_string(guid)); };
   return h;
 }
 
@@ -296,29 +296,41 @@ TEST_F(UnitFieldHandlersTest, TheFrameStepDrawsTheTargetsCircleAndDebugPath) {
                                               {UNIT_FIELD_BOUNDINGRADIUS, FloatBits(0.5f)}})});
   CGUnit_C* unit = static_cast<CGUnit_C*>(ClntObjMgrFindObject(kUnit));
   CGObject_C* player = ClntObjMgrFindObject(kPlayer);
+  // The path reaches the device: a unit without a monster path shows its start's box.
+  GxDevSetFactory(GxDeviceRecordingCreate);
+  CGxDeviceRecording* device = static_cast<CGxDeviceRecording*>(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
+  ASSERT_TRUE(device);
+  device->m_caps = GxTestCaps();
   struct Case {
     int32_t circle, path;
     uint64_t target;
-    std::vector<std::string> unitCalls, playerCalls;
+    std::vector<std::string> unitCalls;
+    uint32_t unitDraws;
   };
-  const std::string unitPath = "path " + std::to_string(kUnit);
   const Case cases[] = {
-      {1, 0, kUnit, {"blob 0.500000"}, {}},
-      {1, 0, 0, {}, {}},
-      {1, 0, kPlayer, {}, {}},  // never around the active player
-      {0, 1, kUnit, {unitPath}, {}},
-      {1, 1, kUnit, {"blob 0.500000", unitPath}, {}},
+      {1, 0, kUnit, {"blob 0.500000"}, 0},
+      {1, 0, 0, {}, 0},
+      {1, 0, kPlayer, {}, 0},  // never around the active player
+      {0, 1, kUnit, {}, 1},
+      {1, 1, kUnit, {"blob 0.500000"}, 1},
+      {1, 1, 0, {}, 0},
   };
   for (const Case& c : cases) {
     ObjectSelectionSetOptions(c.circle, c.path);
     s_uiTarget = c.target;
     s_calls.clear();
+    device->ClearEvents();
     unit->UpdateFrame();
     EXPECT_EQ(s_calls, c.unitCalls) << c.circle << c.path << " " << c.target;
+    EXPECT_EQ(device->Count(CGxDeviceRecording::Rec_Draw), c.unitDraws) << c.circle << c.path << " " << c.target;
+    // The active player controls itself: neither its circle nor its path.
     s_calls.clear();
+    device->ClearEvents();
     player->UpdateFrame();
-    EXPECT_EQ(s_calls, c.playerCalls) << c.circle << c.path << " " << c.target;
+    EXPECT_TRUE(s_calls.empty()) << c.circle << c.path << " " << c.target;
+    EXPECT_EQ(device->Count(CGxDeviceRecording::Rec_Draw), 0u) << c.circle << c.path << " " << c.target;
   }
+  GxDevDestroy(g_theGxDevicePtr);
   // The box is the scaled radius around the unit, twice as tall, in its name colour.
   EXPECT_FLOAT_EQ(s_blob.min.x, 9.0f);
   EXPECT_FLOAT_EQ(s_blob.max.y, 21.0f);
