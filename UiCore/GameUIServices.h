@@ -70,7 +70,6 @@ struct GAMEUIWORLDHOOKS {
   // ---- Targets, combat and the unit script functions
   bool (*objectPosition)(uint64_t guid, float xyz[3]);  // false when absent
   const char* (*objectName)(uint64_t guid);             // null when absent or nameless
-  bool (*canAttack)(uint64_t a, uint64_t b);            // whether a may attack b
   bool (*isDeadOrGhost)(uint64_t guid);
   uint32_t (*creatureTypeFlags)(uint64_t guid);  // of the unit's CreatureType row, 0 for none
   // The unit's UI watch count (its field changes become unit events while held).
@@ -91,9 +90,6 @@ struct GAMEUIWORLDHOOKS {
   // A word of an object's update fields by level (0 object, 3 unit, 4 player, 7
   // corpse ...) and word within the level; 0 when absent or beyond the object.
   uint32_t (*objectLevelWord)(uint64_t guid, uint32_t level, uint32_t word);
-  // How unit a stands toward b: 0 below hostile .. 4 friendly and above.
-  int32_t (*unitReaction)(uint64_t a, uint64_t b);
-  bool (*unitCanCooperate)(uint64_t a, uint64_t b);
   // The faction template of the unit's charmer, else its creator, else its own.
   uint32_t (*unitFactionTemplate)(uint64_t guid);
   // Of the unit's creature record (0 without one): type, family and rank.

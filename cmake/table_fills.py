@@ -8,10 +8,10 @@ LAYERS is cmake/KelLayers.txt, GRAPH the build's KelLinkGraph.txt ("-": none, an
 table (found in the program's headers as the null-entry test finds them) that a program
 file assigns ("t.entry = f;", "t->entry = [...] { ... };"), the report names the library
 declaring the table, the file and library that fill it, and the libraries defining the
-functions the filler hands over (a lambda's callees). An entry is flagged when no provider
-lies above the declaring library and the filler is another library (a library's own
-defaults are no join) and no member function of unknown library is called: the caller
-could call the provider itself. "links"
+functions the filler hands over (a lambda's callees and the functions it names by their
+qualified names). An entry is flagged when no provider lies above the declaring library
+and the filler is another library (a library's own defaults are no join) and no member
+function of unknown library is called: the caller could call the provider itself. "links"
 says whether the declaring library already links every such provider (directly or through
 what it links). --all lists every fill, not only the flagged ones.
 """
@@ -41,6 +41,8 @@ DEFINITION = re.compile(r"^(?!\s)(?!static_assert|return|if|for|while|namespace|
                         r"[\s*&]((?:\w+::)*~?\w+)\s*\(", re.M)
 CALL = re.compile(r"(?<![.>\w:])((?:\w+::)*\w+)\s*\(")
 METHOD = re.compile(r"(?:\.|->)\s*\w+\s*\(")
+# A qualified function handed on by name (a factory registered, a callback passed).
+REFERENCE = re.compile(r"(?<![.>\w:])((?:\w+::)+\w+)\b(?!\s*(?:\(|::))")
 
 
 def block_end(text, start):
@@ -126,7 +128,7 @@ class Program:
             return set()
         if expression.startswith("["):
             body = expression[expression.find("{"):] if "{" in expression else ""
-            names = {m.group(1) for m in CALL.finditer(body)}
+            names = {m.group(1) for m in CALL.finditer(body)} | {m.group(1) for m in REFERENCE.finditer(body)}
             if METHOD.search(body):
                 # A member function's library is not known from its name.
                 names.add("(a member function)")

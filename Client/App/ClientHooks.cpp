@@ -100,7 +100,6 @@
 #include "UnitCombat.h"
 #include "UnitCombatHooks.h"
 #include "UnitMovement.h"
-#include "UnitReaction.h"
 #include "UnitSound.h"
 #include "UnitSpellHooks.h"
 #include "WorldFrame.h"
@@ -528,7 +527,6 @@ void InstallWorld(const PANELJOINS& joins) {
   ui.spellTargetingRightPress = SpellStopTargetingMode;
   ui.objectPosition = ObjectXyz;
   ui.objectName = ObjectName;
-  ui.canAttack = UnitCanAttack;
   ui.isDeadOrGhost = UnitDeadOrGhost;
   ui.creatureTypeFlags = CreatureTypeFlags;
   ui.unitScriptWatch = UnitScriptWatch;

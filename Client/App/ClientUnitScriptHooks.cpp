@@ -7,7 +7,6 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "PlayerWords.h"
-#include "UnitReaction.h"
 
 namespace {
 
@@ -88,8 +87,6 @@ bool NameRaceSex(uint64_t guid, void (*arrived)(uint64_t), uint32_t* race, uint3
 
 void ClientUnitScriptHooks(GAMEUIWORLDHOOKS* ui) {
   ui->objectLevelWord = LevelWord;
-  ui->unitReaction = UnitGetReaction;
-  ui->unitCanCooperate = UnitCanCooperate;
   ui->unitFactionTemplate = FactionTemplate;
   ui->unitCreatureType = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureType() : 0u; };
   ui->unitCreatureFamily = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureFamily() : 0u; };

@@ -13,6 +13,7 @@
 #include "ObjectMgrClient.h"
 #include "ScriptEvents.h"
 #include "Tutorials.h"
+#include "UnitReaction.h"
 
 namespace {
 
@@ -56,8 +57,6 @@ bool IsUnit(uint64_t guid) { return W().objectTypeMask && (W().objectTypeMask(gu
 
 uint32_t Field(uint64_t guid, uint32_t word) { return W().unitField ? W().unitField(guid, word) : 0; }
 
-bool CanAttack(uint64_t a, uint64_t b) { return W().canAttack && W().canAttack(a, b); }
-
 bool DeadOrGhost(uint64_t guid) {
   return W().isDeadOrGhost ? W().isDeadOrGhost(guid) : int32_t(Field(guid, kUnitHealth)) <= 0;
 }
@@ -68,7 +67,7 @@ bool Alive(uint64_t guid) { return int32_t(Field(guid, kUnitHealth)) > 0; }
 
 // The player may fight the unit now: alive and on foot, the unit alive and attackable.
 bool Fightable(uint64_t player, uint64_t unit) {
-  return !DeadOrGhost(player) && !Mounted(player) && Alive(unit) && CanAttack(player, unit);
+  return !DeadOrGhost(player) && !Mounted(player) && Alive(unit) && UnitCanAttack(player, unit);
 }
 
 void Watch(uint64_t guid, bool watch) {
@@ -85,10 +84,8 @@ void NameDirty(uint64_t guid) {
 
 bool IsPlayer(uint64_t guid) { return W().objectTypeMask && (W().objectTypeMask(guid) & GAMEUI_TYPEMASK_PLAYER); }
 
-bool CanCooperate(uint64_t a, uint64_t b) { return W().unitCanCooperate && W().unitCanCooperate(a, b); }
-
 // Attackable by the player: the two may fight each other, whoever starts.
-bool AttackableBy(uint64_t unit, uint64_t player) { return CanAttack(unit, player) && CanAttack(player, unit); }
+bool AttackableBy(uint64_t unit, uint64_t player) { return UnitCanAttack(unit, player) && UnitCanAttack(player, unit); }
 
 // The hint a new unit target gives: players first, then helping, fighting back
 // and attacking.
@@ -96,11 +93,11 @@ void TargetTutorial(uint64_t player, uint64_t unit) {
   const uint32_t kPlayerTarget = 18, kFriend = 17, kEnemy = 3, kAttackable = 4;
   if (IsPlayer(unit) && !TutorialIsFlagged(kPlayerTarget))
     TriggerTutorial(kPlayerTarget);
-  else if (CanCooperate(player, unit) && Field(player, kUnitLevel) > 4)
+  else if (UnitCanCooperate(player, unit) && Field(player, kUnitLevel) > 4)
     TriggerTutorial(kFriend);
   else if (AttackableBy(unit, player))
     TriggerTutorial(kEnemy);
-  else if (CanAttack(player, unit))
+  else if (UnitCanAttack(player, unit))
     TriggerTutorial(kAttackable);
 }
 

@@ -6,13 +6,13 @@
 #include "GameUITarget.h"
 #include "ObjectMgrClient.h"
 #include "SStr.h"
+#include "UnitReaction.h"
 
 namespace {
 
 const uint32_t kErrGenericNoTarget = 179;
 const uint32_t kErrUnitNotFound = 284;
 const uint32_t kErrInvalidFollowTarget = 285;
-const int32_t kReactionFriendly = 4;
 
 const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 
@@ -112,7 +112,6 @@ void GameUIFollowByName(const char* text) {
   uint64_t player = Player();
   if (!player) return DisplayGameError(kErrGenericNoTarget);
   bool isPlayer = W().objectTypeMask && (W().objectTypeMask(unit) & GAMEUI_TYPEMASK_PLAYER);
-  int32_t reaction = W().unitReaction ? W().unitReaction(unit, player) : 0;
-  if (!isPlayer || reaction < kReactionFriendly) return DisplayGameError(kErrInvalidFollowTarget);
+  if (!isPlayer || UnitGetReaction(unit, player) < REACTION_FRIENDLY) return DisplayGameError(kErrInvalidFollowTarget);
   if (W().playerFollow) W().playerFollow(unit);
 }

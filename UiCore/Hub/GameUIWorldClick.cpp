@@ -9,6 +9,7 @@
 #include "GameUITooltipHooks.h"
 #include "ScriptEventIds.h"
 #include "SimpleInputEvents.h"
+#include "UnitReaction.h"
 
 namespace {
 
@@ -146,10 +147,10 @@ void GameUIUpdateMouseOver(uint64_t guid, uint64_t previous) {
   if (mask == kTypeMaskUnit || mask == kTypeMaskPlayer) {
     if (W().playerSetMouseOver) W().playerSetMouseOver(guid);
     FrameScript_SignalEvent(EVENT_UPDATE_MOUSEOVER_UNIT);
-    int32_t reaction = W().unitReaction ? W().unitReaction(guid, Player()) : 2;
-    PlaySound(reaction <= 1   ? "GAMEHIGHLIGHTHOSTILEUNIT"
-              : reaction <= 3 ? "GAMEHIGHLIGHTNEUTRALUNIT"
-                              : "GAMEHIGHLIGHTFRIENDLYUNIT");
+    int32_t reaction = UnitGetReaction(guid, Player());
+    PlaySound(reaction <= REACTION_HOSTILE   ? "GAMEHIGHLIGHTHOSTILEUNIT"
+              : reaction <= REACTION_NEUTRAL ? "GAMEHIGHLIGHTNEUTRALUNIT"
+                                             : "GAMEHIGHLIGHTFRIENDLYUNIT");
   } else if (mask == kTypeMaskGameObject || mask == kTypeMaskCorpse) {
     FrameScript_SignalEvent(EVENT_TOOLTIP_ANCHOR_DEFAULT);
     if (mask == kTypeMaskGameObject) {

@@ -99,14 +99,14 @@ int Script_UnitFactionGroup(lua_State* L) {
 int Script_UnitReaction(lua_State* L) {
   uint64_t a, b;
   Pair(L, "Usage: UnitReaction(\"unit\", \"otherUnit\")", &a, &b);
-  if (!BothUnits(a, b) || !W().unitReaction) return FrameScriptApi_PushNils(L, 1);
-  return Number(L, W().unitReaction(a, b) + 1);
+  if (!BothUnits(a, b)) return FrameScriptApi_PushNils(L, 1);
+  return Number(L, UnitGetReaction(a, b) + 1);
 }
 
 int Script_UnitIsEnemy(lua_State* L) {
   uint64_t a, b;
   Pair(L, "Usage: UnitIsEnemy(\"unit\", \"otherUnit\")", &a, &b);
-  return Flag(L, BothUnits(a, b) && W().unitReaction && W().unitReaction(a, b) < 2);
+  return Flag(L, BothUnits(a, b) && UnitGetReaction(a, b) < REACTION_UNFRIENDLY);
 }
 
 int Script_UnitIsFriend(lua_State* L) {
@@ -115,7 +115,7 @@ int Script_UnitIsFriend(lua_State* L) {
   const char* second = Token(L, 2, usage);
   uint64_t a = GetGUIDFromName(first);
   uint64_t b = GetGUIDFromName(second);
-  if (BothUnits(a, b) && W().unitReaction && W().unitReaction(a, b) >= 4) return Flag(L, true);
+  if (BothUnits(a, b) && UnitGetReaction(a, b) >= REACTION_FRIENDLY) return Flag(L, true);
   bool firstIsPlayer = SStrCmpI(first, "player") == 0;
   bool secondIsPlayer = SStrCmpI(second, "player") == 0;
   return Flag(L, (firstIsPlayer && IsPartyMemberOrSelf(b)) || (secondIsPlayer && IsPartyMemberOrSelf(a)));
@@ -124,7 +124,7 @@ int Script_UnitIsFriend(lua_State* L) {
 int Script_UnitCanCooperate(lua_State* L) {
   uint64_t a, b;
   Pair(L, "Usage: UnitCanCooperate(\"unit\", \"otherUnit\")", &a, &b);
-  return Flag(L, BothUnits(a, b) && W().unitCanCooperate && W().unitCanCooperate(a, b));
+  return Flag(L, BothUnits(a, b) && UnitCanCooperate(a, b));
 }
 
 int Script_UnitCanAssist(lua_State* L) {
@@ -136,7 +136,7 @@ int Script_UnitCanAssist(lua_State* L) {
 int Script_UnitCanAttack(lua_State* L) {
   uint64_t a, b;
   Pair(L, "Usage: UnitCanAttack(\"unit\", \"otherUnit\")", &a, &b);
-  return Flag(L, BothUnits(a, b) && W().canAttack && W().canAttack(a, b));
+  return Flag(L, BothUnits(a, b) && UnitCanAttack(a, b));
 }
 
 int Script_UnitIsCharmed(lua_State* L) {

@@ -2,6 +2,7 @@
 // the party member's stored record.
 #include "FrameScriptApi.h"
 #include "ScriptEvents.h"
+#include "UnitReaction.h"
 #include "UnitScriptInternal.h"
 
 using namespace unitscript;
@@ -107,7 +108,7 @@ int Script_UnitLevel(lua_State* L) {
     int32_t level = Signed(UnitWord(s.guid, UNITWORD_LEVEL));
     uint64_t player = ActivePlayer();
     uint32_t lowering = player ? (PlayerWord(player, PLAYERWORD_BYTES_3) >> 8) & 0xFF : 0;
-    if (lowering && W().canAttack && W().canAttack(player, s.guid)) {
+    if (lowering && UnitCanAttack(player, s.guid)) {
       // A twentieth of the byte's percentage of five levels, rounded half up.
       int32_t reduction = int32_t(((lowering < 100 ? lowering : 100) * 5 + 50) / 100);
       level = level - reduction > 1 ? level - reduction : 1;

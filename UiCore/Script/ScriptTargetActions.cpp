@@ -9,6 +9,7 @@
 #include "GameUITarget.h"
 #include "ScriptActionHooks.h"
 #include "ScriptActions.h"
+#include "UnitReaction.h"
 
 using namespace scriptaction;
 
@@ -16,7 +17,6 @@ namespace {
 
 const uint32_t kErrGenericNoTarget = 179;
 const uint32_t kErrInvalidFollowTarget = 285;
-const int32_t kReactionFriendly = 4;
 
 // Squared distances of CheckInteractDistance's indexes 1 to 4.
 const float kInteractDistanceSq[4] = {30.8642f, 123.4568f, 100.0f, 900.0f};
@@ -112,8 +112,7 @@ int Script_FollowUnit(lua_State* L) {
     return 0;
   }
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  int32_t reaction = w.unitReaction ? w.unitReaction(unit, player) : 0;
-  if (!IsPlayer(unit) || reaction < kReactionFriendly) {
+  if (!IsPlayer(unit) || UnitGetReaction(unit, player) < REACTION_FRIENDLY) {
     DisplayGameError(kErrInvalidFollowTarget);
     return 0;
   }

@@ -14,6 +14,7 @@
 #include "ObjectMgrClient.h"
 #include "PlayerWords.h"
 #include "ScriptEventIds.h"
+#include "UnitReaction.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ int Script_OfferPetition(lua_State*) {
   if (!(mask & GAMEUI_TYPEMASK_PLAYER)) return 0;
   if (target == self) {
     DisplayGameError(kErrPetitionCreator);
-  } else if (w.unitCanCooperate && w.unitCanCooperate(self, target)) {
+  } else if (UnitCanCooperate(self, target)) {
     CDataStore msg;
     msg.Put32(uint32_t(CMSG_OFFER_PETITION)).Put64(P().item).Put64(target);
     msg.Finalize();

@@ -12,10 +12,13 @@
 #include "GameUITestSupport.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
+#include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "ScriptEvents.h"
 #include "Tutorials.h"
+#include "UnitClientHooks.h"
+#include "UnitTestTables.h"
 
 namespace {
 
@@ -23,11 +26,17 @@ const uint64_t kPlayer = 0x10;
 const uint64_t kBoar = 0x21;
 const uint64_t kWolf = 0x22;
 const uint64_t kBear = 0x23;
+// The unit tables' faction templates: the player's side and its enemies.
+const uint32_t kOwnSide = 1;
+const uint32_t kEnemySide = 2;
 // Words of the unit block.
 const uint32_t kHealth = 14;
 const uint32_t kMaxHealth = 20;
 const uint32_t kLevel = 26;
 const uint32_t kFlags = 38;
+// UNIT_FIELD_FLAGS: a unit a player controls, a player flagged for PvP.
+const uint32_t kPlayerControlled = 0x8;
+const uint32_t kPvP = 0x1000;
 
 uint32_t s_tick = 0;
 std::map<uint64_t, std::array<float, 3>> s_positions;
@@ -47,6 +56,7 @@ protected:
   void SetUp() override {
     objtest::InitLogs();
     UiTest::SetUp();
+    UnitTestLoadFactions();
     objtest::EnterWorld(&m_client);
     GameUIHubInstall();
     s_tick = 1000;
@@ -60,7 +70,6 @@ protected:
     hooks.targetGuid = GameUIGetTarget;
     hooks.objectPosition = Position;
     hooks.objectName = [](uint64_t guid) -> const char* { return guid == kBoar ? "Sample Boar" : nullptr; };
-    hooks.canAttack = [](uint64_t a, uint64_t b) { return a == kPlayer && b != kPlayer; };
     hooks.creatureTypeFlags = [](uint64_t guid) { return s_creatureFlags[guid]; };
     hooks.unitScriptWatch = [](uint64_t guid, bool on) {
       s_calls.push_back((on ? "watch " : "unwatch ") + std::to_string(guid));
@@ -84,15 +93,20 @@ protected:
   void TearDown() override {
     GameUITargetReset();
     GameUISetTickProbe(nullptr);
+    UnitClientSetHooks(nullptr);
     objtest::LeaveWorld();
     UiTest::TearDown();
   }
   // An object of the recording world (its type and words) that is in the object
-  // manager too, whose objects the searches walk.
-  void Put(uint64_t guid, uint32_t typeMask) {
+  // manager too, whose objects the searches walk and whose units' sides and flags
+  // decide who may attack whom: the player is player-controlled on its own side, a
+  // unit by default of its enemies.
+  void Put(uint64_t guid, uint32_t typeMask, testupdate::Fields fields = {{UNIT_FIELD_FACTIONTEMPLATE, kEnemySide}}) {
     g_world.objects[guid].typeMask = typeMask;
     uint8_t type = (typeMask & 0x10) ? 4 : (typeMask & 0x8) ? 3 : 5;
-    objtest::DispatchUpdate(&m_client, {testupdate::Create(guid, type, testupdate::Move(), {}, guid == kPlayer)});
+    if (type == 5) fields.clear();
+    if (guid == kPlayer) fields = {{UNIT_FIELD_FACTIONTEMPLATE, kOwnSide}, {UNIT_FIELD_FLAGS, kPlayerControlled}};
+    objtest::DispatchUpdate(&m_client, {testupdate::Create(guid, type, testupdate::Move(), fields, guid == kPlayer)});
     ASSERT_TRUE(ClntObjMgrFindObject(guid));
   }
   void AddCreature(uint64_t guid, float x) {
@@ -277,22 +291,21 @@ TEST_F(GameUITargetTest, PlayerActionScriptsTargetAttackAndShowPlates) {
 // The hint a new unit target gives: a player first (unless its hint was seen),
 // then a friend (from level 5), a mutual enemy, something the player may attack.
 TEST_F(GameUITargetTest, ANewUnitTargetGivesItsHint) {
-  static bool s_friendly = false;
-  GAMEUIWORLDHOOKS hooks = GameUIWorld();
-  hooks.unitCanCooperate = [](uint64_t, uint64_t) { return s_friendly; };
-  hooks.canAttack = [](uint64_t a, uint64_t b) { return a == kPlayer ? b != kPlayer : b == kPlayer && a == kBoar; };
-  GameUIWorldSetHooks(&hooks);
-  g_world.objects[0x30].typeMask = 0x19;  // another player
+  const uint64_t kAlly = 0x30, kFriendlyBeast = 0x31, kRival = 0x32;
+  // A player of the player's side; a creature of it; a player of the other side
+  // flagged for PvP, whom the player (unflagged) may attack but who may not attack back.
+  Put(kAlly, 0x19, {{UNIT_FIELD_FACTIONTEMPLATE, kOwnSide}, {UNIT_FIELD_FLAGS, kPlayerControlled}});
+  Put(kFriendlyBeast, 0x9, {{UNIT_FIELD_FACTIONTEMPLATE, kOwnSide}});
+  Put(kRival, 0x19, {{UNIT_FIELD_FACTIONTEMPLATE, kEnemySide}, {UNIT_FIELD_FLAGS, kPlayerControlled | kPvP}});
   struct {
     uint64_t target;
-    bool friendly;
     uint32_t level;
     bool seenPlayerHint;
     const char* events;
   } cases[] = {
-      {0x30, false, 10, false, "TUTORIAL_TRIGGER:19;"}, {0x30, true, 10, true, "TUTORIAL_TRIGGER:18;"},
-      {kWolf, true, 10, false, "TUTORIAL_TRIGGER:18;"}, {kWolf, true, 4, false, "TUTORIAL_TRIGGER:5;"},
-      {kBoar, false, 10, false, "TUTORIAL_TRIGGER:4;"}, {kWolf, false, 10, false, "TUTORIAL_TRIGGER:5;"},
+      {kAlly, 10, false, "TUTORIAL_TRIGGER:19;"},          {kAlly, 10, true, "TUTORIAL_TRIGGER:18;"},
+      {kFriendlyBeast, 10, false, "TUTORIAL_TRIGGER:18;"}, {kFriendlyBeast, 4, false, ""},
+      {kBoar, 10, false, "TUTORIAL_TRIGGER:4;"},           {kRival, 10, true, "TUTORIAL_TRIGGER:5;"},
   };
   for (const auto& c : cases) {
     GameUITargetReset();
@@ -303,7 +316,6 @@ TEST_F(GameUITargetTest, ANewUnitTargetGivesItsHint) {
     msg.PutData(flags.data(), uint32_t(flags.size()));
     msg.Finalize();
     TutorialOnTutorialFlags(nullptr, SMSG_TUTORIAL_FLAGS, 0, &msg);
-    s_friendly = c.friendly;
     g_world.objects[kPlayer].fields[kLevel] = c.level;
     Events();
     GameUISetTarget(c.target, false);
@@ -346,11 +358,14 @@ TEST_F(GameUITargetTest, NamesFindTheBestMatchingUnit) {
 
 TEST_F(GameUITargetTest, AssistTakesTheUnitsTargetAndFollowNeedsAFriendlyPlayer) {
   static uint64_t s_theirTarget = 0;
-  static int32_t s_reaction = 4;
+  static int32_t s_standing = 0;
   s_theirTarget = 0;
+  // The player's standing with the traders' faction (template 5) sets their reaction.
+  UNITCLIENTHOOKS units = {};
+  units.reputationGetStanding = [](uint32_t) { return s_standing; };
+  UnitClientSetHooks(&units);
   GAMEUIWORLDHOOKS hooks = GameUIWorld();
   hooks.unitTargetOf = [](uint64_t) { return s_theirTarget; };
-  hooks.unitReaction = [](uint64_t, uint64_t) { return s_reaction; };
   hooks.playerFollow = [](uint64_t guid) { s_calls.push_back("follow " + std::to_string(guid)); };
   GameUIWorldSetHooks(&hooks);
   Run("ERR_INVALID_FOLLOW_TARGET = 'bad follow' ERR_GENERIC_NO_TARGET = 'no target'");
@@ -367,9 +382,10 @@ TEST_F(GameUITargetTest, AssistTakesTheUnitsTargetAndFollowNeedsAFriendlyPlayer)
   s_calls.clear();
   GameUIFollowByName("");
   g_world.objects[kWolf].typeMask = 0x19;
-  s_reaction = 3;
+  objtest::DispatchUpdate(&m_client, {testupdate::Values(kWolf, {{UNIT_FIELD_FACTIONTEMPLATE, 5}})});
+  s_standing = UnitTestStandingForReaction(3);
   GameUIFollowByName("");
-  s_reaction = 4;
+  s_standing = UnitTestStandingForReaction(4);
   GameUIFollowByName("");
   EXPECT_EQ(Events(), "UI_ERROR_MESSAGE:bad follow;UI_ERROR_MESSAGE:bad follow;");
   EXPECT_EQ(s_calls, std::vector<std::string>{"follow 34"});

@@ -2,7 +2,7 @@
 // trade to a player when the cursor holds an item or money), a right click
 // targets and uses, the ground and nothing drop the cursor's contents or clear the
 // target, and the mouse-over moves the highlight with the sound of the unit's
-// reaction.
+// reaction (of the units in a real object manager).
 #include <string>
 #include <vector>
 
@@ -13,7 +13,12 @@
 #include "GameUITestSupport.h"
 #include "GameUIWorldClick.h"
 #include "Net/Opcodes.h"
+#include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "ObjectTestUtil.h"
 #include "SimpleInputEvents.h"
+#include "UnitClientHooks.h"
+#include "UnitTestTables.h"
 
 namespace {
 
@@ -37,7 +42,10 @@ void Call(const std::string& call) { s_calls.push_back(call); }
 class GameUIWorldClickTest : public UiTest {
 protected:
   void SetUp() override {
+    objtest::InitLogs();
     UiTest::SetUp();
+    UnitTestLoadFactions();
+    objtest::EnterWorld(&m_client);
     GameUIHubInstall();
     s_calls.clear();
     GameUITargetReset();
@@ -47,8 +55,6 @@ protected:
     s_spellWaits = false;
     s_spellTakesPoint = false;
     GAMEUIWORLDHOOKS hooks = GameUIWorld();
-    hooks.canAttack = [](uint64_t a, uint64_t b) { return a == kPlayer && b == kBoar; };
-    hooks.unitReaction = [](uint64_t unit, uint64_t) { return unit == kBoar ? 1 : 4; };
     hooks.objectUse = [](uint64_t guid) { Call("use " + std::to_string(guid)); };
     hooks.objectMouseOverHighlight = [](uint64_t guid, bool on) {
       Call((on ? "+highlight " : "-highlight ") + std::to_string(guid));
@@ -74,6 +80,16 @@ protected:
     g_world.objects[kChest].typeMask = 0x21;
     g_world.objects[kRogue].typeMask = 0x19;
     g_world.objects[kRogue].fields[kHealth] = 80;
+    // The units' reactions toward the player (template 1): the boar is of its enemies
+    // (2), the friend of the traders (5), whom the player's standing befriends.
+    UNITCLIENTHOOKS units = {};
+    units.reputationGetStanding = [](uint32_t) { return UnitTestStandingForReaction(4); };
+    UnitClientSetHooks(&units);
+    objtest::DispatchUpdate(&m_client,
+                            {testupdate::Create(kPlayer, 4, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 1}}, 0x1),
+                             testupdate::Create(kBoar, 3, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 2}}),
+                             testupdate::Create(kFriend, 3, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 5}})});
+    for (uint64_t guid : {kPlayer, kBoar, kFriend}) ASSERT_TRUE(ClntObjMgrFindObject(guid));
     GAMEUIHUBFUNCS hub = GameUIHubFuncs();
     hub.cursorContents = [] { return s_cursor; };
     hub.cursorClear = [](bool unlock) {
@@ -86,6 +102,8 @@ protected:
   void TearDown() override {
     GameUIUpdateMouseOver(0, 0);
     GameUITargetReset();
+    UnitClientSetHooks(nullptr);
+    objtest::LeaveWorld();
     UiTest::TearDown();
   }
   // The opcodes sent since the last call.
@@ -95,6 +113,7 @@ protected:
     g_world.sent.clear();
     return out;
   }
+  NetClient m_client;
 };
 
 }  // namespace

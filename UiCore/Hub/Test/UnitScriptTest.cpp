@@ -1,8 +1,8 @@
 // The unit script functions against a recording world: fake objects with update
-// words by level, the relation and creature answers of the unit code as test
-// values, party records, the name cache, and client tables written by the test
-// table writer; what the interface asks the object mirror itself (the PvP flag)
-// comes from units in a real object manager. A real interpreter runs every call.
+// words by level, the creature answers of the unit code as test values, party
+// records, the name cache, and client tables written by the test table writer;
+// what the interface asks the object mirror itself (the PvP flag, reactions,
+// attack, assistance and cooperation) comes from units in a real object manager. A real interpreter runs every call.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -77,8 +77,9 @@ void LoadTables() {
   Row(classes, {{0, 4}}, {{5, "Schurke"}, {14, "ROGUE"}});
   LOAD(g_chrClassesDB, classes);
   dbtest::KdbcWriter templates(FactionTemplateRec::kColumnKinds);
-  // The two are enemies of each other (the object manager's units' reactions).
-  Row(templates, {{0, 5}, {2, 0x3}, {4, 0x4}});
+  // The two are enemies of each other, and 5 befriends its own group (the object
+  // manager's units' reactions).
+  Row(templates, {{0, 5}, {2, 0x3}, {3, 0x3}, {4, 0x4}});
   Row(templates, {{0, 6}, {2, 0x4}, {4, 0x3}});
   LOAD(g_factionTemplateDB, templates);
   // The first group's bit is set for template 5 too, but it has no localised name.
@@ -115,8 +116,6 @@ void LoadTables() {
 
 struct UnitFacts {
   std::map<uint64_t, std::map<std::pair<uint32_t, uint32_t>, uint32_t>> words;  // level, word
-  std::map<std::pair<uint64_t, uint64_t>, int32_t> reaction;
-  std::set<std::pair<uint64_t, uint64_t>> attack, cooperate;
   std::set<uint64_t> trivial, deadOrGhost;
   std::map<uint64_t, uint32_t> factionTemplate, creatureType, creatureFamily, rank, keptHealth;
   std::map<uint64_t, float> facing;
@@ -144,9 +143,6 @@ GAMEUIWORLDHOOKS Hooks() {
   GAMEUIWORLDHOOKS h = GameUIWorld();
   h.objectLevelWord = LevelWord;
   h.objectName = [](uint64_t g) { return g_world.names.count(g) ? g_world.names[g].c_str() : nullptr; };
-  h.unitReaction = [](uint64_t a, uint64_t b) { return s_facts.reaction.count({a, b}) ? s_facts.reaction[{a, b}] : 3; };
-  h.canAttack = [](uint64_t a, uint64_t b) { return s_facts.attack.count({a, b}) > 0; };
-  h.unitCanCooperate = [](uint64_t a, uint64_t b) { return s_facts.cooperate.count({a, b}) > 0; };
   h.unitIsTrivial = [](uint64_t g) { return s_facts.trivial.count(g) > 0; };
   h.isDeadOrGhost = [](uint64_t g) { return s_facts.deadOrGhost.count(g) > 0; };
   h.unitFactionTemplate = [](uint64_t g) { return Get(s_facts.factionTemplate, g); };
@@ -309,9 +305,6 @@ protected:
                    {U_RESISTANCES, 20},   {U_RESISTANCES + 2, -5}, {U_CHARMEDBY + 1, 1},    {U_BASEATTACKTIME, 1800},
                    {U_STAT0, 7}};
     s_facts.keptHealth[kBoar] = 50;
-    s_facts.attack.insert({kPlayer, kBoar});
-    s_facts.reaction[{kBoar, kPlayer}] = 1;
-    s_facts.reaction[{kPlayer, kBoar}] = 0;
     s_facts.rank[kBoar] = 1;
     s_facts.creatureType[kBoar] = 1;
     s_facts.creatureFamily[kBoar] = 1;
@@ -325,13 +318,13 @@ protected:
     rival.fields = {{U_AURA + 1, 101}, {U_AURAFLAGS, 0x20}, {U_HEALTH, 0}, {U_MAXHEALTH, 90}};
     s_facts.words[kRival][{4, 7}] = 0x10;  // a ghost
     // Its PvP flag and its side (template 6, the player's enemy) are the object
-    // manager's units' own, as are the player's and the friendly unit's side
-    // (template 5); the boar's flags are clear.
+    // manager's units' own, as are the boar's side (6), the player's and the
+    // friendly unit's (5); the boar's flags are clear.
     objtest::DispatchUpdate(
         &m_client,
         {testupdate::Create(kPlayer, 4, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 5}}, 0x1),
          testupdate::Create(kRival, 4, testupdate::Move(), {{UNIT_FIELD_FLAGS, kPvP}, {UNIT_FIELD_FACTIONTEMPLATE, 6}}),
-         testupdate::Create(kBoar, 3, testupdate::Move(), {}),
+         testupdate::Create(kBoar, 3, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 6}}),
          testupdate::Create(kFriend, 3, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 5}})});
     for (uint64_t guid : {kPlayer, kRival, kBoar, kFriend}) ASSERT_TRUE(ClntObjMgrFindObject(guid));
     s_facts.deadOrGhost.insert(kRival);
@@ -344,8 +337,6 @@ protected:
     friendly.fields = {{U_FLAGS, 0x08000008},   {U_AURA + 0, 100}, {U_AURA + 1, 101},  {U_AURA + 2, 102},
                        {U_AURA + 3, 103},       {U_AURA + 4, 103}, {U_AURA + 33, 103}, {U_AURAFLAGS, 0x2222},
                        {U_AURAFLAGS + 4, 0x40}, {U_HEALTH, 5},     {U_MAXHEALTH, 5},   {U_LEVEL, 2}};
-    s_facts.reaction[{kFriend, kPlayer}] = 4;
-    s_facts.cooperate.insert({kFriend, kPlayer});
     g_world.npc = kFriend;
 
     auto& corpse = g_world.objects[kCorpse];
@@ -463,11 +454,14 @@ TEST_F(UnitScriptTest, Answers) {
       {"UnitIsFriend('player', 'party1')", "1"},
       {"UnitIsFriend('party2', 'player')", "1"},
       {"UnitIsFriend('target', 'player')", "nil"},
+      {"UnitReaction('npc', 'player')", "5"},
       {"UnitCanCooperate('npc', 'player')", "1"},
-      {"UnitCanCooperate('player', 'npc')", "nil"},
+      {"UnitCanCooperate('player', 'target')", "nil"},  // another side
+      {"UnitCanCooperate('player', 'player')", "nil"},  // not with itself
       {"UnitCanAssist('player', 'npc')", "1"},
       {"UnitCanAttack('player', 'target')", "1"},
-      {"UnitCanAttack('target', 'player')", "nil"},
+      {"UnitCanAttack('target', 'player')", "1"},
+      {"UnitCanAttack('player', 'npc')", "nil"},
       {"UnitIsCharmed('target')", "1"},
       {"UnitIsCharmed('player')", "nil"},
       {"UnitIsPlusMob('target')", "1"},
@@ -604,7 +598,8 @@ TEST_F(UnitScriptTest, GeneralRowsAndTheConsoleDenyList) {
   // Allowed lines run; the realm list, files and scripts stay out of reach.
   ConsoleTestDestroyAtExit();
   CVar_Initialize("Config.ktf");
-  CVar_Register("realmList", "", 0, "kel.example", nullptr, 6, false, 0);
+  // The client services, up with the world, registered the realm list already.
+  CVar_Set(CVar_Register("realmList", "", 0, "kel.example", nullptr, 6, false, 0), "kel.example", true, false, false);
   CVar_Register("farclip", "", 0, "100", nullptr, 6, false, 0);
   ASSERT_TRUE(Run("ConsoleExec('farclip 200')"));
   EXPECT_EQ(std::string(CVar_Lookup("farclip")->m_stringValue), "200");

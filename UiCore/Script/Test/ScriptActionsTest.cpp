@@ -27,6 +27,9 @@
 #include "GameUIZone.h"
 #include "Net/NetClient.h"
 #include "Net/Opcodes.h"
+#include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "ObjectTestUtil.h"
 #include "ScriptActionHooks.h"
 #include "ScriptUsage.h"
 #include "TestClientDB.h"
@@ -106,6 +109,8 @@ void LoadTables() {
   LOAD(g_areaTableDB, areas);
   dbtest::KdbcWriter templates(FactionTemplateRec::kColumnKinds);
   Row(templates, {{0, 5}, {3, 0x2}, {4, 0x8}});
+  // The side of the player and Bob in the object manager, friends of their own group.
+  Row(templates, {{0, 6}, {2, 0x4}, {3, 0x4}});
   LOAD(g_factionTemplateDB, templates);
   // Group 1's bit is set in area 12's mask, but it has no localised name.
   dbtest::KdbcWriter groups(FactionGroupRec::kColumnKinds);
@@ -129,8 +134,15 @@ void LoadTables() {
 class ScriptActionsTest : public UiTest {
 protected:
   void SetUp() override {
+    objtest::InitLogs();
     UiTest::SetUp();
     LoadTables();
+    // Bob's reaction toward the player is the object manager's units' own.
+    objtest::EnterWorld(&m_client);
+    objtest::DispatchUpdate(&m_client,
+                            {testupdate::Create(kPlayer, 4, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 6}}, 0x1),
+                             testupdate::Create(kBob, 4, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 6}})});
+    for (uint64_t guid : {kPlayer, kBob}) ASSERT_TRUE(ClntObjMgrFindObject(guid));
     g_currentLocale = 0;
     s_facts = Facts{};
     g_world.activePlayer = kPlayer;
@@ -147,7 +159,6 @@ protected:
     w.objectName = Name;
     w.itemFlags = [](uint64_t item) { return s_facts.itemFlags[item]; };
     w.unitTargetOf = [](uint64_t guid) { return s_facts.targetOf[guid]; };
-    w.unitReaction = [](uint64_t a, uint64_t) { return a == kBob ? 4 : 1; };
     w.unitFactionTemplate = [](uint64_t) { return 5u; };
     w.isDeadOrGhost = [](uint64_t) { return Word(kPlayer, 3, 14) == 0; };
     w.playerFollow = [](uint64_t guid) { Call("follow " + std::to_string(guid)); };
@@ -184,6 +195,7 @@ protected:
     CursorContentsReset();
     GameUITargetReset();
     ScriptActionSetHooks(nullptr);
+    objtest::LeaveWorld();
     UiTest::TearDown();
   }
 
@@ -227,6 +239,7 @@ protected:
     Run("answer = " + expr);
     return Global("answer");
   }
+  NetClient m_client;
 };
 
 TEST_F(ScriptActionsTest, SplitMoneyFillsCoinsFromTheRightAndSaturates) {

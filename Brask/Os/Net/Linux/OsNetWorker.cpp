@@ -357,7 +357,9 @@ void OsNetDestroyWorkerThreads() {
       bool all = true;
       for (OsNetWorker& worker : g_osNetWorkers) all = all && worker.m_stopped.load();
       if (all) break;
-      OsSleep(100);
+      // Woken workers stop within moments: a short poll keeps each tear-down (every
+      // client-services shutdown) from costing a tenth of a second.
+      OsSleep(1);
     }
   }
   s_startLock.Leave();

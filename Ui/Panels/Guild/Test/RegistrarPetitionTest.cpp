@@ -14,11 +14,14 @@
 #include "GuildRegistrar.h"
 #include "Net/Opcodes.h"
 #include "NpcInteraction.h"
+#include "ObjectFields.h"
+#include "ObjectTestUtil.h"
 #include "PetitionInfo.h"
 #include "PlayerGuild.h"
 #include "PlayerPanelHooks.h"
 #include "PlayerPetition.h"
 #include "TabardCreationFrame.h"
+#include "UnitTestTables.h"
 
 namespace {
 
@@ -172,7 +175,10 @@ TEST_F(RegistrarPetitionTest, OfferNeedsAPlayerTargetOfOneSide) {
   PetitionSetup(kItem, kPetition);
   SentMessages();
   // No target: nothing; a unit that is no player: nothing; the player itself: the
-  // creator's error; a player the world does not say is of one side: not allied.
+  // creator's error; a player of the other side: not allied, until it is of the
+  // player's (the unit tables' templates 2 and 1).
+  UnitTestLoadFactions();
+  objtest::DispatchUpdate(&m_client, {testupdate::Values(meleetest::kPlayer, {{UNIT_FIELD_FACTIONTEMPLATE, 1}})});
   auto target = [this](uint64_t guid) {
     GameUISetTarget(guid, false);
     SentMessages();  // the selection's own message
@@ -184,12 +190,12 @@ TEST_F(RegistrarPetitionTest, OfferNeedsAPlayerTargetOfOneSide) {
   target(meleetest::kPlayer);
   Run("OfferPetition()");
   EXPECT_STREQ(GameUIGetLastErrorText(), "ERR_PETITION_CREATOR");
-  AddUnit(kBo, 4, 2);
+  AddUnit(kBo, 4, 2, {{UNIT_FIELD_FACTIONTEMPLATE, 2}});
   target(kBo);
   Run("OfferPetition()");
   EXPECT_STREQ(GameUIGetLastErrorText(), "ERR_GUILD_NOT_ALLIED");
+  objtest::DispatchUpdate(&m_client, {testupdate::Values(kBo, {{UNIT_FIELD_FACTIONTEMPLATE, 1}})});
   GAMEUIWORLDHOOKS world = GameUIWorld();
-  world.unitCanCooperate = [](uint64_t, uint64_t) { return true; };
   world.objectName = [](uint64_t) { return "Bo"; };
   GameUIWorldSetHooks(&world);
   Run("OfferPetition()");
