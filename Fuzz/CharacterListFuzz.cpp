@@ -23,7 +23,6 @@
 #include "CharacterSelection.h"
 #include "ClientServices/ClientServices.h"
 #include "ConsoleCommand.h"
-#include "ConsoleVar.h"
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameWidgets.h"
@@ -160,7 +159,6 @@ void Teardown() {
   CharacterSelection::Shutdown();
   CharacterSelection::UnregisterScriptFunctions();
   ClientServices_Destroy();
-  CVar_Destroy();
   delete s_top;
   FrameXML_FreeDocuments();
   SimpleFrameRegistry_Destroy();

@@ -17,7 +17,6 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/ClientServicesInternal.h"
 #include "ConsoleCommand.h"
-#include "ConsoleVar.h"
 #include "FuzzOsFiles.h"
 #include "TestClientServices.h"
 
@@ -79,7 +78,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ClientServices_Initialize(nullptr);
   atexit([] {
     ClientServices_Destroy();
-    CVar_Destroy();
     ConsoleCommandDestroy();
   });
   return 0;
