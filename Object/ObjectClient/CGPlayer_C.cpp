@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "CGBag_C.h"
-#include "ClientServices/ClientServices.h"
 #include "DBClient.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
@@ -193,7 +192,7 @@ void CGPlayer_C::EnterWorld() {
     if (s_hooks.gameUIEnterWorld) s_hooks.gameUIEnterWorld();
     if (ObjectClientHooks().updatePlayerAliveState) ObjectClientHooks().updatePlayerAliveState();
   }
-  ClientServices_SetInWorld(1);
+  if (s_hooks.setInWorld) s_hooks.setInWorld(true);
   // A held cinematic plays instead; the loading screen keeps its transport state
   // itself while the player's transport is in view.
   if (s_hooks.startPendingCinematic && s_hooks.startPendingCinematic()) return;
