@@ -95,7 +95,7 @@ KelConnection::KelConnection(int sock, KelConnectionResponse* response) {
 }
 
 KelConnection::~KelConnection() {
-  BRASK_ASSERT(m_refCount == 0);
+  BRASK_ASSERT(SInterlockedExchangeAdd(&m_refCount, 0) == 0);
   NetManagerRemove(this);
   NetSockClose(m_sock);
   m_sock = -1;

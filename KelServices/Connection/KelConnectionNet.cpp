@@ -231,12 +231,14 @@ void NetPostService(KelConnection* conn, uint32_t flags) {
 
 void NetManagerDelete(KelConnection* conn) {
   KelConnectionNet* manager = s_manager;
+  // The "Network" thread may try to take a reference at the same moment (and fails on
+  // a count of 0), so the count is read atomically here too.
   if (!manager) {
-    if (conn->m_refCount <= 0) delete conn;
+    if (SInterlockedExchangeAdd(&conn->m_refCount, 0) <= 0) delete conn;
     return;
   }
   manager->m_lock.Enter(__FILE__, __LINE__);
-  bool dead = conn->m_refCount <= 0;
+  bool dead = SInterlockedExchangeAdd(&conn->m_refCount, 0) <= 0;
   manager->m_lock.Leave(__FILE__, __LINE__);
   if (dead) delete conn;
 }
