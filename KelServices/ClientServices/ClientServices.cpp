@@ -20,7 +20,6 @@ const char* s_characterName = nullptr;
 void (*s_beforeLogout)() = nullptr;
 char s_accountName[CLIENT_ACCOUNT_NAME] = {};
 bool s_accountNameSet = false;
-CVar* s_realmListVar = nullptr;
 char s_statusText[CLIENT_STATUS_TEXT] = {};
 CLIENTSERVICESHOOKS s_hooks = {};
 
@@ -192,18 +191,25 @@ void ClientServices_RunCompletionCallback() { Current()->RunCompletionCallback()
 
 // ---- settings
 
-const char* ClientServices_GetRealmListAddress() {
-  if (!s_realmListVar) {
-    s_realmListVar =
+// The setting is looked up each time, not kept: the console's variables may be destroyed
+// and made again (a test's world entry and exit), and a kept pointer would outlive them.
+static CVar* RealmListVar() {
+  CVar* var = CVar_LookupRegistered("realmList");
+  if (!var) {
+    var =
         CVar_Register("realmList", "Address of realm list server", 0, CLIENT_DEFAULT_REALM_LIST, nullptr, 6, false, 0);
     ConsoleCommandExecute("run realmlist.ktf", false);
   }
-  return s_realmListVar && s_realmListVar->m_stringValue ? s_realmListVar->m_stringValue : "";
+  return var;
+}
+
+const char* ClientServices_GetRealmListAddress() {
+  CVar* var = RealmListVar();
+  return var && var->m_stringValue ? var->m_stringValue : "";
 }
 
 void ClientServices_SetRealmListAddress(const char* text) {
-  ClientServices_GetRealmListAddress();
-  if (s_realmListVar) CVar_Set(s_realmListVar, text, true, false, false);
+  if (CVar* var = RealmListVar()) CVar_Set(var, text, true, false, false);
 }
 
 void ClientServices_SetRealmName(const char* name) {

@@ -9,6 +9,7 @@
 
 #include "ClientServices/ClientServicesInternal.h"
 #include "ClientServices/RealmList.h"
+#include "ConsoleVar.h"
 #include "DBCacheNet.h"
 #include "KelConnectionNet.h"
 #include "Linux/TestNetServer.h"
@@ -579,7 +580,6 @@ std::vector<uint8_t> g_transferred;
 void Transferred(const uint8_t* bytes, uint16_t count) {
   g_transferred.insert(g_transferred.end(), bytes, bytes + count);
 }
-}  // namespace
 
 TEST_F(ClientServicesTest, TransferPiecesGoToTheHook) {
   const uint8_t piece[] = {1, 2, 3};
@@ -592,3 +592,19 @@ TEST_F(ClientServicesTest, TransferPiecesGoToTheHook) {
   ClientServicesLoginAdapter()->TransferData(piece + 1, 2);
   EXPECT_EQ(g_transferred, (std::vector<uint8_t>{1, 2, 3, 2, 3}));
 }
+
+TEST_F(ClientServicesTest, TheRealmListSettingOutlivesTheConsolesVariables) {
+  // A start after the console's variables were destroyed registers the setting anew
+  // (a kept pointer to the old one would be read after its free).
+  ClientServices_SetRealmListAddress("realms.example.test");
+  EXPECT_STREQ(ClientServices_GetRealmListAddress(), "realms.example.test");
+  ClientServices_Destroy();
+  CVar_Destroy();
+  EXPECT_STREQ(ClientServices_Initialize(nullptr), CLIENT_DEFAULT_REALM_LIST);
+  conn = ClientServices_GetConnection();
+  ASSERT_NE(CVar_LookupRegistered("realmList"), nullptr);
+  ClientServices_SetRealmListAddress("other.example.test");
+  EXPECT_STREQ(ClientServices_GetRealmListAddress(), "other.example.test");
+}
+
+}  // namespace
