@@ -180,10 +180,12 @@ void ClientLink::Connected(KelConnection* conn, KelConnection* accepted, uint32_
 
 void ClientLink::ConnectionEnded(KelConnection* ended, bool failed) {
   m_lock.Enter(__FILE__, __LINE__);
+  ++m_endsReporting;
   m_state = STATE_DISCONNECTED;
   m_bufferBytes = 0;
   m_lock.Leave(__FILE__, __LINE__);
   bool remove = failed ? m_response->ConnectFailed() : m_response->Disconnected();
+  --m_endsReporting;
   // Let the connection go only now: while it is still the link's, an owner destroying
   // the link on another thread waits (in NetSetResponse) for this callback to end
   // instead of freeing the link under it. The response may have connected anew; then

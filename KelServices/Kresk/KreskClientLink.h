@@ -109,6 +109,9 @@ public:
   static void KreskResolveCallback(const NETADDR* addresses, uint32_t count, void* link, uint16_t port);
   void SetState(uint32_t state);
   uint32_t GetState();
+  // True from the moment the state shows a connection's end until the response has
+  // heard of it: an owner starting anew waits for that report to be made.
+  bool IsReportingEnd() const { return m_endsReporting.load() != 0; }
 
   // Sends a logon challenge (account upper-cased, at most 63 characters); the
   // password is used for the SRP credentials and not kept.
@@ -133,6 +136,7 @@ public:
   void Expired(Data* record) override {}
 
   std::atomic<uint32_t> m_loginValue{0};
+  std::atomic<int32_t> m_endsReporting{0};
   uint32_t m_localAddress = 0;
   uint32_t m_state = STATE_DISCONNECTED;
   SRP_CLIENT m_srp;

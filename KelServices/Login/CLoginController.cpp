@@ -1,6 +1,7 @@
 #include "Login/CLoginController.h"
 
 #include <cstring>
+#include <thread>
 
 #include "Evt/EvtApi.h"
 #include "SMem.h"
@@ -11,15 +12,28 @@ CLoginController::CLoginController(LoginResponse* target) : m_target(target) { m
 CLoginController::~CLoginController() {
   delete m_login;
   m_login = nullptr;
-  while (m_first) {
-    Node* node = m_first;
-    m_first = node->m_next;
+  DropQueued();
+}
+
+void CLoginController::DropQueued() {
+  m_queueLock.Enter();
+  Node* node = m_first;
+  m_first = m_last = nullptr;
+  m_queueLock.Leave();
+  while (node) {
+    Node* next = node->m_next;
     FreeNode(node);
+    node = next;
   }
 }
 
 bool CLoginController::Start(const char* host, uint16_t port, const char* account, const char* password) {
   if (m_login->m_link->GetState() != Kresk::ClientLink::STATE_DISCONNECTED) return false;
+  // The link shows the last connection's end a moment before the session has queued
+  // its report ("disconnected", "failed"). Wait for that report, then drop it with
+  // whatever else is queued: the old session's end is not the new login's failure.
+  while (m_login->m_link->IsReportingEnd()) std::this_thread::yield();
+  DropQueued();
   m_login->SetCredentials(account, password);
   if (!m_login->m_connected) {
     m_login->m_result = -1;

@@ -25,6 +25,7 @@ public:
 
   // Starts a login of account with password at host and port. Returns false (and
   // does nothing) while the session's link is still busy with an earlier connection.
+  // What the earlier session still had queued is dropped, its end's report included.
   bool Start(const char* host, uint16_t port, const char* account, const char* password);
   // Applies the notifications queued before the call: each goes to the target, and
   // LOGIN_STATE_CHECKSUM is answered with the proof. Returns how many were applied.
@@ -52,6 +53,7 @@ private:
 
   static int32_t PollHandler(const void* data, void* param);
   void Queue(Node* node);
+  void DropQueued();
   static void FreeNode(Node* node);
 
   LoginResponse* m_target;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Base/CDataStore.h"
@@ -393,6 +394,31 @@ TEST_F(LoginLoopback, SplitRepliesStillLogIn) {
   ASSERT_TRUE(controller.Start("127.0.0.1", server.port, "Alice", "Password"));
   ASSERT_TRUE(PollUntil(&controller, [&] { return Has(screens, LOGIN_STATE_AUTHENTICATED); }));
   EXPECT_EQ(controller.GetLogin()->m_result, 0);
+}
+
+// The network thread shows a connection's end in the link's state a moment before the
+// session has queued its report of it. A login started in that moment waits for the
+// report and drops it: the old session's "failed" must not end the new login.
+TEST_F(LoginLoopback, ANewLoginIsNotFailedByTheLastSessionsLateEnd) {
+  ASSERT_TRUE(LoginTestServerStart("ok", "ALICE", "PASSWORD", &server));
+  RecordingLoginResponse screens;
+  CLoginController controller(&screens);
+  Login* login = controller.GetLogin();
+  login->m_connected = true;
+  ++login->m_link->m_endsReporting;
+  std::thread late([login] {
+    // Long enough for a login that does not wait to start and queue its first state.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    login->Disconnected();
+    --login->m_link->m_endsReporting;
+  });
+  bool started = controller.Start("127.0.0.1", server.port, "alice", "password");
+  late.join();
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(PollUntil(&controller, [&] { return Has(screens, LOGIN_STATE_AUTHENTICATED); }));
+  EXPECT_FALSE(Has(screens, LOGIN_STATE_FAILED));
+  EXPECT_EQ(screens.Events().front().first, uint32_t(LOGIN_STATE_CONNECTING));
+  EXPECT_EQ(login->m_result, 0);
 }
 
 TEST_F(LoginLoopback, ConnectFailureReportsServerDown) {
