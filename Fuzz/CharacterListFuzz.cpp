@@ -23,6 +23,7 @@
 #include "CharacterSelection.h"
 #include "ClientServices/ClientServices.h"
 #include "ConsoleCommand.h"
+#include "ConsoleVar.h"
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameWidgets.h"
@@ -159,6 +160,7 @@ void Teardown() {
   CharacterSelection::Shutdown();
   CharacterSelection::UnregisterScriptFunctions();
   ClientServices_Destroy();
+  CVar_Destroy();
   delete s_top;
   FrameXML_FreeDocuments();
   SimpleFrameRegistry_Destroy();

@@ -1,6 +1,7 @@
 // What the object-mirror harnesses share: a private HOME with its Logs folder (the
 // connection log goes there), a message layer with a current object manager on a
-// clock the harness steps, and the dispatch of one server message through it.
+// clock the harness steps, the client services (whose in-world state the active
+// player's creation sets), and the dispatch of one server message through it.
 #pragma once
 
 #include <stdlib.h>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "Base/CDataStore.h"
+#include "ClientServices/ClientServices.h"
+#include "ConsoleVar.h"
 #include "FuzzTemp.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
@@ -35,8 +38,9 @@ inline void StartHome(const char* harness) {
 }
 
 // The movement clock and globals, a current object manager and its connection with
-// the manager's handlers.
+// the manager's handlers, and the client services.
 inline void StartMirror() {
+  ClientServices_Initialize(nullptr);
   MovementSetClock(Clock);
   MovementGlobalsCreate("", g_now);
   ClntObjMgrInitialize();
@@ -52,6 +56,9 @@ inline void StopMirror() {
   ClntObjMgrShutdown();
   delete g_client;
   MovementGlobalsDestroy();
+  ClientServices_Destroy();
+  // The realm-list setting the client services registered goes with the settings.
+  CVar_Destroy();
 }
 
 inline void Dispatch(uint16_t opcode, const uint8_t* body, size_t bytes) {

@@ -17,6 +17,7 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/ClientServicesInternal.h"
 #include "ConsoleCommand.h"
+#include "ConsoleVar.h"
 #include "FuzzOsFiles.h"
 #include "TestClientServices.h"
 
@@ -78,6 +79,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ClientServices_Initialize(nullptr);
   atexit([] {
     ClientServices_Destroy();
+    CVar_Destroy();
     ConsoleCommandDestroy();
   });
   return 0;

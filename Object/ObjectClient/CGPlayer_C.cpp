@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CGBag_C.h"
+#include "ClientServices/ClientServices.h"
 #include "DBClient.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
@@ -192,7 +193,7 @@ void CGPlayer_C::EnterWorld() {
     if (s_hooks.gameUIEnterWorld) s_hooks.gameUIEnterWorld();
     if (ObjectClientHooks().updatePlayerAliveState) ObjectClientHooks().updatePlayerAliveState();
   }
-  if (s_hooks.setInWorld) s_hooks.setInWorld(true);
+  ClientServices_SetInWorld(1);
   // A held cinematic plays instead; the loading screen keeps its transport state
   // itself while the player's transport is in view.
   if (s_hooks.startPendingCinematic && s_hooks.startPendingCinematic()) return;

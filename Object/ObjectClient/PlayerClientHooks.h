@@ -21,15 +21,14 @@ struct PLAYERCLIENTHOOKS {
   void (*partyMemberPresence)(uint64_t guid, bool present);
   // The active player's creation: its voice and sound set, the spell book from the
   // stored spells, the talent display, the stored action buttons, the ghost look
-  // (world view and sound layer), the pet's watch and event, the in-world state, then a
-  // held cinematic (true: one started) or the loading screen.
+  // (world view and sound layer), the pet's watch and event, then (after the client
+  // services' in-world state) a held cinematic (true: one started) or the loading screen.
   void (*chooseVoice)(uint32_t race, uint32_t sex);
   void (*applyStoredSpells)(CGPlayer_C* player);
   void (*refreshTalents)();
   void (*restoreActionButtons)(CGPlayer_C* player);
   void (*setGhostPresentation)(bool ghost);
   void (*petChanged)(uint64_t pet);
-  void (*setInWorld)(bool inWorld);
   bool (*startPendingCinematic)();
   void (*loadingScreenDisable)();
   // The active player's part of destruction: its attack ended with both attack

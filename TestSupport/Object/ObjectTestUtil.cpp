@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Base/CDataStore.h"
+#include "ClientServices/ClientServices.h"
 #include "ClntMovement.h"
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
@@ -31,12 +32,13 @@ uint32_t g_now = 100000;
 std::vector<std::string> g_sysMsgs;
 std::vector<std::string> g_console;
 std::vector<uint64_t> g_partyChanges;
-std::vector<uint64_t> g_playersEntered;
+
+// Whether entering the world brought up the client services, which leaving then ends.
+static bool s_ownServices = false;
 
 static uint32_t Clock() { return g_now; }
 static void SysMsg(const char* text, uint32_t) { g_sysMsgs.push_back(text); }
 static void Party(uint64_t guid) { g_partyChanges.push_back(guid); }
-static void Entered(bool) { g_playersEntered.push_back(ClntObjMgrGetActivePlayer()); }
 static void Console(const char* text, uint32_t) { g_console.push_back(text); }
 
 void InitLogs() {
@@ -97,13 +99,15 @@ void EnterWorld(NetClient* client) {
   g_sysMsgs.clear();
   g_console.clear();
   g_partyChanges.clear();
-  g_playersEntered.clear();
   SysMsgSetCallback(SysMsg);
   static const OBJECTCLIENTHOOKS services = {Party, nullptr};
   ObjectClientSetHooks(&services);
-  PLAYERCLIENTHOOKS player = {};
-  player.setInWorld = Entered;
-  PlayerClientSetHooks(&player);
+  PlayerClientSetHooks(nullptr);
+  // The active player's creation puts the client services' connection in the world.
+  if (!g_clientConnection) {
+    ClientServices_Initialize(nullptr);
+    s_ownServices = true;
+  }
   ConsoleSetWriteHandler(Console);
   MovementSetClock(Clock);
   MovementSetHooks(ClntMovementHooks());
@@ -127,6 +131,8 @@ void LeaveWorld() {
   SysMsgSetCallback(nullptr);
   PlayerClientSetHooks(nullptr);
   ConsoleSetWriteHandler(nullptr);
+  if (s_ownServices) ClientServices_Destroy();
+  s_ownServices = false;
   // The next test starts with AutoInteract off, as a new settings file has it.
   if (CVar_Lookup("AutoInteract")) SetAutoInteract(false);
 }

@@ -18,8 +18,6 @@ extern uint32_t g_now;
 extern std::vector<std::string> g_sysMsgs;
 extern std::vector<std::string> g_console;
 extern std::vector<uint64_t> g_partyChanges;
-// The players whose creation ended world entry.
-extern std::vector<uint64_t> g_playersEntered;
 
 // Once per process: HOME below a temporary folder, OS file names, "Logs".
 void InitLogs();
@@ -29,7 +27,8 @@ std::vector<std::string> ConnectionLog();
 // The race rows of the object tests (once per process): the builder's player race,
 // the corpse race and the mount-scale race.
 void LoadRaceTable();
-// Enters the world: manager, connection, handlers, movement globals at g_now.
+// Enters the world: manager, connection, handlers, movement globals at g_now, and the
+// client services (unless they are up), whose in-world state the active player sets.
 void EnterWorld(NetClient* client);
 void LeaveWorld();
 // The AutoInteract setting on or off (registered as world entry does when missing);

@@ -5,7 +5,6 @@
 #include "Camera/Camera.h"
 
 #include "Cinematic.h"
-#include "ClientServices/ClientServices.h"
 #include "Collision.h"
 #include "Cursor/Cursor.h"
 #include "DBClient.h"
@@ -249,7 +248,6 @@ PLAYERCLIENTHOOKS ClientWorldPlayerHooks() {
   player.restoreActionButtons = PlayerRestoreActionButtons;
   player.setGhostPresentation = PlayerSetGhostPresentation;
   player.petChanged = [](uint64_t) { FrameScript_SignalEvent(EVENT_PLAYER_PET_CHANGED); };
-  player.setInWorld = [](bool inWorld) { ClientServices_SetInWorld(inWorld ? 1 : 0); };
   player.loadingScreenDisable = LoadingScreenDisable;
   // A cinematic held until the player existed plays now.
   player.startPendingCinematic = [] {

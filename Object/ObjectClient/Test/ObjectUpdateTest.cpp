@@ -6,6 +6,7 @@
 
 #include "CGGameObject_C.h"
 #include "CGObject_C.h"
+#include "ClientServices/ClientServices.h"
 #include "ClntMovement.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -109,7 +110,7 @@ TEST_F(ObjectUpdateTest, CreatesObjectsByTypeAndReportsUsage) {
   EXPECT_TRUE(NewLogLines().empty());
   EXPECT_EQ(ClntObjMgrGetActivePlayer(), kPlayer);
   EXPECT_EQ(objtest::g_partyChanges, std::vector<uint64_t>{kPlayer});
-  EXPECT_EQ(objtest::g_playersEntered, std::vector<uint64_t>{kPlayer});
+  EXPECT_TRUE(ClientServices_IsInWorld());
   CGUnit_C* unit = Unit(kUnit);
   ASSERT_NE(unit, nullptr);
   EXPECT_EQ(unit->GetTypeMask(), 0x09u);
@@ -135,10 +136,12 @@ TEST_F(ObjectUpdateTest, CreatesObjectsByTypeAndReportsUsage) {
 // player's block again, does not.
 TEST_F(ObjectUpdateTest, OnlyTheActivePlayersCreationEntersTheWorld) {
   Update({Create(kPlayer + 1, 4, At(3, 4), {{UNIT_FIELD_HEALTH, 100}})});
-  EXPECT_TRUE(objtest::g_playersEntered.empty());
+  EXPECT_FALSE(ClientServices_IsInWorld());
   Update({Create(kPlayer, 4, At(1, 2), {{UNIT_FIELD_HEALTH, 100}}, 0x1)});
+  EXPECT_TRUE(ClientServices_IsInWorld());
+  ClientServices_SetInWorld(0);
   Update({Create(kPlayer, 4, At(1, 2), {{UNIT_FIELD_HEALTH, 90}}, 0x1)});
-  EXPECT_EQ(objtest::g_playersEntered, std::vector<uint64_t>{kPlayer});
+  EXPECT_FALSE(ClientServices_IsInWorld());
 }
 
 TEST_F(ObjectUpdateTest, HandlersRunOnceAfterTheMessageWhenBytesChanged) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ClientServices/ClientServices.h"
 #include "DBClient.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -54,8 +55,8 @@ protected:
     hooks.applyStoredSpells = [](CGPlayer_C*) { Call("spells"); };
     hooks.restoreActionButtons = [](CGPlayer_C*) { Call("buttons"); };
     hooks.setGhostPresentation = [](bool ghost) { Call(ghost ? "ghost" : "alive"); };
-    hooks.setInWorld = [](bool) { Call("inworld"); };
-    hooks.loadingScreenDisable = [] { Call("loading"); };
+    // The client services are in the world by the time the loading screen goes.
+    hooks.loadingScreenDisable = [] { Call(ClientServices_IsInWorld() ? "loading in world" : "loading"); };
     hooks.getText = [](const char* token) -> const char* {
       if (std::string(token) == "CHAT_FLAG_AFK") return "<AFK>";
       if (std::string(token) == "CHAT_FLAG_DND") return "<DND>";
@@ -114,8 +115,8 @@ TEST_F(PlayerObjectTest, CreateBlockWithoutALookMakesNoPlayer) {
 
 TEST_F(PlayerObjectTest, ActivePlayerEntersTheWorldInOrder) {
   CreateBoth();
-  std::vector<std::string> expected = {"register", "spells",  "buttons",   "alive",    "enter",
-                                       "inworld",  "loading", "present 7", "present 8"};
+  std::vector<std::string> expected = {"register", "spells",           "buttons",   "alive",
+                                       "enter",    "loading in world", "present 7", "present 8"};
   EXPECT_EQ(s_calls, expected);
   EXPECT_EQ(UnitGetActiveMover(), kActive);
   ASSERT_NE(Player(kActive), nullptr);

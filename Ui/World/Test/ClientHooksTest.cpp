@@ -103,10 +103,9 @@ std::vector<TableCase> Tables() {
             offsetof(PLAYERCLIENTHOOKS, gameUIEnterWorld), offsetof(PLAYERCLIENTHOOKS, gameUILeaveWorld),
             offsetof(PLAYERCLIENTHOOKS, gameUIUpdatePlayerAliveState), offsetof(PLAYERCLIENTHOOKS, applyStoredSpells),
             offsetof(PLAYERCLIENTHOOKS, restoreActionButtons), offsetof(PLAYERCLIENTHOOKS, setGhostPresentation),
-            offsetof(PLAYERCLIENTHOOKS, petChanged), offsetof(PLAYERCLIENTHOOKS, setInWorld),
-            offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable), offsetof(PLAYERCLIENTHOOKS, getText),
-            offsetof(PLAYERCLIENTHOOKS, nameRenderOwn), offsetof(PLAYERCLIENTHOOKS, playerVisible),
-            offsetof(PLAYERCLIENTHOOKS, sendIdleEmote),
+            offsetof(PLAYERCLIENTHOOKS, petChanged), offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable),
+            offsetof(PLAYERCLIENTHOOKS, getText), offsetof(PLAYERCLIENTHOOKS, nameRenderOwn),
+            offsetof(PLAYERCLIENTHOOKS, playerVisible), offsetof(PLAYERCLIENTHOOKS, sendIdleEmote),
             // the error speech of the player's race and sex
             offsetof(PLAYERCLIENTHOOKS, chooseVoice),
             // the guild shown on players

@@ -598,7 +598,8 @@ TEST_F(UnitScriptTest, GeneralRowsAndTheConsoleDenyList) {
   // Allowed lines run; the realm list, files and scripts stay out of reach.
   ConsoleTestDestroyAtExit();
   CVar_Initialize("Config.ktf");
-  CVar_Register("realmList", "", 0, "kel.example", nullptr, 6, false, 0);
+  // The client services, up with the world, registered the realm list already.
+  CVar_Set(CVar_Register("realmList", "", 0, "kel.example", nullptr, 6, false, 0), "kel.example", true, false, false);
   CVar_Register("farclip", "", 0, "100", nullptr, 6, false, 0);
   ASSERT_TRUE(Run("ConsoleExec('farclip 200')"));
   EXPECT_EQ(std::string(CVar_Lookup("farclip")->m_stringValue), "200");
