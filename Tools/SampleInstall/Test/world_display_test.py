@@ -394,6 +394,8 @@ def run_one(doc, name, step, argv, mode="world", server_args=()):
         return 1
     args = [os.path.abspath(a) for a in argv]
     root = tempfile.mkdtemp(prefix=name + "_")
+    # The failures are counted over the run: a case keeps its files only for its own.
+    before = len(glue.failures)
     session = None
     try:
         session = glue.Session(args, root, mode, server_args)
@@ -406,12 +408,13 @@ def run_one(doc, name, step, argv, mode="world", server_args=()):
             session.close()
     if keep:
         shutil.copytree(root, keep, dirs_exist_ok=True)
-    if glue.failures:
+    failed = len(glue.failures) - before
+    if failed:
         print("   its files: %s" % root)
     else:
         shutil.rmtree(root, ignore_errors=True)
-    print("%d failure(s)" % len(glue.failures))
-    return 1 if glue.failures else 0
+    print("%d failure(s)" % failed)
+    return 1 if failed else 0
 
 
 def run_with_bindings(doc, name, step, argv, mode="world"):

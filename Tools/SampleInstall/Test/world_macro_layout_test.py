@@ -47,6 +47,8 @@ MACRO_CLOSE = (1024 - 16 - 1 - 18, 200 - 20 + 1, 18, 18)  # the close button on 
 CHAT_FRAME = services.CHAT
 # Where the chat window is dragged: right and up, clear of the player in the middle.
 DRAG = (560, -80)
+# How far in from the chat window's right edge the drag's press lands (layout pixels).
+PRESS_INSET = 12
 # The pointer's first move, which starts the drag and moves nothing yet (window pixels).
 DRAG_START = 10
 # The new letter pixels a said line shows at least (some 80 to 250 in the window).
@@ -174,9 +176,12 @@ def said_where(s, text, name):
 
 
 def drag_chat(s):
-    """The left button held on the chat window's middle while the pointer moves by DRAG."""
+    """The left button held on the chat window while the pointer moves by DRAG. The press
+    is near its right edge, where lines seldom reach: in the middle it could land on an
+    item's link of a chat line, and a press on a link shows the item instead."""
     x, y, w, h = CHAT_FRAME
-    glue.xdotool("mousemove", "--window", s.window, str(int((x + w / 2) * SCALE)), str(int((y + h / 2) * SCALE)))
+    glue.xdotool("mousemove", "--window", s.window, str(int((x + w - PRESS_INSET) * SCALE)),
+                 str(int((y + h / 2) * SCALE)))
     time.sleep(0.5)
     glue.xdotool("mousedown", "1")
     time.sleep(0.3)

@@ -66,7 +66,13 @@ def loot(s):
     glue.check(share >= SHOWN_SHARE, "the loot frame did not appear (%.2f of its pixels changed)" % share)
     glue.click(s, LOOT_SLOT_2)
     glue.check(s.server_said("services: autostore loot slot 0"), "the tusk's click sent no autostore request")
-    taken = s.picture_until("tusk-taken", lambda image: changed_share(opened, image, LOOT_SLOT_2) >= SHOWN_SHARE)
+    # The slot clears and the loot line comes with two messages of the server: the
+    # picture waited for shows both.
+
+    def looted(image):
+        return (changed_share(opened, image, LOOT_SLOT_2) >= SHOWN_SHARE and glue.text_pixels(image, CHAT_NEWEST) > 20
+                and changed_share(opened, image, CHAT_NEWEST) > 0)
+    taken = s.picture_until("tusk-taken", looted)
     share = changed_share(opened, taken, LOOT_SLOT_2)
     glue.check(share >= SHOWN_SHARE, "the tusk's slot did not clear (%.2f of its pixels changed)" % share)
     # Older lines fade; the loot line is the newest, at the bottom.
