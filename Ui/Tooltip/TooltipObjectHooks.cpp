@@ -22,7 +22,6 @@
 #include "SpellValues.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
-#include "UnitReaction.h"
 
 namespace {
 
@@ -144,7 +143,6 @@ TOOLTIPOBJECTHOOKS ProgramHooks() {
   h.unitCreatureType = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureType() : 0u; };
   h.unitCreatureFamily = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureFamily() : 0u; };
   h.unitPetPersonality = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetPetPersonalityId() : 0u; };
-  h.unitReaction = UnitGetReaction;
   h.unitTitle = [](uint64_t guid, char* out, uint32_t size) { TooltipFormatUnitTitle(Unit(guid), out, size); };
   h.partyData = PartyData;
   h.healthWatch = HealthWatch;

@@ -52,8 +52,6 @@ struct TOOLTIPOBJECTHOOKS {
   uint32_t (*unitCreatureType)(uint64_t unit);
   uint32_t (*unitCreatureFamily)(uint64_t unit);
   uint32_t (*unitPetPersonality)(uint64_t unit);
-  // How unit a stands toward b: 1 hostile .. 4 friendly.
-  int32_t (*unitReaction)(uint64_t a, uint64_t b);
   // Writes the unit's owner title ("Wolf's Pet"); leaves out untouched without one.
   void (*unitTitle)(uint64_t unit, char* out, uint32_t size);
   // The party data of a member by GUID; false when it is no member.

@@ -13,6 +13,7 @@
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 #include "TooltipObjectHooks.h"
+#include "UnitReaction.h"
 
 namespace {
 
@@ -39,11 +40,6 @@ float FloatWord(uint64_t guid, uint32_t index) {
   return std::isfinite(value) ? value : 0.0f;
 }
 
-int32_t ReactionOf(uint64_t a, uint64_t b) {
-  const auto& w = TooltipObjects();
-  return w.unitReaction ? w.unitReaction(a, b) : 3;
-}
-
 void AddRaceAndClass(CGTooltip* t, uint64_t g, bool isUnit, bool isPlayer, const NameCache* name) {
   const auto& w = TooltipObjects();
   if (isPlayer || name) {
@@ -67,11 +63,11 @@ void AddLevel(CGTooltip* t, uint64_t g, bool isUnit, int32_t level, bool dead) {
   const auto& w = TooltipObjects();
   const uint64_t player = w.activePlayer ? w.activePlayer() : 0;
   const CreatureTypeRec* type = nullptr;
-  if (isUnit && player && ReactionOf(player, g) < 4) {
+  if (isUnit && player && UnitGetReaction(player, g) < 4) {
     const uint32_t kind = w.unitCreatureType ? w.unitCreatureType(g) : 0;
     if (kind != kCreatureTypeNotShown) type = g_creatureTypeDB.GetRecord(int32_t(kind));
   }
-  const bool lethal = player && isUnit && ReactionOf(g, player) <= 1 &&
+  const bool lethal = player && isUnit && UnitGetReaction(g, player) <= 1 &&
                       int64_t(int32_t(Word(player, UNIT_FIELD_LEVEL))) <= int64_t(level) - 15;
   const char* key;
   bool levelShown = true;

@@ -125,10 +125,6 @@ TOOLTIPOBJECTHOOKS FakeHooks() {
   h.unitCreatureType = [](uint64_t) { return W().creatureType; };
   h.unitCreatureFamily = [](uint64_t) { return W().family; };
   h.unitPetPersonality = [](uint64_t) { return W().personality; };
-  h.unitReaction = [](uint64_t a, uint64_t b) {
-    auto it = W().reactions.find({a, b});
-    return it == W().reactions.end() ? 3 : it->second;
-  };
   h.unitTitle = [](uint64_t, char* out, uint32_t size) {
     if (!W().title.empty()) snprintf(out, size, "%s", W().title.c_str());
   };

@@ -28,7 +28,6 @@ struct ContentWorld {
   std::map<uint32_t, uint32_t> enchantLeft;
   std::string subName;
   uint32_t creatureType = 0, family = 0, personality = 0;
-  std::map<std::pair<uint64_t, uint64_t>, int32_t> reactions;  // default 3
   std::string title;
   std::map<uint64_t, TOOLTIPPARTYDATA> party;
   std::vector<std::string> watches;  // "+guid" / "-guid"

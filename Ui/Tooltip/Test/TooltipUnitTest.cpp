@@ -1,20 +1,31 @@
-// The unit, game object, corpse and macro tooltips.
+// The unit, game object, corpse and macro tooltips. How the player and the wolf
+// stand toward each other comes from their sides (faction templates) as units in a
+// real object manager.
 #include <cstring>
 
 #include "CSimpleStatusBar.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
+#include "Net/NetClient.h"
 #include "ObjectFields.h"
+#include "ObjectTestUtil.h"
 #include "PlayerWords.h"
 #include "TooltipContentTestSupport.h"
+#include "UnitTestTables.h"
 
 namespace {
+
+using testupdate::Create;
+using testupdate::Move;
 
 using Lines = std::vector<std::string>;
 
 const std::string W = "#ffffff", NORMAL = "#ffd200", RED = "#ff2020";
 const uint64_t kMe = 0x1, kWolf = 0xF130000000000A01ull, kHuman = 0x21, kMember = 0x22, kChest = 0xF110000000000B01ull,
                kCorpse = 0xF101000000000C01ull;
+// The unit tables' faction templates: the player's side (friend of itself), its
+// enemies, and nobody's (neutral to both).
+const uint32_t kOwnSide = 1, kEnemySide = 2, kNobodysSide = 3;
 
 uint32_t Bits(float value) {
   uint32_t bits;
@@ -27,6 +38,14 @@ protected:
   void SetUp() override {
     TooltipContentTest::SetUp();
     Me()[UNIT_FIELD_LEVEL] = 10;
+    UnitTestLoadFactions();
+    objtest::EnterWorld(&m_client);
+    objtest::DispatchUpdate(&m_client, {Create(kMe, 3, Move(), {{UNIT_FIELD_FACTIONTEMPLATE, kOwnSide}}),
+                                        Create(kWolf, 3, Move(), {{UNIT_FIELD_FACTIONTEMPLATE, kNobodysSide}})});
+  }
+  void TearDown() override {
+    objtest::LeaveWorld();
+    TooltipContentTest::TearDown();
   }
   std::map<uint32_t, uint32_t>& Me() { return g_content.objects[kMe].words; }
   std::map<uint32_t, uint32_t>& Creature(uint32_t level, uint32_t health = 100) {
@@ -41,10 +60,13 @@ protected:
     m_tip->BuildUnit(guid);
     return TipLines();
   }
-  void Hostile(int32_t reaction = 1) {
-    g_content.reactions[{kMe, kWolf}] = reaction;
-    g_content.reactions[{kWolf, kMe}] = reaction;
+  // Both ways: hostile (1) on the enemies' side, friendly (4) on the player's.
+  void Stand(int32_t reaction) {
+    const uint32_t side = reaction <= 1 ? kEnemySide : kOwnSide;
+    objtest::DispatchUpdate(&m_client, {testupdate::Values(kWolf, {{UNIT_FIELD_FACTIONTEMPLATE, side}})});
   }
+
+  NetClient m_client;
 };
 
 TEST_F(TooltipUnitTest, LevelLinesByReactionTypeRankAndDeath) {
@@ -69,7 +91,7 @@ TEST_F(TooltipUnitTest, LevelLinesByReactionTypeRankAndDeath) {
   };
   for (const Case& c : cases) {
     Creature(c.level, c.health)[UNIT_FIELD_FLAGS] = c.flags;
-    Hostile(c.reaction);
+    Stand(c.reaction);
     EXPECT_EQ(Unit(kWolf), (Lines{"Wolf" + NORMAL, c.line + W})) << c.line;
   }
 }
