@@ -11,6 +11,7 @@
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 #include "TooltipObjectHooks.h"
+#include "TooltipSpellText.h"
 
 namespace {
 
@@ -203,7 +204,6 @@ void TooltipBuildItemRequirements(TOOLTIPITEMBUILD& b) {
 void TooltipBuildItemSpells(TOOLTIPITEMBUILD& b) {
   static const char* const kTriggers[] = {"ITEM_SPELL_TRIGGER_ONUSE", "ITEM_SPELL_TRIGGER_ONEQUIP",
                                           "ITEM_SPELL_TRIGGER_ONPROC"};
-  const auto& w = TooltipObjects();
   CGTooltip* t = b.tooltip;
   for (uint32_t i = 0; i < item::NUM_SPELLS; ++i) {
     const int32_t id = item::SpellId(b.record, i);
@@ -213,8 +213,8 @@ void TooltipBuildItemSpells(TOOLTIPITEMBUILD& b) {
                       : b.hasObject ? int32_t(TooltipItemWord(b, ITEM_WORD_SPELL_CHARGES + i))
                                     : item::SpellCharges(b.record, i);
     if (!item::SpellCharges(b.record, i)) charges = -1;
-    char description[kText] = "";
-    if (w.spellDescription) w.spellDescription(uint32_t(id), description, sizeof(description));
+    // The description as the table gives it: its $ tokens are not expanded yet.
+    const char* description = tooltipspell::SpellDescription(spell);
     if (!*description) continue;
     char text[kText];
     const int32_t trigger = item::SpellTrigger(b.record, i);

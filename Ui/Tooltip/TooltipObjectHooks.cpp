@@ -8,7 +8,6 @@
 #include "CSimpleStatusBar.h"
 #include "ClientServices/SupportInfo.h"
 #include "DBClient.h"
-#include "GameUIMacroHooks.h"
 #include "GameUIParty.h"
 #include "GameUIServices.h"
 #include "MerchantFrame.h"
@@ -17,7 +16,6 @@
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
 #include "Player.h"
-#include "SStr.h"
 #include "SpellBookFrame.h"
 #include "SpellValues.h"
 #include "Tooltip.h"
@@ -92,12 +90,6 @@ int32_t EffectPointsMin(uint32_t spell, uint32_t effect) {
   return lo;
 }
 
-// Until the spell texts' token expansion lands, the description as the table gives it.
-void SpellDescription(uint32_t spell, char* out, uint32_t size) {
-  const SpellRec* row = g_spellDB.GetRecord(int32_t(spell));
-  SStrCopy(out, row ? TooltipLocalized(row->m_col129) : "", size);
-}
-
 bool PartyData(uint64_t guid, TOOLTIPPARTYDATA* data) {
   for (uint32_t i = 0; i < 4; ++i) {
     if (!guid || PartyGetMemberGuid(i) != guid) continue;
@@ -158,11 +150,7 @@ TOOLTIPOBJECTHOOKS ProgramHooks() {
   h.skinningSpell = [] { return LastBookSpell(kSpellEffectSkinning); };
   h.dualWieldSpell = [] { return LastBookSpell(kSpellEffectDualWield); };
   h.effectPointsMin = EffectPointsMin;
-  h.spellDescription = SpellDescription;
   h.merchantGuid = MerchantFrameGetVendor;
-  h.macroName = [](uint32_t id) -> const char* {
-    return GameUIMacros().name ? GameUIMacros().name(int32_t(id)) : nullptr;
-  };
   h.areaName = [](uint32_t area, char* out, uint32_t size, bool withParent) {
     return AreaListGetAreaName(int32_t(area), out, size, withParent) != 0;
   };

@@ -77,16 +77,10 @@ struct TOOLTIPOBJECTHOOKS {
   uint32_t (*dualWieldSpell)();  // 0 for none
   // The least points of a spell's effect for the active player.
   int32_t (*effectPointsMin)(uint32_t spell, uint32_t effect);
-  // A spell's description with its values filled in (empty for none).
-  void (*spellDescription)(uint32_t spell, char* out, uint32_t size);
   // The merchant the player trades with, 0 for none.
   uint64_t (*merchantGuid)();
   // An area's name ("Zone" or "Zone, Parent"); false for none.
   bool (*areaName)(uint32_t area, char* out, uint32_t size, bool withParent);
-
-  // ---- Macros
-  // The macro's name; null when no macro has the id.
-  const char* (*macroName)(uint32_t macroId);
 };
 
 // Installs the table (copied); null restores the program's entries.

@@ -152,17 +152,12 @@ TOOLTIPOBJECTHOOKS FakeHooks() {
   h.skinningSpell = [] { return W().skinningSpell; };
   h.dualWieldSpell = [] { return W().dualWieldSpell; };
   h.effectPointsMin = [](uint32_t, uint32_t) { return W().effectPoints; };
-  h.spellDescription = [](uint32_t spell, char* out, uint32_t size) {
-    const SpellRec* row = g_spellDB.GetRecord(int32_t(spell));
-    snprintf(out, size, "%s", row && row->m_col129[0] ? row->m_col129[0] : "");
-  };
   h.merchantGuid = [] { return W().merchant; };
   h.areaName = [](uint32_t area, char* out, uint32_t size, bool) {
     if (!W().areas.count(area)) return false;
     snprintf(out, size, "%s", W().areas[area].c_str());
     return true;
   };
-  h.macroName = [](uint32_t id) { return W().macros.count(id) ? W().macros[id].c_str() : nullptr; };
   return h;
 }
 

@@ -43,7 +43,6 @@ struct ContentWorld {
   int32_t effectPoints = 0;
   uint64_t merchant = 0;
   std::map<uint32_t, std::string> areas;
-  std::map<uint32_t, std::string> macros;
 };
 
 extern ContentWorld g_content;

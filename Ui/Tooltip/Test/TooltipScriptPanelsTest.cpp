@@ -14,6 +14,7 @@
 #include "TooltipContentTestSupport.h"
 #include "Trade.h"
 #include "TradeFrame.h"
+#include "UIMacros.h"
 
 namespace {
 
@@ -113,8 +114,10 @@ TEST_F(TooltipScriptPanelsTest, ThePartnersTradeSlotShowsTheItemTheServerListed)
 }
 
 TEST_F(TooltipScriptPanelsTest, ActionSlotsOfEachKind) {
-  g_content.macros[3] = "Hi";
-  SetButtons({uint32_t(TT_SPELL_STRIKE), 0x40000003u, 0x80000000u | uint32_t(kApple), 0x20000000u});
+  UIMacrosInitialize();
+  UIMacrosCreate("Hi", nullptr, "/wave", 1);
+  const uint32_t macro = 0x40000000u | uint32_t(UIMacrosLastId());
+  SetButtons({uint32_t(TT_SPELL_STRIKE), macro, 0x80000000u | uint32_t(kApple), 0x20000000u});
   // A spell needs the player, whom this world lacks: the cleared tooltip stays empty.
   Keep();
   EXPECT_EQ(Call("SetAction(1)"), "nil");
@@ -129,6 +132,7 @@ TEST_F(TooltipScriptPanelsTest, ActionSlotsOfEachKind) {
     EXPECT_TRUE(TipLines().empty()) << empty;
   }
   EXPECT_EQ(Call("SetAction('one')"), "<error>");
+  UIMacrosShutdown();
 }
 
 TEST_F(TooltipScriptPanelsTest, TheQuestLogsSelectedQuestGivesItsItemsAndSpell) {

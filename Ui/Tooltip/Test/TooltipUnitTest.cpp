@@ -11,6 +11,7 @@
 #include "ObjectTestUtil.h"
 #include "PlayerWords.h"
 #include "TooltipContentTestSupport.h"
+#include "UIMacros.h"
 #include "UnitTestTables.h"
 
 namespace {
@@ -249,11 +250,14 @@ TEST_F(TooltipUnitTest, CorpsesNameTheirOwnerAndMacrosTheirName) {
   m_tip->BuildCorpse(kCorpse);
   EXPECT_TRUE(TipLines().empty());
   EXPECT_EQ(m_tip->m_corpseGUID, kCorpse);
-  g_content.macros[3] = "Hi";
-  m_tip->BuildMacro(3);
+  UIMacrosInitialize();
+  UIMacrosCreate("Hi", nullptr, "/wave", 1);
+  const int32_t hi = UIMacrosLastId();
+  m_tip->BuildMacro(uint32_t(hi));
   EXPECT_EQ(TipLines(), (Lines{"Hi" + W}));
-  m_tip->BuildMacro(4);
+  m_tip->BuildMacro(uint32_t(hi + 1));
   EXPECT_EQ(TipLines(), (Lines{"Hi" + W}));
+  UIMacrosShutdown();
   // The owner's name arrives while no interface tooltip exists: nothing to fill.
   NameCache name = {};
   snprintf(name.m_name, sizeof(name.m_name), "Tarn");
