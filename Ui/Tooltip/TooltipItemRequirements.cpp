@@ -5,6 +5,7 @@
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
+#include "MerchantFrame.h"
 #include "ObjectFields.h"
 #include "SStr.h"
 #include "ScriptEventIds.h"
@@ -145,8 +146,7 @@ void AddMaker(TOOLTIPITEMBUILD& b) {
 }
 
 void AddSellPrice(TOOLTIPITEMBUILD& b) {
-  const auto& w = TooltipObjects();
-  if (!b.itemGUID || !w.merchantGuid || !w.merchantGuid()) return;
+  if (!b.itemGUID || !MerchantFrameGetVendor()) return;
   CGTooltip* t = b.tooltip;
   const int32_t price = item::SellPrice(b.record);
   if (!price) {

@@ -10,7 +10,6 @@
 #include "DBClient.h"
 #include "GameUIParty.h"
 #include "GameUIServices.h"
-#include "MerchantFrame.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -150,7 +149,6 @@ TOOLTIPOBJECTHOOKS ProgramHooks() {
   h.skinningSpell = [] { return LastBookSpell(kSpellEffectSkinning); };
   h.dualWieldSpell = [] { return LastBookSpell(kSpellEffectDualWield); };
   h.effectPointsMin = EffectPointsMin;
-  h.merchantGuid = MerchantFrameGetVendor;
   h.areaName = [](uint32_t area, char* out, uint32_t size, bool withParent) {
     return AreaListGetAreaName(int32_t(area), out, size, withParent) != 0;
   };

@@ -77,8 +77,6 @@ struct TOOLTIPOBJECTHOOKS {
   uint32_t (*dualWieldSpell)();  // 0 for none
   // The least points of a spell's effect for the active player.
   int32_t (*effectPointsMin)(uint32_t spell, uint32_t effect);
-  // The merchant the player trades with, 0 for none.
-  uint64_t (*merchantGuid)();
   // An area's name ("Zone" or "Zone, Parent"); false for none.
   bool (*areaName)(uint32_t area, char* out, uint32_t size, bool withParent);
 };

@@ -152,7 +152,6 @@ TOOLTIPOBJECTHOOKS FakeHooks() {
   h.skinningSpell = [] { return W().skinningSpell; };
   h.dualWieldSpell = [] { return W().dualWieldSpell; };
   h.effectPointsMin = [](uint32_t, uint32_t) { return W().effectPoints; };
-  h.merchantGuid = [] { return W().merchant; };
   h.areaName = [](uint32_t area, char* out, uint32_t size, bool) {
     if (!W().areas.count(area)) return false;
     snprintf(out, size, "%s", W().areas[area].c_str());

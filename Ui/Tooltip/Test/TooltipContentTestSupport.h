@@ -41,7 +41,6 @@ struct ContentWorld {
   std::vector<uint32_t> lockSpells;
   uint32_t skinningSpell = 0, dualWieldSpell = 0;
   int32_t effectPoints = 0;
-  uint64_t merchant = 0;
   std::map<uint32_t, std::string> areas;
 };
 

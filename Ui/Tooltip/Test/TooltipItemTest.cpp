@@ -2,6 +2,7 @@
 // links and quality colour codes.
 #include "CGItem_C.h"
 #include "DBCacheInstances.h"
+#include "MerchantFrame.h"
 #include "ObjectFields.h"
 #include "TooltipContentInternal.h"
 #include "TooltipContentTestSupport.h"
@@ -346,13 +347,14 @@ TEST_F(TooltipItemTest, TheSellPriceGoesToTheScriptsOnlyAtAMerchant) {
       "<OnEvent>money = arg1 .. \":\" .. arg2</OnEvent></Scripts></Frame>");
   Build(9450, kItem);
   EXPECT_EQ(Global("money"), "nil");
-  g_content.merchant = 0x99;
+  MerchantShow(0xF130000000000099ull, nullptr, 0);
   // The tooltip's name and the stack's price.
   Build(9450, kItem);
   EXPECT_EQ(Global("money"), "Tip:100");
   r.m_values[4] = 0;
   CacheItem(9450, r);
   EXPECT_EQ(Build(9450, kItem).back(), "ITEM_UNSELLABLE" + W);
+  CloseMerchantWindow();
 }
 
 TEST_F(TooltipItemTest, AGlobalStringAskingForOtherArgumentsIsShownAsItStands) {
