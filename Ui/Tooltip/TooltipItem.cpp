@@ -10,6 +10,7 @@
 #include "TooltipContentInternal.h"
 #include "TooltipInternal.h"
 #include "TooltipObjectHooks.h"
+#include "ObjectMgrClient.h"
 
 namespace {
 
@@ -316,7 +317,7 @@ bool CGTooltip::BuildItem(int32_t itemId, uint64_t requesterGUID, uint64_t itemG
                           bool useDetails, bool append) {
   if (!append) m_useItemDetails = useDetails;
   const auto& w = TooltipObjects();
-  if (!itemId || !w.activePlayer || !w.activePlayer()) return false;
+  if (!itemId || !ClntObjMgrGetActivePlayer()) return false;
   if (!append) {
     s_tooltipItemNameOnly = nameOnly;
     s_tooltipItemCompanion = companion;

@@ -12,6 +12,7 @@
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 #include "TooltipObjectHooks.h"
+#include "ObjectMgrClient.h"
 #include "TooltipSpellText.h"
 
 namespace {
@@ -23,7 +24,7 @@ constexpr uint32_t kNumReagents = 8;
 
 uint32_t PlayerWord(uint32_t index) {
   const auto& w = TooltipObjects();
-  const uint64_t player = w.activePlayer ? w.activePlayer() : 0;
+  const uint64_t player = ClntObjMgrGetActivePlayer();
   return player && w.word ? w.word(player, index) : 0;
 }
 

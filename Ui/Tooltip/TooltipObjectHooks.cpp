@@ -121,7 +121,6 @@ int32_t SkillValue(uint32_t line) {
 
 TOOLTIPOBJECTHOOKS ProgramHooks() {
   TOOLTIPOBJECTHOOKS h = {};
-  h.activePlayer = [] { return ClntObjMgrGetCurrent() ? ClntObjMgrGetActivePlayer() : uint64_t(0); };
   h.typeMask = TypeMask;
   h.word = Word;
   h.name = Name;

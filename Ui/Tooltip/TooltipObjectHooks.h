@@ -32,7 +32,6 @@ struct TOOLTIPLOCKCHECK {
 
 struct TOOLTIPOBJECTHOOKS {
   // ---- Objects
-  uint64_t (*activePlayer)();  // 0 when there is none
   // OBJECT_FIELD_TYPE's mask of a present object; 0 when absent.
   uint32_t (*typeMask)(uint64_t guid);
   // An update word by absolute index in the object's block; 0 when absent or beyond it.

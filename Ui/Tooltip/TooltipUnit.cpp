@@ -13,6 +13,7 @@
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 #include "TooltipObjectHooks.h"
+#include "ObjectMgrClient.h"
 #include "UnitReaction.h"
 
 namespace {
@@ -61,7 +62,7 @@ void AddRaceAndClass(CGTooltip* t, uint64_t g, bool isUnit, bool isPlayer, const
 
 void AddLevel(CGTooltip* t, uint64_t g, bool isUnit, int32_t level, bool dead) {
   const auto& w = TooltipObjects();
-  const uint64_t player = w.activePlayer ? w.activePlayer() : 0;
+  const uint64_t player = ClntObjMgrGetActivePlayer();
   const CreatureTypeRec* type = nullptr;
   if (isUnit && player && UnitGetReaction(player, g) < 4) {
     const uint32_t kind = w.unitCreatureType ? w.unitCreatureType(g) : 0;
@@ -208,7 +209,7 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
   AddLevel(this, g, isUnit, level, dead);
   if (isUnit && (Word(g, UNIT_DYNAMIC_FLAGS) & kDynamicFlagDetails)) AddDetails(this, g);
   if (isUnit && (Word(g, UNIT_FIELD_FLAGS) & kUnitFlagSkinnable)) AddSkinnable(this, level);
-  const uint64_t player = w.activePlayer ? w.activePlayer() : 0;
+  const uint64_t player = ClntObjMgrGetActivePlayer();
   if (!isUnit && g != player && w.currentMapId && party.mapId == w.currentMapId() && w.areaName) {
     char zone[kText];
     if (w.areaName(party.zoneId, zone, sizeof(zone), false)) AddColoredLine(zone, &TOOLTIP_COLOR_WHITE, false);

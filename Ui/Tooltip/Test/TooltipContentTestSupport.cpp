@@ -8,6 +8,8 @@
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "ObjectTestUtil.h"
 #include "SimpleFrameRegistry.h"
 
 ContentWorld g_content;
@@ -109,7 +111,6 @@ const FakeObject* Find(uint64_t guid) {
 
 TOOLTIPOBJECTHOOKS FakeHooks() {
   TOOLTIPOBJECTHOOKS h = {};
-  h.activePlayer = [] { return W().player; };
   h.typeMask = [](uint64_t g) { return Find(g) ? Find(g)->mask : 0u; };
   h.word = [](uint64_t g, uint32_t i) {
     const FakeObject* o = Find(g);
@@ -185,8 +186,11 @@ void TooltipContentTest::SetUp() {
   TooltipTest::SetUp();
   TooltipTestLoadTables();
   g_content = ContentWorld{};
-  g_content.player = 0x1;
   AddObject(0x1, TYPEMASK_PLAYER, "Me");
+  objtest::EnterWorld(&m_client);
+  m_inWorld = true;
+  objtest::DispatchUpdate(&m_client, {testupdate::Create(0x1, 4, testupdate::Move(), {}, 0x1)});
+  ASSERT_EQ(ClntObjMgrGetActivePlayer(), 0x1u);
   const TOOLTIPOBJECTHOOKS hooks = FakeHooks();
   TooltipObjectSetHooks(&hooks);
   // GetText (the plural forms) answers the plain text.
@@ -201,8 +205,14 @@ void TooltipContentTest::SetUp() {
 }
 
 void TooltipContentTest::TearDown() {
+  LeaveWorld();
   TooltipObjectSetHooks(nullptr);
   TooltipTest::TearDown();
+}
+
+void TooltipContentTest::LeaveWorld() {
+  if (m_inWorld) objtest::LeaveWorld();
+  m_inWorld = false;
 }
 
 FakeObject& TooltipContentTest::AddObject(uint64_t guid, uint32_t mask, const std::string& name) {

@@ -1,5 +1,6 @@
 // The content builders' fixture: the tooltip fixture with the tables, a world of
-// fake objects behind the builders' table, global strings that echo their key and
+// fake objects behind the builders' table (the active player, 0x1, is a player in a
+// real object manager too, whose words are the fake one's), global strings that echo their key and
 // arguments ("DAMAGE_TEMPLATE %d %d" shows "DAMAGE_TEMPLATE 8 12"), and an owned
 // tooltip of 30 lines.
 #pragma once
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "DBServerRecords.h"
+#include "Net/NetClient.h"
 #include "TooltipObjectHooks.h"
 #include "TooltipTestSupport.h"
 #include "TooltipTestTables.h"
@@ -21,7 +23,6 @@ struct FakeObject {
 };
 
 struct ContentWorld {
-  uint64_t player = 0;
   std::map<uint64_t, FakeObject> objects;
   bool itemBound = false;
   uint32_t durationLeft = 0;
@@ -66,6 +67,11 @@ protected:
   FakeObject& AddObject(uint64_t guid, uint32_t mask, const std::string& name = "");
   // A global string (the echo texts are set for every key the builders use).
   void SetText(const char* key, const char* text);
+  // Ends the object manager's world early: no active player from then on.
+  void LeaveWorld();
+
+  NetClient m_client;
+  bool m_inWorld = false;
 };
 
 // The colour as "#rrggbb".

@@ -294,7 +294,7 @@ TEST_F(TooltipItemTest, AMissingRecordBuildsNothingUntilItArrives) {
   CacheItem(9420, MakeItem({9420, "Late", 0, 0, 2, 0}));
   EXPECT_EQ(TipLines(), (Lines{"Late#1eff00", "Consumable" + W}));
   // Without an active player nothing is built.
-  g_content.player = 0;
+  LeaveWorld();
   EXPECT_FALSE(m_tip->BuildItem(9420, 0, 0, false, false, false, false));
 }
 

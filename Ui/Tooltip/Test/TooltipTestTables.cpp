@@ -73,7 +73,8 @@ void TooltipTestLoadTables() {
   for (int32_t c = 0; c <= 6; ++c) Row(classes, {{0, c}}, {{3, c == 6 ? "Projectile" : "Class"}});
   LOAD(g_itemClassDB, classes);
   dbtest::KdbcWriter races(ChrRacesRec::kColumnKinds);
-  Row(races, {{0, 1}}, {{17, "Human"}});
+  // The player's race has a display for both sexes: a player is only made with one.
+  Row(races, {{0, 1}, {4, 1}, {5, 1}}, {{17, "Human"}});
   Row(races, {{0, 2}}, {{17, "Orc"}});
   Row(races, {{0, 3}}, {{17, "Dwarf"}});
   Row(races, {{0, 9}, {1, 1}}, {{17, "Goblin"}});  // offered nowhere

@@ -1,16 +1,16 @@
 // The unit, game object, corpse and macro tooltips. How the player and the wolf
-// stand toward each other comes from their sides (faction templates) as units in a
-// real object manager.
+// stand toward each other comes from their sides (faction templates) in the real
+// object manager.
 #include <cstring>
 
 #include "CSimpleStatusBar.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
-#include "Net/NetClient.h"
 #include "ObjectFields.h"
 #include "ObjectTestUtil.h"
 #include "PlayerWords.h"
 #include "TooltipContentTestSupport.h"
+#include "UnitClientHooks.h"
 #include "UIMacros.h"
 #include "UnitTestTables.h"
 
@@ -27,6 +27,8 @@ const uint64_t kMe = 0x1, kWolf = 0xF130000000000A01ull, kHuman = 0x21, kMember 
 // The unit tables' faction templates: the player's side (friend of itself), its
 // enemies, and nobody's (neutral to both).
 const uint32_t kOwnSide = 1, kEnemySide = 2, kNobodysSide = 3;
+// UNIT_FIELD_FLAGS: a unit a player controls.
+const uint32_t kPlayerControlled = 0x8;
 
 uint32_t Bits(float value) {
   uint32_t bits;
@@ -40,12 +42,17 @@ protected:
     TooltipContentTest::SetUp();
     Me()[UNIT_FIELD_LEVEL] = 10;
     UnitTestLoadFactions();
-    objtest::EnterWorld(&m_client);
-    objtest::DispatchUpdate(&m_client, {Create(kMe, 3, Move(), {{UNIT_FIELD_FACTIONTEMPLATE, kOwnSide}}),
-                                        Create(kWolf, 3, Move(), {{UNIT_FIELD_FACTIONTEMPLATE, kNobodysSide}})});
+    // The player's standing befriends it with its own side (a faction of reputation).
+    UNITCLIENTHOOKS units = {};
+    units.reputationGetStanding = [](uint32_t) { return UnitTestStandingForReaction(4); };
+    UnitClientSetHooks(&units);
+    objtest::DispatchUpdate(&m_client,
+                            {testupdate::Values(kMe, {{UNIT_FIELD_FACTIONTEMPLATE, kOwnSide},
+                                                      {UNIT_FIELD_FLAGS, kPlayerControlled}}),
+                             Create(kWolf, 3, Move(), {{UNIT_FIELD_FACTIONTEMPLATE, kNobodysSide}})});
   }
   void TearDown() override {
-    objtest::LeaveWorld();
+    UnitClientSetHooks(nullptr);
     TooltipContentTest::TearDown();
   }
   std::map<uint32_t, uint32_t>& Me() { return g_content.objects[kMe].words; }
@@ -66,8 +73,6 @@ protected:
     const uint32_t side = reaction <= 1 ? kEnemySide : kOwnSide;
     objtest::DispatchUpdate(&m_client, {testupdate::Values(kWolf, {{UNIT_FIELD_FACTIONTEMPLATE, side}})});
   }
-
-  NetClient m_client;
 };
 
 TEST_F(TooltipUnitTest, LevelLinesByReactionTypeRankAndDeath) {
