@@ -5,12 +5,12 @@
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "ObjectFields.h"
+#include "ObjectMgrClient.h"
 #include "SStr.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 #include "TooltipInternal.h"
 #include "TooltipObjectHooks.h"
-#include "ObjectMgrClient.h"
 
 namespace {
 

@@ -6,13 +6,14 @@
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
 #include "MerchantFrame.h"
+#include "ObjectClasses.h"
 #include "ObjectFields.h"
+#include "ObjectMgrClient.h"
 #include "SStr.h"
 #include "ScriptEventIds.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 #include "TooltipObjectHooks.h"
-#include "ObjectMgrClient.h"
 #include "TooltipSpellText.h"
 
 namespace {
@@ -193,7 +194,8 @@ void TooltipBuildItemRequirements(TOOLTIPITEMBUILD& b) {
     const SkillLineRec* row = g_skillLineDB.GetRecord(skill);
     const char* name = row ? TooltipLocalized(row->m_col3) : TooltipKeyText("UNKNOWN");
     const int32_t rank = item::RequiredSkillRank(b.record);
-    const bool low = (w.skillValue ? w.skillValue(uint32_t(skill)) : 0) < rank;
+    const CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
+    const bool low = (player ? player->GetSkillValue(uint32_t(skill)) : 0) < rank;
     const CImVector* color = low ? &TOOLTIP_COLOR_RED : &TOOLTIP_COLOR_WHITE;
     if (rank)
       TooltipAddKeyLine(t, color, false, "ITEM_MIN_SKILL", "SI", name, rank);

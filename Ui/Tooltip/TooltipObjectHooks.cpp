@@ -114,11 +114,6 @@ bool CheckLock(uint64_t guid, TOOLTIPLOCKCHECK* check) {
   return object && object->IsLockedForPlayer(&check->spell, &check->skill, &check->required, &check->keyItem, nullptr);
 }
 
-int32_t SkillValue(uint32_t line) {
-  const CGPlayer_C* player = ClntObjMgrGetCurrent() ? ClntObjMgrGetActivePlayerObject() : nullptr;
-  return player ? player->GetSkillValue(line) : 0;
-}
-
 TOOLTIPOBJECTHOOKS ProgramHooks() {
   TOOLTIPOBJECTHOOKS h = {};
   h.typeMask = TypeMask;
@@ -142,7 +137,6 @@ TOOLTIPOBJECTHOOKS ProgramHooks() {
     return GameObject(guid) && GameObject(guid)->IsLockActionApplicable(action);
   };
   h.itemProficiency = PlayerGetItemProficiency;
-  h.skillValue = SkillValue;
   h.currentMapId = PlayerGetCurrentMapId;
   h.openLockSpells = OpenLockSpells;
   h.skinningSpell = [] { return LastBookSpell(kSpellEffectSkinning); };

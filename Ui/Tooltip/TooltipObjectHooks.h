@@ -68,7 +68,6 @@ struct TOOLTIPOBJECTHOOKS {
 
   // ---- The active player
   uint32_t (*itemProficiency)(uint32_t itemClass);  // sub-class mask of a class
-  int32_t (*skillValue)(uint32_t skillLine);
   uint32_t (*currentMapId)();
   // The learnt spells whose first effect opens locks (kind 33), up to max; the count.
   uint32_t (*openLockSpells)(uint32_t* spells, uint32_t max);

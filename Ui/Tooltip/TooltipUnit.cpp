@@ -8,12 +8,12 @@
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "ObjectFields.h"
+#include "ObjectMgrClient.h"
 #include "PlayerWords.h"
 #include "SStr.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 #include "TooltipObjectHooks.h"
-#include "ObjectMgrClient.h"
 #include "UnitReaction.h"
 
 namespace {

@@ -142,7 +142,6 @@ TOOLTIPOBJECTHOOKS FakeHooks() {
   };
   h.objectLockActionApplies = [](uint64_t, uint32_t) { return W().lockActionApplies; };
   h.itemProficiency = [](uint32_t) { return W().proficiency; };
-  h.skillValue = [](uint32_t) { return W().skill; };
   h.currentMapId = [] { return W().mapId; };
   h.openLockSpells = [](uint32_t* spells, uint32_t max) {
     uint32_t n = 0;

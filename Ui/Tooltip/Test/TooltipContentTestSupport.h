@@ -37,7 +37,6 @@ struct ContentWorld {
   TOOLTIPLOCKCHECK lockCheck = {};
   bool lockActionApplies = true;
   uint32_t proficiency = 0;
-  int32_t skill = 0;
   uint32_t mapId = 0;
   std::vector<uint32_t> lockSpells;
   uint32_t skinningSpell = 0, dualWieldSpell = 0;

@@ -4,6 +4,8 @@
 #include "DBCacheInstances.h"
 #include "MerchantFrame.h"
 #include "ObjectFields.h"
+#include "ObjectTestUtil.h"
+#include "PlayerWords.h"
 #include "TooltipContentInternal.h"
 #include "TooltipContentTestSupport.h"
 
@@ -125,6 +127,19 @@ TEST_F(TooltipItemTest, ProficiencyAndDualWieldTurnTheSlotTextsRed) {
   g_content.proficiency = 1u << 4;
   g_content.dualWieldSpell = 0;
   EXPECT_EQ(Build(9341)[1], "INVTYPE_WEAPONOFFHAND" + RED + " | Mace" + W);
+}
+
+// The required skill's rank against the active player's own skill line (its fields).
+TEST_F(TooltipItemTest, ARequiredSkillIsRedBelowThePlayersRank) {
+  ItemStats_C r = MakeItem({9345, "Tongs", 15, 0, 1, 0});
+  r.m_values[10] = 164;  // Blacksmithing
+  r.m_values[11] = 50;
+  CacheItem(9345, r);
+  const uint32_t skills = ObjectLevelByteBase(LEVEL_PLAYER) / 4 + PLAYER_SKILL_INFO_1_1;
+  for (const auto& c : {std::make_pair(60u, W), std::make_pair(49u, RED), std::make_pair(50u, W)}) {
+    objtest::DispatchUpdate(&m_client, {testupdate::Values(0x1, {{skills, 164}, {skills + 1, c.first}})});
+    EXPECT_EQ(Build(9345).back(), "ITEM_MIN_SKILL Blacksmithing 50" + c.second) << c.first;
+  }
 }
 
 TEST_F(TooltipItemTest, ResistancesStatsAndArmour) {
