@@ -6,6 +6,7 @@
 #include "DBClient.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "Player.h"
 #include "SStr.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
@@ -175,7 +176,7 @@ void AddSlotLine(TOOLTIPITEMBUILD& b) {
   if (left && !*left) left = nullptr;
   bool leftRed = false, rightRed = false;
   const auto& w = TooltipObjects();
-  const uint32_t mask = w.itemProficiency ? w.itemProficiency(r->m_class) : 0;
+  const uint32_t mask = PlayerGetItemProficiency(r->m_class);
   if (mask && r->m_subclass < 32 && !(mask & (1u << r->m_subclass))) {
     int32_t alternative = -1;
     if (r->m_class == item::CLASS_WEAPON && sub) alternative = sub->m_col2 != -1 ? sub->m_col2 : sub->m_col3;

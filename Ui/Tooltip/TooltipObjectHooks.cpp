@@ -136,7 +136,6 @@ TOOLTIPOBJECTHOOKS ProgramHooks() {
   h.objectLockActionApplies = [](uint64_t guid, uint32_t action) {
     return GameObject(guid) && GameObject(guid)->IsLockActionApplicable(action);
   };
-  h.itemProficiency = PlayerGetItemProficiency;
   h.currentMapId = PlayerGetCurrentMapId;
   h.openLockSpells = OpenLockSpells;
   h.skinningSpell = [] { return LastBookSpell(kSpellEffectSkinning); };

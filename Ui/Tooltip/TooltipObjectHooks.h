@@ -67,7 +67,6 @@ struct TOOLTIPOBJECTHOOKS {
   bool (*objectLockActionApplies)(uint64_t object, uint32_t action);
 
   // ---- The active player
-  uint32_t (*itemProficiency)(uint32_t itemClass);  // sub-class mask of a class
   uint32_t (*currentMapId)();
   // The learnt spells whose first effect opens locks (kind 33), up to max; the count.
   uint32_t (*openLockSpells)(uint32_t* spells, uint32_t max);

@@ -141,7 +141,6 @@ TOOLTIPOBJECTHOOKS FakeHooks() {
     return W().lockUnsatisfied;
   };
   h.objectLockActionApplies = [](uint64_t, uint32_t) { return W().lockActionApplies; };
-  h.itemProficiency = [](uint32_t) { return W().proficiency; };
   h.currentMapId = [] { return W().mapId; };
   h.openLockSpells = [](uint32_t* spells, uint32_t max) {
     uint32_t n = 0;

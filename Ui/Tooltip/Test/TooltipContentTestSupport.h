@@ -36,7 +36,6 @@ struct ContentWorld {
   bool lockUnsatisfied = false;
   TOOLTIPLOCKCHECK lockCheck = {};
   bool lockActionApplies = true;
-  uint32_t proficiency = 0;
   uint32_t mapId = 0;
   std::vector<uint32_t> lockSpells;
   uint32_t skinningSpell = 0, dualWieldSpell = 0;

@@ -1,10 +1,13 @@
 // The item tooltip's lines, from records, item objects and the item details; item
 // links and quality colour codes.
+#include "Base/CDataStore.h"
 #include "CGItem_C.h"
 #include "DBCacheInstances.h"
 #include "MerchantFrame.h"
+#include "Net/Opcodes.h"
 #include "ObjectFields.h"
 #include "ObjectTestUtil.h"
+#include "PlayerMessages.h"
 #include "PlayerWords.h"
 #include "TooltipContentInternal.h"
 #include "TooltipContentTestSupport.h"
@@ -111,6 +114,14 @@ TEST_F(TooltipItemTest, SlotLinesByInventoryTypeAndClass) {
   }
 }
 
+// The server's word of the player's proficiency in weapons (item class 2).
+void SetWeaponProficiency(uint32_t mask) {
+  CDataStore msg;
+  msg.Put8(uint8_t(2)).Put32(mask);
+  msg.Finalize();
+  PlayerOnSetProficiency(nullptr, SMSG_SET_PROFICIENCY, 0, &msg);
+}
+
 TEST_F(TooltipItemTest, ProficiencyAndDualWieldTurnTheSlotTextsRed) {
   // Maces only: a sword is red on the right. Swords only: a mace, whose alternative
   // subclass is the sword, is red on the left.
@@ -118,15 +129,16 @@ TEST_F(TooltipItemTest, ProficiencyAndDualWieldTurnTheSlotTextsRed) {
   ItemStats_C mace = MakeItem({9341, "M", 2, 4, 1, 22});
   CacheItem(9340, sword);
   CacheItem(9341, mace);
-  g_content.proficiency = 1u << 4;
+  SetWeaponProficiency(1u << 4);
   EXPECT_EQ(Build(9340)[1], "INVTYPE_WEAPON" + W + " | Sword" + RED);
-  g_content.proficiency = 1u << 7;
+  SetWeaponProficiency(1u << 7);
   g_content.dualWieldSpell = 674;
   EXPECT_EQ(Build(9341)[1], "INVTYPE_WEAPONOFFHAND" + RED + " | Mace" + W);
   // Without the dual-wield spell an off-hand weapon is red on the left however usable.
-  g_content.proficiency = 1u << 4;
+  SetWeaponProficiency(1u << 4);
   g_content.dualWieldSpell = 0;
   EXPECT_EQ(Build(9341)[1], "INVTYPE_WEAPONOFFHAND" + RED + " | Mace" + W);
+  SetWeaponProficiency(0);
 }
 
 // The required skill's rank against the active player's own skill line (its fields).
