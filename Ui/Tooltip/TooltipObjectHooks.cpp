@@ -2,11 +2,9 @@
 // manager's objects, the player module, the spell book, the party and the merchant.
 #include "TooltipObjectHooks.h"
 
-#include "AreaList.h"
 #include "CGGameObject_C.h"
 #include "CGItem_C.h"
 #include "CSimpleStatusBar.h"
-#include "ClientServices/SupportInfo.h"
 #include "DBClient.h"
 #include "GameUIParty.h"
 #include "GameUIServices.h"
@@ -14,7 +12,6 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
-#include "Player.h"
 #include "SpellBookFrame.h"
 #include "SpellValues.h"
 #include "Tooltip.h"
@@ -136,14 +133,10 @@ TOOLTIPOBJECTHOOKS ProgramHooks() {
   h.objectLockActionApplies = [](uint64_t guid, uint32_t action) {
     return GameObject(guid) && GameObject(guid)->IsLockActionApplicable(action);
   };
-  h.currentMapId = PlayerGetCurrentMapId;
   h.openLockSpells = OpenLockSpells;
   h.skinningSpell = [] { return LastBookSpell(kSpellEffectSkinning); };
   h.dualWieldSpell = [] { return LastBookSpell(kSpellEffectDualWield); };
   h.effectPointsMin = EffectPointsMin;
-  h.areaName = [](uint32_t area, char* out, uint32_t size, bool withParent) {
-    return AreaListGetAreaName(int32_t(area), out, size, withParent) != 0;
-  };
   return h;
 }
 

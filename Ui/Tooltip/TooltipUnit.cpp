@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "AreaList.h"
 #include "CSimpleStatusBar.h"
+#include "ClientServices/SupportInfo.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "ObjectFields.h"
@@ -210,9 +212,10 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
   if (isUnit && (Word(g, UNIT_DYNAMIC_FLAGS) & kDynamicFlagDetails)) AddDetails(this, g);
   if (isUnit && (Word(g, UNIT_FIELD_FLAGS) & kUnitFlagSkinnable)) AddSkinnable(this, level);
   const uint64_t player = ClntObjMgrGetActivePlayer();
-  if (!isUnit && g != player && w.currentMapId && party.mapId == w.currentMapId() && w.areaName) {
+  if (!isUnit && g != player && party.mapId == PlayerGetCurrentMapId()) {
     char zone[kText];
-    if (w.areaName(party.zoneId, zone, sizeof(zone), false)) AddColoredLine(zone, &TOOLTIP_COLOR_WHITE, false);
+    if (AreaListGetAreaName(int32_t(party.zoneId), zone, sizeof(zone), false))
+      AddColoredLine(zone, &TOOLTIP_COLOR_WHITE, false);
   }
   TooltipShowBuilt(this);
   return 0;

@@ -141,7 +141,6 @@ TOOLTIPOBJECTHOOKS FakeHooks() {
     return W().lockUnsatisfied;
   };
   h.objectLockActionApplies = [](uint64_t, uint32_t) { return W().lockActionApplies; };
-  h.currentMapId = [] { return W().mapId; };
   h.openLockSpells = [](uint32_t* spells, uint32_t max) {
     uint32_t n = 0;
     for (uint32_t s : W().lockSpells)
@@ -151,11 +150,6 @@ TOOLTIPOBJECTHOOKS FakeHooks() {
   h.skinningSpell = [] { return W().skinningSpell; };
   h.dualWieldSpell = [] { return W().dualWieldSpell; };
   h.effectPointsMin = [](uint32_t, uint32_t) { return W().effectPoints; };
-  h.areaName = [](uint32_t area, char* out, uint32_t size, bool) {
-    if (!W().areas.count(area)) return false;
-    snprintf(out, size, "%s", W().areas[area].c_str());
-    return true;
-  };
   return h;
 }
 

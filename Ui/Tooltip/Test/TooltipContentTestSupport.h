@@ -36,11 +36,9 @@ struct ContentWorld {
   bool lockUnsatisfied = false;
   TOOLTIPLOCKCHECK lockCheck = {};
   bool lockActionApplies = true;
-  uint32_t mapId = 0;
   std::vector<uint32_t> lockSpells;
   uint32_t skinningSpell = 0, dualWieldSpell = 0;
   int32_t effectPoints = 0;
-  std::map<uint32_t, std::string> areas;
 };
 
 extern ContentWorld g_content;

@@ -87,6 +87,9 @@ void TooltipTestLoadTables() {
   dbtest::KdbcWriter skills(SkillLineRec::kColumnKinds);
   Row(skills, {{0, 164}}, {{3, "Blacksmithing"}});
   LOAD(g_skillLineDB, skills);
+  dbtest::KdbcWriter areas(AreaTableRec::kColumnKinds);
+  Row(areas, {{0, 12}}, {{11, "Sample Vale"}});
+  LOAD(g_areaTableDB, areas);
   dbtest::KdbcWriter resistances(ResistancesRec::kColumnKinds);
   for (int32_t s = 0; s <= 6; ++s) Row(resistances, {{0, s}, {1, s == 0 ? 1 : 0}});
   LOAD(g_resistancesDB, resistances);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CSimpleStatusBar.h"
+#include "ClientServices/SupportInfo.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "ObjectFields.h"
@@ -206,13 +207,13 @@ TEST_F(TooltipUnitTest, APartyMemberOutOfSightShowsItsCachedNameAndZone) {
   name.m_class = 8;
   g_nameCache.AddRecord(&name, kMember);
   g_content.party[kMember] = {0, 50, 7, 1, 12};
-  g_content.mapId = 1;
-  g_content.areas[12] = "Sample Vale";
+  PlayerSetCurrentMapId(1);
   EXPECT_EQ(Unit(kMember),
             (Lines{"Mira" + NORMAL, "Orc Mage" + W, "UNIT_LEVEL_DEAD_TEMPLATE 7" + W, "Sample Vale" + W}));
   // On another map: no place.
-  g_content.mapId = 2;
+  PlayerSetCurrentMapId(2);
   EXPECT_EQ(Unit(kMember).size(), 3u);
+  PlayerSetCurrentMapId(0);
   // Neither in sight nor in the party: nothing changes.
   m_tip->BuildUnit(0);
   m_tip->BuildUnit(0x999);
