@@ -4,14 +4,12 @@
 
 #include "CGGameObject_C.h"
 #include "CGItem_C.h"
-#include "CSimpleStatusBar.h"
 #include "DBClient.h"
 #include "GameUIParty.h"
 #include "GameUIServices.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "ObjectMirror.h"
 #include "SpellBookFrame.h"
 #include "SpellValues.h"
 #include "Tooltip.h"
@@ -22,8 +20,6 @@ namespace {
 constexpr int32_t kSpellEffectOpenLock = 33;
 constexpr int32_t kSpellEffectDualWield = 40;
 constexpr int32_t kSpellEffectSkinning = 95;
-// The health word's byte offset in the unit level.
-constexpr uint32_t kHealthOffset = (UNIT_FIELD_HEALTH - OBJECT_FIELD_WORDS) * 4u;
 
 CGObject_C* Object(uint64_t guid) {
   return guid && ClntObjMgrGetCurrent() ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
@@ -98,14 +94,6 @@ bool PartyData(uint64_t guid, TOOLTIPPARTYDATA* data) {
   return false;
 }
 
-void HealthWatch(CGTooltip* tooltip, uint64_t unit, bool on) {
-  if (!tooltip->m_statusBar) return;
-  if (on)
-    ClntObjMgrAddObjectFieldHandler(unit, LEVEL_UNIT, kHealthOffset, 4, TooltipHealthChanged, tooltip->m_statusBar, 0);
-  else
-    ClntObjMgrRemoveObjectFieldHandler(unit, LEVEL_UNIT, kHealthOffset, TooltipHealthChanged, tooltip->m_statusBar);
-}
-
 bool CheckLock(uint64_t guid, TOOLTIPLOCKCHECK* check) {
   const CGGameObject_C* object = GameObject(guid);
   return object && object->IsLockedForPlayer(&check->spell, &check->skill, &check->required, &check->keyItem, nullptr);
@@ -127,7 +115,6 @@ TOOLTIPOBJECTHOOKS ProgramHooks() {
   h.unitPetPersonality = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetPetPersonalityId() : 0u; };
   h.unitTitle = [](uint64_t guid, char* out, uint32_t size) { TooltipFormatUnitTitle(Unit(guid), out, size); };
   h.partyData = PartyData;
-  h.healthWatch = HealthWatch;
   h.objectLock = [](uint64_t guid) { return GameObject(guid) ? GameObject(guid)->GetLockRecord() : nullptr; };
   h.objectCheckLock = CheckLock;
   h.objectLockActionApplies = [](uint64_t guid, uint32_t action) {

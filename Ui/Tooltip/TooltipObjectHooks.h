@@ -55,8 +55,6 @@ struct TOOLTIPOBJECTHOOKS {
   void (*unitTitle)(uint64_t unit, char* out, uint32_t size);
   // The party data of a member by GUID; false when it is no member.
   bool (*partyData)(uint64_t guid, TOOLTIPPARTYDATA* data);
-  // The tooltip's health bar follows the unit (on) or stops following it.
-  void (*healthWatch)(CGTooltip* tooltip, uint64_t unit, bool on);
 
   // ---- Game objects
   // The Lock row of the object's type; null for none.

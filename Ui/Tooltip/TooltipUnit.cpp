@@ -11,6 +11,7 @@
 #include "DBClient.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ObjectMirror.h"
 #include "PlayerWords.h"
 #include "SStr.h"
 #include "Tooltip.h"
@@ -30,6 +31,8 @@ constexpr uint32_t kUnitMaxDamage = OBJECT_FIELD_WORDS + 131u;
 constexpr uint32_t kCreatureTypeNotShown = 10;
 constexpr int32_t kSpellEffectSkinning = 95;
 constexpr uint32_t kNumResistances = 7;
+// The health word's byte offset in the unit level.
+constexpr uint32_t kHealthOffset = (UNIT_FIELD_HEALTH - OBJECT_FIELD_WORDS) * 4u;
 
 uint32_t Word(uint64_t guid, uint32_t index) {
   const auto& w = TooltipObjects();
@@ -169,8 +172,8 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
   if (g == m_unitGUID) return 0;
   const auto& w = TooltipObjects();
   const uint32_t unitMask = uint32_t(TYPEMASK_UNIT);
-  if (m_unitGUID && m_statusBar && w.healthWatch && w.typeMask && (w.typeMask(m_unitGUID) & unitMask) == unitMask)
-    w.healthWatch(this, m_unitGUID, false);
+  if (m_unitGUID && m_statusBar && w.typeMask && (w.typeMask(m_unitGUID) & unitMask) == unitMask)
+    ClntObjMgrRemoveObjectFieldHandler(m_unitGUID, LEVEL_UNIT, kHealthOffset, TooltipHealthChanged, m_statusBar);
   m_unitGUID = g;
   // The unit shown is the one whose debug AI-state lines are awaited.
   m_debugGUID = g;
@@ -191,7 +194,8 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
   const uint32_t health = isUnit ? Word(g, UNIT_FIELD_HEALTH) : party.health;
   const uint32_t maxHealth = isUnit ? Word(g, UNIT_FIELD_MAXHEALTH) : party.maxHealth;
   if (m_statusBar) {
-    if (w.healthWatch) w.healthWatch(this, g, true);
+    if (isUnit)
+      ClntObjMgrAddObjectFieldHandler(g, LEVEL_UNIT, kHealthOffset, 4, TooltipHealthChanged, m_statusBar, 0);
     m_statusBar->SetMinMaxValues(0.0f, float(maxHealth));
     m_statusBar->SetValue(float(health));
     m_statusBar->m_shown = 1;

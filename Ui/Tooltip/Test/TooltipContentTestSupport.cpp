@@ -134,7 +134,6 @@ TOOLTIPOBJECTHOOKS FakeHooks() {
     *d = W().party[g];
     return true;
   };
-  h.healthWatch = [](CGTooltip*, uint64_t g, bool on) { W().watches.push_back((on ? "+" : "-") + std::to_string(g)); };
   h.objectLock = [](uint64_t) { return W().lock; };
   h.objectCheckLock = [](uint64_t, TOOLTIPLOCKCHECK* c) {
     *c = W().lockCheck;

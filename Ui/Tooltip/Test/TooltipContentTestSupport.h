@@ -31,7 +31,6 @@ struct ContentWorld {
   uint32_t creatureType = 0, family = 0, personality = 0;
   std::string title;
   std::map<uint64_t, TOOLTIPPARTYDATA> party;
-  std::vector<std::string> watches;  // "+guid" / "-guid"
   const LockRec* lock = nullptr;
   bool lockUnsatisfied = false;
   TOOLTIPLOCKCHECK lockCheck = {};

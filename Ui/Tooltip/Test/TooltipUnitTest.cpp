@@ -178,14 +178,18 @@ TEST_F(TooltipUnitTest, TheHealthBarFollowsTheUnitShownOnce) {
   Creature(5, 40);
   m_tip->BuildUnit(kWolf);
   m_tip->BuildUnit(kWolf);
-  EXPECT_EQ(g_content.watches, (std::vector<std::string>{"+" + std::to_string(kWolf)}));
   ASSERT_NE(m_tip->m_statusBar, nullptr);
   EXPECT_EQ(m_tip->m_statusBar->m_max, 100.0f);
   EXPECT_EQ(m_tip->m_statusBar->m_value, 40.0f);
   EXPECT_EQ(m_tip->m_statusBar->m_shown, 1u);
-  // The zero GUID drops the unit and hides the bar, leaving the lines.
+  // The wolf's health changes in the object manager: the bar follows.
+  objtest::DispatchUpdate(&m_client, {testupdate::Values(kWolf, {{UNIT_FIELD_HEALTH, 30}, {UNIT_FIELD_MAXHEALTH, 60}})});
+  EXPECT_EQ(m_tip->m_statusBar->m_max, 60.0f);
+  EXPECT_EQ(m_tip->m_statusBar->m_value, 30.0f);
+  // The zero GUID drops the unit (its one watch) and hides the bar, leaving the lines.
   m_tip->BuildUnit(0);
-  EXPECT_EQ(g_content.watches.back(), "-" + std::to_string(kWolf));
+  objtest::DispatchUpdate(&m_client, {testupdate::Values(kWolf, {{UNIT_FIELD_HEALTH, 10}})});
+  EXPECT_EQ(m_tip->m_statusBar->m_value, 30.0f);
   EXPECT_EQ(m_tip->m_statusBar->m_shown, 0u);
   EXPECT_EQ(m_tip->m_unitGUID, 0u);
   EXPECT_EQ(TipLines().size(), 2u);
