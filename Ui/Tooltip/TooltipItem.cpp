@@ -8,6 +8,7 @@
 #include "ObjectMgrClient.h"
 #include "Player.h"
 #include "SStr.h"
+#include "SpellBookFrame.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 #include "TooltipInternal.h"
@@ -131,18 +132,16 @@ void AddLock(TOOLTIPITEMBUILD& b) {
   if (!lock || !b.hasObject || (TooltipItemWord(b, ITEM_WORD_FLAGS) & TOOLTIP_ITEMOBJ_LOCK_OPEN)) return;
   const CImVector* color = &s_skillDifficultyColors[TOOLTIP_SKILL_RED];
   const auto& w = TooltipObjects();
-  if (lock->m_col1[0] == kLockKeySkill && w.openLockSpells) {
-    uint32_t spells[kMaxLockSpells];
-    const uint32_t count = w.openLockSpells(spells, kMaxLockSpells);
+  if (lock->m_col1[0] == kLockKeySkill) {
     bool found = false;
     int32_t skill = 0, required = 0;
-    for (uint32_t s = 0; s < count && s < kMaxLockSpells; ++s) {
-      const SpellRec* spell = g_spellDB.GetRecord(int32_t(spells[s]));
+    for (uint32_t s = 0; s < SpellBookLockSpellCount() && s < kMaxLockSpells; ++s) {
+      const SpellRec* spell = g_spellDB.GetRecord(int32_t(SpellBookGetLockSpell(s)));
       if (!spell) continue;
       for (uint32_t e = 0; e < 3; ++e) {
         if (spell->m_col56[e] != kSpellEffectOpenLock || spell->m_effectMiscValue[e] != lock->m_col5[0]) continue;
         found = true;
-        skill = w.effectPointsMin ? w.effectPointsMin(spells[s], e) : 0;
+        skill = w.effectPointsMin ? w.effectPointsMin(uint32_t(spell->m_ID), e) : 0;
         required = lock->m_col9[0] ? lock->m_col9[0] : item::ItemLevel(b.record) * 5;
         if (skill >= required) break;
       }
@@ -175,7 +174,6 @@ void AddSlotLine(TOOLTIPITEMBUILD& b) {
   }
   if (left && !*left) left = nullptr;
   bool leftRed = false, rightRed = false;
-  const auto& w = TooltipObjects();
   const uint32_t mask = PlayerGetItemProficiency(r->m_class);
   if (mask && r->m_subclass < 32 && !(mask & (1u << r->m_subclass))) {
     int32_t alternative = -1;
@@ -185,7 +183,7 @@ void AddSlotLine(TOOLTIPITEMBUILD& b) {
     else
       rightRed = true;
   }
-  if (inventoryType == kInventoryTypeOffHand && !(w.dualWieldSpell && w.dualWieldSpell())) leftRed = true;
+  if (inventoryType == kInventoryTypeOffHand && !SpellBookGetDualWieldSpell()) leftRed = true;
   const CImVector* leftColor = leftRed ? &TOOLTIP_COLOR_RED : &TOOLTIP_COLOR_WHITE;
   const CImVector* rightColor = rightRed ? &TOOLTIP_COLOR_RED : &TOOLTIP_COLOR_WHITE;
   if (left)

@@ -1,5 +1,5 @@
 // The program's answers to the item, unit, object and corpse builders: the object
-// manager's objects, the player module, the spell book, the party and the merchant.
+// manager's objects, the spells' effect points and the party.
 #include "TooltipObjectHooks.h"
 
 #include "CGGameObject_C.h"
@@ -10,16 +10,11 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "SpellBookFrame.h"
 #include "SpellValues.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 
 namespace {
-
-constexpr int32_t kSpellEffectOpenLock = 33;
-constexpr int32_t kSpellEffectDualWield = 40;
-constexpr int32_t kSpellEffectSkinning = 95;
 
 CGObject_C* Object(uint64_t guid) {
   return guid && ClntObjMgrGetCurrent() ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
@@ -48,31 +43,6 @@ uint32_t Word(uint64_t guid, uint32_t index) {
 const char* Name(uint64_t guid) {
   CGObject_C* object = Object(guid);
   return object ? object->GetName() : nullptr;
-}
-
-// The first effect's kind of a spell, -1 without a row.
-int32_t FirstEffect(uint32_t spell) {
-  const SpellRec* row = g_spellDB.GetRecord(int32_t(spell));
-  return row ? row->m_col56[0] : -1;
-}
-
-// The last spell of the book whose first effect is of kind (0 for none).
-uint32_t LastBookSpell(int32_t kind) {
-  uint32_t found = 0;
-  for (uint32_t slot = 0; slot < SpellBookSpellCount(); ++slot) {
-    const uint32_t spell = SpellBookGetSpell(slot, 0);
-    if (spell && FirstEffect(spell) == kind) found = spell;
-  }
-  return found;
-}
-
-uint32_t OpenLockSpells(uint32_t* spells, uint32_t max) {
-  uint32_t n = 0;
-  for (uint32_t slot = 0; slot < SpellBookSpellCount() && n < max; ++slot) {
-    const uint32_t spell = SpellBookGetSpell(slot, 0);
-    if (spell && FirstEffect(spell) == kSpellEffectOpenLock) spells[n++] = spell;
-  }
-  return n;
 }
 
 int32_t EffectPointsMin(uint32_t spell, uint32_t effect) {
@@ -120,9 +90,6 @@ TOOLTIPOBJECTHOOKS ProgramHooks() {
   h.objectLockActionApplies = [](uint64_t guid, uint32_t action) {
     return GameObject(guid) && GameObject(guid)->IsLockActionApplicable(action);
   };
-  h.openLockSpells = OpenLockSpells;
-  h.skinningSpell = [] { return LastBookSpell(kSpellEffectSkinning); };
-  h.dualWieldSpell = [] { return LastBookSpell(kSpellEffectDualWield); };
   h.effectPointsMin = EffectPointsMin;
   return h;
 }

@@ -65,10 +65,6 @@ struct TOOLTIPOBJECTHOOKS {
   bool (*objectLockActionApplies)(uint64_t object, uint32_t action);
 
   // ---- The active player
-  // The learnt spells whose first effect opens locks (kind 33), up to max; the count.
-  uint32_t (*openLockSpells)(uint32_t* spells, uint32_t max);
-  uint32_t (*skinningSpell)();   // 0 for none
-  uint32_t (*dualWieldSpell)();  // 0 for none
   // The least points of a spell's effect for the active player.
   int32_t (*effectPointsMin)(uint32_t spell, uint32_t effect);
 };

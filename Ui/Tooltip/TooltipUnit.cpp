@@ -14,6 +14,7 @@
 #include "ObjectMirror.h"
 #include "PlayerWords.h"
 #include "SStr.h"
+#include "SpellBookFrame.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 #include "TooltipObjectHooks.h"
@@ -151,7 +152,7 @@ void AddSkinnable(CGTooltip* t, int32_t level) {
   if (!*text) return;
   const auto& w = TooltipObjects();
   const CImVector* color = &s_skillDifficultyColors[TOOLTIP_SKILL_RED];
-  const SpellRec* spell = w.skinningSpell ? g_spellDB.GetRecord(int32_t(w.skinningSpell())) : nullptr;
+  const SpellRec* spell = g_spellDB.GetRecord(int32_t(SpellBookGetSkinningSpell()));
   for (uint32_t e = 0; spell && e < 3; ++e) {
     if (spell->m_col56[e] != kSpellEffectSkinning) continue;
     const int32_t skill = w.effectPointsMin ? w.effectPointsMin(uint32_t(spell->m_ID), e) : 0;

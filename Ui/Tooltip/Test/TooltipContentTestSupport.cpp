@@ -11,6 +11,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "SimpleFrameRegistry.h"
+#include "SpellBookFrame.h"
 
 ContentWorld g_content;
 
@@ -140,14 +141,6 @@ TOOLTIPOBJECTHOOKS FakeHooks() {
     return W().lockUnsatisfied;
   };
   h.objectLockActionApplies = [](uint64_t, uint32_t) { return W().lockActionApplies; };
-  h.openLockSpells = [](uint32_t* spells, uint32_t max) {
-    uint32_t n = 0;
-    for (uint32_t s : W().lockSpells)
-      if (n < max) spells[n++] = s;
-    return n;
-  };
-  h.skinningSpell = [] { return W().skinningSpell; };
-  h.dualWieldSpell = [] { return W().dualWieldSpell; };
   h.effectPointsMin = [](uint32_t, uint32_t) { return W().effectPoints; };
   return h;
 }
@@ -178,6 +171,7 @@ void TooltipContentTest::SetUp() {
   TooltipTestLoadTables();
   g_content = ContentWorld{};
   AddObject(0x1, TYPEMASK_PLAYER, "Me");
+  SpellBookFrameInitialize();
   objtest::EnterWorld(&m_client);
   m_inWorld = true;
   objtest::DispatchUpdate(&m_client, {testupdate::Create(0x1, 4, testupdate::Move(), {}, 0x1)});
@@ -197,9 +191,12 @@ void TooltipContentTest::SetUp() {
 
 void TooltipContentTest::TearDown() {
   LeaveWorld();
+  SpellBookFrameShutdown();
   TooltipObjectSetHooks(nullptr);
   TooltipTest::TearDown();
 }
+
+void TooltipContentTest::Learn(int32_t spell) { SpellBookAddSpell(uint32_t(spell), 1, false, 0); }
 
 void TooltipContentTest::LeaveWorld() {
   if (m_inWorld) objtest::LeaveWorld();

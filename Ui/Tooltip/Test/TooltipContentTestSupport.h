@@ -35,8 +35,6 @@ struct ContentWorld {
   bool lockUnsatisfied = false;
   TOOLTIPLOCKCHECK lockCheck = {};
   bool lockActionApplies = true;
-  std::vector<uint32_t> lockSpells;
-  uint32_t skinningSpell = 0, dualWieldSpell = 0;
   int32_t effectPoints = 0;
 };
 
@@ -64,6 +62,8 @@ protected:
   void SetText(const char* key, const char* text);
   // Ends the object manager's world early: no active player from then on.
   void LeaveWorld();
+  // The active player learns a spell (into its book's first slot of the spell's book).
+  static void Learn(int32_t spell);
 
   NetClient m_client;
   bool m_inWorld = false;

@@ -9,6 +9,7 @@
 #include "ObjectTestUtil.h"
 #include "PlayerMessages.h"
 #include "PlayerWords.h"
+#include "SpellBookFrame.h"
 #include "TooltipContentInternal.h"
 #include "TooltipContentTestSupport.h"
 
@@ -132,11 +133,11 @@ TEST_F(TooltipItemTest, ProficiencyAndDualWieldTurnTheSlotTextsRed) {
   SetWeaponProficiency(1u << 4);
   EXPECT_EQ(Build(9340)[1], "INVTYPE_WEAPON" + W + " | Sword" + RED);
   SetWeaponProficiency(1u << 7);
-  g_content.dualWieldSpell = 674;
+  Learn(TT_SPELL_DUAL_WIELD);
   EXPECT_EQ(Build(9341)[1], "INVTYPE_WEAPONOFFHAND" + RED + " | Mace" + W);
   // Without the dual-wield spell an off-hand weapon is red on the left however usable.
   SetWeaponProficiency(1u << 4);
-  g_content.dualWieldSpell = 0;
+  SpellBookReset();
   EXPECT_EQ(Build(9341)[1], "INVTYPE_WEAPONOFFHAND" + RED + " | Mace" + W);
   SetWeaponProficiency(0);
 }
@@ -356,7 +357,7 @@ TEST_F(TooltipItemTest, ALockedItemShowsTheDifficultyOfTheBestLockSpell) {
   CacheItem(9440, r);
   FakeObject& o = AddItem(9440);
   EXPECT_EQ(Build(9440, kItem)[1], "LOCKED" + RED);
-  g_content.lockSpells = {TT_SPELL_PICK_LOCK};
+  Learn(TT_SPELL_PICK_LOCK);
   g_content.effectPoints = 100;
   EXPECT_EQ(Build(9440, kItem)[1], "LOCKED#40c040");
   // Opened: no lock line, and the box can be opened.

@@ -53,6 +53,7 @@ void LoadSpells() {
   Row(w, {{0, TT_SPELL_LEARN_LOOP}, {56, 36}, {101, TT_SPELL_CRAFT_LOOP}}, {{111, "Loop"}, {129, "Teaches a loop."}});
   Row(w, {{0, TT_SPELL_CRAFT_LOOP}, {56, 24}, {95, TT_ITEM_LOOP}}, {{111, "Craft Loop"}});
   Row(w, {{0, TT_SPELL_ENCHANT}}, {{111, "Enchant Weapon"}});
+  Row(w, {{0, TT_SPELL_DUAL_WIELD}, {56, 40}}, {{111, "Dual Wield"}});
   LOAD(g_spellDB, w);
 }
 

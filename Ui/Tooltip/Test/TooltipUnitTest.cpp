@@ -152,7 +152,7 @@ TEST_F(TooltipUnitTest, AnInspectablePetShowsItsDamageArmourResistancesDietAndPe
 }
 
 TEST_F(TooltipUnitTest, SkinningNeedsASkillByLevel) {
-  g_content.skinningSpell = TT_SPELL_SKINNING;
+  Learn(TT_SPELL_SKINNING);
   struct Case {
     uint32_t level;
     int32_t skill;
