@@ -1,9 +1,9 @@
-// What the item, unit, object and corpse builders read of the world: the client
-// objects' update fields and their own answers, the active player's skills and
-// spells, the party's data and the macros. One table of functions; the program's
-// entries (TooltipObjectHooks.cpp) ask the object manager, the player module and
-// the hub, tests install their own. A null entry answers "nothing there" (0,
-// false, an empty text).
+// What the item, unit, object and corpse builders read of the world through a
+// table: the client objects' update fields and their own answers, the party's data
+// and the spells' effect points (the rest they ask of its owner directly). The
+// program's entries (TooltipObjectHooks.cpp) ask the object manager, the spells and
+// the hub, tests install their own. A null entry answers "nothing there" (0, false,
+// an empty text).
 //
 // Main thread only.
 #pragma once
