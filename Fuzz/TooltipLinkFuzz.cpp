@@ -185,7 +185,8 @@ void LoadDamageClasses() {
 // current object manager; the builders read its words through the table.
 void EnterPlayer() {
   objfuzz::StartMirror();
-  const testupdate::Bytes body = testupdate::Update({testupdate::Create(kPlayer, 3, testupdate::Move(), {}, 0x1)}, true);
+  const testupdate::Bytes body =
+      testupdate::Update({testupdate::Create(kPlayer, 3, testupdate::Move(), {}, 0x1)}, true);
   objfuzz::Dispatch(169, body.b.data(), body.b.size());
   if (ClntObjMgrGetActivePlayer() != kPlayer) abort();
 }

@@ -37,7 +37,8 @@ CGTooltip* TooltipGetGameTooltip() {
 }
 
 void TooltipInstall() {
-  const GAMEUITOOLTIPHOOKS hooks = {RegisterFrameTypes, FadeOut, SetOwnerAtCursor, BuildObject, BuildCorpse, GetItemQualityColorCode,
+  const GAMEUITOOLTIPHOOKS hooks = {RegisterFrameTypes, FadeOut, SetOwnerAtCursor, BuildObject, BuildCorpse,
+                                    GetItemQualityColorCode,
                                     // ---- The character window and reputation
                                     BuildItemLink,
                                     // ---- The trainer's service lines

@@ -195,8 +195,7 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
   const uint32_t health = isUnit ? Word(g, UNIT_FIELD_HEALTH) : party.health;
   const uint32_t maxHealth = isUnit ? Word(g, UNIT_FIELD_MAXHEALTH) : party.maxHealth;
   if (m_statusBar) {
-    if (isUnit)
-      ClntObjMgrAddObjectFieldHandler(g, LEVEL_UNIT, kHealthOffset, 4, TooltipHealthChanged, m_statusBar, 0);
+    if (isUnit) ClntObjMgrAddObjectFieldHandler(g, LEVEL_UNIT, kHealthOffset, 4, TooltipHealthChanged, m_statusBar, 0);
     m_statusBar->SetMinMaxValues(0.0f, float(maxHealth));
     m_statusBar->SetValue(float(health));
     m_statusBar->m_shown = 1;

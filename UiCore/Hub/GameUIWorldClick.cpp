@@ -1,5 +1,6 @@
 #include "GameUIWorldClick.h"
 
+#include "CGObject_C.h"
 #include "Cursor/Cursor.h"
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
@@ -7,7 +8,6 @@
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUITooltipHooks.h"
-#include "CGObject_C.h"
 #include "ObjectMgrClient.h"
 #include "ScriptEventIds.h"
 #include "SimpleInputEvents.h"

@@ -11,8 +11,8 @@
 #include "ObjectTestUtil.h"
 #include "PlayerWords.h"
 #include "TooltipContentTestSupport.h"
-#include "UnitClientHooks.h"
 #include "UIMacros.h"
+#include "UnitClientHooks.h"
 #include "UnitTestTables.h"
 
 namespace {
@@ -47,10 +47,10 @@ protected:
     UNITCLIENTHOOKS units = {};
     units.reputationGetStanding = [](uint32_t) { return UnitTestStandingForReaction(4); };
     UnitClientSetHooks(&units);
-    objtest::DispatchUpdate(&m_client,
-                            {testupdate::Values(kMe, {{UNIT_FIELD_FACTIONTEMPLATE, kOwnSide},
-                                                      {UNIT_FIELD_FLAGS, kPlayerControlled}}),
-                             Create(kWolf, 3, Move(), {{UNIT_FIELD_FACTIONTEMPLATE, kNobodysSide}})});
+    objtest::DispatchUpdate(
+        &m_client,
+        {testupdate::Values(kMe, {{UNIT_FIELD_FACTIONTEMPLATE, kOwnSide}, {UNIT_FIELD_FLAGS, kPlayerControlled}}),
+         Create(kWolf, 3, Move(), {{UNIT_FIELD_FACTIONTEMPLATE, kNobodysSide}})});
   }
   void TearDown() override {
     UnitClientSetHooks(nullptr);
@@ -183,7 +183,8 @@ TEST_F(TooltipUnitTest, TheHealthBarFollowsTheUnitShownOnce) {
   EXPECT_EQ(m_tip->m_statusBar->m_value, 40.0f);
   EXPECT_EQ(m_tip->m_statusBar->m_shown, 1u);
   // The wolf's health changes in the object manager: the bar follows.
-  objtest::DispatchUpdate(&m_client, {testupdate::Values(kWolf, {{UNIT_FIELD_HEALTH, 30}, {UNIT_FIELD_MAXHEALTH, 60}})});
+  objtest::DispatchUpdate(&m_client,
+                          {testupdate::Values(kWolf, {{UNIT_FIELD_HEALTH, 30}, {UNIT_FIELD_MAXHEALTH, 60}})});
   EXPECT_EQ(m_tip->m_statusBar->m_max, 60.0f);
   EXPECT_EQ(m_tip->m_statusBar->m_value, 30.0f);
   // The zero GUID drops the unit (its one watch) and hides the bar, leaving the lines.

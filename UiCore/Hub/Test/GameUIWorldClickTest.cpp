@@ -272,8 +272,9 @@ TEST_F(GameUIWorldClickTest, AFloatingTooltipObjectHasItsTooltipAtTheCursor) {
   record.m_data[GameObjectDefsGetPropertyIndex(GAMEOBJECT_TYPE_GENERIC, PROP_FLOATING_TOOLTIP)] = 1;
   g_gameObjectCache.AddRecord(&record, int32_t(kSignEntry));
   const uint32_t typeWord = OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_TYPE_ID;
-  objtest::DispatchUpdate(&m_client, {testupdate::Create(kSign, 5, testupdate::Move(),
-                                                         {{OBJECT_FIELD_ENTRY, kSignEntry}, {typeWord, GAMEOBJECT_TYPE_GENERIC}})});
+  objtest::DispatchUpdate(
+      &m_client, {testupdate::Create(kSign, 5, testupdate::Move(),
+                                     {{OBJECT_FIELD_ENTRY, kSignEntry}, {typeWord, GAMEOBJECT_TYPE_GENERIC}})});
   g_world.objects[kSign].typeMask = 0x21;
   Events();
   GameUIUpdateMouseOver(kSign, 0);
