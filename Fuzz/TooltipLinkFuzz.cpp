@@ -27,10 +27,12 @@
 #include "Gx/Font/GxuFont.h"
 #include "KdbcWriter.h"
 #include "ObjectFields.h"
+#include "ObjectFuzzMirror.h"
 #include "ScriptEvents.h"
 #include "SimpleFrameRegistry.h"
 #include "Tooltip.h"
 #include "TooltipObjectHooks.h"
+#include "UpdateBuilder.h"
 
 namespace {
 
@@ -179,6 +181,16 @@ void LoadDamageClasses() {
   ClientDBCheckDamageClasses(g_resistancesDB);
 }
 
+// The active player: a unit the create block marks as the client's own, in a
+// current object manager; the builders read its words through the table.
+void EnterPlayer() {
+  objfuzz::StartMirror();
+  const testupdate::Bytes body =
+      testupdate::Update({testupdate::Create(kPlayer, 3, testupdate::Move(), {}, 0x1)}, true);
+  objfuzz::Dispatch(169, body.b.data(), body.b.size());
+  if (ClntObjMgrGetActivePlayer() != kPlayer) abort();
+}
+
 void Start() {
   const std::string& dir = FuzzStartInterface("TooltipLinkFuzz");
   FuzzInstallFont(dir, "DejaVuSansMono.ttf", "Fonts/M.ttf");
@@ -210,8 +222,8 @@ void Start() {
   if (!frame || !frame->IsScriptClass(&CGTooltip::s_class)) abort();
   s_tip = static_cast<CGTooltip*>(frame);
   s_tip->SetOwner(SimpleFrameRegistry_FindFrame("Owner", 0), ANCHOR_RIGHT, 0.0f);
+  EnterPlayer();
   TOOLTIPOBJECTHOOKS hooks = {};
-  hooks.activePlayer = [] { return kPlayer; };
   hooks.typeMask = TypeMask;
   hooks.word = Word;
   hooks.name = [](uint64_t guid) { return TypeMask(guid) ? "Thing" : nullptr; };
@@ -220,6 +232,7 @@ void Start() {
   // The run's own state goes at exit, so that only an input's leak is reported.
   atexit([] {
     TooltipObjectSetHooks(nullptr);
+    objfuzz::StopMirror();
     CGTooltip::UnregisterScriptMethods();
     delete s_top;
     FrameXML_FreeDocuments();

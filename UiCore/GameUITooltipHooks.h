@@ -12,8 +12,10 @@ struct SpellRec;
 
 struct GAMEUITOOLTIPHOOKS {
   void (*registerFrameTypes)();
-  // On the GameTooltip: fade out; show a game object, a corpse.
+  // On the GameTooltip: fade out; give it to UIParent anchored at the cursor; show a
+  // game object, a corpse.
   void (*fadeOut)();
+  void (*setOwnerAtCursor)();
   void (*buildObject)(uint64_t guid);
   void (*buildCorpse)(uint64_t guid);
   // The colour escape ("|cffrrggbb") of an item quality; "" above 6.

@@ -4,6 +4,7 @@
 #include "GameUI.h"
 #include "GameUIScriptModules.h"
 #include "GameUITooltipHooks.h"
+#include "SimpleFrameRegistry.h"
 #include "Tooltip.h"
 
 namespace {
@@ -12,6 +13,12 @@ void RegisterFrameTypes() { FrameXMLRegisterFactory("GameTooltip", CGTooltip::Cr
 
 void FadeOut() {
   if (CGTooltip* tooltip = TooltipGetGameTooltip()) tooltip->FadeOut();
+}
+
+void SetOwnerAtCursor() {
+  CGTooltip* tooltip = TooltipGetGameTooltip();
+  CSimpleFrame* parent = SimpleFrameRegistry_FindFrame("UIParent", 0);
+  if (tooltip && parent) tooltip->SetOwner(parent, ANCHOR_CURSOR, 0.0f);
 }
 
 void BuildObject(uint64_t guid) {
@@ -30,7 +37,8 @@ CGTooltip* TooltipGetGameTooltip() {
 }
 
 void TooltipInstall() {
-  const GAMEUITOOLTIPHOOKS hooks = {RegisterFrameTypes, FadeOut, BuildObject, BuildCorpse, GetItemQualityColorCode,
+  const GAMEUITOOLTIPHOOKS hooks = {RegisterFrameTypes, FadeOut, SetOwnerAtCursor, BuildObject, BuildCorpse,
+                                    GetItemQualityColorCode,
                                     // ---- The character window and reputation
                                     BuildItemLink,
                                     // ---- The trainer's service lines

@@ -5,7 +5,10 @@
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "Player.h"
 #include "SStr.h"
+#include "SpellBookFrame.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 #include "TooltipInternal.h"
@@ -129,18 +132,16 @@ void AddLock(TOOLTIPITEMBUILD& b) {
   if (!lock || !b.hasObject || (TooltipItemWord(b, ITEM_WORD_FLAGS) & TOOLTIP_ITEMOBJ_LOCK_OPEN)) return;
   const CImVector* color = &s_skillDifficultyColors[TOOLTIP_SKILL_RED];
   const auto& w = TooltipObjects();
-  if (lock->m_col1[0] == kLockKeySkill && w.openLockSpells) {
-    uint32_t spells[kMaxLockSpells];
-    const uint32_t count = w.openLockSpells(spells, kMaxLockSpells);
+  if (lock->m_col1[0] == kLockKeySkill) {
     bool found = false;
     int32_t skill = 0, required = 0;
-    for (uint32_t s = 0; s < count && s < kMaxLockSpells; ++s) {
-      const SpellRec* spell = g_spellDB.GetRecord(int32_t(spells[s]));
+    for (uint32_t s = 0; s < SpellBookLockSpellCount() && s < kMaxLockSpells; ++s) {
+      const SpellRec* spell = g_spellDB.GetRecord(int32_t(SpellBookGetLockSpell(s)));
       if (!spell) continue;
       for (uint32_t e = 0; e < 3; ++e) {
         if (spell->m_col56[e] != kSpellEffectOpenLock || spell->m_effectMiscValue[e] != lock->m_col5[0]) continue;
         found = true;
-        skill = w.effectPointsMin ? w.effectPointsMin(spells[s], e) : 0;
+        skill = w.effectPointsMin ? w.effectPointsMin(uint32_t(spell->m_ID), e) : 0;
         required = lock->m_col9[0] ? lock->m_col9[0] : item::ItemLevel(b.record) * 5;
         if (skill >= required) break;
       }
@@ -173,8 +174,7 @@ void AddSlotLine(TOOLTIPITEMBUILD& b) {
   }
   if (left && !*left) left = nullptr;
   bool leftRed = false, rightRed = false;
-  const auto& w = TooltipObjects();
-  const uint32_t mask = w.itemProficiency ? w.itemProficiency(r->m_class) : 0;
+  const uint32_t mask = PlayerGetItemProficiency(r->m_class);
   if (mask && r->m_subclass < 32 && !(mask & (1u << r->m_subclass))) {
     int32_t alternative = -1;
     if (r->m_class == item::CLASS_WEAPON && sub) alternative = sub->m_col2 != -1 ? sub->m_col2 : sub->m_col3;
@@ -183,7 +183,7 @@ void AddSlotLine(TOOLTIPITEMBUILD& b) {
     else
       rightRed = true;
   }
-  if (inventoryType == kInventoryTypeOffHand && !(w.dualWieldSpell && w.dualWieldSpell())) leftRed = true;
+  if (inventoryType == kInventoryTypeOffHand && !SpellBookGetDualWieldSpell()) leftRed = true;
   const CImVector* leftColor = leftRed ? &TOOLTIP_COLOR_RED : &TOOLTIP_COLOR_WHITE;
   const CImVector* rightColor = rightRed ? &TOOLTIP_COLOR_RED : &TOOLTIP_COLOR_WHITE;
   if (left)
@@ -316,7 +316,7 @@ bool CGTooltip::BuildItem(int32_t itemId, uint64_t requesterGUID, uint64_t itemG
                           bool useDetails, bool append) {
   if (!append) m_useItemDetails = useDetails;
   const auto& w = TooltipObjects();
-  if (!itemId || !w.activePlayer || !w.activePlayer()) return false;
+  if (!itemId || !ClntObjMgrGetActivePlayer()) return false;
   if (!append) {
     s_tooltipItemNameOnly = nameOnly;
     s_tooltipItemCompanion = companion;

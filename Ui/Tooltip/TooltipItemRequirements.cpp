@@ -5,12 +5,16 @@
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
+#include "MerchantFrame.h"
+#include "ObjectClasses.h"
 #include "ObjectFields.h"
+#include "ObjectMgrClient.h"
 #include "SStr.h"
 #include "ScriptEventIds.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 #include "TooltipObjectHooks.h"
+#include "TooltipSpellText.h"
 
 namespace {
 
@@ -21,7 +25,7 @@ constexpr uint32_t kNumReagents = 8;
 
 uint32_t PlayerWord(uint32_t index) {
   const auto& w = TooltipObjects();
-  const uint64_t player = w.activePlayer ? w.activePlayer() : 0;
+  const uint64_t player = ClntObjMgrGetActivePlayer();
   return player && w.word ? w.word(player, index) : 0;
 }
 
@@ -144,8 +148,7 @@ void AddMaker(TOOLTIPITEMBUILD& b) {
 }
 
 void AddSellPrice(TOOLTIPITEMBUILD& b) {
-  const auto& w = TooltipObjects();
-  if (!b.itemGUID || !w.merchantGuid || !w.merchantGuid()) return;
+  if (!b.itemGUID || !MerchantFrameGetVendor()) return;
   CGTooltip* t = b.tooltip;
   const int32_t price = item::SellPrice(b.record);
   if (!price) {
@@ -191,7 +194,8 @@ void TooltipBuildItemRequirements(TOOLTIPITEMBUILD& b) {
     const SkillLineRec* row = g_skillLineDB.GetRecord(skill);
     const char* name = row ? TooltipLocalized(row->m_col3) : TooltipKeyText("UNKNOWN");
     const int32_t rank = item::RequiredSkillRank(b.record);
-    const bool low = (w.skillValue ? w.skillValue(uint32_t(skill)) : 0) < rank;
+    const CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
+    const bool low = (player ? player->GetSkillValue(uint32_t(skill)) : 0) < rank;
     const CImVector* color = low ? &TOOLTIP_COLOR_RED : &TOOLTIP_COLOR_WHITE;
     if (rank)
       TooltipAddKeyLine(t, color, false, "ITEM_MIN_SKILL", "SI", name, rank);
@@ -203,7 +207,6 @@ void TooltipBuildItemRequirements(TOOLTIPITEMBUILD& b) {
 void TooltipBuildItemSpells(TOOLTIPITEMBUILD& b) {
   static const char* const kTriggers[] = {"ITEM_SPELL_TRIGGER_ONUSE", "ITEM_SPELL_TRIGGER_ONEQUIP",
                                           "ITEM_SPELL_TRIGGER_ONPROC"};
-  const auto& w = TooltipObjects();
   CGTooltip* t = b.tooltip;
   for (uint32_t i = 0; i < item::NUM_SPELLS; ++i) {
     const int32_t id = item::SpellId(b.record, i);
@@ -213,8 +216,8 @@ void TooltipBuildItemSpells(TOOLTIPITEMBUILD& b) {
                       : b.hasObject ? int32_t(TooltipItemWord(b, ITEM_WORD_SPELL_CHARGES + i))
                                     : item::SpellCharges(b.record, i);
     if (!item::SpellCharges(b.record, i)) charges = -1;
-    char description[kText] = "";
-    if (w.spellDescription) w.spellDescription(uint32_t(id), description, sizeof(description));
+    // The description as the table gives it: its $ tokens are not expanded yet.
+    const char* description = tooltipspell::SpellDescription(spell);
     if (!*description) continue;
     char text[kText];
     const int32_t trigger = item::SpellTrigger(b.record, i);

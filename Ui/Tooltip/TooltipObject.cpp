@@ -8,6 +8,7 @@
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 #include "TooltipObjectHooks.h"
+#include "UIMacros.h"
 
 namespace {
 
@@ -82,11 +83,10 @@ void CGTooltip::BuildCorpse(uint64_t g) {
 }
 
 void CGTooltip::BuildMacro(uint32_t macroId) {
-  const auto& w = TooltipObjects();
-  const char* name = w.macroName ? w.macroName(macroId) : nullptr;
-  if (!name) return;
+  const MACRONODE* macro = UIMacrosGetById(int32_t(macroId));
+  if (!macro) return;
   ClearLines();
-  AddColoredLine(name, &TOOLTIP_COLOR_WHITE, false);
+  AddColoredLine(macro->m_name, &TOOLTIP_COLOR_WHITE, false);
   TooltipShowBuilt(this);
 }
 

@@ -1,36 +1,20 @@
 // The program's answers to the item, unit, object and corpse builders: the object
-// manager's objects, the player module, the spell book, the party and the merchant.
+// manager's objects, the spells' effect points and the party.
 #include "TooltipObjectHooks.h"
 
-#include "AreaList.h"
 #include "CGGameObject_C.h"
 #include "CGItem_C.h"
-#include "CSimpleStatusBar.h"
-#include "ClientServices/SupportInfo.h"
 #include "DBClient.h"
-#include "GameUIMacroHooks.h"
 #include "GameUIParty.h"
 #include "GameUIServices.h"
-#include "MerchantFrame.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "ObjectMirror.h"
-#include "Player.h"
-#include "SStr.h"
-#include "SpellBookFrame.h"
 #include "SpellValues.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
-#include "UnitReaction.h"
 
 namespace {
-
-constexpr int32_t kSpellEffectOpenLock = 33;
-constexpr int32_t kSpellEffectDualWield = 40;
-constexpr int32_t kSpellEffectSkinning = 95;
-// The health word's byte offset in the unit level.
-constexpr uint32_t kHealthOffset = (UNIT_FIELD_HEALTH - OBJECT_FIELD_WORDS) * 4u;
 
 CGObject_C* Object(uint64_t guid) {
   return guid && ClntObjMgrGetCurrent() ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
@@ -61,42 +45,11 @@ const char* Name(uint64_t guid) {
   return object ? object->GetName() : nullptr;
 }
 
-// The first effect's kind of a spell, -1 without a row.
-int32_t FirstEffect(uint32_t spell) {
-  const SpellRec* row = g_spellDB.GetRecord(int32_t(spell));
-  return row ? row->m_col56[0] : -1;
-}
-
-// The last spell of the book whose first effect is of kind (0 for none).
-uint32_t LastBookSpell(int32_t kind) {
-  uint32_t found = 0;
-  for (uint32_t slot = 0; slot < SpellBookSpellCount(); ++slot) {
-    const uint32_t spell = SpellBookGetSpell(slot, 0);
-    if (spell && FirstEffect(spell) == kind) found = spell;
-  }
-  return found;
-}
-
-uint32_t OpenLockSpells(uint32_t* spells, uint32_t max) {
-  uint32_t n = 0;
-  for (uint32_t slot = 0; slot < SpellBookSpellCount() && n < max; ++slot) {
-    const uint32_t spell = SpellBookGetSpell(slot, 0);
-    if (spell && FirstEffect(spell) == kSpellEffectOpenLock) spells[n++] = spell;
-  }
-  return n;
-}
-
 int32_t EffectPointsMin(uint32_t spell, uint32_t effect) {
   const SpellRec* row = g_spellDB.GetRecord(int32_t(spell));
   int32_t lo = 0, hi = 0;
   if (row && effect < 3) SpellGetEffectPointsRange(row, effect, &lo, &hi, 0, false, false);
   return lo;
-}
-
-// Until the spell texts' token expansion lands, the description as the table gives it.
-void SpellDescription(uint32_t spell, char* out, uint32_t size) {
-  const SpellRec* row = g_spellDB.GetRecord(int32_t(spell));
-  SStrCopy(out, row ? TooltipLocalized(row->m_col129) : "", size);
 }
 
 bool PartyData(uint64_t guid, TOOLTIPPARTYDATA* data) {
@@ -111,27 +64,13 @@ bool PartyData(uint64_t guid, TOOLTIPPARTYDATA* data) {
   return false;
 }
 
-void HealthWatch(CGTooltip* tooltip, uint64_t unit, bool on) {
-  if (!tooltip->m_statusBar) return;
-  if (on)
-    ClntObjMgrAddObjectFieldHandler(unit, LEVEL_UNIT, kHealthOffset, 4, TooltipHealthChanged, tooltip->m_statusBar, 0);
-  else
-    ClntObjMgrRemoveObjectFieldHandler(unit, LEVEL_UNIT, kHealthOffset, TooltipHealthChanged, tooltip->m_statusBar);
-}
-
 bool CheckLock(uint64_t guid, TOOLTIPLOCKCHECK* check) {
   const CGGameObject_C* object = GameObject(guid);
   return object && object->IsLockedForPlayer(&check->spell, &check->skill, &check->required, &check->keyItem, nullptr);
 }
 
-int32_t SkillValue(uint32_t line) {
-  const CGPlayer_C* player = ClntObjMgrGetCurrent() ? ClntObjMgrGetActivePlayerObject() : nullptr;
-  return player ? player->GetSkillValue(line) : 0;
-}
-
 TOOLTIPOBJECTHOOKS ProgramHooks() {
   TOOLTIPOBJECTHOOKS h = {};
-  h.activePlayer = [] { return ClntObjMgrGetCurrent() ? ClntObjMgrGetActivePlayer() : uint64_t(0); };
   h.typeMask = TypeMask;
   h.word = Word;
   h.name = Name;
@@ -144,30 +83,14 @@ TOOLTIPOBJECTHOOKS ProgramHooks() {
   h.unitCreatureType = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureType() : 0u; };
   h.unitCreatureFamily = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureFamily() : 0u; };
   h.unitPetPersonality = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetPetPersonalityId() : 0u; };
-  h.unitReaction = UnitGetReaction;
   h.unitTitle = [](uint64_t guid, char* out, uint32_t size) { TooltipFormatUnitTitle(Unit(guid), out, size); };
   h.partyData = PartyData;
-  h.healthWatch = HealthWatch;
   h.objectLock = [](uint64_t guid) { return GameObject(guid) ? GameObject(guid)->GetLockRecord() : nullptr; };
   h.objectCheckLock = CheckLock;
   h.objectLockActionApplies = [](uint64_t guid, uint32_t action) {
     return GameObject(guid) && GameObject(guid)->IsLockActionApplicable(action);
   };
-  h.itemProficiency = PlayerGetItemProficiency;
-  h.skillValue = SkillValue;
-  h.currentMapId = PlayerGetCurrentMapId;
-  h.openLockSpells = OpenLockSpells;
-  h.skinningSpell = [] { return LastBookSpell(kSpellEffectSkinning); };
-  h.dualWieldSpell = [] { return LastBookSpell(kSpellEffectDualWield); };
   h.effectPointsMin = EffectPointsMin;
-  h.spellDescription = SpellDescription;
-  h.merchantGuid = MerchantFrameGetVendor;
-  h.macroName = [](uint32_t id) -> const char* {
-    return GameUIMacros().name ? GameUIMacros().name(int32_t(id)) : nullptr;
-  };
-  h.areaName = [](uint32_t area, char* out, uint32_t size, bool withParent) {
-    return AreaListGetAreaName(int32_t(area), out, size, withParent) != 0;
-  };
   return h;
 }
 

@@ -1,9 +1,9 @@
-// What the item, unit, object and corpse builders read of the world: the client
-// objects' update fields and their own answers, the active player's skills and
-// spells, the party's data and the macros. One table of functions; the program's
-// entries (TooltipObjectHooks.cpp) ask the object manager, the player module and
-// the hub, tests install their own. A null entry answers "nothing there" (0,
-// false, an empty text).
+// What the item, unit, object and corpse builders read of the world through a
+// table: the client objects' update fields and their own answers, the party's data
+// and the spells' effect points (the rest they ask of its owner directly). The
+// program's entries (TooltipObjectHooks.cpp) ask the object manager, the spells and
+// the hub, tests install their own. A null entry answers "nothing there" (0, false,
+// an empty text).
 //
 // Main thread only.
 #pragma once
@@ -32,7 +32,6 @@ struct TOOLTIPLOCKCHECK {
 
 struct TOOLTIPOBJECTHOOKS {
   // ---- Objects
-  uint64_t (*activePlayer)();  // 0 when there is none
   // OBJECT_FIELD_TYPE's mask of a present object; 0 when absent.
   uint32_t (*typeMask)(uint64_t guid);
   // An update word by absolute index in the object's block; 0 when absent or beyond it.
@@ -52,14 +51,10 @@ struct TOOLTIPOBJECTHOOKS {
   uint32_t (*unitCreatureType)(uint64_t unit);
   uint32_t (*unitCreatureFamily)(uint64_t unit);
   uint32_t (*unitPetPersonality)(uint64_t unit);
-  // How unit a stands toward b: 1 hostile .. 4 friendly.
-  int32_t (*unitReaction)(uint64_t a, uint64_t b);
   // Writes the unit's owner title ("Wolf's Pet"); leaves out untouched without one.
   void (*unitTitle)(uint64_t unit, char* out, uint32_t size);
   // The party data of a member by GUID; false when it is no member.
   bool (*partyData)(uint64_t guid, TOOLTIPPARTYDATA* data);
-  // The tooltip's health bar follows the unit (on) or stops following it.
-  void (*healthWatch)(CGTooltip* tooltip, uint64_t unit, bool on);
 
   // ---- Game objects
   // The Lock row of the object's type; null for none.
@@ -70,25 +65,8 @@ struct TOOLTIPOBJECTHOOKS {
   bool (*objectLockActionApplies)(uint64_t object, uint32_t action);
 
   // ---- The active player
-  uint32_t (*itemProficiency)(uint32_t itemClass);  // sub-class mask of a class
-  int32_t (*skillValue)(uint32_t skillLine);
-  uint32_t (*currentMapId)();
-  // The learnt spells whose first effect opens locks (kind 33), up to max; the count.
-  uint32_t (*openLockSpells)(uint32_t* spells, uint32_t max);
-  uint32_t (*skinningSpell)();   // 0 for none
-  uint32_t (*dualWieldSpell)();  // 0 for none
   // The least points of a spell's effect for the active player.
   int32_t (*effectPointsMin)(uint32_t spell, uint32_t effect);
-  // A spell's description with its values filled in (empty for none).
-  void (*spellDescription)(uint32_t spell, char* out, uint32_t size);
-  // The merchant the player trades with, 0 for none.
-  uint64_t (*merchantGuid)();
-  // An area's name ("Zone" or "Zone, Parent"); false for none.
-  bool (*areaName)(uint32_t area, char* out, uint32_t size, bool withParent);
-
-  // ---- Macros
-  // The macro's name; null when no macro has the id.
-  const char* (*macroName)(uint32_t macroId);
 };
 
 // Installs the table (copied); null restores the program's entries.

@@ -4,15 +4,21 @@
 #include <cmath>
 #include <cstring>
 
+#include "AreaList.h"
 #include "CSimpleStatusBar.h"
+#include "ClientServices/SupportInfo.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "ObjectMirror.h"
 #include "PlayerWords.h"
 #include "SStr.h"
+#include "SpellBookFrame.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 #include "TooltipObjectHooks.h"
+#include "UnitReaction.h"
 
 namespace {
 
@@ -26,6 +32,8 @@ constexpr uint32_t kUnitMaxDamage = OBJECT_FIELD_WORDS + 131u;
 constexpr uint32_t kCreatureTypeNotShown = 10;
 constexpr int32_t kSpellEffectSkinning = 95;
 constexpr uint32_t kNumResistances = 7;
+// The health word's byte offset in the unit level.
+constexpr uint32_t kHealthOffset = (UNIT_FIELD_HEALTH - OBJECT_FIELD_WORDS) * 4u;
 
 uint32_t Word(uint64_t guid, uint32_t index) {
   const auto& w = TooltipObjects();
@@ -37,11 +45,6 @@ float FloatWord(uint64_t guid, uint32_t index) {
   float value;
   memcpy(&value, &bits, sizeof(value));
   return std::isfinite(value) ? value : 0.0f;
-}
-
-int32_t ReactionOf(uint64_t a, uint64_t b) {
-  const auto& w = TooltipObjects();
-  return w.unitReaction ? w.unitReaction(a, b) : 3;
 }
 
 void AddRaceAndClass(CGTooltip* t, uint64_t g, bool isUnit, bool isPlayer, const NameCache* name) {
@@ -65,13 +68,13 @@ void AddRaceAndClass(CGTooltip* t, uint64_t g, bool isUnit, bool isPlayer, const
 
 void AddLevel(CGTooltip* t, uint64_t g, bool isUnit, int32_t level, bool dead) {
   const auto& w = TooltipObjects();
-  const uint64_t player = w.activePlayer ? w.activePlayer() : 0;
+  const uint64_t player = ClntObjMgrGetActivePlayer();
   const CreatureTypeRec* type = nullptr;
-  if (isUnit && player && ReactionOf(player, g) < 4) {
+  if (isUnit && player && UnitGetReaction(player, g) < 4) {
     const uint32_t kind = w.unitCreatureType ? w.unitCreatureType(g) : 0;
     if (kind != kCreatureTypeNotShown) type = g_creatureTypeDB.GetRecord(int32_t(kind));
   }
-  const bool lethal = player && isUnit && ReactionOf(g, player) <= 1 &&
+  const bool lethal = player && isUnit && UnitGetReaction(g, player) <= 1 &&
                       int64_t(int32_t(Word(player, UNIT_FIELD_LEVEL))) <= int64_t(level) - 15;
   const char* key;
   bool levelShown = true;
@@ -149,7 +152,7 @@ void AddSkinnable(CGTooltip* t, int32_t level) {
   if (!*text) return;
   const auto& w = TooltipObjects();
   const CImVector* color = &s_skillDifficultyColors[TOOLTIP_SKILL_RED];
-  const SpellRec* spell = w.skinningSpell ? g_spellDB.GetRecord(int32_t(w.skinningSpell())) : nullptr;
+  const SpellRec* spell = g_spellDB.GetRecord(int32_t(SpellBookGetSkinningSpell()));
   for (uint32_t e = 0; spell && e < 3; ++e) {
     if (spell->m_col56[e] != kSpellEffectSkinning) continue;
     const int32_t skill = w.effectPointsMin ? w.effectPointsMin(uint32_t(spell->m_ID), e) : 0;
@@ -170,8 +173,8 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
   if (g == m_unitGUID) return 0;
   const auto& w = TooltipObjects();
   const uint32_t unitMask = uint32_t(TYPEMASK_UNIT);
-  if (m_unitGUID && m_statusBar && w.healthWatch && w.typeMask && (w.typeMask(m_unitGUID) & unitMask) == unitMask)
-    w.healthWatch(this, m_unitGUID, false);
+  if (m_unitGUID && m_statusBar && w.typeMask && (w.typeMask(m_unitGUID) & unitMask) == unitMask)
+    ClntObjMgrRemoveObjectFieldHandler(m_unitGUID, LEVEL_UNIT, kHealthOffset, TooltipHealthChanged, m_statusBar);
   m_unitGUID = g;
   // The unit shown is the one whose debug AI-state lines are awaited.
   m_debugGUID = g;
@@ -192,7 +195,7 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
   const uint32_t health = isUnit ? Word(g, UNIT_FIELD_HEALTH) : party.health;
   const uint32_t maxHealth = isUnit ? Word(g, UNIT_FIELD_MAXHEALTH) : party.maxHealth;
   if (m_statusBar) {
-    if (w.healthWatch) w.healthWatch(this, g, true);
+    if (isUnit) ClntObjMgrAddObjectFieldHandler(g, LEVEL_UNIT, kHealthOffset, 4, TooltipHealthChanged, m_statusBar, 0);
     m_statusBar->SetMinMaxValues(0.0f, float(maxHealth));
     m_statusBar->SetValue(float(health));
     m_statusBar->m_shown = 1;
@@ -212,10 +215,11 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
   AddLevel(this, g, isUnit, level, dead);
   if (isUnit && (Word(g, UNIT_DYNAMIC_FLAGS) & kDynamicFlagDetails)) AddDetails(this, g);
   if (isUnit && (Word(g, UNIT_FIELD_FLAGS) & kUnitFlagSkinnable)) AddSkinnable(this, level);
-  const uint64_t player = w.activePlayer ? w.activePlayer() : 0;
-  if (!isUnit && g != player && w.currentMapId && party.mapId == w.currentMapId() && w.areaName) {
+  const uint64_t player = ClntObjMgrGetActivePlayer();
+  if (!isUnit && g != player && party.mapId == PlayerGetCurrentMapId()) {
     char zone[kText];
-    if (w.areaName(party.zoneId, zone, sizeof(zone), false)) AddColoredLine(zone, &TOOLTIP_COLOR_WHITE, false);
+    if (AreaListGetAreaName(int32_t(party.zoneId), zone, sizeof(zone), false))
+      AddColoredLine(zone, &TOOLTIP_COLOR_WHITE, false);
   }
   TooltipShowBuilt(this);
   return 0;

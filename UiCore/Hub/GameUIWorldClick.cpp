@@ -1,5 +1,6 @@
 #include "GameUIWorldClick.h"
 
+#include "CGObject_C.h"
 #include "Cursor/Cursor.h"
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
@@ -7,6 +8,7 @@
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUITooltipHooks.h"
+#include "ObjectMgrClient.h"
 #include "ScriptEventIds.h"
 #include "SimpleInputEvents.h"
 #include "UnitReaction.h"
@@ -27,6 +29,12 @@ const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 uint64_t Player() { return W().activePlayer ? W().activePlayer() : 0; }
 
 uint32_t TypeMask(uint64_t guid) { return guid && W().objectTypeMask ? W().objectTypeMask(guid) : 0; }
+
+// A game object whose type asks for its tooltip at the cursor (its floating-tooltip property).
+bool WantsCursorTooltip(uint64_t guid) {
+  CGObject_C* object = ClntObjMgrGetCurrent() ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
+  return object && object->HasTooltipAnchor();
+}
 
 bool SpellWaits() { return W().spellIsTargetingActive && W().spellIsTargetingActive(); }
 
@@ -151,13 +159,16 @@ void GameUIUpdateMouseOver(uint64_t guid, uint64_t previous) {
     PlaySound(reaction <= REACTION_HOSTILE   ? "GAMEHIGHLIGHTHOSTILEUNIT"
               : reaction <= REACTION_NEUTRAL ? "GAMEHIGHLIGHTNEUTRALUNIT"
                                              : "GAMEHIGHLIGHTFRIENDLYUNIT");
-  } else if (mask == kTypeMaskGameObject || mask == kTypeMaskCorpse) {
+  } else if (mask == kTypeMaskGameObject) {
+    if (!WantsCursorTooltip(guid))
+      FrameScript_SignalEvent(EVENT_TOOLTIP_ANCHOR_DEFAULT);
+    else if (GameUITooltip().setOwnerAtCursor)
+      GameUITooltip().setOwnerAtCursor();
+    if (GameUITooltip().buildObject) GameUITooltip().buildObject(guid);
+    PlaySound("GAMEHIGHLIGHTNEUTRALUNIT");
+  } else if (mask == kTypeMaskCorpse) {
     FrameScript_SignalEvent(EVENT_TOOLTIP_ANCHOR_DEFAULT);
-    if (mask == kTypeMaskGameObject) {
-      if (GameUITooltip().buildObject) GameUITooltip().buildObject(guid);
-    } else if (GameUITooltip().buildCorpse) {
-      GameUITooltip().buildCorpse(guid);
-    }
+    if (GameUITooltip().buildCorpse) GameUITooltip().buildCorpse(guid);
     PlaySound("GAMEHIGHLIGHTNEUTRALUNIT");
   }
 }

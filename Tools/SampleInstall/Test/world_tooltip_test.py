@@ -19,6 +19,10 @@ Interface/FrameXML:
   its default place (above the bottom right corner); with the world map opened over
   the player the pointer at the same place opens none, and once the map closes the
   tooltip comes back;
+- world_object: the banner of the test server's mode locks (a game object whose type
+  floats its tooltip) arrives where world_locks_test.py finds its strongbox; the
+  pointer over it opens the tooltip just above the pointer, not at the default place,
+  and leaving it hides the tooltip;
 - item_link: L opens the sample sword's item link (SetItemRef, as a clicked link
   does): the tooltip's lines appear below and right of ItemRefAnchor once the
   sword's record is in (the server logs the item query).
@@ -26,15 +30,19 @@ Interface/FrameXML:
 import os
 import re
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "TestServer"))
 import glue_screens_test as glue  # noqa: E402
+import test_world_locks as locks  # noqa: E402
 import sample_world  # noqa: E402
 import world_display_test as world  # noqa: E402
 import world_bags_trade_test as bags  # noqa: E402
 import world_menu_chat_test as menu  # noqa: E402
+import world_mail_test as mail  # noqa: E402
 import world_services_test as services  # noqa: E402
 
 # In the interface's 1024 x 768 units (y downwards).
@@ -50,6 +58,11 @@ BAG_TOOLTIP = (SWORD_SLOT[0] - 140, SWORD_SLOT[1] - 100, 130, 80)
 # the right, 96 from the bottom).
 PLAYER_BODY = (512, 380, 1, 1)
 DEFAULT_TOOLTIP = (1024 - 16 - 90, 768 - 96 - 26, 80, 20)
+# A tooltip at the cursor has its bottom's middle at the pointer: the band just above
+# the pointer (layout units from it) lies inside it.
+ABOVE_POINTER = (-20, -20, 40, 12)
+# The window's pixels to the interface's layout units.
+LAYOUT_PER_PIXEL = 768 / 480.0
 # The world map (WorldMapFrame, at the top middle) opened over the player.
 WORLD_MAP = (176 + 8, 40 + 8, 672 - 16, 364 - 16)
 MAP_FACE_SHARE = 0.5
@@ -132,6 +145,34 @@ def world_unit(s):
     s.quit()
 
 
+def world_object(s):
+    world.entered(s)
+    world.hide_name_plates(s)
+    befores = []
+    for n in range(2):
+        time.sleep(2.0)
+        befores.append(s.window_picture("before-banner-%d" % n))
+    s.cue("banner")
+    if not glue.check(s.server_said("locks: the banner"), "the banner never arrived"):
+        return
+    arrived = s.picture_until("banner", lambda image: mail.arrival_point(befores, image))
+    point = mail.arrival_point(befores, arrived)
+    if not glue.check(point, "the banner's arrival changed no pixels at the view's left"):
+        return
+    x, y = point[0] * LAYOUT_PER_PIXEL, point[1] * LAYOUT_PER_PIXEL
+    above = (x + ABOVE_POINTER[0], y + ABOVE_POINTER[1], ABOVE_POINTER[2], ABOVE_POINTER[3])
+    glue.check(covered(arrived, above) < COVERED_SHARE, "a tooltip was over the banner before the pointer came")
+    glue.xdotool("mousemove", "--window", s.window, str(point[0]), str(point[1]))
+    shown = s.picture_until("banner-tooltip", lambda image: covered(image, above) >= COVERED_SHARE)
+    glue.check(covered(shown, above) >= COVERED_SHARE, "the pointer over the banner (%d, %d) opened no tooltip above "
+               "it" % point)
+    glue.check(covered(shown, DEFAULT_TOOLTIP) < COVERED_SHARE, "the banner's tooltip is at the default place")
+    hover(s, (512, 700, 1, 1))
+    gone = s.picture_until("banner-tooltip-gone", lambda image: covered(image, above) < COVERED_SHARE)
+    glue.check(covered(gone, above) < COVERED_SHARE, "the banner's tooltip stayed after the pointer left")
+    s.quit()
+
+
 def bag_item(s):
     world.entered(s)
     services.interface_loaded(s)
@@ -167,7 +208,7 @@ def item_link(s):
 
 
 CASES = {"target": (target, "services"), "item_link": (item_link, "services"), "bag_item": (bag_item, "world"),
-         "world_unit": (world_unit, "world")}
+         "world_unit": (world_unit, "world"), "world_object": (world_object, "locks")}
 
 
 def main():

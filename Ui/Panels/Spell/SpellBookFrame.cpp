@@ -30,6 +30,7 @@ const int32_t kFormsNever = 0x02;
 const int32_t kFormsAlways = 0x10;
 const int32_t kEffectOpenLock = 33;
 const int32_t kEffectLanguage = 39;
+const int32_t kEffectDualWield = 40;
 const int32_t kEffectAttack = 78;
 const int32_t kEffectDuel = 83;
 const int32_t kEffectUnstuck = 84;
@@ -44,7 +45,7 @@ struct SPELLBOOKSTATE {
   bool hasPetSpells;
   int32_t currentSlot = -1;
   uint32_t currentBook;
-  uint32_t duelSpell, unstuckSpell, skinningSpell;
+  uint32_t duelSpell, unstuckSpell, skinningSpell, dualWieldSpell;
   // One spell per language id below languageIds (the Languages table's largest id
   // + 1), holding only the languages taught: a few rows at high ids stay small.
   std::unordered_map<uint32_t, uint32_t> languageSpells;
@@ -107,6 +108,7 @@ void NoteSpell(const SpellRec* rec, uint32_t spell) {
     case kEffectDuel: s_book.duelSpell = spell; break;
     case kEffectUnstuck: s_book.unstuckSpell = spell; break;
     case kEffectSkinning: s_book.skinningSpell = spell; break;
+    case kEffectDualWield: s_book.dualWieldSpell = spell; break;
     case kEffectOpenLock: *s_book.lockSpells.New() = spell; break;
     case kEffectLanguage: {
       // A language beyond the Languages table is table data, not a broken program:
@@ -148,7 +150,7 @@ void SpellBookReset() {
     for (uint32_t& slot : s_book.books[book]) slot = 0;
   s_book.spellCount = 0;
   s_book.languageSpells.clear();
-  s_book.duelSpell = s_book.unstuckSpell = s_book.skinningSpell = 0;
+  s_book.duelSpell = s_book.unstuckSpell = s_book.skinningSpell = s_book.dualWieldSpell = 0;
   s_book.lockSpells.SetCount(0);
   s_book.forms.SetCount(0);
   s_book.currentSlot = -1;
@@ -292,6 +294,7 @@ uint32_t SpellBookGetLanguageSpell(uint32_t language) {
 uint32_t SpellBookGetDuelSpell() { return s_book.duelSpell; }
 uint32_t SpellBookGetUnstuckSpell() { return s_book.unstuckSpell; }
 uint32_t SpellBookGetSkinningSpell() { return s_book.skinningSpell; }
+uint32_t SpellBookGetDualWieldSpell() { return s_book.dualWieldSpell; }
 uint32_t SpellBookLockSpellCount() { return s_book.lockSpells.Count(); }
 uint32_t SpellBookGetLockSpell(uint32_t index) {
   return index < s_book.lockSpells.Count() ? s_book.lockSpells[index] : 0;

@@ -59,10 +59,12 @@ bool SpellBookHasPetSpells();
 bool SpellBookGetCurrentPosition(uint32_t* slot, uint32_t* book);
 // The spell teaching a language (0 for none, or a language beyond the Languages table).
 uint32_t SpellBookGetLanguageSpell(uint32_t language);
-// The duel, unstuck and skinning spells (0 for none), the lock-opening spells.
+// The duel, unstuck, skinning and dual-wield spells (the last learnt of each, 0 for
+// none), the lock-opening spells.
 uint32_t SpellBookGetDuelSpell();
 uint32_t SpellBookGetUnstuckSpell();
 uint32_t SpellBookGetSkinningSpell();
+uint32_t SpellBookGetDualWieldSpell();
 uint32_t SpellBookLockSpellCount();
 uint32_t SpellBookGetLockSpell(uint32_t index);
 // The form list: its length and its spell at a 0-based index (0 past the list).

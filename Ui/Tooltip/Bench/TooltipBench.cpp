@@ -16,10 +16,11 @@
 #include "DBCacheInstances.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
+#include "Net/NetClient.h"
+#include "ObjectTestUtil.h"
 #include "Os/OsFile.h"
 #include "ScriptEvents.h"
 #include "Tooltip.h"
-#include "TooltipObjectHooks.h"
 
 namespace {
 
@@ -31,9 +32,8 @@ const char kStrings[] =
     "ITEM_MOD_STRENGTH = '%c%d Strength' ITEM_MOD_AGILITY = '%c%d Agility' ITEM_MIN_LEVEL = 'Requires Level %d' "
     "ITEM_SPELL_TRIGGER_ONEQUIP = 'Equip:' INVTYPE_WEAPON = 'One-Hand'";
 
-uint64_t Player() { return 1; }
-
 struct Env {
+  NetClient client;
   CSimpleTop* top = nullptr;
   CGTooltip* tip = nullptr;
   CSimpleFontString* strings[2 * kLines] = {};
@@ -70,9 +70,9 @@ Env* Start() {
     tip->m_rightStrings[i] = env->strings[2 * i + 1] = new CSimpleFontString(tip, 2, false);
     tip->m_wrapLines[i] = 0;
   }
-  TOOLTIPOBJECTHOOKS hooks = {};
-  hooks.activePlayer = Player;
-  TooltipObjectSetHooks(&hooks);
+  // The active player: a unit the create block marks as the client's own.
+  objtest::EnterWorld(&env->client);
+  objtest::DispatchUpdate(&env->client, {testupdate::Create(1, 3, testupdate::Move(), {}, 0x1)});
   ItemStats_C r;
   memset(&r, 0, sizeof(r));
   r.m_class = 2, r.m_subclass = 7, r.m_values[1] = 2, r.m_values[5] = 13, r.m_values[9] = 2;
@@ -85,12 +85,12 @@ Env* Start() {
 }
 
 void Stop(Env* env) {
+  objtest::LeaveWorld();
   for (CSimpleFontString* s : env->strings) delete s;
   delete env->tip;
   delete env->top;
   delete env;
   g_itemCache.RemoveRecord(kSword);
-  TooltipObjectSetHooks(nullptr);
   FrameScript_UnregisterFrameClasses();
   FrameScript_SetEventNames(nullptr, 0);
   FrameScript_Destroy();

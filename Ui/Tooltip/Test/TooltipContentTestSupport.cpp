@@ -8,7 +8,10 @@
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "ObjectTestUtil.h"
 #include "SimpleFrameRegistry.h"
+#include "SpellBookFrame.h"
 
 ContentWorld g_content;
 
@@ -109,7 +112,6 @@ const FakeObject* Find(uint64_t guid) {
 
 TOOLTIPOBJECTHOOKS FakeHooks() {
   TOOLTIPOBJECTHOOKS h = {};
-  h.activePlayer = [] { return W().player; };
   h.typeMask = [](uint64_t g) { return Find(g) ? Find(g)->mask : 0u; };
   h.word = [](uint64_t g, uint32_t i) {
     const FakeObject* o = Find(g);
@@ -125,10 +127,6 @@ TOOLTIPOBJECTHOOKS FakeHooks() {
   h.unitCreatureType = [](uint64_t) { return W().creatureType; };
   h.unitCreatureFamily = [](uint64_t) { return W().family; };
   h.unitPetPersonality = [](uint64_t) { return W().personality; };
-  h.unitReaction = [](uint64_t a, uint64_t b) {
-    auto it = W().reactions.find({a, b});
-    return it == W().reactions.end() ? 3 : it->second;
-  };
   h.unitTitle = [](uint64_t, char* out, uint32_t size) {
     if (!W().title.empty()) snprintf(out, size, "%s", W().title.c_str());
   };
@@ -137,36 +135,13 @@ TOOLTIPOBJECTHOOKS FakeHooks() {
     *d = W().party[g];
     return true;
   };
-  h.healthWatch = [](CGTooltip*, uint64_t g, bool on) { W().watches.push_back((on ? "+" : "-") + std::to_string(g)); };
   h.objectLock = [](uint64_t) { return W().lock; };
   h.objectCheckLock = [](uint64_t, TOOLTIPLOCKCHECK* c) {
     *c = W().lockCheck;
     return W().lockUnsatisfied;
   };
   h.objectLockActionApplies = [](uint64_t, uint32_t) { return W().lockActionApplies; };
-  h.itemProficiency = [](uint32_t) { return W().proficiency; };
-  h.skillValue = [](uint32_t) { return W().skill; };
-  h.currentMapId = [] { return W().mapId; };
-  h.openLockSpells = [](uint32_t* spells, uint32_t max) {
-    uint32_t n = 0;
-    for (uint32_t s : W().lockSpells)
-      if (n < max) spells[n++] = s;
-    return n;
-  };
-  h.skinningSpell = [] { return W().skinningSpell; };
-  h.dualWieldSpell = [] { return W().dualWieldSpell; };
   h.effectPointsMin = [](uint32_t, uint32_t) { return W().effectPoints; };
-  h.spellDescription = [](uint32_t spell, char* out, uint32_t size) {
-    const SpellRec* row = g_spellDB.GetRecord(int32_t(spell));
-    snprintf(out, size, "%s", row && row->m_col129[0] ? row->m_col129[0] : "");
-  };
-  h.merchantGuid = [] { return W().merchant; };
-  h.areaName = [](uint32_t area, char* out, uint32_t size, bool) {
-    if (!W().areas.count(area)) return false;
-    snprintf(out, size, "%s", W().areas[area].c_str());
-    return true;
-  };
-  h.macroName = [](uint32_t id) { return W().macros.count(id) ? W().macros[id].c_str() : nullptr; };
   return h;
 }
 
@@ -195,8 +170,12 @@ void TooltipContentTest::SetUp() {
   TooltipTest::SetUp();
   TooltipTestLoadTables();
   g_content = ContentWorld{};
-  g_content.player = 0x1;
   AddObject(0x1, TYPEMASK_PLAYER, "Me");
+  SpellBookFrameInitialize();
+  objtest::EnterWorld(&m_client);
+  m_inWorld = true;
+  objtest::DispatchUpdate(&m_client, {testupdate::Create(0x1, 4, testupdate::Move(), {}, 0x1)});
+  ASSERT_EQ(ClntObjMgrGetActivePlayer(), 0x1u);
   const TOOLTIPOBJECTHOOKS hooks = FakeHooks();
   TooltipObjectSetHooks(&hooks);
   // GetText (the plural forms) answers the plain text.
@@ -211,8 +190,17 @@ void TooltipContentTest::SetUp() {
 }
 
 void TooltipContentTest::TearDown() {
+  LeaveWorld();
+  SpellBookFrameShutdown();
   TooltipObjectSetHooks(nullptr);
   TooltipTest::TearDown();
+}
+
+void TooltipContentTest::Learn(int32_t spell) { SpellBookAddSpell(uint32_t(spell), 1, false, 0); }
+
+void TooltipContentTest::LeaveWorld() {
+  if (m_inWorld) objtest::LeaveWorld();
+  m_inWorld = false;
 }
 
 FakeObject& TooltipContentTest::AddObject(uint64_t guid, uint32_t mask, const std::string& name) {

@@ -1,5 +1,6 @@
 // The content builders' fixture: the tooltip fixture with the tables, a world of
-// fake objects behind the builders' table, global strings that echo their key and
+// fake objects behind the builders' table (the active player, 0x1, is a player in a
+// real object manager too, whose words are the fake one's), global strings that echo their key and
 // arguments ("DAMAGE_TEMPLATE %d %d" shows "DAMAGE_TEMPLATE 8 12"), and an owned
 // tooltip of 30 lines.
 #pragma once
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "DBServerRecords.h"
+#include "Net/NetClient.h"
 #include "TooltipObjectHooks.h"
 #include "TooltipTestSupport.h"
 #include "TooltipTestTables.h"
@@ -21,30 +23,19 @@ struct FakeObject {
 };
 
 struct ContentWorld {
-  uint64_t player = 0;
   std::map<uint64_t, FakeObject> objects;
   bool itemBound = false;
   uint32_t durationLeft = 0;
   std::map<uint32_t, uint32_t> enchantLeft;
   std::string subName;
   uint32_t creatureType = 0, family = 0, personality = 0;
-  std::map<std::pair<uint64_t, uint64_t>, int32_t> reactions;  // default 3
   std::string title;
   std::map<uint64_t, TOOLTIPPARTYDATA> party;
-  std::vector<std::string> watches;  // "+guid" / "-guid"
   const LockRec* lock = nullptr;
   bool lockUnsatisfied = false;
   TOOLTIPLOCKCHECK lockCheck = {};
   bool lockActionApplies = true;
-  uint32_t proficiency = 0;
-  int32_t skill = 0;
-  uint32_t mapId = 0;
-  std::vector<uint32_t> lockSpells;
-  uint32_t skinningSpell = 0, dualWieldSpell = 0;
   int32_t effectPoints = 0;
-  uint64_t merchant = 0;
-  std::map<uint32_t, std::string> areas;
-  std::map<uint32_t, std::string> macros;
 };
 
 extern ContentWorld g_content;
@@ -69,6 +60,13 @@ protected:
   FakeObject& AddObject(uint64_t guid, uint32_t mask, const std::string& name = "");
   // A global string (the echo texts are set for every key the builders use).
   void SetText(const char* key, const char* text);
+  // Ends the object manager's world early: no active player from then on.
+  void LeaveWorld();
+  // The active player learns a spell (into its book's first slot of the spell's book).
+  static void Learn(int32_t spell);
+
+  NetClient m_client;
+  bool m_inWorld = false;
 };
 
 // The colour as "#rrggbb".

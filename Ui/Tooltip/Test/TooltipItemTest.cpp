@@ -1,8 +1,15 @@
 // The item tooltip's lines, from records, item objects and the item details; item
 // links and quality colour codes.
+#include "Base/CDataStore.h"
 #include "CGItem_C.h"
 #include "DBCacheInstances.h"
+#include "MerchantFrame.h"
+#include "Net/Opcodes.h"
 #include "ObjectFields.h"
+#include "ObjectTestUtil.h"
+#include "PlayerMessages.h"
+#include "PlayerWords.h"
+#include "SpellBookFrame.h"
 #include "TooltipContentInternal.h"
 #include "TooltipContentTestSupport.h"
 
@@ -108,6 +115,14 @@ TEST_F(TooltipItemTest, SlotLinesByInventoryTypeAndClass) {
   }
 }
 
+// The server's word of the player's proficiency in weapons (item class 2).
+void SetWeaponProficiency(uint32_t mask) {
+  CDataStore msg;
+  msg.Put8(uint8_t(2)).Put32(mask);
+  msg.Finalize();
+  PlayerOnSetProficiency(nullptr, SMSG_SET_PROFICIENCY, 0, &msg);
+}
+
 TEST_F(TooltipItemTest, ProficiencyAndDualWieldTurnTheSlotTextsRed) {
   // Maces only: a sword is red on the right. Swords only: a mace, whose alternative
   // subclass is the sword, is red on the left.
@@ -115,15 +130,29 @@ TEST_F(TooltipItemTest, ProficiencyAndDualWieldTurnTheSlotTextsRed) {
   ItemStats_C mace = MakeItem({9341, "M", 2, 4, 1, 22});
   CacheItem(9340, sword);
   CacheItem(9341, mace);
-  g_content.proficiency = 1u << 4;
+  SetWeaponProficiency(1u << 4);
   EXPECT_EQ(Build(9340)[1], "INVTYPE_WEAPON" + W + " | Sword" + RED);
-  g_content.proficiency = 1u << 7;
-  g_content.dualWieldSpell = 674;
+  SetWeaponProficiency(1u << 7);
+  Learn(TT_SPELL_DUAL_WIELD);
   EXPECT_EQ(Build(9341)[1], "INVTYPE_WEAPONOFFHAND" + RED + " | Mace" + W);
   // Without the dual-wield spell an off-hand weapon is red on the left however usable.
-  g_content.proficiency = 1u << 4;
-  g_content.dualWieldSpell = 0;
+  SetWeaponProficiency(1u << 4);
+  SpellBookReset();
   EXPECT_EQ(Build(9341)[1], "INVTYPE_WEAPONOFFHAND" + RED + " | Mace" + W);
+  SetWeaponProficiency(0);
+}
+
+// The required skill's rank against the active player's own skill line (its fields).
+TEST_F(TooltipItemTest, ARequiredSkillIsRedBelowThePlayersRank) {
+  ItemStats_C r = MakeItem({9345, "Tongs", 15, 0, 1, 0});
+  r.m_values[10] = 164;  // Blacksmithing
+  r.m_values[11] = 50;
+  CacheItem(9345, r);
+  const uint32_t skills = ObjectLevelByteBase(LEVEL_PLAYER) / 4 + PLAYER_SKILL_INFO_1_1;
+  for (const auto& c : {std::make_pair(60u, W), std::make_pair(49u, RED), std::make_pair(50u, W)}) {
+    objtest::DispatchUpdate(&m_client, {testupdate::Values(0x1, {{skills, 164}, {skills + 1, c.first}})});
+    EXPECT_EQ(Build(9345).back(), "ITEM_MIN_SKILL Blacksmithing 50" + c.second) << c.first;
+  }
 }
 
 TEST_F(TooltipItemTest, ResistancesStatsAndArmour) {
@@ -293,7 +322,7 @@ TEST_F(TooltipItemTest, AMissingRecordBuildsNothingUntilItArrives) {
   CacheItem(9420, MakeItem({9420, "Late", 0, 0, 2, 0}));
   EXPECT_EQ(TipLines(), (Lines{"Late#1eff00", "Consumable" + W}));
   // Without an active player nothing is built.
-  g_content.player = 0;
+  LeaveWorld();
   EXPECT_FALSE(m_tip->BuildItem(9420, 0, 0, false, false, false, false));
 }
 
@@ -328,7 +357,7 @@ TEST_F(TooltipItemTest, ALockedItemShowsTheDifficultyOfTheBestLockSpell) {
   CacheItem(9440, r);
   FakeObject& o = AddItem(9440);
   EXPECT_EQ(Build(9440, kItem)[1], "LOCKED" + RED);
-  g_content.lockSpells = {TT_SPELL_PICK_LOCK};
+  Learn(TT_SPELL_PICK_LOCK);
   g_content.effectPoints = 100;
   EXPECT_EQ(Build(9440, kItem)[1], "LOCKED#40c040");
   // Opened: no lock line, and the box can be opened.
@@ -346,13 +375,14 @@ TEST_F(TooltipItemTest, TheSellPriceGoesToTheScriptsOnlyAtAMerchant) {
       "<OnEvent>money = arg1 .. \":\" .. arg2</OnEvent></Scripts></Frame>");
   Build(9450, kItem);
   EXPECT_EQ(Global("money"), "nil");
-  g_content.merchant = 0x99;
+  MerchantShow(0xF130000000000099ull, nullptr, 0);
   // The tooltip's name and the stack's price.
   Build(9450, kItem);
   EXPECT_EQ(Global("money"), "Tip:100");
   r.m_values[4] = 0;
   CacheItem(9450, r);
   EXPECT_EQ(Build(9450, kItem).back(), "ITEM_UNSELLABLE" + W);
+  CloseMerchantWindow();
 }
 
 TEST_F(TooltipItemTest, AGlobalStringAskingForOtherArgumentsIsShownAsItStands) {

@@ -14,6 +14,7 @@
 #include "TooltipContentTestSupport.h"
 #include "Trade.h"
 #include "TradeFrame.h"
+#include "UIMacros.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_F(TooltipScriptPanelsTest, ThePartnersTradeSlotShowsTheItemTheServerListed)
     EXPECT_EQ(Call(nothing), "nil") << nothing;
     EXPECT_EQ(TipLines(), (Lines{"kept" + W})) << nothing;
   }
-  // No player object here: the player's own slots find no item.
+  // The player's own trade slots hold nothing.
   Keep();
   EXPECT_EQ(Call("SetTradePlayerItem(3)"), "nil");
   EXPECT_EQ(TipLines(), (Lines{"kept" + W}));
@@ -113,12 +114,14 @@ TEST_F(TooltipScriptPanelsTest, ThePartnersTradeSlotShowsTheItemTheServerListed)
 }
 
 TEST_F(TooltipScriptPanelsTest, ActionSlotsOfEachKind) {
-  g_content.macros[3] = "Hi";
-  SetButtons({uint32_t(TT_SPELL_STRIKE), 0x40000003u, 0x80000000u | uint32_t(kApple), 0x20000000u});
-  // A spell needs the player, whom this world lacks: the cleared tooltip stays empty.
+  UIMacrosInitialize();
+  UIMacrosCreate("Hi", nullptr, "/wave", 1);
+  const uint32_t macro = 0x40000000u | uint32_t(UIMacrosLastId());
+  SetButtons({uint32_t(TT_SPELL_STRIKE), macro, 0x80000000u | uint32_t(kApple), 0x20000000u});
+  // A spell, for the active player.
   Keep();
   EXPECT_EQ(Call("SetAction(1)"), "nil");
-  EXPECT_TRUE(TipLines().empty());
+  EXPECT_EQ(TipLines(), (Lines{"Strike" + W}));
   EXPECT_EQ(Call("SetAction(2)"), "nil");
   EXPECT_EQ(TipLines(), (Lines{"Hi" + W}));
   // No player carries the apple: the bar holds no such item, and another kind, an
@@ -129,6 +132,7 @@ TEST_F(TooltipScriptPanelsTest, ActionSlotsOfEachKind) {
     EXPECT_TRUE(TipLines().empty()) << empty;
   }
   EXPECT_EQ(Call("SetAction('one')"), "<error>");
+  UIMacrosShutdown();
 }
 
 TEST_F(TooltipScriptPanelsTest, TheQuestLogsSelectedQuestGivesItsItemsAndSpell) {

@@ -53,6 +53,7 @@ void LoadSpells() {
   Row(w, {{0, TT_SPELL_LEARN_LOOP}, {56, 36}, {101, TT_SPELL_CRAFT_LOOP}}, {{111, "Loop"}, {129, "Teaches a loop."}});
   Row(w, {{0, TT_SPELL_CRAFT_LOOP}, {56, 24}, {95, TT_ITEM_LOOP}}, {{111, "Craft Loop"}});
   Row(w, {{0, TT_SPELL_ENCHANT}}, {{111, "Enchant Weapon"}});
+  Row(w, {{0, TT_SPELL_DUAL_WIELD}, {56, 40}}, {{111, "Dual Wield"}});
   LOAD(g_spellDB, w);
 }
 
@@ -73,7 +74,8 @@ void TooltipTestLoadTables() {
   for (int32_t c = 0; c <= 6; ++c) Row(classes, {{0, c}}, {{3, c == 6 ? "Projectile" : "Class"}});
   LOAD(g_itemClassDB, classes);
   dbtest::KdbcWriter races(ChrRacesRec::kColumnKinds);
-  Row(races, {{0, 1}}, {{17, "Human"}});
+  // The player's race has a display for both sexes: a player is only made with one.
+  Row(races, {{0, 1}, {4, 1}, {5, 1}}, {{17, "Human"}});
   Row(races, {{0, 2}}, {{17, "Orc"}});
   Row(races, {{0, 3}}, {{17, "Dwarf"}});
   Row(races, {{0, 9}, {1, 1}}, {{17, "Goblin"}});  // offered nowhere
@@ -86,6 +88,9 @@ void TooltipTestLoadTables() {
   dbtest::KdbcWriter skills(SkillLineRec::kColumnKinds);
   Row(skills, {{0, 164}}, {{3, "Blacksmithing"}});
   LOAD(g_skillLineDB, skills);
+  dbtest::KdbcWriter areas(AreaTableRec::kColumnKinds);
+  Row(areas, {{0, 12}}, {{11, "Sample Vale"}});
+  LOAD(g_areaTableDB, areas);
   dbtest::KdbcWriter resistances(ResistancesRec::kColumnKinds);
   for (int32_t s = 0; s <= 6; ++s) Row(resistances, {{0, s}, {1, s == 0 ? 1 : 0}});
   LOAD(g_resistancesDB, resistances);

@@ -14,6 +14,7 @@ constexpr int32_t TT_SPELL_SKINNING = 9105;    // first effect skinning
 constexpr int32_t TT_SPELL_LEARN_LOOP = 9106;  // teaches TT_SPELL_CRAFT_LOOP
 constexpr int32_t TT_SPELL_CRAFT_LOOP = 9107;  // creates TT_ITEM_LOOP, whose spell is TT_SPELL_LEARN_LOOP
 constexpr int32_t TT_SPELL_ENCHANT = 9108;     // a proposed enchantment's spell
+constexpr int32_t TT_SPELL_DUAL_WIELD = 9109;  // first effect dual wield
 // Item ids the tables name.
 constexpr int32_t TT_ITEM_CRAFTED = 9201;
 constexpr int32_t TT_ITEM_REAGENT_A = 9202;  // two needed

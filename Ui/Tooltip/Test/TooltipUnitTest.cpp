@@ -1,20 +1,35 @@
-// The unit, game object, corpse and macro tooltips.
+// The unit, game object, corpse and macro tooltips. How the player and the wolf
+// stand toward each other comes from their sides (faction templates) in the real
+// object manager.
 #include <cstring>
 
 #include "CSimpleStatusBar.h"
+#include "ClientServices/SupportInfo.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "ObjectFields.h"
+#include "ObjectTestUtil.h"
 #include "PlayerWords.h"
 #include "TooltipContentTestSupport.h"
+#include "UIMacros.h"
+#include "UnitClientHooks.h"
+#include "UnitTestTables.h"
 
 namespace {
+
+using testupdate::Create;
+using testupdate::Move;
 
 using Lines = std::vector<std::string>;
 
 const std::string W = "#ffffff", NORMAL = "#ffd200", RED = "#ff2020";
 const uint64_t kMe = 0x1, kWolf = 0xF130000000000A01ull, kHuman = 0x21, kMember = 0x22, kChest = 0xF110000000000B01ull,
                kCorpse = 0xF101000000000C01ull;
+// The unit tables' faction templates: the player's side (friend of itself), its
+// enemies, and nobody's (neutral to both).
+const uint32_t kOwnSide = 1, kEnemySide = 2, kNobodysSide = 3;
+// UNIT_FIELD_FLAGS: a unit a player controls.
+const uint32_t kPlayerControlled = 0x8;
 
 uint32_t Bits(float value) {
   uint32_t bits;
@@ -27,6 +42,19 @@ protected:
   void SetUp() override {
     TooltipContentTest::SetUp();
     Me()[UNIT_FIELD_LEVEL] = 10;
+    UnitTestLoadFactions();
+    // The player's standing befriends it with its own side (a faction of reputation).
+    UNITCLIENTHOOKS units = {};
+    units.reputationGetStanding = [](uint32_t) { return UnitTestStandingForReaction(4); };
+    UnitClientSetHooks(&units);
+    objtest::DispatchUpdate(
+        &m_client,
+        {testupdate::Values(kMe, {{UNIT_FIELD_FACTIONTEMPLATE, kOwnSide}, {UNIT_FIELD_FLAGS, kPlayerControlled}}),
+         Create(kWolf, 3, Move(), {{UNIT_FIELD_FACTIONTEMPLATE, kNobodysSide}})});
+  }
+  void TearDown() override {
+    UnitClientSetHooks(nullptr);
+    TooltipContentTest::TearDown();
   }
   std::map<uint32_t, uint32_t>& Me() { return g_content.objects[kMe].words; }
   std::map<uint32_t, uint32_t>& Creature(uint32_t level, uint32_t health = 100) {
@@ -41,9 +69,10 @@ protected:
     m_tip->BuildUnit(guid);
     return TipLines();
   }
-  void Hostile(int32_t reaction = 1) {
-    g_content.reactions[{kMe, kWolf}] = reaction;
-    g_content.reactions[{kWolf, kMe}] = reaction;
+  // Both ways: hostile (1) on the enemies' side, friendly (4) on the player's.
+  void Stand(int32_t reaction) {
+    const uint32_t side = reaction <= 1 ? kEnemySide : kOwnSide;
+    objtest::DispatchUpdate(&m_client, {testupdate::Values(kWolf, {{UNIT_FIELD_FACTIONTEMPLATE, side}})});
   }
 };
 
@@ -69,7 +98,7 @@ TEST_F(TooltipUnitTest, LevelLinesByReactionTypeRankAndDeath) {
   };
   for (const Case& c : cases) {
     Creature(c.level, c.health)[UNIT_FIELD_FLAGS] = c.flags;
-    Hostile(c.reaction);
+    Stand(c.reaction);
     EXPECT_EQ(Unit(kWolf), (Lines{"Wolf" + NORMAL, c.line + W})) << c.line;
   }
 }
@@ -123,7 +152,7 @@ TEST_F(TooltipUnitTest, AnInspectablePetShowsItsDamageArmourResistancesDietAndPe
 }
 
 TEST_F(TooltipUnitTest, SkinningNeedsASkillByLevel) {
-  g_content.skinningSpell = TT_SPELL_SKINNING;
+  Learn(TT_SPELL_SKINNING);
   struct Case {
     uint32_t level;
     int32_t skill;
@@ -149,14 +178,19 @@ TEST_F(TooltipUnitTest, TheHealthBarFollowsTheUnitShownOnce) {
   Creature(5, 40);
   m_tip->BuildUnit(kWolf);
   m_tip->BuildUnit(kWolf);
-  EXPECT_EQ(g_content.watches, (std::vector<std::string>{"+" + std::to_string(kWolf)}));
   ASSERT_NE(m_tip->m_statusBar, nullptr);
   EXPECT_EQ(m_tip->m_statusBar->m_max, 100.0f);
   EXPECT_EQ(m_tip->m_statusBar->m_value, 40.0f);
   EXPECT_EQ(m_tip->m_statusBar->m_shown, 1u);
-  // The zero GUID drops the unit and hides the bar, leaving the lines.
+  // The wolf's health changes in the object manager: the bar follows.
+  objtest::DispatchUpdate(&m_client,
+                          {testupdate::Values(kWolf, {{UNIT_FIELD_HEALTH, 30}, {UNIT_FIELD_MAXHEALTH, 60}})});
+  EXPECT_EQ(m_tip->m_statusBar->m_max, 60.0f);
+  EXPECT_EQ(m_tip->m_statusBar->m_value, 30.0f);
+  // The zero GUID drops the unit (its one watch) and hides the bar, leaving the lines.
   m_tip->BuildUnit(0);
-  EXPECT_EQ(g_content.watches.back(), "-" + std::to_string(kWolf));
+  objtest::DispatchUpdate(&m_client, {testupdate::Values(kWolf, {{UNIT_FIELD_HEALTH, 10}})});
+  EXPECT_EQ(m_tip->m_statusBar->m_value, 30.0f);
   EXPECT_EQ(m_tip->m_statusBar->m_shown, 0u);
   EXPECT_EQ(m_tip->m_unitGUID, 0u);
   EXPECT_EQ(TipLines().size(), 2u);
@@ -178,13 +212,13 @@ TEST_F(TooltipUnitTest, APartyMemberOutOfSightShowsItsCachedNameAndZone) {
   name.m_class = 8;
   g_nameCache.AddRecord(&name, kMember);
   g_content.party[kMember] = {0, 50, 7, 1, 12};
-  g_content.mapId = 1;
-  g_content.areas[12] = "Sample Vale";
+  PlayerSetCurrentMapId(1);
   EXPECT_EQ(Unit(kMember),
             (Lines{"Mira" + NORMAL, "Orc Mage" + W, "UNIT_LEVEL_DEAD_TEMPLATE 7" + W, "Sample Vale" + W}));
   // On another map: no place.
-  g_content.mapId = 2;
+  PlayerSetCurrentMapId(2);
   EXPECT_EQ(Unit(kMember).size(), 3u);
+  PlayerSetCurrentMapId(0);
   // Neither in sight nor in the party: nothing changes.
   m_tip->BuildUnit(0);
   m_tip->BuildUnit(0x999);
@@ -227,11 +261,14 @@ TEST_F(TooltipUnitTest, CorpsesNameTheirOwnerAndMacrosTheirName) {
   m_tip->BuildCorpse(kCorpse);
   EXPECT_TRUE(TipLines().empty());
   EXPECT_EQ(m_tip->m_corpseGUID, kCorpse);
-  g_content.macros[3] = "Hi";
-  m_tip->BuildMacro(3);
+  UIMacrosInitialize();
+  UIMacrosCreate("Hi", nullptr, "/wave", 1);
+  const int32_t hi = UIMacrosLastId();
+  m_tip->BuildMacro(uint32_t(hi));
   EXPECT_EQ(TipLines(), (Lines{"Hi" + W}));
-  m_tip->BuildMacro(4);
+  m_tip->BuildMacro(uint32_t(hi + 1));
   EXPECT_EQ(TipLines(), (Lines{"Hi" + W}));
+  UIMacrosShutdown();
   // The owner's name arrives while no interface tooltip exists: nothing to fill.
   NameCache name = {};
   snprintf(name.m_name, sizeof(name.m_name), "Tarn");

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "CGGameObject_C.h"
+#include "DBCacheInstances.h"
+#include "GameObjectDefs.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIHubInstall.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUITestSupport.h"
+#include "GameUITooltipHooks.h"
 #include "GameUIWorldClick.h"
 #include "Net/Opcodes.h"
 #include "ObjectFields.h"
@@ -28,6 +32,8 @@ const uint64_t kFriend = 0x22;
 const uint64_t kChest = 0x40;
 const uint64_t kRogue = 0x50;
 const uint64_t kAbsent = 0x99;
+const uint64_t kSign = 0xF110000000000600ull;
+const uint32_t kSignEntry = 901;
 const uint32_t kHealth = 14;
 
 std::vector<std::string> s_calls;
@@ -250,6 +256,38 @@ TEST_F(GameUIWorldClickTest, AWaitingSpellTakesTheGroundAndTheRightPress) {
   press.button = 1;
   EXPECT_EQ(GameUIWorldMouseDown(press), 0);
   EXPECT_EQ(s_calls, (std::vector<std::string>{"turn or stop"}));
+}
+
+// A game object whose type floats its tooltip (a generic object with the flag, in
+// the real object manager) has the tooltip at the cursor; any other goes where the
+// interface puts tooltips by default.
+TEST_F(GameUIWorldClickTest, AFloatingTooltipObjectHasItsTooltipAtTheCursor) {
+  GAMEUITOOLTIPHOOKS tooltip = {};
+  tooltip.fadeOut = [] { Call("fade"); };
+  tooltip.setOwnerAtCursor = [] { Call("at cursor"); };
+  tooltip.buildObject = [](uint64_t guid) { Call("object " + std::to_string(guid)); };
+  GameUITooltipSetHooks(&tooltip);
+  GameObjectStats_C record{};
+  record.m_type = GAMEOBJECT_TYPE_GENERIC;
+  record.m_data[GameObjectDefsGetPropertyIndex(GAMEOBJECT_TYPE_GENERIC, PROP_FLOATING_TOOLTIP)] = 1;
+  g_gameObjectCache.AddRecord(&record, int32_t(kSignEntry));
+  const uint32_t typeWord = OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_TYPE_ID;
+  objtest::DispatchUpdate(
+      &m_client, {testupdate::Create(kSign, 5, testupdate::Move(),
+                                     {{OBJECT_FIELD_ENTRY, kSignEntry}, {typeWord, GAMEOBJECT_TYPE_GENERIC}})});
+  g_world.objects[kSign].typeMask = 0x21;
+  Events();
+  GameUIUpdateMouseOver(kSign, 0);
+  EXPECT_EQ(Events(), "");
+  GameUIUpdateMouseOver(kChest, 0);
+  EXPECT_EQ(Events(), "TOOLTIP_ANCHOR_DEFAULT;");
+  const std::string sign = std::to_string(kSign);
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"+highlight " + sign, "at cursor", "object " + sign, "mouseover 0",
+                                               "fade", "-highlight " + sign, "+highlight 64", "object 64"}));
+  EXPECT_EQ(g_world.sounds, (std::vector<std::string>{"GAMEHIGHLIGHTNEUTRALUNIT", "GAMEHIGHLIGHTNEUTRALUNIT"}));
+  GameUIUpdateMouseOver(0, 0);
+  GameUITooltipSetHooks(nullptr);
+  g_gameObjectCache.Clear();
 }
 
 TEST_F(GameUIWorldClickTest, HoveringMovesTheHighlightWithTheReactionsSound) {
