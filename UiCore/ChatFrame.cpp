@@ -189,7 +189,7 @@ void ChatFramePlayAnimation(uint64_t guid, uint32_t type, const char* text) {
   const uint32_t kNoChatAnimation = 0x20000000;
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (type != CHAT_SAY && type != CHAT_PARTY && type != CHAT_YELL) return;
-  if (!guid || !w.objectPtr || !w.objectPtr(guid) || !w.playChatEmote) return;
+  if (!GameUIObject(guid) || !w.playChatEmote) return;
   if (w.unitField && (w.unitField(guid, kUnitFieldFlags) & kNoChatAnimation)) return;
   for (uint32_t i = 1;; ++i) {
     char key[32];

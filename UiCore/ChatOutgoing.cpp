@@ -41,7 +41,7 @@ const SENDTYPE kSendTypes[] = {
 uint64_t Player() {
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   uint64_t guid = w.activePlayer ? w.activePlayer() : 0;
-  return guid && w.objectPtr && w.objectPtr(guid) ? guid : 0;
+  return GameUIObject(guid) ? guid : 0;
 }
 
 uint32_t PlayerWord(uint64_t player, uint32_t word) {

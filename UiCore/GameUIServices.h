@@ -43,7 +43,6 @@ typedef void (*GAMEUIACCOUNTDATAPROC)(HOSFILE localFile, HOSFILE cacheFile, void
 struct GAMEUIWORLDHOOKS {
   // Objects.
   uint64_t (*activePlayer)();                           // 0 when there is no active player object
-  CGObject_C* (*objectPtr)(uint64_t guid);              // the present object, or null
   uint32_t (*objectTypeMask)(uint64_t guid);            // OBJECT_FIELD_TYPE; 0 when absent
   uint32_t (*unitField)(uint64_t guid, uint32_t word);  // a word of a unit's unit block
   uint32_t (*inventorySlotCount)();                     // the active player's inventory slots
@@ -219,6 +218,9 @@ struct GAMEUIWORLDHOOKS {
 // Installs the table (copied); null restores the empty one.
 void GameUIWorldSetHooks(const GAMEUIWORLDHOOKS* hooks);
 const GAMEUIWORLDHOOKS& GameUIWorld();
+// The object mirror's object of a GUID (under its dereference rule); null for GUID 0
+// and while no object manager exists, as outside the world.
+CGObject_C* GameUIObject(uint64_t guid);
 // Reports a call into a module that is not built to the step observer.
 void GameUIStep(const char* name);
 

@@ -34,11 +34,7 @@ uint32_t TypeMask(uint64_t guid) {
   return guid && GameUIWorld().objectTypeMask ? GameUIWorld().objectTypeMask(guid) : 0;
 }
 
-CGObject_C* ObjectOf(uint64_t guid) {
-  return guid && GameUIWorld().objectPtr ? GameUIWorld().objectPtr(guid) : nullptr;
-}
-
-CGObject_C* UnitOf(uint64_t guid) { return (TypeMask(guid) & GAMEUI_TYPEMASK_UNIT) ? ObjectOf(guid) : nullptr; }
+CGObject_C* UnitOf(uint64_t guid) { return (TypeMask(guid) & GAMEUI_TYPEMASK_UNIT) ? GameUIObject(guid) : nullptr; }
 
 uint64_t PetGuid(uint64_t player) {
   if (!player) return 0;
@@ -113,14 +109,14 @@ CGObject_C* GetUnitFromName(const char* token) {
   uint64_t player = ActivePlayer();
   if (!player || !token || !*token) return nullptr;
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (!SStrCmpI(token, "player")) return ObjectOf(player);
+  if (!SStrCmpI(token, "player")) return GameUIObject(player);
   if (!SStrCmpI(token, "pet")) return UnitOf(PetGuid(player));
   if (!SStrCmpI(token, "target")) return UnitOf(Selection(w.targetGuid));
   if (!SStrCmpI(token, "npc")) return UnitOf(Selection(w.npcGuid));
   if (!SStrCmpI(token, "mouseover")) return UnitOf(Selection(w.mouseoverGuid));
   if (IsPartyToken(token)) {
     int32_t slot = PartySlot(token);
-    return slot < 0 ? nullptr : ObjectOf(PartyGuid(uint32_t(slot)));
+    return slot < 0 ? nullptr : GameUIObject(PartyGuid(uint32_t(slot)));
   }
   FrameScript_RaiseError("Unknown unit name: %s", token);
 }
@@ -172,7 +168,7 @@ int32_t ScriptEventsOnUnitFieldChanged(uint64_t guid, uint32_t offset, const voi
 
 int32_t ScriptEventsOnInventorySlotChanged(uint64_t guid, uint32_t offset, const void* oldBytes) {
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (!ObjectOf(guid)) return 1;
+  if (!GameUIObject(guid)) return 1;
   if (guid == ActivePlayer()) {
     uint32_t slot = (offset - kPlayerInvSlotHead) / 8;
     uint32_t slots = w.inventorySlotCount ? w.inventorySlotCount() : 0;

@@ -240,7 +240,6 @@ protected:
     UnitClientSetHooks(&unit);
     GAMEUIWORLDHOOKS ui = {};
     ui.activePlayer = ClntObjMgrGetActivePlayer;
-    ui.objectPtr = ClntObjMgrFindObject;
     ui.targetGuid = GameUIGetTarget;
     GameUIWorldSetHooks(&ui);
     m_world.SetUp();

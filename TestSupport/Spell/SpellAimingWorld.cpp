@@ -15,7 +15,6 @@ void AimingWorld::SetUp(float height) {
   GameUINetSetHooks(&net);
   GAMEUIWORLDHOOKS ui = {};
   ui.activePlayer = ClntObjMgrGetActivePlayer;
-  ui.objectPtr = ClntObjMgrFindObject;
   GameUIWorldSetHooks(&ui);
   World::SetUp();
   testupdate::Move move;

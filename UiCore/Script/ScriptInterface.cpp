@@ -82,8 +82,7 @@ int Script_ToggleCollisionDisplay(lua_State*) { return 0; }
 // The bounds display of the active player's model switches over.
 int Script_TogglePlayerBounds(lua_State*) {
   const GAMEUIWORLDHOOKS& world = GameUIWorld();
-  uint64_t player = world.activePlayer ? world.activePlayer() : 0;
-  CGObject_C* object = player && world.objectPtr ? world.objectPtr(player) : nullptr;
+  CGObject_C* object = GameUIObject(world.activePlayer ? world.activePlayer() : 0);
   HMODEL model = object ? object->GetModel() : nullptr;
   if (!model) return 0;
   (ModelIsShowingBounds(model) ? ModelHideBounds : ModelShowBounds)(model);

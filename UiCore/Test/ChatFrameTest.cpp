@@ -206,6 +206,7 @@ TEST_F(ChatTest, SpeechPlaysItsChatAnimation) {
   ChatFrameEnterWorld();
   g_world.names[0x20] = "Ann";
   g_world.objects[0x20];
+  UiTestCreateObject(0x20, 3);
   Run("LAUGH_WORD1 = 'haha' LAUGH_WORD2 = 'lol'");
   auto say = [](uint8_t type, const char* text) {
     CDataStore msg;

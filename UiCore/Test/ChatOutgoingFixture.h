@@ -72,6 +72,7 @@ protected:
     Load(g_emotesTextDB, {{{0, "4"}, {1, "wave"}}, {{0, "5"}, {1, "bow"}}, {{0, "6"}, {1, "WAVE"}}});
     g_world.activePlayer = kPlayer;
     g_world.objects[kPlayer] = FakeUnit{};
+    UiTestCreatePlayer(kPlayer);
     g_world.names[kPlayer] = "Me";
     Zone() = HubZone{"Vale", kVale, 0};
     GAMEUIHUBFUNCS hub = GameUIHubFuncs();

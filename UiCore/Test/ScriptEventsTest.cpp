@@ -59,6 +59,7 @@ TEST_F(ScriptEventsTest, TokensResolveWithoutCase) {
   g_world.target = 0x99;  // not in view
   g_world.mouseover = 0x40;
   g_world.objects[0x40].typeMask = 0x1;  // not a unit
+  UiTestCreatePlayer(kPlayer);
   EXPECT_EQ(GetGUIDFromName("PLAYER"), kPlayer);
   EXPECT_EQ(GetGUIDFromName("Pet"), 0x30u);
   EXPECT_EQ(GetGUIDFromName("PARTY2"), kOther);
@@ -153,6 +154,8 @@ TEST_F(ScriptEventsTest, APartyMembersEquipmentChangeTouchesNoLock) {
   g_world.objects[kOther].typeMask = 0x19;
   g_world.party[2] = kOther;
   g_world.inventory[0] = 0x500;
+  UiTestCreatePlayer(kPlayer);
+  UiTestCreateObject(kOther, 4);
   ScriptEventsOnInventorySlotChanged(kOther, 48, nullptr);
   EXPECT_EQ(Events(), "UNIT_INVENTORY_CHANGED:party3;");
   EXPECT_TRUE(g_world.clearedLocks.empty());

@@ -127,7 +127,7 @@ uint32_t SlotArgument(lua_State* L, const char* usage) {
 int Script_SetLootPortrait(lua_State* L) {
   CSimpleTexture* texture = FrameScript_GetThis<CSimpleTexture>(L);
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  CGObject_C* object = s_loot.guid && w.objectPtr ? w.objectPtr(s_loot.guid) : nullptr;
+  CGObject_C* object = GameUIObject(s_loot.guid);
   if (object && w.objectTypeMask && (w.objectTypeMask(s_loot.guid) & GAMEUI_TYPEMASK_UNIT)) {
     PortraitSetUnit(texture, static_cast<CGUnit_C*>(object));
     FrameScriptApi_PushNumber(L, 1);

@@ -242,11 +242,11 @@ std::vector<TableCase> Tables() {
             offsetof(SPELLPLAYERHOOKS, petGuid)})},
       {"GAMEUIWORLDHOOKS", Entries(GameUIWorld()),
        Expected<GAMEUIWORLDHOOKS>(
-           {offsetof(GAMEUIWORLDHOOKS, activePlayer), offsetof(GAMEUIWORLDHOOKS, objectPtr),
-            offsetof(GAMEUIWORLDHOOKS, objectTypeMask), offsetof(GAMEUIWORLDHOOKS, unitField),
-            offsetof(GAMEUIWORLDHOOKS, sex), offsetof(GAMEUIWORLDHOOKS, knownLanguageSkill),
-            offsetof(GAMEUIWORLDHOOKS, nameOf), offsetof(GAMEUIWORLDHOOKS, nameGender),
-            offsetof(GAMEUIWORLDHOOKS, accountDataLoad), offsetof(GAMEUIWORLDHOOKS, accountDataSave),
+           {offsetof(GAMEUIWORLDHOOKS, activePlayer), offsetof(GAMEUIWORLDHOOKS, objectTypeMask),
+            offsetof(GAMEUIWORLDHOOKS, unitField), offsetof(GAMEUIWORLDHOOKS, sex),
+            offsetof(GAMEUIWORLDHOOKS, knownLanguageSkill), offsetof(GAMEUIWORLDHOOKS, nameOf),
+            offsetof(GAMEUIWORLDHOOKS, nameGender), offsetof(GAMEUIWORLDHOOKS, accountDataLoad),
+            offsetof(GAMEUIWORLDHOOKS, accountDataSave),
             // the hub's target, the player's attack and inventory, the spell code
             offsetof(GAMEUIWORLDHOOKS, targetGuid), offsetof(GAMEUIWORLDHOOKS, mouseoverGuid),
             offsetof(GAMEUIWORLDHOOKS, objectPosition), offsetof(GAMEUIWORLDHOOKS, objectName),
@@ -391,7 +391,7 @@ TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
   ASSERT_NE(ClntObjMgrGetCurrent(), nullptr);
   // In it: the game UI reaches a mirror with no player yet.
   EXPECT_EQ(GameUIWorld().activePlayer(), 0u);
-  EXPECT_EQ(GameUIWorld().objectPtr(0x7), nullptr);
+  EXPECT_EQ(GameUIObject(0x7), nullptr);
   float place[3];
   float facing = 0.0f;
   EXPECT_FALSE(ClientWorldObjectPlace(0x7, place, &facing));

@@ -151,6 +151,9 @@ protected:
     g_world.objects[kBob].typeMask = 0x19;
     g_world.objects[kHealer];
     g_world.objects[kItem].typeMask = 0x3;
+    UiTestCreateObject(kBoar, 3);
+    UiTestCreateObject(kHealer, 3);
+    UiTestCreateObject(kItem, 1);
     s_facts.names = {{kPlayer, "Kel"}, {kBob, "Bob"}, {kBoar, "Boar"}};
     s_facts.positions[kPlayer] = {0, 0, 0};
     GAMEUIWORLDHOOKS w = GameUIWorld();
@@ -350,6 +353,7 @@ TEST_F(ScriptActionsTest, PartyInvitesNameTheUnitAndRefuseSelf) {
   EXPECT_NE(sent.find(std::to_string(CMSG_GROUP_UNINVITE) + ":" + Str("Bob") + ";"), std::string::npos) << sent;
   // Out of view: the uninvite names the GUID.
   g_world.objects.erase(kBob);
+  UiTestRemoveObject(kBob);
   ASSERT_TRUE(Run("UninviteFromParty('target') PromoteToPartyLeader('target')"));
   EXPECT_EQ(Sent(), std::to_string(CMSG_GROUP_UNINVITE_GUID) + ":2000000000000000;");
 }
@@ -370,6 +374,7 @@ TEST_F(ScriptActionsTest, CheckInteractDistanceComparesBelowTheThreshold) {
         << c.x << " " << c.index;
   }
   g_world.objects.erase(kBoar);
+  UiTestRemoveObject(kBoar);
   EXPECT_EQ(Answer("CheckInteractDistance('target', 4)"), "nil");
 }
 
