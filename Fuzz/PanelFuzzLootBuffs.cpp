@@ -106,7 +106,6 @@ void SetUp() {
   atexit(Teardown);
   SClockSetSource(Micros);
   GAMEUIWORLDHOOKS ui = GameUIWorld();
-  ui.activePlayer = [] { return ClntObjMgrFindObject(kPlayer) ? kPlayer : 0; };
   ui.objectTypeMask = TypeMask;
   GameUIWorldSetHooks(&ui);
   GAMEUINETHOOKS net = {[](CDataStore*) { return int32_t(1); }, [](NETMESSAGE, MESSAGE_HANDLER, void*) {},

@@ -1,4 +1,5 @@
 #include "ScriptEvents.h"
+#include "ObjectMgrClient.h"
 
 #include <cstring>
 
@@ -27,8 +28,6 @@ uint64_t UnitGuid(uint64_t guid, uint32_t word) {
   if (!w.unitField) return 0;
   return uint64_t(w.unitField(guid, word)) | (uint64_t(w.unitField(guid, word + 1)) << 32);
 }
-
-uint64_t ActivePlayer() { return GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0; }
 
 uint32_t TypeMask(uint64_t guid) {
   return guid && GameUIWorld().objectTypeMask ? GameUIWorld().objectTypeMask(guid) : 0;
@@ -77,7 +76,7 @@ void ForEachWatch(uint64_t guid, bool add) {
       apply(GAMEUI_BLOCK_PLAYER, kPlayerInvSlotHead + 8 * slot, 8, ScriptEventsOnInventorySlotChanged);
     if (add) ScriptEventsSignalUnitEvent(guid, EVENT_UNIT_INVENTORY_CHANGED);
   }
-  if (guid == ActivePlayer()) {
+  if (guid == ClntObjMgrGetActivePlayerIfPresent()) {
     apply(GAMEUI_BLOCK_PLAYER, kPlayerXP, 4, ScriptEventsOnPlayerXPChanged);
     apply(GAMEUI_BLOCK_PLAYER, kPlayerNextLevelXP, 4, ScriptEventsOnPlayerXPChanged);
     if (add) FrameScript_SignalEvent(EVENT_PLAYER_XP_UPDATE);
@@ -89,7 +88,7 @@ void ForEachWatch(uint64_t guid, bool add) {
 uint64_t GetGUIDFromName(const char* token) {
   if (!token || !*token) return 0;
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  uint64_t player = ActivePlayer();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!SStrCmpI(token, "player")) return player;
   if (!SStrCmpI(token, "pet")) return PetGuid(player);
   if (!SStrCmpI(token, "target")) return Selection(w.targetGuid);
@@ -106,7 +105,7 @@ uint64_t GetGUIDFromName(const char* token) {
 }
 
 CGObject_C* GetUnitFromName(const char* token) {
-  uint64_t player = ActivePlayer();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!player || !token || !*token) return nullptr;
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (!SStrCmpI(token, "player")) return GameUIObject(player);
@@ -123,7 +122,7 @@ CGObject_C* GetUnitFromName(const char* token) {
 
 const char* const* ScriptEventsGetUnitTokens(uint64_t guid, uint32_t* count) {
   *count = 0;
-  uint64_t player = ActivePlayer();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!guid || !player) return nullptr;
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   uint32_t n = 0;
@@ -169,7 +168,7 @@ int32_t ScriptEventsOnUnitFieldChanged(uint64_t guid, uint32_t offset, const voi
 int32_t ScriptEventsOnInventorySlotChanged(uint64_t guid, uint32_t offset, const void* oldBytes) {
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (!GameUIObject(guid)) return 1;
-  if (guid == ActivePlayer()) {
+  if (guid == ClntObjMgrGetActivePlayerIfPresent()) {
     uint32_t slot = (offset - kPlayerInvSlotHead) / 8;
     uint32_t slots = w.inventorySlotCount ? w.inventorySlotCount() : 0;
     uint64_t item = slot < slots && w.inventorySlotItem ? w.inventorySlotItem(slot) : 0;

@@ -496,7 +496,6 @@ void InstallWorld(const PANELJOINS& joins) {
   SoundWorldSetHooks(&sound);
   ClientWorldInstallSoundHooks();
   GAMEUIWORLDHOOKS& ui = *joins.world;
-  ui.activePlayer = ActivePlayer;
   ui.objectTypeMask = TypeMask;
   ui.unitField = UnitField;
   ui.sex = PlayerSex;

@@ -49,7 +49,6 @@ FakeUnit* Unit(uint64_t guid) {
   return it == g_world.objects.end() ? nullptr : &it->second;
 }
 
-uint64_t ActivePlayer() { return g_world.activePlayer; }
 uint32_t TypeMask(uint64_t guid) { return Unit(guid) ? Unit(guid)->typeMask : 0; }
 uint32_t UnitField(uint64_t guid, uint32_t word) {
   FakeUnit* u = Unit(guid);
@@ -115,7 +114,6 @@ void Resume() { Step("SoundInterfaceResumeUISounds"); }
 
 GAMEUIWORLDHOOKS WorldHooks() {
   GAMEUIWORLDHOOKS h = {};
-  h.activePlayer = ActivePlayer;
   h.objectTypeMask = TypeMask;
   h.unitField = UnitField;
   h.inventorySlotCount = SlotCount;

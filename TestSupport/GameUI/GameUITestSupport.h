@@ -26,7 +26,6 @@ struct FakeUnit {
 };
 
 struct FakeWorld {
-  uint64_t activePlayer = 0;
   std::map<uint64_t, FakeUnit> objects;
   uint64_t target = 0;
   uint64_t npc = 0;

@@ -7,6 +7,7 @@
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUITooltipHooks.h"
+#include "ObjectMgrClient.h"
 #include "ScriptEventIds.h"
 #include "SimpleInputEvents.h"
 #include "UnitReaction.h"
@@ -23,8 +24,6 @@ const uint32_t kTypeMaskCorpse = 0x81;
 uint64_t s_mouseOver = 0;
 
 const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
-
-uint64_t Player() { return W().activePlayer ? W().activePlayer() : 0; }
 
 uint32_t TypeMask(uint64_t guid) { return guid && W().objectTypeMask ? W().objectTypeMask(guid) : 0; }
 
@@ -66,7 +65,7 @@ void OfferTrade(uint64_t player, uint64_t other, uint32_t contents) {
 }  // namespace
 
 int32_t GameUIClickObject(uint64_t guid) {
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!player || !TypeMask(guid)) return 0;
   uint32_t contents = Contents();
   bool offer = contents == GAMEUI_CURSOR_ITEM || contents == GAMEUI_CURSOR_MONEY;
@@ -76,7 +75,7 @@ int32_t GameUIClickObject(uint64_t guid) {
 }
 
 int32_t GameUIUseObject(uint64_t guid) {
-  if (!Player()) return 1;
+  if (!ClntObjMgrGetActivePlayerIfPresent()) return 1;
   if (!TypeMask(guid)) return 0;
   GameUISetTarget(guid, false);
   if (W().objectUse) W().objectUse(guid);
@@ -88,7 +87,7 @@ int32_t GameUIClickWorldObject(uint64_t guid, uint32_t button) {
 }
 
 int32_t GameUIWorldClick(uint64_t guid, uint32_t button) {
-  if (!guid || !Player()) return 0;
+  if (!guid || !ClntObjMgrGetActivePlayerIfPresent()) return 0;
   if (button == GAMEUI_BUTTON_LEFT) return GameUIClickObject(guid);
   if (button == GAMEUI_BUTTON_RIGHT) return GameUIUseObject(guid);
   return 0;
@@ -97,7 +96,7 @@ int32_t GameUIWorldClick(uint64_t guid, uint32_t button) {
 int32_t GameUIClickGround(const NQuorrel::C3Vector& point, uint32_t button) {
   bool left = button == GAMEUI_BUTTON_LEFT;
   if (!left) CursorClear();
-  if (!Player()) {
+  if (!ClntObjMgrGetActivePlayerIfPresent()) {
     GameUISetTarget(0, false);
     return 1;
   }
@@ -132,7 +131,7 @@ int32_t GameUIWorldMouseDown(const CMouseEvent& e) {
 }
 
 void GameUIUpdateMouseOver(uint64_t guid, uint64_t previous) {
-  if (!Player()) return;
+  if (!ClntObjMgrGetActivePlayerIfPresent()) return;
   if (!previous) previous = s_mouseOver;
   if (previous) {
     if (W().playerSetMouseOver) W().playerSetMouseOver(0);
@@ -147,7 +146,7 @@ void GameUIUpdateMouseOver(uint64_t guid, uint64_t previous) {
   if (mask == kTypeMaskUnit || mask == kTypeMaskPlayer) {
     if (W().playerSetMouseOver) W().playerSetMouseOver(guid);
     FrameScript_SignalEvent(EVENT_UPDATE_MOUSEOVER_UNIT);
-    int32_t reaction = UnitGetReaction(guid, Player());
+    int32_t reaction = UnitGetReaction(guid, ClntObjMgrGetActivePlayerIfPresent());
     PlaySound(reaction <= REACTION_HOSTILE   ? "GAMEHIGHLIGHTHOSTILEUNIT"
               : reaction <= REACTION_NEUTRAL ? "GAMEHIGHLIGHTNEUTRALUNIT"
                                              : "GAMEHIGHLIGHTFRIENDLYUNIT");

@@ -1,4 +1,5 @@
 #include "ScriptActions.h"
+#include "ObjectMgrClient.h"
 
 #include "Base/CDataStore.h"
 #include "CurrentLocale.h"
@@ -37,8 +38,6 @@ int Text(lua_State* L, const char* text) {
   FrameScriptApi_PushString(L, text ? text : "");
   return 1;
 }
-
-uint64_t Player() { return GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0; }
 
 bool Present(uint64_t guid) { return GameUIObject(guid); }
 

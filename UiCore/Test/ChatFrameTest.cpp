@@ -25,7 +25,7 @@ protected:
       ASSERT_TRUE(g_languageWordsDB.LoadFrom(&file));
     }
     if (!g_emotesTextDB.IsLoaded()) LoadEmotes();
-    g_world.activePlayer = 0x10;
+    UiTestCreatePlayer(0x10);
     g_world.names[0x10] = "Me";
     ChatFrameInitialize();
     ChatFrameLeaveWorld();

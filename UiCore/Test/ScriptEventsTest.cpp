@@ -52,7 +52,6 @@ TEST_F(ScriptEventsTest, EveryNamedIdTheGameFiresCarriesItsName) {
 }
 
 TEST_F(ScriptEventsTest, TokensResolveWithoutCase) {
-  g_world.activePlayer = kPlayer;
   g_world.objects[kPlayer].typeMask = 0x19;
   g_world.objects[kPlayer].fields[2] = 0x30;  // summon
   g_world.party[1] = kOther;
@@ -91,7 +90,7 @@ TEST_F(ScriptEventsTest, AnUnknownTokenIsAScriptError) {
 }
 
 TEST_F(ScriptEventsTest, AUnitEventFiresOncePerToken) {
-  g_world.activePlayer = kPlayer;
+  UiTestCreatePlayer(kPlayer);
   g_world.objects[kPlayer];
   g_world.target = kPlayer;
   g_world.mouseover = kPlayer;
@@ -106,7 +105,6 @@ TEST_F(ScriptEventsTest, TheFirstWatchFiresEveryNamedUnitEventOnce) {
   NetClient client;
   objtest::EnterWorld(&client);
   objtest::DispatchUpdate(&client, {testupdate::Create(kPlayer, 4, testupdate::Move(), {}, 0x1)});
-  g_world.activePlayer = kPlayer;
   g_world.objects[kPlayer].typeMask = 0x19;
   ScriptEventsWatchUnit(kPlayer);
   std::string events = Events();
@@ -149,7 +147,6 @@ TEST_F(ScriptEventsTest, TheFirstWatchFiresEveryNamedUnitEventOnce) {
 }
 
 TEST_F(ScriptEventsTest, APartyMembersEquipmentChangeTouchesNoLock) {
-  g_world.activePlayer = kPlayer;
   g_world.objects[kPlayer].typeMask = 0x19;
   g_world.objects[kOther].typeMask = 0x19;
   g_world.party[2] = kOther;

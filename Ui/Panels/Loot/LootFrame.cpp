@@ -15,6 +15,7 @@
 #include "GameUITooltipHooks.h"
 #include "Loot.h"
 #include "ObjectClasses.h"
+#include "ObjectMgrClient.h"
 #include "PlayerLoot.h"
 #include "Portrait.h"
 #include "SStr.h"
@@ -63,8 +64,6 @@ LOOTENTRY* EntryOfSlot(uint32_t index) {
 }
 
 bool IsMoneySlot(uint32_t index) { return s_loot.guid && HasMoneySlot() && index == 0; }
-
-uint64_t ActivePlayer() { return GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0; }
 
 bool LootObjectExists() { return GameUIWorld().objectTypeMask && GameUIWorld().objectTypeMask(s_loot.guid) != 0; }
 
@@ -331,7 +330,7 @@ int32_t LootFrameGetSlotSuffix(uint32_t index) {
 }
 
 void LootFrameClickSlot(uint32_t index) {
-  if (!s_loot.guid || !ActivePlayer()) return;
+  if (!s_loot.guid || !ClntObjMgrGetActivePlayerIfPresent()) return;
   if (IsMoneySlot(index)) {
     if (s_loot.money <= 0) return;
     if (GameUISound().playUISound) GameUISound().playUISound("LOOTWINDOWCOINSOUND");

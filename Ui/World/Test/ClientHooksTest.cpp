@@ -242,11 +242,10 @@ std::vector<TableCase> Tables() {
             offsetof(SPELLPLAYERHOOKS, petGuid)})},
       {"GAMEUIWORLDHOOKS", Entries(GameUIWorld()),
        Expected<GAMEUIWORLDHOOKS>(
-           {offsetof(GAMEUIWORLDHOOKS, activePlayer), offsetof(GAMEUIWORLDHOOKS, objectTypeMask),
-            offsetof(GAMEUIWORLDHOOKS, unitField), offsetof(GAMEUIWORLDHOOKS, sex),
-            offsetof(GAMEUIWORLDHOOKS, knownLanguageSkill), offsetof(GAMEUIWORLDHOOKS, nameOf),
-            offsetof(GAMEUIWORLDHOOKS, nameGender), offsetof(GAMEUIWORLDHOOKS, accountDataLoad),
-            offsetof(GAMEUIWORLDHOOKS, accountDataSave),
+           {offsetof(GAMEUIWORLDHOOKS, objectTypeMask), offsetof(GAMEUIWORLDHOOKS, unitField),
+            offsetof(GAMEUIWORLDHOOKS, sex), offsetof(GAMEUIWORLDHOOKS, knownLanguageSkill),
+            offsetof(GAMEUIWORLDHOOKS, nameOf), offsetof(GAMEUIWORLDHOOKS, nameGender),
+            offsetof(GAMEUIWORLDHOOKS, accountDataLoad), offsetof(GAMEUIWORLDHOOKS, accountDataSave),
             // the hub's target, the player's attack and inventory, the spell code
             offsetof(GAMEUIWORLDHOOKS, targetGuid), offsetof(GAMEUIWORLDHOOKS, mouseoverGuid),
             offsetof(GAMEUIWORLDHOOKS, objectPosition), offsetof(GAMEUIWORLDHOOKS, objectName),
@@ -380,7 +379,7 @@ TEST_F(ClientHooks, EveryProvidersEntryIsSetAndRemovedAgain) {
 TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
   // Before the world: no mirror, so no player and no object.
   NQuorrel::C3Vector position;
-  EXPECT_EQ(GameUIWorld().activePlayer(), 0u);
+  EXPECT_EQ(ClntObjMgrGetActivePlayerIfPresent(), 0u);
   EXPECT_EQ(ClientWorldActivePlayer(), 0u);
   EXPECT_FALSE(SoundWorldHooks().objectPosition(1, &position));
   EXPECT_FALSE(OsSoundHooks().objectPosition(1, 0, &position, 0));
@@ -390,7 +389,7 @@ TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
   ASSERT_TRUE(ClientEnterWorld(1, kPlace));
   ASSERT_NE(ClntObjMgrGetCurrent(), nullptr);
   // In it: the game UI reaches a mirror with no player yet.
-  EXPECT_EQ(GameUIWorld().activePlayer(), 0u);
+  EXPECT_EQ(ClntObjMgrGetActivePlayerIfPresent(), 0u);
   EXPECT_EQ(GameUIObject(0x7), nullptr);
   float place[3];
   float facing = 0.0f;
@@ -398,7 +397,7 @@ TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
   ClientLeaveWorld(true, true, false);
   // After it the tables stay, and answer "nothing there" again.
   EXPECT_EQ(ClntObjMgrGetCurrent(), nullptr);
-  EXPECT_EQ(GameUIWorld().activePlayer(), 0u);
+  EXPECT_EQ(ClntObjMgrGetActivePlayerIfPresent(), 0u);
 }
 
 TEST_F(ClientHooks, AUnitsWindowIsItsModulesWindow) {

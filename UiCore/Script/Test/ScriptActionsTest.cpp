@@ -145,7 +145,6 @@ protected:
     for (uint64_t guid : {kPlayer, kBob}) ASSERT_TRUE(ClntObjMgrFindObject(guid));
     g_currentLocale = 0;
     s_facts = Facts{};
-    g_world.activePlayer = kPlayer;
     g_world.objects[kPlayer].typeMask = 0x19;
     g_world.objects[kBoar];
     g_world.objects[kBob].typeMask = 0x19;
@@ -552,7 +551,7 @@ TEST_F(ScriptActionsTest, ZoneRestAndFacts) {
   EXPECT_EQ(Answer("GetDamageBonusStat()"), "2");
   s_facts.positions[kPlayer] = {1.5f, -2.25f, 3.0f};
   EXPECT_EQ(Answer("GetCurrentPosition()"), "1.50, -2.25, 3.00");
-  g_world.activePlayer = 0;
+  UiTestRemoveObject(kPlayer);
   EXPECT_EQ(Answer("GetCurrentPosition()"), "");
   EXPECT_EQ(Answer("GetDamageBonusStat()"), "0");
   Events();
