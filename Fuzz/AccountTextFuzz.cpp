@@ -16,6 +16,7 @@
 #include "FrameLayoutCache.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
+#include "FuzzActivePlayer.h"
 #include "FuzzOsFiles.h"
 #include "GameUIServices.h"
 #include "ScriptEvents.h"
@@ -25,12 +26,12 @@ namespace {
 
 std::string s_home;
 
-uint64_t Player() { return 1; }
 int32_t NoSend(CDataStore*) { return 1; }
 void NoHandler(NETMESSAGE, MESSAGE_HANDLER, void*) {}
 void NoClear(NETMESSAGE) {}
 
 void Teardown() {
+  objfuzz::StopMirror();
   UIMacrosShutdown();
   ChatFrameShutdown();
   FrameScript_SetEventNames(nullptr, 0);
@@ -85,7 +86,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::filesystem::create_directories(s_home);
   ConsoleCommandInitialize();
   GAMEUIWORLDHOOKS world = {};
-  world.activePlayer = Player;
   GameUIWorldSetHooks(&world);
   const GAMEUINETHOOKS net = {NoSend, NoHandler, NoClear};
   GameUINetSetHooks(&net);
@@ -94,6 +94,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   ChatFrameInitialize();
   UIMacrosInitialize();
+  objfuzz::StartMirror();
+  objfuzz::CreateActivePlayer(1);
   atexit(Teardown);
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
+#include "FuzzActivePlayer.h"
 #include "FuzzOsFiles.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIServices.h"
@@ -34,7 +35,6 @@ bool s_named[256] = {false, true, true, true, true, true, true, true};
 // The names asked for and not known: the cache answers each after the input.
 std::vector<uint64_t> s_asked;
 
-uint64_t Player() { return 1; }
 const char* NameOf(uint64_t guid) {
   if (guid < 256 && s_named[guid]) return "Name";
   if (s_asked.size() < 1024) s_asked.push_back(guid);
@@ -66,6 +66,7 @@ void Load(KelClientDB<Rec>& db, const std::vector<std::vector<std::pair<size_t, 
 }
 
 void Teardown() {
+  objfuzz::StopMirror();
   ChatFrameShutdown();
   FrameScript_SetEventNames(nullptr, 0);
   FrameScript_Destroy();
@@ -90,7 +91,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                           {{0, "3"}, {1, "0x10001"}, {3, "%s %s %n"}, {12, "Odd"}}});
   Load(g_areaTableDB, {{{0, "10"}, {11, "Vale"}}, {{0, "11"}, {4, "8"}, {11, "Town"}}, {{0, "12"}, {2, "10"}}});
   GAMEUIWORLDHOOKS world = {};
-  world.activePlayer = Player;
   world.nameOf = NameOf;
   GameUIWorldSetHooks(&world);
   const GAMEUINETHOOKS net = {NoSend, NoHandler, NoClear};
@@ -111,6 +111,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   }
   const char* const saved[] = {"Saved"};
   ChatChannelsSettingsRead(saved, 1);
+  objfuzz::StartMirror();
+  objfuzz::CreateActivePlayer(1);
   atexit(Teardown);
   return 0;
 }

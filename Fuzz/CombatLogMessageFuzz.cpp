@@ -34,7 +34,6 @@ namespace {
 using namespace objfuzz;
 using namespace combatlogfuzz;
 
-uint64_t ActivePlayer() { return ClntObjMgrGetActivePlayer(); }
 uint32_t TypeMask(uint64_t guid) {
   CGObject_C* object = ClntObjMgrFindObject(guid);
   return object ? object->GetTypeMask() : 0;
@@ -97,7 +96,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   static GAMEUIWORLDHOOKS world = {};
-  world.activePlayer = ActivePlayer;
   world.objectTypeMask = TypeMask;
   GameUIWorldSetHooks(&world);
   UnitCombatInitialize();

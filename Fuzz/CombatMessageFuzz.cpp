@@ -43,7 +43,6 @@ const UNITTIMERHOOKS kTimers = {
     [](uint32_t) { return 0.0f; },
 };
 
-uint64_t ActivePlayer() { return ClntObjMgrGetActivePlayer(); }
 uint32_t TypeMask(uint64_t guid) {
   CGObject_C* object = ClntObjMgrFindObject(guid);
   return object ? object->GetTypeMask() : 0;
@@ -102,7 +101,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   static GAMEUIWORLDHOOKS world = {};
-  world.activePlayer = ActivePlayer;
   world.objectTypeMask = TypeMask;
   GameUIWorldSetHooks(&world);
   static const GAMEUINETHOOKS net = {[](CDataStore*) { return int32_t(1); }, [](NETMESSAGE, MESSAGE_HANDLER, void*) {},

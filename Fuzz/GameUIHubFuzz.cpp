@@ -15,6 +15,7 @@
 #include "ConsoleCommand.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
+#include "FuzzActivePlayer.h"
 #include "FuzzOsFiles.h"
 #include "GameUICombat.h"
 #include "GameUICorpse.h"
@@ -31,7 +32,6 @@ namespace {
 const uint64_t kPlayer = 1;
 const uint64_t kOther = 2;
 
-uint64_t Player() { return kPlayer; }
 uint32_t TypeMask(uint64_t guid) { return guid == kPlayer || guid == kOther ? 0x19u : 0u; }
 uint64_t Target() { return kOther; }
 bool Position(uint64_t guid, float xyz[3]) {
@@ -48,6 +48,7 @@ const NETMESSAGE kOpcodes[] = {
     SMSG_PLAY_MUSIC,  SMSG_PLAY_OBJECT_SOUND,    SMSG_MESSAGECHAT};
 
 void Teardown() {
+  objfuzz::StopMirror();
   PortraitShutdown();
   GameUIFreeZoneText();
   FrameScript_SetEventNames(nullptr, 0);
@@ -108,7 +109,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzStartOsFiles("GameUIHubFuzz");
   ConsoleCommandInitialize();
   GAMEUIWORLDHOOKS world = {};
-  world.activePlayer = Player;
   world.objectTypeMask = TypeMask;
   world.targetGuid = Target;
   world.objectPosition = Position;
@@ -121,6 +121,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   PortraitRegisterLightCommands();
+  objfuzz::StartMirror();
+  objfuzz::CreateActivePlayer(kPlayer);
   atexit(Teardown);
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "ConsoleCommand.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
+#include "FuzzActivePlayer.h"
 #include "FuzzOsFiles.h"
 #include "GameUIFormat.h"
 #include "GameUIServices.h"
@@ -28,12 +29,12 @@ namespace {
 
 std::string s_home;
 
-uint64_t Player() { return 1; }
 int32_t NoSend(CDataStore*) { return 1; }
 void NoHandler(NETMESSAGE, MESSAGE_HANDLER, void*) {}
 void NoClear(NETMESSAGE) {}
 
 void Teardown() {
+  objfuzz::StopMirror();
   UIBindingsShutdown();
   ChatFrameShutdown();
   FrameScript_SetEventNames(nullptr, 0);
@@ -67,7 +68,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::filesystem::create_directories(s_home);
   ConsoleCommandInitialize();
   GAMEUIWORLDHOOKS world = {};
-  world.activePlayer = Player;
   GameUIWorldSetHooks(&world);
   const GAMEUINETHOOKS net = {NoSend, NoHandler, NoClear};
   GameUINetSetHooks(&net);
@@ -79,6 +79,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   UIBindingsInitialize(nullptr, nullptr);
   CGUIBindings::GetActive()->AddCommand("JUMP", "x = 1", false, true);
   TutorialsInitialize();
+  objfuzz::StartMirror();
+  objfuzz::CreateActivePlayer(1);
   atexit(Teardown);
   return 0;
 }

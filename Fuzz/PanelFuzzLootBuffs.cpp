@@ -106,9 +106,7 @@ void SetUp() {
   atexit(Teardown);
   SClockSetSource(Micros);
   GAMEUIWORLDHOOKS ui = GameUIWorld();
-  ui.activePlayer = [] { return ClntObjMgrFindObject(kPlayer) ? kPlayer : 0; };
   ui.objectTypeMask = TypeMask;
-  ui.objectPtr = [](uint64_t guid) { return ClntObjMgrFindObject(guid); };
   GameUIWorldSetHooks(&ui);
   GAMEUINETHOOKS net = {[](CDataStore*) { return int32_t(1); }, [](NETMESSAGE, MESSAGE_HANDLER, void*) {},
                         [](NETMESSAGE) {}};

@@ -84,7 +84,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   GAMEUIWORLDHOOKS ui = {};
-  ui.activePlayer = [] { return ClntObjMgrFindObject(kPlayer) ? kPlayer : 0; };
   ui.partyMemberGuid = PartyGetMemberGuid;
   GameUIWorldSetHooks(&ui);
   // The merchant, bank and trade windows live in their own library.

@@ -21,6 +21,7 @@
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
+#include "FuzzActivePlayer.h"
 #include "FuzzOsFiles.h"
 #include "FuzzTableRows.h"
 #include "GameUIServices.h"
@@ -77,6 +78,7 @@ void LoadTables() {
 }
 
 void Teardown() {
+  objfuzz::StopMirror();
   ChatFrameShutdown();
   FrameScript_SetEventNames(nullptr, 0);
   FrameScript_Destroy();
@@ -120,6 +122,17 @@ void AnswerNames() {
   }
 }
 
+// The active player is a real object manager's; 0 leaves none.
+void SetPlayer(uint64_t guid) {
+  s_player = guid;
+  if (guid) {
+    objfuzz::CreateActivePlayer(guid);
+  } else {
+    ClntObjMgrFreeAllObjects();
+    ClntObjMgrRegisterHandlers();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -127,7 +140,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ConsoleCommandInitialize();
   LoadTables();
   GAMEUIWORLDHOOKS world = {};
-  world.activePlayer = [] { return s_player; };
   world.nameOf = NameOf;
   world.nameGender = [](uint64_t) { return s_female; };
   GameUIWorldSetHooks(&world);
@@ -137,6 +149,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   ChatFrameInitialize();
+  objfuzz::StartMirror();
   atexit(Teardown);
   return 0;
 }
@@ -146,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* end = data + size;
   memset(s_named, 0, sizeof(s_named));
   s_named[1] = s_named[2] = true;
-  s_player = 1;
+  SetPlayer(1);
   s_female = 0;
   ChatFrameEnterWorld();
   while (p < end) {
@@ -162,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 3: ChatFrameLeaveWorld(); break;
       case 4: ChatFrameEnterWorld(); break;
       case 5: s_female = Next(p, end) & 1; break;
-      default: s_player = Next(p, end); break;
+      default: SetPlayer(Next(p, end)); break;
     }
     AnswerNames();
   }

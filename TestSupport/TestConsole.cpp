@@ -54,6 +54,8 @@ const std::string& ConsoleTestInstallPath() {
 }
 
 std::vector<CapturedLine>& ConsoleTestOutput() { return s_output; }
+
+void ConsoleTestCaptureOutput() { ConsoleSetWriteHandler(Capture); }
 void ConsoleTestClearOutput() { s_output.clear(); }
 
 std::string ConsoleTestOutputText() {
@@ -91,7 +93,7 @@ void ConsoleTestResetKtf() {
 
 void ConsoleTestBase::SetUp() {
   ConsoleTestResetKtf();
-  ConsoleSetWriteHandler(Capture);
+  ConsoleTestCaptureOutput();
   ConsoleTestClearOutput();
 }
 

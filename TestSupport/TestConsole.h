@@ -22,6 +22,8 @@ const std::string& ConsoleTestInstallPath();
 // Every console line since the last ConsoleTestClearOutput.
 std::vector<CapturedLine>& ConsoleTestOutput();
 void ConsoleTestClearOutput();
+// The console's lines go to the captured output again (after another handler took them).
+void ConsoleTestCaptureOutput();
 // The captured texts joined by '\n'.
 std::string ConsoleTestOutputText();
 // True when some captured line equals text (and, unless color is -1, has that class).

@@ -19,6 +19,7 @@
 #include "FriendList/FriendList.h"
 #include "GameUIServices.h"
 #include "NameFilter.h"
+#include "ObjectMgrClient.h"
 #include "SErr.h"
 #include "SMem.h"
 #include "SStr.h"
@@ -189,7 +190,7 @@ void ChatFramePlayAnimation(uint64_t guid, uint32_t type, const char* text) {
   const uint32_t kNoChatAnimation = 0x20000000;
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (type != CHAT_SAY && type != CHAT_PARTY && type != CHAT_YELL) return;
-  if (!guid || !w.objectPtr || !w.objectPtr(guid) || !w.playChatEmote) return;
+  if (!GameUIObject(guid) || !w.playChatEmote) return;
   if (w.unitField && (w.unitField(guid, kUnitFieldFlags) & kNoChatAnimation)) return;
   for (uint32_t i = 1;; ++i) {
     char key[32];
@@ -214,7 +215,7 @@ void AddChatMessage(const char* text, uint32_t type, const char* sender, uint32_
   if (type == CHAT_EMOTE && (!text || !*text)) text = FrameScript_GetText("CHAT_EMOTE_UNKNOWN", -1, 0);
   char buffer[CHAT_TEXT_SIZE];
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  bool player = w.activePlayer && w.activePlayer();
+  bool player = ClntObjMgrGetActivePlayerIfPresent();
   if (language && sender && player) {
     int32_t skill = w.knownLanguageSkill ? w.knownLanguageSkill(language) : 0;
     ChatGarbleText(language, skill, text ? text : "", buffer, sizeof(buffer), false);
@@ -250,8 +251,7 @@ void ChatFrameSignalChatEvent(const char* text, uint32_t type, const char* sende
 void ChatGarbleText(uint32_t language, int32_t skill, const char* text, char* out, uint32_t outSize, bool keepTags) {
   BRASK_ASSERT(text && out);
   if (!outSize) return;
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  bool player = w.activePlayer && w.activePlayer();
+  bool player = ClntObjMgrGetActivePlayerIfPresent();
   if (!language || !player || skill >= 300) {
     SStrCopy(out, text, outSize);
     return;

@@ -9,6 +9,7 @@
 #include "FrameScriptEvents.h"
 #include "GameUIFormat.h"
 #include "GameUIServices.h"
+#include "ObjectMgrClient.h"
 #include "SLog.h"
 #include "SStr.h"
 
@@ -79,7 +80,7 @@ void ChatLogWriteLine(const char* text, uint32_t type, const char* sender, uint3
   else
     GameUIFormat(prefix, sizeof(prefix), format, "S", sender ? sender : "");
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  bool player = w.activePlayer && w.activePlayer();
+  bool player = ClntObjMgrGetActivePlayerIfPresent();
   uint32_t own = player && w.playerDefaultLanguage ? w.playerDefaultLanguage() : 0;
   if (language && player && language != own) {
     if (const LanguagesRec* rec = g_languagesDB.GetRecord(int32_t(language))) {

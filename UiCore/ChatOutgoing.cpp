@@ -13,6 +13,7 @@
 #include "GameErrors.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIServices.h"
+#include "ObjectMgrClient.h"
 #include "SStr.h"
 #include "Tutorials.h"
 
@@ -37,12 +38,6 @@ const SENDTYPE kSendTypes[] = {
     {"YELL", CHAT_YELL}, {"WHISPER", CHAT_WHISPER}, {"EMOTE", CHAT_EMOTE}, {"CHANNEL", CHAT_CHANNEL},
     {"AFK", kChatAfk},   {"DND", kChatDnd},
 };
-
-uint64_t Player() {
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  uint64_t guid = w.activePlayer ? w.activePlayer() : 0;
-  return guid && w.objectPtr && w.objectPtr(guid) ? guid : 0;
-}
 
 uint32_t PlayerWord(uint64_t player, uint32_t word) {
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
@@ -89,7 +84,7 @@ void Send(uint32_t type, uint32_t language, const char* target, const char* text
 }
 
 int Script_SendChatMessage(lua_State* L) {
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!player) return 0;
   if (!FrameScriptApi_IsString(L, 1))
     FrameScriptApi_Error(L, "Usage: SendChatMessage(text [,type] [,language] [,targetPlayer])");
@@ -173,12 +168,12 @@ int Script_DoEmote(lua_State* L) {
     const GAMEUIHUBFUNCS& hub = GameUIHubFuncs();
     target = hub.findObjectByName ? hub.findObjectByName(FrameScriptApi_ToString(L, 2), kPlayerTypeMask) : 0;
   }
-  if (Player() && w.playerSendTextEmote) w.playerSendTextEmote(uint32_t(row->m_ID), target);
+  if (ClntObjMgrGetActivePlayerIfPresent() && w.playerSendTextEmote) w.playerSendTextEmote(uint32_t(row->m_ID), target);
   return 0;
 }
 
 int Script_GetNumLaguages(lua_State* L) {
-  if (!Player()) return 0;
+  if (!ClntObjMgrGetActivePlayerIfPresent()) return 0;
   int32_t count = 0;
   for (int32_t i = 0; i < g_languagesDB.GetNumRecords(); ++i) {
     if (Knows(uint32_t(g_languagesDB.GetRecordByIndex(i)->m_ID))) ++count;
@@ -189,7 +184,7 @@ int Script_GetNumLaguages(lua_State* L) {
 
 int Script_GetLanguageByIndex(lua_State* L) {
   if (!FrameScriptApi_IsNumber(L, 1)) FrameScriptApi_Error(L, "Usage: GetLanguageByIndex(index)");
-  if (!Player()) return 0;
+  if (!ClntObjMgrGetActivePlayerIfPresent()) return 0;
   int32_t index = FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 1));
   int32_t count = 0;
   for (int32_t i = 0; i < g_languagesDB.GetNumRecords(); ++i) {
@@ -202,7 +197,7 @@ int Script_GetLanguageByIndex(lua_State* L) {
 }
 
 int Script_GetDefaultLanguage(lua_State* L) {
-  if (!Player()) return 0;
+  if (!ClntObjMgrGetActivePlayerIfPresent()) return 0;
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   const LanguagesRec* row =
       w.playerDefaultLanguage ? g_languagesDB.GetRecord(int32_t(w.playerDefaultLanguage())) : nullptr;

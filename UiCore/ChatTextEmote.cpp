@@ -10,6 +10,7 @@
 #include "DBClient.h"
 #include "GameUIFormat.h"
 #include "GameUIServices.h"
+#include "ObjectMgrClient.h"
 #include "SErr.h"
 #include "SMem.h"
 #include "SStr.h"
@@ -56,7 +57,7 @@ const char* VariantText(const EmotesTextRec* rec, uint32_t variant) {
 void DisplayTextEmote(uint64_t sender, uint32_t emote, const char* target) {
   BRASK_ASSERT(target);
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  uint64_t player = w.activePlayer ? w.activePlayer() : 0;
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   const char* senderName = ChatFrameNameOf(sender);
   const EmotesTextRec* rec = g_emotesTextDB.GetRecord(int32_t(emote));
   if (!player || !senderName || !rec) return;

@@ -7,6 +7,7 @@
 #include "FrameScriptEvents.h"
 #include "GameUIFormat.h"
 #include "GameUIServices.h"
+#include "ObjectMgrClient.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
 
@@ -396,7 +397,7 @@ void PlayEntrySound(const GAMEERRORENTRY& entry) {
     return;
   }
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (!w.activePlayer || !w.activePlayer() || !GameUISound().playErrorSpeech) return;
+  if (!ClntObjMgrGetActivePlayerIfPresent() || !GameUISound().playErrorSpeech) return;
   GameUISound().playErrorSpeech(w.sex ? w.sex() : 0, entry.voiceKind);
 }
 

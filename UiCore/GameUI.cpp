@@ -16,6 +16,7 @@
 #include "GameUIModules.h"
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
+#include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
 #include "Portrait.h"
 #include "SStr.h"
@@ -39,8 +40,6 @@ int32_t GameUIMessageHandler(void* param, NETMESSAGE msgId, uint32_t time, CData
   MESSAGE_HANDLER hub = GameUIHubFuncs().messageHandler;
   return hub ? hub(param, msgId, time, msg) : 1;
 }
-
-uint64_t ActivePlayer() { return GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0; }
 
 uint32_t HeapKB() { return s_heapProbe ? s_heapProbe() : FrameScript_GetMemoryInUse() / 1024; }
 
@@ -80,7 +79,7 @@ void GameUIInitialize() {
 
 void GameUIEnterWorld() {
   if (s_state.inWorld) return;
-  uint64_t player = ActivePlayer();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   // The player object calls this once it exists; without one nothing can enter.
   if (!player) return;
   s_state.inWorld = true;
@@ -106,7 +105,8 @@ void GameUILeaveWorld() {
   s_state.inWorld = false;
   SuspendSounds();
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (w.unitScriptWatch && ActivePlayer()) w.unitScriptWatch(ActivePlayer(), false);
+  const uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
+  if (w.unitScriptWatch && player) w.unitScriptWatch(player, false);
   GameUIModulesLeaveWorld();
   FrameScript_SignalEvent(EVENT_PLAYER_LEAVING_WORLD);
   GameUIStep("CGWorldFrame::SetCameraTarget");

@@ -29,6 +29,7 @@
 #include "Gx/CGxDevice/CGxDevice.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
+#include "ObjectMgrClient.h"
 #include "Os/OsFile.h"
 #include "SErr.h"
 #include "SFile.h"
@@ -211,14 +212,14 @@ void GameUILoadUI() {
     if (GameUIHubFuncs().resetZoneAndReleaseTimer) GameUIHubFuncs().resetZoneAndReleaseTimer();
     EventRegister(EVENT_ID_IDLE, GameUIReload);
     state.loaded = true;
-    if (GameUIWorld().activePlayer && GameUIWorld().activePlayer()) GameUIEnterWorld();
+    if (ClntObjMgrGetActivePlayerIfPresent()) GameUIEnterWorld();
   }
 }
 
 void GameUIUnloadUI() {
   GAMEUISTATE& state = GameUIState();
   if (!state.loaded) return;
-  if (GameUIWorld().activePlayer && GameUIWorld().activePlayer()) GameUILeaveWorld();
+  if (ClntObjMgrGetActivePlayerIfPresent()) GameUILeaveWorld();
   if (GameUIHubFuncs().setTarget) GameUIHubFuncs().setTarget(0, false);
   if (GameUIWorld().tradeSendCancel) GameUIWorld().tradeSendCancel();
   if (GameUIHubFuncs().writeSavedVariables) GameUIHubFuncs().writeSavedVariables();

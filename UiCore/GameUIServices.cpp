@@ -2,6 +2,7 @@
 
 #include "Base/Steps.h"
 #include "ClientServices/ClientServices.h"
+#include "ObjectMgrClient.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceObject.h"
 #include "Sound/SoundInterfaceVoice.h"
@@ -33,6 +34,10 @@ GAMEUISOUNDHOOKS s_sound = s_gameSound;
 void GameUIWorldSetHooks(const GAMEUIWORLDHOOKS* hooks) { s_world = hooks ? *hooks : GAMEUIWORLDHOOKS{}; }
 
 const GAMEUIWORLDHOOKS& GameUIWorld() { return s_world; }
+
+CGObject_C* GameUIObject(uint64_t guid) {
+  return guid && ClntObjMgrGetCurrent() ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
+}
 
 void GameUIStep(const char* name) { StepReport(name); }
 

@@ -4,7 +4,9 @@
 // as one table of functions. Every entry may be null: a missing entry answers
 // "nothing there" (no player, no object, no name, 0) and a missing action does
 // nothing. The program installs the entries it has providers for (ClientHooks);
-// tests install recording tables.
+// tests install recording tables. The objects themselves and the active player's
+// GUID the game UI asks the object mirror directly (GameUIObject,
+// ClntObjMgrGetActivePlayerIfPresent).
 //
 // The hub also reports every call into a module operation it has no code for
 // (the panels' life-cycle calls, camera and cursor steps) to the step observer
@@ -42,8 +44,6 @@ typedef void (*GAMEUIACCOUNTDATAPROC)(HOSFILE localFile, HOSFILE cacheFile, void
 
 struct GAMEUIWORLDHOOKS {
   // Objects.
-  uint64_t (*activePlayer)();                           // 0 when there is no active player object
-  CGObject_C* (*objectPtr)(uint64_t guid);              // the present object, or null
   uint32_t (*objectTypeMask)(uint64_t guid);            // OBJECT_FIELD_TYPE; 0 when absent
   uint32_t (*unitField)(uint64_t guid, uint32_t word);  // a word of a unit's unit block
   uint32_t (*inventorySlotCount)();                     // the active player's inventory slots
@@ -219,6 +219,9 @@ struct GAMEUIWORLDHOOKS {
 // Installs the table (copied); null restores the empty one.
 void GameUIWorldSetHooks(const GAMEUIWORLDHOOKS* hooks);
 const GAMEUIWORLDHOOKS& GameUIWorld();
+// The object mirror's object of a GUID (under its dereference rule); null for GUID 0
+// and while no object manager exists, as outside the world.
+CGObject_C* GameUIObject(uint64_t guid);
 // Reports a call into a module that is not built to the step observer.
 void GameUIStep(const char* name);
 

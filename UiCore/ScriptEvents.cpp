@@ -1,4 +1,5 @@
 #include "ScriptEvents.h"
+#include "ObjectMgrClient.h"
 
 #include <cstring>
 
@@ -28,17 +29,11 @@ uint64_t UnitGuid(uint64_t guid, uint32_t word) {
   return uint64_t(w.unitField(guid, word)) | (uint64_t(w.unitField(guid, word + 1)) << 32);
 }
 
-uint64_t ActivePlayer() { return GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0; }
-
 uint32_t TypeMask(uint64_t guid) {
   return guid && GameUIWorld().objectTypeMask ? GameUIWorld().objectTypeMask(guid) : 0;
 }
 
-CGObject_C* ObjectOf(uint64_t guid) {
-  return guid && GameUIWorld().objectPtr ? GameUIWorld().objectPtr(guid) : nullptr;
-}
-
-CGObject_C* UnitOf(uint64_t guid) { return (TypeMask(guid) & GAMEUI_TYPEMASK_UNIT) ? ObjectOf(guid) : nullptr; }
+CGObject_C* UnitOf(uint64_t guid) { return (TypeMask(guid) & GAMEUI_TYPEMASK_UNIT) ? GameUIObject(guid) : nullptr; }
 
 uint64_t PetGuid(uint64_t player) {
   if (!player) return 0;
@@ -81,7 +76,7 @@ void ForEachWatch(uint64_t guid, bool add) {
       apply(GAMEUI_BLOCK_PLAYER, kPlayerInvSlotHead + 8 * slot, 8, ScriptEventsOnInventorySlotChanged);
     if (add) ScriptEventsSignalUnitEvent(guid, EVENT_UNIT_INVENTORY_CHANGED);
   }
-  if (guid == ActivePlayer()) {
+  if (guid == ClntObjMgrGetActivePlayerIfPresent()) {
     apply(GAMEUI_BLOCK_PLAYER, kPlayerXP, 4, ScriptEventsOnPlayerXPChanged);
     apply(GAMEUI_BLOCK_PLAYER, kPlayerNextLevelXP, 4, ScriptEventsOnPlayerXPChanged);
     if (add) FrameScript_SignalEvent(EVENT_PLAYER_XP_UPDATE);
@@ -93,7 +88,7 @@ void ForEachWatch(uint64_t guid, bool add) {
 uint64_t GetGUIDFromName(const char* token) {
   if (!token || !*token) return 0;
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  uint64_t player = ActivePlayer();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!SStrCmpI(token, "player")) return player;
   if (!SStrCmpI(token, "pet")) return PetGuid(player);
   if (!SStrCmpI(token, "target")) return Selection(w.targetGuid);
@@ -110,24 +105,24 @@ uint64_t GetGUIDFromName(const char* token) {
 }
 
 CGObject_C* GetUnitFromName(const char* token) {
-  uint64_t player = ActivePlayer();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!player || !token || !*token) return nullptr;
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (!SStrCmpI(token, "player")) return ObjectOf(player);
+  if (!SStrCmpI(token, "player")) return GameUIObject(player);
   if (!SStrCmpI(token, "pet")) return UnitOf(PetGuid(player));
   if (!SStrCmpI(token, "target")) return UnitOf(Selection(w.targetGuid));
   if (!SStrCmpI(token, "npc")) return UnitOf(Selection(w.npcGuid));
   if (!SStrCmpI(token, "mouseover")) return UnitOf(Selection(w.mouseoverGuid));
   if (IsPartyToken(token)) {
     int32_t slot = PartySlot(token);
-    return slot < 0 ? nullptr : ObjectOf(PartyGuid(uint32_t(slot)));
+    return slot < 0 ? nullptr : GameUIObject(PartyGuid(uint32_t(slot)));
   }
   FrameScript_RaiseError("Unknown unit name: %s", token);
 }
 
 const char* const* ScriptEventsGetUnitTokens(uint64_t guid, uint32_t* count) {
   *count = 0;
-  uint64_t player = ActivePlayer();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!guid || !player) return nullptr;
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   uint32_t n = 0;
@@ -172,8 +167,8 @@ int32_t ScriptEventsOnUnitFieldChanged(uint64_t guid, uint32_t offset, const voi
 
 int32_t ScriptEventsOnInventorySlotChanged(uint64_t guid, uint32_t offset, const void* oldBytes) {
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (!ObjectOf(guid)) return 1;
-  if (guid == ActivePlayer()) {
+  if (!GameUIObject(guid)) return 1;
+  if (guid == ClntObjMgrGetActivePlayerIfPresent()) {
     uint32_t slot = (offset - kPlayerInvSlotHead) / 8;
     uint32_t slots = w.inventorySlotCount ? w.inventorySlotCount() : 0;
     uint64_t item = slot < slots && w.inventorySlotItem ? w.inventorySlotItem(slot) : 0;

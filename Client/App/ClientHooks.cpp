@@ -124,10 +124,7 @@ CGObject_C* Object(uint64_t guid) {
   return guid && ClntObjMgrGetCurrent() ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
 }
 
-uint64_t ActivePlayer() {
-  uint64_t guid = ClntObjMgrGetCurrent() ? ClntObjMgrGetActivePlayer() : 0;
-  return Object(guid) ? guid : 0;
-}
+uint64_t ActivePlayer() { return ClntObjMgrGetActivePlayerIfPresent(); }
 
 uint32_t TypeMask(uint64_t guid) {
   CGObject_C* object = Object(guid);
@@ -499,8 +496,6 @@ void InstallWorld(const PANELJOINS& joins) {
   SoundWorldSetHooks(&sound);
   ClientWorldInstallSoundHooks();
   GAMEUIWORLDHOOKS& ui = *joins.world;
-  ui.activePlayer = ActivePlayer;
-  ui.objectPtr = Object;
   ui.objectTypeMask = TypeMask;
   ui.unitField = UnitField;
   ui.sex = PlayerSex;

@@ -239,6 +239,11 @@ CGObject_C* ClntObjMgrFindObject(uint64_t guid) {
 
 uint64_t ClntObjMgrGetActivePlayer() { return s_curMgr ? s_curMgr->m_activePlayer : 0; }
 
+uint64_t ClntObjMgrGetActivePlayerIfPresent() {
+  uint64_t guid = ClntObjMgrGetActivePlayer();
+  return guid && ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) ? guid : 0;
+}
+
 static CGPlayer_C* AsPlayer(CGObject_C* object) {
   return object && object->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(object) : nullptr;
 }

@@ -75,6 +75,10 @@ void ClntObjMgrSetMovementGlobals(void* globals);
 CGObject_C* ClntObjMgrObjectPtr(uint64_t guid, const char* file, int32_t line);
 CGObject_C* ClntObjMgrFindObject(uint64_t guid);
 uint64_t ClntObjMgrGetActivePlayer();
+// The active player's GUID while its object is in the manager and may be looked up
+// (the dereference rule), else 0; 0 without a current manager. For code that runs
+// outside the world too.
+uint64_t ClntObjMgrGetActivePlayerIfPresent();
 // The active player's object, null while it is not in the manager; the checked form
 // looks it up under the dereference rule, as ClntObjMgrObjectPtr does.
 CGPlayer_C* ClntObjMgrGetActivePlayerObject();

@@ -239,8 +239,6 @@ protected:
     unit.spellVisualCastStop = [](uint64_t guid, uint32_t spell) { s_castStops.push_back({guid, spell}); };
     UnitClientSetHooks(&unit);
     GAMEUIWORLDHOOKS ui = {};
-    ui.activePlayer = ClntObjMgrGetActivePlayer;
-    ui.objectPtr = ClntObjMgrFindObject;
     ui.targetGuid = GameUIGetTarget;
     GameUIWorldSetHooks(&ui);
     m_world.SetUp();

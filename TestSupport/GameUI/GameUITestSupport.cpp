@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "Base/CDataStore.h"
 #include "Base/ScreenUnits.h"
@@ -18,6 +19,9 @@
 #include "FrameScriptEvents.h"
 #include "FriendList/FriendList.h"
 #include "GameUIServices.h"
+#include "Net/NetClient.h"
+#include "ObjectMgrClient.h"
+#include "ObjectTestUtil.h"
 #include "SFile.h"
 #include "ScriptEvents.h"
 #include "TestClientDB.h"
@@ -27,13 +31,24 @@ FakeWorld g_world;
 
 namespace {
 
+NetClient s_client;
+bool s_worldEntered = false;
+
+// The current manager's connection, entering the world when there is none.
+NetClient* World() {
+  if (!ClntObjMgrGetCurrent()) {
+    objtest::EnterWorld(&s_client);
+    ConsoleTestCaptureOutput();  // world entry took the console's lines
+    s_worldEntered = true;
+  }
+  return ClntObjMgrGetConnection();
+}
+
 FakeUnit* Unit(uint64_t guid) {
   auto it = g_world.objects.find(guid);
   return it == g_world.objects.end() ? nullptr : &it->second;
 }
 
-uint64_t ActivePlayer() { return g_world.activePlayer; }
-CGObject_C* ObjectPtr(uint64_t guid) { return Unit(guid) ? reinterpret_cast<CGObject_C*>(Unit(guid)) : nullptr; }
 uint32_t TypeMask(uint64_t guid) { return Unit(guid) ? Unit(guid)->typeMask : 0; }
 uint32_t UnitField(uint64_t guid, uint32_t word) {
   FakeUnit* u = Unit(guid);
@@ -99,8 +114,6 @@ void Resume() { Step("SoundInterfaceResumeUISounds"); }
 
 GAMEUIWORLDHOOKS WorldHooks() {
   GAMEUIWORLDHOOKS h = {};
-  h.activePlayer = ActivePlayer;
-  h.objectPtr = ObjectPtr;
   h.objectTypeMask = TypeMask;
   h.unitField = UnitField;
   h.inventorySlotCount = SlotCount;
@@ -174,6 +187,8 @@ void UiTest::SetUp() {
 }
 
 void UiTest::TearDown() {
+  if (s_worldEntered) objtest::LeaveWorld();
+  s_worldEntered = false;
   m_recorder.Stop();
   FrameScript_SetEventNames(nullptr, 0);
   FrameScript_Destroy();
@@ -220,6 +235,18 @@ void UiTest::WriteSettingsFile(const std::string& name, const std::string& text)
 
 std::string UiTest::ReadSettingsFile(const std::string& name) {
   return ConsoleTestReadFile(ConsoleTestPrefPath() + "/KTF/" + name);
+}
+
+void UiTestCreatePlayer(uint64_t guid, testupdate::Fields fields) {
+  objtest::DispatchUpdate(World(), {testupdate::Create(guid, 4, testupdate::Move(), std::move(fields), 0x1)});
+}
+
+void UiTestCreateObject(uint64_t guid, uint8_t typeId, testupdate::Fields fields) {
+  objtest::DispatchUpdate(World(), {testupdate::Create(guid, typeId, testupdate::Move(), std::move(fields))});
+}
+
+void UiTestRemoveObject(uint64_t guid) {
+  objtest::Dispatch(World(), testupdate::Message(170, testupdate::Bytes().u64(guid)));  // SMSG_DESTROY_OBJECT
 }
 
 uint32_t SentOpcode(size_t n) {

@@ -1,9 +1,10 @@
 // The game UI tests' fixture: an installation and settings folder of their own,
 // the console, a fresh interpreter with the game-event table and an event
-// recorder, and a recording world: the active player, units with update fields,
-// target, party, names and the account-data store are test values, and every
-// call into a module that is not built and every sent message is recorded. Field
-// watches go to the object manager's objects, which a test puts there itself.
+// recorder, and a recording world: update fields of units, target, party, names and
+// the account-data store are test values, and every call into a module that is not
+// built and every sent message is recorded. The objects themselves, the active
+// player among them, and the field watches are a real object manager's, which a
+// test fills itself (UiTestCreatePlayer, UiTestCreateObject).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "FrameScriptObject.h"
 #include "Os/OsFile.h"
 #include "TestConsole.h"
+#include "UpdateBuilder.h"
 
 struct FakeUnit {
   uint32_t typeMask = 0x8;  // a unit
@@ -24,7 +26,6 @@ struct FakeUnit {
 };
 
 struct FakeWorld {
-  uint64_t activePlayer = 0;
   std::map<uint64_t, FakeUnit> objects;
   uint64_t target = 0;
   uint64_t npc = 0;
@@ -69,6 +70,14 @@ protected:
 
   EventRecorder m_recorder;
 };
+
+// The objects of the object manager: the test's own when it entered the world
+// itself, else one the fixture enters on the first call and leaves at TearDown. The
+// active player is the player the server creates as the client's own; the server
+// destroys an object removed (the active player stays named, with no object).
+void UiTestCreatePlayer(uint64_t guid, testupdate::Fields fields = {});
+void UiTestCreateObject(uint64_t guid, uint8_t typeId, testupdate::Fields fields = {});
+void UiTestRemoveObject(uint64_t guid);
 
 // The message body (after the 32-bit opcode) of sent message n, and its opcode.
 uint32_t SentOpcode(size_t n);

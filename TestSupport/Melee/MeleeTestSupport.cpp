@@ -67,7 +67,6 @@ const UNITTIMERHOOKS kTimers = {
 };
 
 // The game UI's view of the object manager's objects.
-uint64_t ActivePlayer() { return ClntObjMgrGetActivePlayer(); }
 uint32_t TypeMask(uint64_t guid) {
   CGObject_C* object = ClntObjMgrFindObject(guid);
   return object ? object->GetTypeMask() : 0;
@@ -93,7 +92,6 @@ void MeleeWorld::SetUp() {
   UnitCombatSetHooks(&combatHooks);
   UnitTimerSetHooks(&kTimers);
   static GAMEUIWORLDHOOKS world = {};
-  world.activePlayer = ActivePlayer;
   world.objectTypeMask = TypeMask;
   world.unitField = UnitField;
   GameUIWorldSetHooks(&world);

@@ -14,8 +14,6 @@ void AimingWorld::SetUp(float height) {
   net.send = [](CDataStore*) { return int32_t(1); };
   GameUINetSetHooks(&net);
   GAMEUIWORLDHOOKS ui = {};
-  ui.activePlayer = ClntObjMgrGetActivePlayer;
-  ui.objectPtr = ClntObjMgrFindObject;
   GameUIWorldSetHooks(&ui);
   World::SetUp();
   testupdate::Move move;

@@ -26,11 +26,6 @@ bool ItemSounds(uint64_t guid, bool* wrapped, const ItemGroupSoundsRec** group) 
   return true;
 }
 
-uint64_t ActivePlayer() {
-  uint64_t guid = ClntObjMgrGetCurrent() ? ClntObjMgrGetActivePlayer() : 0;
-  return Object(guid) ? guid : 0;
-}
-
 // UNIT_FIELD_BYTES_0: race in the first byte, gender in the third.
 bool PlayerRaceSex(uint64_t guid, uint32_t* race, uint32_t* sex) {
   CGObject_C* object = Object(guid);
@@ -59,7 +54,7 @@ void PlayFootstep(int32_t footstepId, const NQuorrel::C3Vector& position, int32_
 void ClientObjectSoundHooks(SOUNDWORLDHOOKS* sound) {
   sound->objectTypeMask = TypeMask;
   sound->itemSounds = ItemSounds;
-  sound->activePlayer = ActivePlayer;
+  sound->activePlayer = ClntObjMgrGetActivePlayerIfPresent;
   sound->playerRaceSex = PlayerRaceSex;
   sound->sendVocalCategory = CGPlayer_C::SendVoiceMacro;
 }

@@ -300,9 +300,7 @@ CGObject_C* MirrorObject(uint64_t guid) {
 }  // namespace
 
 uint64_t ClientWorldActivePlayer() {
-  if (s_queries.activePlayer) return s_queries.activePlayer();
-  uint64_t guid = ClntObjMgrGetCurrent() ? ClntObjMgrGetActivePlayer() : 0;
-  return MirrorObject(guid) ? guid : 0;
+  return s_queries.activePlayer ? s_queries.activePlayer() : ClntObjMgrGetActivePlayerIfPresent();
 }
 
 uint64_t ClientWorldTarget() { return s_queries.target ? s_queries.target() : GameUIGetTarget(); }

@@ -17,6 +17,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
+#include "ObjectTestUtil.h"
 #include "ScriptEvents.h"
 #include "TestConsole.h"
 
@@ -30,7 +31,6 @@ std::vector<std::string>* s_names = nullptr;
 const char* NameOf(uint64_t guid) {
   return guid >= kFirstGuid && guid < kFirstGuid + kMembers ? (*s_names)[guid - kFirstGuid].c_str() : nullptr;
 }
-uint64_t Player() { return 1; }
 int32_t Send(CDataStore*) { return 1; }
 
 void Start() {
@@ -45,11 +45,14 @@ void Start() {
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   GAMEUIWORLDHOOKS world = {};
-  world.activePlayer = Player;
   world.nameOf = NameOf;
   GameUIWorldSetHooks(&world);
   const GAMEUINETHOOKS net = {Send, nullptr, nullptr};
   GameUINetSetHooks(&net);
+  // The active player is a real object manager's.
+  static NetClient s_client;
+  objtest::EnterWorld(&s_client);
+  objtest::DispatchUpdate(&s_client, {testupdate::Create(1, 4, testupdate::Move(), {}, 0x1)});
   ChatFrameInitialize();
   ChatFrameEnterWorld();
   ChatChannelAdd("Sample", 0);

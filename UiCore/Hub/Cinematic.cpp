@@ -15,6 +15,7 @@
 #include "LoadingScreen.h"
 #include "Model/Render/ModelRender.h"
 #include "Net/Opcodes.h"
+#include "ObjectMgrClient.h"
 #include "Os/W32/OsSound.h"
 #include "ScreenFade.h"
 #include "ScriptEventIds.h"
@@ -76,8 +77,6 @@ void Restore() {
   if (s_quiet.volumeSaved) OsSoundSetSoundVolume(s_quiet.volume);
   s_quiet = CINEMATICQUIET{};
 }
-
-bool ActivePlayer() { return GameUIWorld().activePlayer && GameUIWorld().activePlayer(); }
 
 float Bits(int32_t word) {
   float value;
@@ -165,7 +164,7 @@ void End(void* param) {
   GameUIShowInterface();
   FadeIn();
   const GAMEUIWORLDHOOKS& world = GameUIWorld();
-  uint64_t player = world.activePlayer ? world.activePlayer() : 0;
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (player && world.unitField && !(world.unitField(player, UNIT_FLAGS_WORD) & UNIT_FLAG_NO_CONTROL))
     ChatFrameUpdateZoneChannels();
 }
@@ -186,7 +185,7 @@ void CinematicStart(uint32_t sequenceId) {
   Quiet();
   GameUISetCinematicPending(true);
   GameUIHideInterface();
-  if (ActivePlayer()) StartScreenFade(CINEMATIC_FADE_SECONDS, OnFadedOut, nullptr);
+  if (ClntObjMgrGetActivePlayerIfPresent()) StartScreenFade(CINEMATIC_FADE_SECONDS, OnFadedOut, nullptr);
 }
 
 void CinematicPendingStart() {

@@ -10,6 +10,7 @@
 #include "GameUIHubFuncs.h"
 #include "GameUIMacroHooks.h"
 #include "GameUIServices.h"
+#include "ObjectMgrClient.h"
 #include "Os/OsInput.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
@@ -52,8 +53,6 @@ CONTENTS s_cursor;
 
 const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 
-uint64_t ActivePlayer() { return W().activePlayer ? W().activePlayer() : 0; }
-
 bool ObjectExists(uint64_t guid) { return guid && W().objectTypeMask && W().objectTypeMask(guid); }
 
 void PlaySound(const char* name) {
@@ -76,7 +75,7 @@ void ShowGrid(bool pet) {
 // Without control only a player flagged to keep its items may move them.
 bool ItemControl() {
   if (GameUIPlayerHasControl()) return true;
-  uint64_t player = ActivePlayer();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   return player && W().unitField && (W().unitField(player, kUnitFlags) & kUnitFlagItemsWithoutControl);
 }
 
@@ -115,7 +114,7 @@ void ClearLockOf(uint64_t item) {
 }  // namespace
 
 void CursorPickupItem(uint64_t item, uint64_t source, uint32_t slot, bool unlock, uint32_t count) {
-  if (!ActivePlayer() || !ItemControl()) return;
+  if (!ClntObjMgrGetActivePlayerIfPresent() || !ItemControl()) return;
   CursorClear(unlock);
   if (!item) return;
   s_cursor.item = item;
@@ -343,7 +342,8 @@ void CursorClear(bool unlock) {
 void CursorRequestDeleteItem() {
   uint64_t item = CursorGetItemGuid();
   const GAMEUIWORLDHOOKS& w = W();
-  if (!ObjectExists(item) || !w.itemOwner || w.itemOwner(item) != ActivePlayer() || !ActivePlayer()) return;
+  const uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
+  if (!ObjectExists(item) || !w.itemOwner || !player || w.itemOwner(item) != player) return;
   if (w.itemFlags && (w.itemFlags(item) & kItemFlagIndestructible)) {
     DisplayGameError(kErrorItemCantBeDestroyed);
     return;

@@ -3,6 +3,7 @@
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
 #include "ObjectCombat.h"
+#include "ObjectMgrClient.h"
 #include "ScriptEvents.h"
 
 namespace {
@@ -62,7 +63,7 @@ void GameUIFireUnitCombatWound(uint64_t guid, int32_t amount, int32_t school, ui
 
 void GameUIFireEnvironmentalDamage(uint32_t kind, int32_t amount) {
   if (kind >= kEnvironmentalKinds) return;
-  uint64_t player = GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0;
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   FireCombat(player, "WOUND", amount ? "" : "ABSORB", amount, kEnvironmentalSchools[kind]);
 }
 

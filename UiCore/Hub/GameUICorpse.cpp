@@ -7,6 +7,7 @@
 #include "GameUIServices.h"
 #include "MovementWorldHooks.h"
 #include "Net/Opcodes.h"
+#include "ObjectMgrClient.h"
 #include "ScriptEventIds.h"
 
 namespace {
@@ -23,8 +24,6 @@ struct CORPSE {
 };
 
 CORPSE s_corpse;
-
-uint64_t ActivePlayer() { return GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0; }
 
 // A deadline from now; 0 means "none", so a deadline landing on 0 is 1.
 uint32_t Deadline(uint32_t ms) {
@@ -44,7 +43,7 @@ void CorpseReset() {
   const float origin[3] = {};
   CorpseSetPosition(-1, origin);
   CorpseSetInRange(0);
-  if (MovementIsGhost(ActivePlayer())) {
+  if (MovementIsGhost(ClntObjMgrGetActivePlayerIfPresent())) {
     CDataStore msg;
     msg.Put32(uint32_t(MSG_CORPSE_QUERY));
     msg.Finalize();
@@ -57,7 +56,7 @@ void CorpseSetPosition(int32_t map, const float position[3]) {
   for (int i = 0; i < 3; ++i) s_corpse.position[i] = position[i];
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (!w.minimapSetCorpse) return;
-  bool here = ActivePlayer() && map >= 0 && uint32_t(map) == PlayerGetCurrentMapId();
+  bool here = ClntObjMgrGetActivePlayerIfPresent() && map >= 0 && uint32_t(map) == PlayerGetCurrentMapId();
   if (here)
     w.minimapSetCorpse(position[0], position[1]);
   else
@@ -82,7 +81,7 @@ void CorpseSetInRange(int32_t inRange) {
 
 void CorpseCheckRange() {
   int32_t inRange = 0;
-  uint64_t player = ActivePlayer();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   float at[3] = {};
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (s_corpse.map >= 0 && player && w.objectPosition && w.objectPosition(player, at)) {

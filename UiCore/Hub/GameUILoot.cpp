@@ -15,6 +15,7 @@
 #include "GameUITarget.h"
 #include "GameUITooltipHooks.h"
 #include "Net/Opcodes.h"
+#include "ObjectMgrClient.h"
 #include "SStr.h"
 #include "ScriptEventIds.h"
 #include "Tutorials.h"
@@ -47,8 +48,6 @@ struct PENDINGPUSH {
 PENDINGPUSH s_pendingPushes[MAX_PENDING_PUSHES];
 uint32_t s_nextPendingPush;
 
-uint64_t ActivePlayer() { return GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0; }
-
 uint32_t TypeMask(uint64_t guid) { return GameUIWorld().objectTypeMask ? GameUIWorld().objectTypeMask(guid) : 0; }
 
 int32_t ItemPushedCallback(uint32_t key, const uint64_t*, uintptr_t userArg, int32_t found) {
@@ -72,7 +71,7 @@ void WaitForItemRecord(const PENDINGPUSH& push) {
     g_itemCache.CancelCallback(s_pendingPushes[slot].itemId, ItemPushedCallback, slot);
   }
   s_pendingPushes[slot] = push;
-  uint64_t player = ActivePlayer();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   g_itemCache.GetRecord(push.itemId, &player, ItemPushedCallback, slot);
 }
 
@@ -150,7 +149,7 @@ void GameUIItemPushed(uint64_t receiver, uint32_t bagSlot, int32_t itemId, uint3
   const char* closing = quality > kQualityPlain ? "|r" : "";
   char name[256];
   ItemGetName(name, sizeof(name), itemId, suffixId);
-  if (receiver != ActivePlayer()) {
+  if (receiver != ClntObjMgrGetActivePlayerIfPresent()) {
     if (pushed || !show) return;
     const char* who = GameUIWorld().objectName ? GameUIWorld().objectName(receiver) : nullptr;
     AddLootLine("LOOT_ITEM", "SSIIIISS", who ? who : "", color, itemId, 0, suffixId, int32_t(count), name, closing);

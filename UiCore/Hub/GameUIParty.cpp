@@ -3,6 +3,7 @@
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameUIServices.h"
+#include "ObjectMgrClient.h"
 #include "ScriptEventIds.h"
 
 namespace {
@@ -146,6 +147,6 @@ void PartyFrameUpdateMember(uint64_t guid, bool present) {
 
 bool GameUIIsPartyMemberOrSelf(uint64_t guid) {
   if (!guid) return false;
-  uint64_t player = W().activePlayer ? W().activePlayer() : 0;
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   return guid == player || Slot(guid) >= 0;
 }

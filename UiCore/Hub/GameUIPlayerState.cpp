@@ -8,6 +8,7 @@
 #include "FrameScriptEvents.h"
 #include "GameUI.h"
 #include "GameUIServices.h"
+#include "ObjectMgrClient.h"
 #include "ScriptEvents.h"
 
 namespace {
@@ -29,7 +30,7 @@ const char* EnchantName(const SpellItemEnchantmentRec* rec) {
 
 void GameUIUpdatePlayerAliveState() {
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  uint64_t player = w.activePlayer ? w.activePlayer() : 0;
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!player) return;
   if (w.unitField && int32_t(w.unitField(player, kUnitHealth)) > 0) {
     FrameScript_SignalEvent(EVENT_PLAYER_ALIVE);

@@ -49,8 +49,6 @@ TARGETSTATE s_target;
 
 const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 
-uint64_t Player() { return W().activePlayer ? W().activePlayer() : 0; }
-
 bool Exists(uint64_t guid) { return W().objectTypeMask && W().objectTypeMask(guid) != 0; }
 
 bool IsUnit(uint64_t guid) { return W().objectTypeMask && (W().objectTypeMask(guid) & GAMEUI_TYPEMASK_UNIT); }
@@ -165,7 +163,7 @@ bool BuildList(uint64_t player, uint32_t now) {
 uint64_t GameUIGetTarget() { return s_target.current; }
 
 void GameUISetCameraTarget(uint64_t guid) {
-  if (!guid) guid = Player();
+  if (!guid) guid = ClntObjMgrGetActivePlayerIfPresent();
   // The camera follows an object only; without one (or without the world frame) it stays.
   if (!Exists(guid) || !GameUIWorldView().setCameraTarget) return;
   GameUIWorldView().setCameraTarget(guid);
@@ -197,7 +195,7 @@ void GameUIClearTargetIfGuid(uint64_t guid, bool send) {
   }
   if (IsUnit(current)) Watch(current, false);
   s_target.current = 0;
-  if (Player() && W().playerStopAttack) W().playerStopAttack();
+  if (ClntObjMgrGetActivePlayerIfPresent() && W().playerStopAttack) W().playerStopAttack();
   if (send) SendSelection(0);
   TargetChanged();
 }
@@ -212,7 +210,7 @@ void GameUISetTarget(uint64_t guid, bool keepCycle) {
   if (!keepCycle) s_target.listTime = 0;
   uint64_t old = s_target.current;
   if (guid == old) return;
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   bool carryAttack =
       player && W().playerIsAttacking && W().playerIsAttacking() && IsUnit(old) && Fightable(player, old);
   GameUIClearTargetIfGuid(old, false);
@@ -235,7 +233,7 @@ void GameUISetTarget(uint64_t guid, bool keepCycle) {
 }
 
 void GameUITargetNearestEnemy(bool reverse) {
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!player) return;
   uint32_t now = GameUITick();
   for (uint32_t attempt = 0; attempt < 2; ++attempt) {

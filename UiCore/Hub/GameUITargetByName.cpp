@@ -16,8 +16,6 @@ const uint32_t kErrInvalidFollowTarget = 285;
 
 const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 
-uint64_t Player() { return W().activePlayer ? W().activePlayer() : 0; }
-
 bool Position(uint64_t guid, float xyz[3]) { return W().objectPosition && W().objectPosition(guid, xyz); }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
@@ -82,7 +80,7 @@ uint64_t GameUIFindObjectByName(const char* text, uint32_t typeMask) {
   SEARCH s = {};
   s.text = text;
   s.mask = typeMask;
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   s.havePlayer = player && Position(player, s.player);
   ClntObjMgrEnumObjects(Visit, &s);
   return s.exact ? s.exact : s.best;
@@ -103,13 +101,14 @@ void GameUIAssistByName(const char* text) {
   if (!target) return;
   GameUISetTarget(target, false);
   const CVar* assist = CVar_Lookup("assistAttack");
-  if (assist && assist->m_intValue && Player() && W().playerStartAttack) W().playerStartAttack(target);
+  if (assist && assist->m_intValue && ClntObjMgrGetActivePlayerIfPresent() && W().playerStartAttack)
+    W().playerStartAttack(target);
 }
 
 void GameUIFollowByName(const char* text) {
   uint64_t unit = NamedUnit(text);
   if (!unit) return;
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!player) return DisplayGameError(kErrGenericNoTarget);
   bool isPlayer = W().objectTypeMask && (W().objectTypeMask(unit) & GAMEUI_TYPEMASK_PLAYER);
   if (!isPlayer || UnitGetReaction(unit, player) < REACTION_FRIENDLY) return DisplayGameError(kErrInvalidFollowTarget);

@@ -26,8 +26,6 @@ uint64_t s_mouseOver = 0;
 
 const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 
-uint64_t Player() { return W().activePlayer ? W().activePlayer() : 0; }
-
 uint32_t TypeMask(uint64_t guid) { return guid && W().objectTypeMask ? W().objectTypeMask(guid) : 0; }
 
 // A game object whose type asks for its tooltip at the cursor (its floating-tooltip property).
@@ -74,7 +72,7 @@ void OfferTrade(uint64_t player, uint64_t other, uint32_t contents) {
 }  // namespace
 
 int32_t GameUIClickObject(uint64_t guid) {
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!player || !TypeMask(guid)) return 0;
   uint32_t contents = Contents();
   bool offer = contents == GAMEUI_CURSOR_ITEM || contents == GAMEUI_CURSOR_MONEY;
@@ -84,7 +82,7 @@ int32_t GameUIClickObject(uint64_t guid) {
 }
 
 int32_t GameUIUseObject(uint64_t guid) {
-  if (!Player()) return 1;
+  if (!ClntObjMgrGetActivePlayerIfPresent()) return 1;
   if (!TypeMask(guid)) return 0;
   GameUISetTarget(guid, false);
   if (W().objectUse) W().objectUse(guid);
@@ -96,7 +94,7 @@ int32_t GameUIClickWorldObject(uint64_t guid, uint32_t button) {
 }
 
 int32_t GameUIWorldClick(uint64_t guid, uint32_t button) {
-  if (!guid || !Player()) return 0;
+  if (!guid || !ClntObjMgrGetActivePlayerIfPresent()) return 0;
   if (button == GAMEUI_BUTTON_LEFT) return GameUIClickObject(guid);
   if (button == GAMEUI_BUTTON_RIGHT) return GameUIUseObject(guid);
   return 0;
@@ -105,7 +103,7 @@ int32_t GameUIWorldClick(uint64_t guid, uint32_t button) {
 int32_t GameUIClickGround(const NQuorrel::C3Vector& point, uint32_t button) {
   bool left = button == GAMEUI_BUTTON_LEFT;
   if (!left) CursorClear();
-  if (!Player()) {
+  if (!ClntObjMgrGetActivePlayerIfPresent()) {
     GameUISetTarget(0, false);
     return 1;
   }
@@ -140,7 +138,7 @@ int32_t GameUIWorldMouseDown(const CMouseEvent& e) {
 }
 
 void GameUIUpdateMouseOver(uint64_t guid, uint64_t previous) {
-  if (!Player()) return;
+  if (!ClntObjMgrGetActivePlayerIfPresent()) return;
   if (!previous) previous = s_mouseOver;
   if (previous) {
     if (W().playerSetMouseOver) W().playerSetMouseOver(0);
@@ -155,7 +153,7 @@ void GameUIUpdateMouseOver(uint64_t guid, uint64_t previous) {
   if (mask == kTypeMaskUnit || mask == kTypeMaskPlayer) {
     if (W().playerSetMouseOver) W().playerSetMouseOver(guid);
     FrameScript_SignalEvent(EVENT_UPDATE_MOUSEOVER_UNIT);
-    int32_t reaction = UnitGetReaction(guid, Player());
+    int32_t reaction = UnitGetReaction(guid, ClntObjMgrGetActivePlayerIfPresent());
     PlaySound(reaction <= REACTION_HOSTILE   ? "GAMEHIGHLIGHTHOSTILEUNIT"
               : reaction <= REACTION_NEUTRAL ? "GAMEHIGHLIGHTNEUTRALUNIT"
                                              : "GAMEHIGHLIGHTFRIENDLYUNIT");

@@ -5,6 +5,7 @@
 #include "GameUI.h"
 #include "GameUICorpse.h"
 #include "GameUIServices.h"
+#include "ObjectMgrClient.h"
 #include "SMem.h"
 #include "SStr.h"
 #include "ScriptEventIds.h"
@@ -46,7 +47,7 @@ bool Update(char** slot, const char* text) {
 
 bool ZoneChannelsMayChange() {
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  uint64_t player = w.activePlayer ? w.activePlayer() : 0;
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!player) return false;
   if (w.unitField && (w.unitField(player, kUnitFlags) & kUnitFlagNoZoneChannels)) return false;
   if (GameUICinematicPending()) return false;

@@ -2,6 +2,7 @@
 
 #include "GameUIModules.h"
 #include "GameUIServices.h"
+#include "ObjectMgrClient.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ uint64_t NpcInteractionGetGuid() { return s_guid; }
 void NpcInteractionCheckDistance() {
   if (!s_guid || s_maxDistanceSq <= 0.0f) return;
   uint32_t mask = TypeMask(s_guid);
-  uint64_t player = W().activePlayer ? W().activePlayer() : 0;
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   bool disabled = W().objectIsDisabled && W().objectIsDisabled(s_guid);
   if (!mask || disabled || !player) return NpcInteractionEnd();
   // An item is carried: it never goes out of range.

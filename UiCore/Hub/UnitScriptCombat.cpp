@@ -3,6 +3,7 @@
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
+#include "ObjectMgrClient.h"
 #include "ScriptEvents.h"
 #include "UnitReaction.h"
 #include "UnitScriptInternal.h"
@@ -78,7 +79,7 @@ int AuraIcon(lua_State* L, const char* usage, uint32_t first, uint32_t count, bo
   uint64_t guid = GetGUIDFromName(token);
   if (!IsUnit(guid) || n < 1 || uint32_t(n) > count) return FrameScriptApi_PushNils(L, 1);
   if (buffs && !(UnitWord(guid, UNITWORD_FLAGS) & UNITFLAG_SCRIPT_BUFFS_SHOWN)) {
-    uint64_t player = ActivePlayer();
+    uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
     if (!player || !UnitCanAssist(player, guid)) return FrameScriptApi_PushNils(L, 1);
   }
   const SpellRec* spell = NthAura(guid, first, count, n);

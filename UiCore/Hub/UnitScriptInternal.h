@@ -165,7 +165,6 @@ int Number(lua_State* L, double value);
 
 // ---- Objects and their words
 const GAMEUIWORLDHOOKS& W();
-uint64_t ActivePlayer();
 uint32_t TypeMask(uint64_t guid);
 bool IsUnit(uint64_t guid);
 bool IsPlayer(uint64_t guid);

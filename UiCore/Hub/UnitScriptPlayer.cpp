@@ -2,6 +2,7 @@
 // points.
 #include "FrameScriptApi.h"
 #include "GameUI.h"
+#include "ObjectMgrClient.h"
 #include "UnitScriptInternal.h"
 
 using namespace unitscript;
@@ -11,10 +12,10 @@ namespace {
 #define CLASS_ROGUE 4u
 #define CLASS_DRUID 11u
 
-uint32_t Word(uint32_t word) { return PlayerWord(ActivePlayer(), word); }
+uint32_t Word(uint32_t word) { return PlayerWord(ClntObjMgrGetActivePlayerIfPresent(), word); }
 
 int Percent(lua_State* L, uint32_t word) {
-  uint64_t player = ActivePlayer();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   return Number(L, player ? PlayerFloat(player, word) : 0.0);
 }
 
@@ -37,7 +38,7 @@ int Script_GetBlockChance(lua_State* L) { return Percent(L, PLAYERWORD_BLOCK_PER
 int Script_GetParryChance(lua_State* L) { return Percent(L, PLAYERWORD_PARRY_PERCENTAGE); }
 
 int Script_HasFullControl(lua_State* L) {
-  uint64_t player = ActivePlayer();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!player) return FrameScriptApi_PushNils(L, 1);
   bool lost = (UnitWord(player, UNITWORD_FLAGS) & UNITFLAG_SCRIPT_NO_CONTROL) ||
               (W().unitControlLost && W().unitControlLost(player)) || int32_t(UnitWord(player, UNITWORD_HEALTH)) <= 0 ||
@@ -46,7 +47,7 @@ int Script_HasFullControl(lua_State* L) {
 }
 
 int Script_GetComboPoints(lua_State* L) {
-  uint64_t player = ActivePlayer();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   uint32_t cls = UnitByte(player, UNITWORD_BYTES_0, 1);
   if (!player || (cls != CLASS_ROGUE && cls != CLASS_DRUID)) return Number(L, 0);
   uint64_t comboTarget = uint64_t(Word(PLAYERWORD_COMBO_TARGET)) | (uint64_t(Word(PLAYERWORD_COMBO_TARGET + 1)) << 32);

@@ -28,7 +28,7 @@ int Script_SetPortraitTexture(lua_State* L) {
   uint64_t guid = GetGUIDFromName(token);
   if (!guid) return 0;
   uint32_t mask = TypeMask(guid);
-  CGObject_C* object = W().objectPtr ? W().objectPtr(guid) : nullptr;
+  CGObject_C* object = GameUIObject(guid);
   if ((mask & GAMEUI_TYPEMASK_UNIT) && object) {
     PortraitSetUnit(texture, static_cast<CGUnit_C*>(object));
   } else if (mask & GAMEUI_TYPEMASK_CORPSE) {

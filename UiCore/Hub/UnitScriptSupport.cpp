@@ -3,6 +3,7 @@
 #include "CurrentLocale.h"
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
+#include "ObjectMgrClient.h"
 #include "UnitScriptInternal.h"
 
 namespace unitscript {
@@ -36,15 +37,13 @@ int Number(lua_State* L, double value) {
 
 const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 
-uint64_t ActivePlayer() { return W().activePlayer ? W().activePlayer() : 0; }
-
 uint32_t TypeMask(uint64_t guid) { return guid && W().objectTypeMask ? W().objectTypeMask(guid) : 0; }
 
 bool IsUnit(uint64_t guid) { return TypeMask(guid) & GAMEUI_TYPEMASK_UNIT; }
 
 bool IsPlayer(uint64_t guid) { return TypeMask(guid) & GAMEUI_TYPEMASK_PLAYER; }
 
-bool IsActivePlayer(uint64_t guid) { return guid && guid == ActivePlayer(); }
+bool IsActivePlayer(uint64_t guid) { return guid && guid == ClntObjMgrGetActivePlayerIfPresent(); }
 
 uint32_t UnitWord(uint64_t guid, uint32_t word) { return guid && W().unitField ? W().unitField(guid, word) : 0; }
 
@@ -88,7 +87,7 @@ uint32_t PowerTypeGetDivisor(uint32_t powerType) {
 
 bool GetResistanceParts(uint32_t damageClass, int32_t* base, int32_t* total, int32_t* positive, int32_t* negative) {
   using namespace unitscript;
-  uint64_t player = ActivePlayer();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (damageClass > 6 || !player) return false;
   *total = int32_t(UnitWord(player, UNITWORD_RESISTANCES + damageClass));
   *positive = int32_t(PlayerWord(player, PLAYERWORD_RESISTANCEBUFFMODSPOSITIVE + damageClass));

@@ -1,6 +1,7 @@
 // Health, power, life and level: the unit object's words when it is in view, else
 // the party member's stored record.
 #include "FrameScriptApi.h"
+#include "ObjectMgrClient.h"
 #include "ScriptEvents.h"
 #include "UnitReaction.h"
 #include "UnitScriptInternal.h"
@@ -106,7 +107,7 @@ int Script_UnitLevel(lua_State* L) {
   UNITSOURCE s = Source(L, "Usage: UnitLevel(\"unit\")");
   if (s.unit) {
     int32_t level = Signed(UnitWord(s.guid, UNITWORD_LEVEL));
-    uint64_t player = ActivePlayer();
+    uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
     uint32_t lowering = player ? (PlayerWord(player, PLAYERWORD_BYTES_3) >> 8) & 0xFF : 0;
     if (lowering && UnitCanAttack(player, s.guid)) {
       // A twentieth of the byte's percentage of five levels, rounded half up.

@@ -1,4 +1,5 @@
 #include "ScriptActions.h"
+#include "ObjectMgrClient.h"
 
 #include "Base/CDataStore.h"
 #include "CurrentLocale.h"
@@ -38,9 +39,7 @@ int Text(lua_State* L, const char* text) {
   return 1;
 }
 
-uint64_t Player() { return GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0; }
-
-bool Present(uint64_t guid) { return guid && GameUIWorld().objectPtr && GameUIWorld().objectPtr(guid); }
+bool Present(uint64_t guid) { return GameUIObject(guid); }
 
 bool IsPlayer(uint64_t guid) {
   return guid && GameUIWorld().objectTypeMask && (GameUIWorld().objectTypeMask(guid) & GAMEUI_TYPEMASK_PLAYER);

@@ -25,7 +25,6 @@ int Number(lua_State* L, double value);
 int Text(lua_State* L, const char* text);
 
 // ---- Objects
-uint64_t Player();  // 0 without an active player
 bool Present(uint64_t guid);
 bool IsPlayer(uint64_t guid);
 // A word of an object's update fields by level and word within the level.

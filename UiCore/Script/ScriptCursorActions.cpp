@@ -12,6 +12,7 @@
 #include "GameUIScriptRows.h"
 #include "GameUIServices.h"
 #include "Loot/Loot.h"
+#include "ObjectMgrClient.h"
 #include "SStr.h"
 #include "ScriptActionHooks.h"
 #include "ScriptActions.h"
@@ -105,7 +106,7 @@ int Script_DropCursorMoney(lua_State*) {
 int Script_PickupPlayerMoney(lua_State* L) {
   if (!FrameScriptApi_IsNumber(L, 1)) ScriptUsageError(L, SCRIPTUSAGE_PICKUPPLAYERMONEY);
   uint32_t amount = FrameScriptApi_SaturateUInt(FrameScriptApi_ToNumber(L, 1));
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!amount || !player) return 0;
   if (LevelWord(player, SCRIPTACTION_LEVEL_PLAYER, SCRIPTACTION_PLAYERWORD_COINAGE) >= amount)
     CursorPickupMoney(amount);
@@ -118,7 +119,7 @@ int Script_EquipCursorItem(lua_State* L) {
   uint32_t sourceSlot = 0;
   CursorGetItem(&item, &source, &sourceSlot);
   item = CursorGetItemGuid();
-  if (!item || !Player()) return 0;
+  if (!item || !ClntObjMgrGetActivePlayerIfPresent()) return 0;
   const SCRIPTACTIONHOOKS& a = ScriptActions();
   if (slot == 255 || slot == -1) {
     if (a.autoEquipCursorItem) a.autoEquipCursorItem(true);
@@ -129,12 +130,13 @@ int Script_EquipCursorItem(lua_State* L) {
 }
 
 int Script_AutoEquipCursorItem(lua_State*) {
-  if (Player() && ScriptActions().autoEquipCursorItem) ScriptActions().autoEquipCursorItem(false);
+  if (ClntObjMgrGetActivePlayerIfPresent() && ScriptActions().autoEquipCursorItem)
+    ScriptActions().autoEquipCursorItem(false);
   return 0;
 }
 
 int Script_DeleteCursorItem(lua_State*) {
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   uint64_t item = 0, source = 0;
   uint32_t sourceSlot = 0;
   CursorGetItem(&item, &source, &sourceSlot);
@@ -158,7 +160,7 @@ int Script_DeleteCursorItem(lua_State*) {
 namespace {
 int ResolvePending(lua_State* L, SCRIPTUSAGE usage, bool accept) {
   int32_t index = Int(L, 1, usage);
-  if (index >= 0 && Player() && ScriptActions().resolvePendingEquip)
+  if (index >= 0 && ClntObjMgrGetActivePlayerIfPresent() && ScriptActions().resolvePendingEquip)
     ScriptActions().resolvePendingEquip(uint32_t(index), accept);
   return 0;
 }

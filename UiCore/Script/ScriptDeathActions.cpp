@@ -4,6 +4,7 @@
 #include "GameUICorpse.h"
 #include "GameUIScriptRows.h"
 #include "GameUIServices.h"
+#include "ObjectMgrClient.h"
 #include "ScriptActionHooks.h"
 #include "ScriptActions.h"
 
@@ -35,7 +36,7 @@ bool CarriesSoulstone() { return ScriptActions().hasSoulstone && ScriptActions()
 }  // namespace
 
 int Script_RepopMe(lua_State*) {
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!player) return 0;
   int32_t health = int32_t(LevelWord(player, SCRIPTACTION_LEVEL_UNIT, SCRIPTACTION_UNITWORD_HEALTH));
   if (health <= 0 && GameUIWorld().playerRepopRequest) GameUIWorld().playerRepopRequest();
@@ -51,13 +52,14 @@ int Script_ResurrectHasSickness(lua_State* L) {
 }
 
 int Script_HasSoulstone(lua_State* L) {
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   return Flag(L, player && !IsGhost(player) && CarriesSoulstone());
 }
 
 int Script_UseSoulstone(lua_State*) {
   // The player code cancels the current cast before it uses the stone.
-  if (Player() && CarriesSoulstone() && ScriptActions().useSoulstone) ScriptActions().useSoulstone();
+  if (ClntObjMgrGetActivePlayerIfPresent() && CarriesSoulstone() && ScriptActions().useSoulstone)
+    ScriptActions().useSoulstone();
   return 0;
 }
 
@@ -66,7 +68,7 @@ int Script_GetReleaseTimeRemaining(lua_State* L) { return Number(L, GameUIGetRel
 int Script_GetCorpseRecoveryDelay(lua_State* L) { return Number(L, GameUIGetCorpseRecoveryDelay() / 1000); }
 
 int Script_AcceptXPLoss(lua_State*) {
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!player || !IsGhost(player)) return 0;
   uint64_t healer = ScriptActions().spiritHealer ? ScriptActions().spiritHealer() : 0;
   float a[3] = {}, b[3] = {};

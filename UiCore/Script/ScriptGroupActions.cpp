@@ -8,6 +8,7 @@
 #include "GameErrors.h"
 #include "GameUIScriptRows.h"
 #include "GameUIServices.h"
+#include "ObjectMgrClient.h"
 #include "SStr.h"
 #include "ScriptActionHooks.h"
 #include "ScriptActions.h"
@@ -36,7 +37,7 @@ int64_t RollBound(const char* text) {
 
 int Script_InviteToParty(lua_State* L) {
   uint64_t guid = UnitGuid(L, 1, SCRIPTUSAGE_INVITETOPARTY);
-  if (!Player() || !guid || !Present(guid)) return 0;
+  if (!ClntObjMgrGetActivePlayerIfPresent() || !guid || !Present(guid)) return 0;
   TutorialFlagAndSend(kTutorialGroupInvite);
   SendString(CMSG_GROUP_INVITE, ObjectName(guid));
   return 0;
@@ -44,7 +45,7 @@ int Script_InviteToParty(lua_State* L) {
 
 int Script_InviteByName(lua_State* L) {
   const char* name = String(L, 1, SCRIPTUSAGE_INVITEBYNAME);
-  const char* own = ObjectName(Player());
+  const char* own = ObjectName(ClntObjMgrGetActivePlayerIfPresent());
   if (own && !SStrCmpI(own, name)) {
     DisplayGameError(kErrInviteSelf);
     return 0;
@@ -55,7 +56,7 @@ int Script_InviteByName(lua_State* L) {
 
 int Script_UninviteFromParty(lua_State* L) {
   uint64_t guid = UnitGuid(L, 1, SCRIPTUSAGE_UNINVITEFROMPARTY);
-  if (!Player() || !guid) return 0;
+  if (!ClntObjMgrGetActivePlayerIfPresent() || !guid) return 0;
   if (Present(guid))
     SendString(CMSG_GROUP_UNINVITE, ObjectName(guid));
   else
@@ -70,7 +71,7 @@ int Script_UninviteByName(lua_State* L) {
 
 int Script_PromoteToPartyLeader(lua_State* L) {
   uint64_t guid = UnitGuid(L, 1, SCRIPTUSAGE_PROMOTETOPARTYLEADER);
-  if (!Player() || !guid) return 0;
+  if (!ClntObjMgrGetActivePlayerIfPresent() || !guid) return 0;
   const char* name = Present(guid) ? ObjectName(guid) : nullptr;
   if (!name && GameUIWorld().nameOf) name = GameUIWorld().nameOf(guid);
   if (name) SendString(CMSG_GROUP_SET_LEADER, name);
@@ -83,18 +84,18 @@ int Script_PromoteByName(lua_State* L) {
 }
 
 int Script_AcceptGroup(lua_State*) {
-  if (Player()) Send(CMSG_GROUP_ACCEPT);
+  if (ClntObjMgrGetActivePlayerIfPresent()) Send(CMSG_GROUP_ACCEPT);
   return 0;
 }
 
 int Script_DeclineGroup(lua_State*) {
-  if (Player()) Send(CMSG_GROUP_DECLINE);
+  if (ClntObjMgrGetActivePlayerIfPresent()) Send(CMSG_GROUP_DECLINE);
   return 0;
 }
 
 int Script_InitiateTrade(lua_State* L) {
   uint64_t guid = UnitGuid(L, 1, SCRIPTUSAGE_INITIATETRADE);
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!guid || !player) return 0;
   if (GameUIWorld().isDeadOrGhost && GameUIWorld().isDeadOrGhost(player)) {
     DisplayGameError(kErrPlayerDead);
@@ -116,7 +117,7 @@ int Script_CancelTrade(lua_State*) {
 
 int Script_NotifyInspect(lua_State* L) {
   uint64_t guid = UnitGuid(L, 1, SCRIPTUSAGE_NOTIFYINSPECT);
-  if (Player() && guid) SendGuid(CMSG_INSPECT, guid);
+  if (ClntObjMgrGetActivePlayerIfPresent() && guid) SendGuid(CMSG_INSPECT, guid);
   return 0;
 }
 
@@ -142,12 +143,12 @@ int Script_RequestTimePlayed(lua_State*) {
 // ---- The guild
 
 int Script_AcceptGuild(lua_State*) {
-  if (Player()) Send(CMSG_GUILD_ACCEPT);
+  if (ClntObjMgrGetActivePlayerIfPresent()) Send(CMSG_GUILD_ACCEPT);
   return 0;
 }
 
 int Script_DeclineGuild(lua_State*) {
-  if (Player()) Send(CMSG_GUILD_DECLINE);
+  if (ClntObjMgrGetActivePlayerIfPresent()) Send(CMSG_GUILD_DECLINE);
   return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "Model/Render/ModelInstance.h"
 #include "ModelHooks.h"
 #include "ObjectClasses.h"
+#include "ObjectMgrClient.h"
 #include "SStr.h"
 #include "SavedVariables.h"
 #include "ScriptUsage.h"
@@ -81,9 +82,7 @@ int Script_ToggleCollisionDisplay(lua_State*) { return 0; }
 
 // The bounds display of the active player's model switches over.
 int Script_TogglePlayerBounds(lua_State*) {
-  const GAMEUIWORLDHOOKS& world = GameUIWorld();
-  uint64_t player = world.activePlayer ? world.activePlayer() : 0;
-  CGObject_C* object = player && world.objectPtr ? world.objectPtr(player) : nullptr;
+  CGObject_C* object = GameUIObject(ClntObjMgrGetActivePlayerIfPresent());
   HMODEL model = object ? object->GetModel() : nullptr;
   if (!model) return 0;
   (ModelIsShowingBounds(model) ? ModelHideBounds : ModelShowBounds)(model);

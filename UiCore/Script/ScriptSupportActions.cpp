@@ -7,6 +7,7 @@
 #include "GameErrors.h"
 #include "GameUIScriptRows.h"
 #include "GameUIServices.h"
+#include "ObjectMgrClient.h"
 #include "Portrait.h"
 #include "SStr.h"
 #include "ScriptActions.h"
@@ -24,7 +25,7 @@ const uint32_t kTicketTextSize = 512;
 // be sent (no active player, or an empty text).
 bool TicketArguments(lua_State* L, SCRIPTUSAGE usage, uint8_t* category, char text[kTicketTextSize]) {
   if (!FrameScriptApi_IsNumber(L, 1) || !FrameScriptApi_IsString(L, 2)) ScriptUsageError(L, usage);
-  if (!Player()) return false;
+  if (!ClntObjMgrGetActivePlayerIfPresent()) return false;
   *category = uint8_t(FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 1)) - 1);
   SStrCopy(text, FrameScriptApi_ToString(L, 2), kTicketTextSize);
   if (!*text) {
@@ -45,7 +46,7 @@ int Report(lua_State* L, uint32_t kind, const char* done, const char* failed) {
 }  // namespace
 
 int Script_GetGMTicket(lua_State*) {
-  if (Player()) Send(CMSG_GMTICKET_GETTICKET);
+  if (ClntObjMgrGetActivePlayerIfPresent()) Send(CMSG_GMTICKET_GETTICKET);
   return 0;
 }
 
@@ -54,7 +55,7 @@ int Script_NewGMTicket(lua_State* L) {
   char text[kTicketTextSize];
   if (!TicketArguments(L, SCRIPTUSAGE_NEWGMTICKET, &category, text)) return 0;
   float xyz[3] = {};
-  Position(Player(), xyz);
+  Position(ClntObjMgrGetActivePlayerIfPresent(), xyz);
   CDataStore msg;
   msg.Put32(uint32_t(CMSG_GMTICKET_CREATE)).Put8(category).PutFloat(xyz[0]).PutFloat(xyz[1]).PutFloat(xyz[2]);
   msg.PutString(text).PutString("Reserved for future use");
@@ -75,7 +76,7 @@ int Script_UpdateGMTicket(lua_State* L) {
 }
 
 int Script_DeleteGMTicket(lua_State*) {
-  if (Player()) Send(CMSG_GMTICKET_DELETETICKET);
+  if (ClntObjMgrGetActivePlayerIfPresent()) Send(CMSG_GMTICKET_DELETETICKET);
   return 0;
 }
 

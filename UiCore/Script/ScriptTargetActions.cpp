@@ -7,6 +7,7 @@
 #include "GameUIScriptRows.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
+#include "ObjectMgrClient.h"
 #include "ScriptActionHooks.h"
 #include "ScriptActions.h"
 #include "UnitReaction.h"
@@ -57,14 +58,15 @@ int Script_FollowByName(lua_State* L) {
 
 int Script_AttackTarget(lua_State*) {
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (Player() && w.playerAttackTarget) w.playerAttackTarget();
+  if (ClntObjMgrGetActivePlayerIfPresent() && w.playerAttackTarget) w.playerAttackTarget();
   return 0;
 }
 
 int Script_TargetUnit(lua_State* L) {
   uint64_t guid = UnitGuid(L, 1, SCRIPTUSAGE_TARGETUNIT);
   if (!guid) return 0;
-  if (Present(guid) || guid == Player() || GameUIIsPartyMemberOrSelf(guid)) GameUISetTarget(guid, false);
+  if (Present(guid) || guid == ClntObjMgrGetActivePlayerIfPresent() || GameUIIsPartyMemberOrSelf(guid))
+    GameUISetTarget(guid, false);
   return 0;
 }
 
@@ -100,13 +102,14 @@ int Script_AssistUnit(lua_State* L) {
   if (!target) return 0;
   GameUISetTarget(target, false);
   const CVar* assist = CVar_Lookup("assistAttack");
-  if (assist && assist->m_intValue && Player() && w.playerStartAttack) w.playerStartAttack(target);
+  if (assist && assist->m_intValue && ClntObjMgrGetActivePlayerIfPresent() && w.playerStartAttack)
+    w.playerStartAttack(target);
   return 0;
 }
 
 int Script_FollowUnit(lua_State* L) {
   uint64_t unit = UnitGuid(L, 1, SCRIPTUSAGE_FOLLOWUNIT);
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!player || !Present(unit)) {
     DisplayGameError(kErrGenericNoTarget);
     return 0;
@@ -123,7 +126,7 @@ int Script_FollowUnit(lua_State* L) {
 int Script_CheckInteractDistance(lua_State* L) {
   uint64_t unit = UnitGuid(L, 1, SCRIPTUSAGE_CHECKINTERACTDISTANCE);
   int32_t index = Int(L, 2, SCRIPTUSAGE_CHECKINTERACTDISTANCE);
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   float a[3] = {}, b[3] = {};
   if (index < 1 || index > 4 || !player || !Present(unit) || !Position(unit, a) || !Position(player, b))
     return Flag(L, false);
@@ -132,13 +135,14 @@ int Script_CheckInteractDistance(lua_State* L) {
 }
 
 int Script_ToggleSheath(lua_State*) {
-  if (Player() && ScriptActions().toggleSheath) ScriptActions().toggleSheath();
+  if (ClntObjMgrGetActivePlayerIfPresent() && ScriptActions().toggleSheath) ScriptActions().toggleSheath();
   return 0;
 }
 
 int Script_SitOrStand(lua_State*) {
   const SCRIPTACTIONHOOKS& a = ScriptActions();
-  if (Player() && a.standState && a.setStandState) a.setStandState(a.standState() == 0 ? 1 : 0);
+  if (ClntObjMgrGetActivePlayerIfPresent() && a.standState && a.setStandState)
+    a.setStandState(a.standState() == 0 ? 1 : 0);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "GameUIScriptRows.h"
 #include "GameUIServices.h"
 #include "GameUIZone.h"
+#include "ObjectMgrClient.h"
 #include "SStr.h"
 #include "ScriptActionHooks.h"
 #include "ScriptActions.h"
@@ -35,7 +36,7 @@ int Script_GetMinimapZoneText(lua_State* L) { return Text(L, GameUIGetMinimapZon
 int Script_GetZonePVPInfo(lua_State* L) {
   const SCRIPTACTIONHOOKS& a = ScriptActions();
   const AreaTableRec* area = g_areaTableDB.GetRecord(GameUIGetZoneId());
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!a.worldLoaded || !a.worldLoaded() || !area || !player) return FrameScriptApi_PushNils(L, 2);
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   const FactionTemplateRec* faction =
@@ -62,7 +63,7 @@ int Script_EnablePVP(lua_State*) {
 }
 
 int Script_GetRestState(lua_State* L) {
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   const ExhaustionRec* rest = player ? g_exhaustionDB.GetRecord(int32_t(RestState(player))) : nullptr;
   if (!rest) return FrameScriptApi_PushNils(L, 3);
   FrameScriptApi_PushNumber(L, rest->m_ID);
@@ -72,7 +73,7 @@ int Script_GetRestState(lua_State* L) {
 }
 
 int Script_GetXPExhaustion(lua_State* L) {
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   const ExhaustionRec* rested = g_exhaustionDB.GetRecord(int32_t(kRestStateRested));
   if (!player || !rested || RestState(player) != kRestStateRested) return FrameScriptApi_PushNils(L, 1);
   uint32_t experience = LevelWord(player, SCRIPTACTION_LEVEL_PLAYER, SCRIPTACTION_PLAYERWORD_REST_STATE_EXPERIENCE);
@@ -82,7 +83,7 @@ int Script_GetXPExhaustion(lua_State* L) {
 int Script_GetTimeToWellRested(lua_State* L) { return FrameScriptApi_PushNils(L, 1); }
 
 int Script_GetDamageBonusStat(lua_State* L) {
-  uint64_t player = Player();
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   uint32_t cls = (LevelWord(player, SCRIPTACTION_LEVEL_UNIT, SCRIPTACTION_UNITWORD_BYTES_0) >> 8) & 0xFF;
   const ChrClassesRec* record = player ? g_chrClassesDB.GetRecord(int32_t(cls)) : nullptr;
   return Number(L, record ? record->m_col2 + 1 : 0);
@@ -91,7 +92,8 @@ int Script_GetDamageBonusStat(lua_State* L) {
 int Script_GetCurrentPosition(lua_State* L) {
   float xyz[3] = {};
   char text[256] = "";
-  if (Position(Player(), xyz)) SStrPrintf(text, sizeof(text), "%.2f, %.2f, %.2f", xyz[0], xyz[1], xyz[2]);
+  if (Position(ClntObjMgrGetActivePlayerIfPresent(), xyz))
+    SStrPrintf(text, sizeof(text), "%.2f, %.2f, %.2f", xyz[0], xyz[1], xyz[2]);
   return Text(L, text);
 }
 

@@ -25,7 +25,7 @@ protected:
       ASSERT_TRUE(g_languageWordsDB.LoadFrom(&file));
     }
     if (!g_emotesTextDB.IsLoaded()) LoadEmotes();
-    g_world.activePlayer = 0x10;
+    UiTestCreatePlayer(0x10);
     g_world.names[0x10] = "Me";
     ChatFrameInitialize();
     ChatFrameLeaveWorld();
@@ -206,6 +206,7 @@ TEST_F(ChatTest, SpeechPlaysItsChatAnimation) {
   ChatFrameEnterWorld();
   g_world.names[0x20] = "Ann";
   g_world.objects[0x20];
+  UiTestCreateObject(0x20, 3);
   Run("LAUGH_WORD1 = 'haha' LAUGH_WORD2 = 'lol'");
   auto say = [](uint8_t type, const char* text) {
     CDataStore msg;

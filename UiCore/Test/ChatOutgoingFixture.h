@@ -70,8 +70,8 @@ protected:
          {{{0, "10"}, {11, "Vale"}}, {{0, "11"}, {4, "8"}, {11, "Town"}}, {{0, "12"}, {2, "10"}, {11, "Hollow"}}});
     Load(g_languagesDB, {{{0, "1"}, {1, "Orcish"}}, {{0, "8"}, {1, "Dwarvish"}}, {{0, "7"}, {1, "Common"}}});
     Load(g_emotesTextDB, {{{0, "4"}, {1, "wave"}}, {{0, "5"}, {1, "bow"}}, {{0, "6"}, {1, "WAVE"}}});
-    g_world.activePlayer = kPlayer;
     g_world.objects[kPlayer] = FakeUnit{};
+    UiTestCreatePlayer(kPlayer);
     g_world.names[kPlayer] = "Me";
     Zone() = HubZone{"Vale", kVale, 0};
     GAMEUIHUBFUNCS hub = GameUIHubFuncs();

@@ -192,7 +192,7 @@ TEST_F(ChatSendTest, DrunkSpeechSlursTheExpandedText) {
 }
 
 TEST_F(ChatSendTest, WithoutThePlayerNothingHappens) {
-  g_world.objects.clear();
+  UiTestRemoveObject(kPlayer);
   Run("SendChatMessage('hi') n = GetNumLaguages() l = GetDefaultLanguage() DoEmote('wave')");
   EXPECT_EQ(Chat(), "");
   EXPECT_EQ(Global("n") + Global("l") + s_calls, "nilnil");

@@ -296,7 +296,7 @@ TEST_F(ChatWindowsTest, TheChatLogWritesLinesWhileOn) {
 }
 
 TEST_F(ChatWindowsTest, TheLogTagsALanguageThatIsNotThePlayersOwn) {
-  g_world.activePlayer = 0x10;
+  UiTestCreatePlayer(0x10);
   g_world.names[0x10] = "Me";
   ASSERT_TRUE(Run("CHAT_SAY_GET = '%s: '"));
   Run("ChatFrameLog(1)");

@@ -49,7 +49,7 @@ TEST(GameErrorTable, Holds372RowsWithTheirRoutesAndSounds) {
 }
 
 TEST_F(GameErrorsTest, EntriesRouteTheirTextsAndSounds) {
-  g_world.activePlayer = 0x10;
+  UiTestCreatePlayer(0x10);
   DisplayGameError(0);
   EXPECT_EQ(Events(), "UI_ERROR_MESSAGE:Bags full.;");
   EXPECT_EQ(g_world.sounds, std::vector<std::string>{"voice0/1"});

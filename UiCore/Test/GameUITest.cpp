@@ -163,7 +163,7 @@ TEST_F(GameUITest, TheModulesRunAroundTheInterfaceAsItsScriptsNeed) {
   // Entering: the panels follow the scripts' entering event, once, then a dead
   // player's repop request.
   g_world.steps.clear();
-  g_world.activePlayer = 0x10;
+  UiTestCreatePlayer(0x10);
   g_world.objects[0x10].fields[14] = 0;
   GameUIEnterWorld();
   const size_t entered = Phase("EnterWorld").size();
@@ -187,7 +187,7 @@ TEST_F(GameUITest, TheModulesRunAroundTheInterfaceAsItsScriptsNeed) {
   for (const ModuleSeen& m : Phase("LeaveWorld"))
     EXPECT_EQ(m.events, "VARIABLES_LOADED;PLAYER_ENTERING_WORLD;") << m.name;
   // Shutting down: the frames are gone before their modules end.
-  g_world.activePlayer = 0;
+  UiTestRemoveObject(0x10);
   g_world.steps.clear();
   GameUIShutdown();
   EXPECT_FALSE(GameUIIsLoaded());
@@ -207,7 +207,7 @@ TEST_F(GameUITest, TheInputControlFollowsEntryAndControl) {
   view.inputControlClearActiveMover = [] { s_calls.push_back("clear"); };
   GameUIWorldViewSetHooks(&view);
   GameUIInitialize();
-  g_world.activePlayer = 0x10;
+  UiTestCreatePlayer(0x10);
   g_world.objects[0x10].fields[14] = 100;
   GameUIEnterWorld();
   GameUISetPlayerHasControl(0);
@@ -219,7 +219,7 @@ TEST_F(GameUITest, TheInputControlFollowsEntryAndControl) {
 
 TEST_F(GameUITest, AReloadRunsOnTheNextIdleAndEntersTheWorldAgain) {
   GameUIInitialize();
-  g_world.activePlayer = 0x10;
+  UiTestCreatePlayer(0x10);
   g_world.objects[0x10].fields[14] = 100;
   GameUIEnterWorld();
   Run("seen = ''");

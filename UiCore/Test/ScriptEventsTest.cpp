@@ -52,13 +52,13 @@ TEST_F(ScriptEventsTest, EveryNamedIdTheGameFiresCarriesItsName) {
 }
 
 TEST_F(ScriptEventsTest, TokensResolveWithoutCase) {
-  g_world.activePlayer = kPlayer;
   g_world.objects[kPlayer].typeMask = 0x19;
   g_world.objects[kPlayer].fields[2] = 0x30;  // summon
   g_world.party[1] = kOther;
   g_world.target = 0x99;  // not in view
   g_world.mouseover = 0x40;
   g_world.objects[0x40].typeMask = 0x1;  // not a unit
+  UiTestCreatePlayer(kPlayer);
   EXPECT_EQ(GetGUIDFromName("PLAYER"), kPlayer);
   EXPECT_EQ(GetGUIDFromName("Pet"), 0x30u);
   EXPECT_EQ(GetGUIDFromName("PARTY2"), kOther);
@@ -90,7 +90,7 @@ TEST_F(ScriptEventsTest, AnUnknownTokenIsAScriptError) {
 }
 
 TEST_F(ScriptEventsTest, AUnitEventFiresOncePerToken) {
-  g_world.activePlayer = kPlayer;
+  UiTestCreatePlayer(kPlayer);
   g_world.objects[kPlayer];
   g_world.target = kPlayer;
   g_world.mouseover = kPlayer;
@@ -105,7 +105,6 @@ TEST_F(ScriptEventsTest, TheFirstWatchFiresEveryNamedUnitEventOnce) {
   NetClient client;
   objtest::EnterWorld(&client);
   objtest::DispatchUpdate(&client, {testupdate::Create(kPlayer, 4, testupdate::Move(), {}, 0x1)});
-  g_world.activePlayer = kPlayer;
   g_world.objects[kPlayer].typeMask = 0x19;
   ScriptEventsWatchUnit(kPlayer);
   std::string events = Events();
@@ -148,11 +147,12 @@ TEST_F(ScriptEventsTest, TheFirstWatchFiresEveryNamedUnitEventOnce) {
 }
 
 TEST_F(ScriptEventsTest, APartyMembersEquipmentChangeTouchesNoLock) {
-  g_world.activePlayer = kPlayer;
   g_world.objects[kPlayer].typeMask = 0x19;
   g_world.objects[kOther].typeMask = 0x19;
   g_world.party[2] = kOther;
   g_world.inventory[0] = 0x500;
+  UiTestCreatePlayer(kPlayer);
+  UiTestCreateObject(kOther, 4);
   ScriptEventsOnInventorySlotChanged(kOther, 48, nullptr);
   EXPECT_EQ(Events(), "UNIT_INVENTORY_CHANGED:party3;");
   EXPECT_TRUE(g_world.clearedLocks.empty());

@@ -63,7 +63,6 @@ void Row(dbtest::KdbcWriter& w, uint32_t id, size_t textColumn, const char* text
 }
 
 int32_t Dropped(CDataStore*) { return 1; }
-uint64_t ActivePlayer() { return ClntObjMgrGetActivePlayer(); }
 
 struct World {
   NetClient client;
@@ -81,7 +80,6 @@ struct World {
     Row(schools, 2, 3, "Fire");
     Load(&g_resistancesDB, schools);
     static GAMEUIWORLDHOOKS world = {};
-    world.activePlayer = ActivePlayer;
     GameUIWorldSetHooks(&world);
     static const GAMEUINETHOOKS net = {Dropped, [](NETMESSAGE, MESSAGE_HANDLER, void*) {}, [](NETMESSAGE) {}};
     GameUINetSetHooks(&net);

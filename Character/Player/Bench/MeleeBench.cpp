@@ -37,7 +37,6 @@ const uint32_t kMessages = 400;
 
 const char kStrings[] = "COMBATHITOTHEROTHER = '%s hits %s for %d.' ";
 
-uint64_t ActivePlayer() { return ClntObjMgrGetActivePlayer(); }
 int32_t Dropped(CDataStore*) { return 1; }
 
 struct World {
@@ -50,7 +49,6 @@ struct World {
     FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
     FrameScript_ExecuteText(kStrings, "strings");
     static GAMEUIWORLDHOOKS world = {};
-    world.activePlayer = ActivePlayer;
     GameUIWorldSetHooks(&world);
     static const GAMEUINETHOOKS net = {Dropped, [](NETMESSAGE, MESSAGE_HANDLER, void*) {}, [](NETMESSAGE) {}};
     GameUINetSetHooks(&net);

@@ -119,7 +119,6 @@ UNITOVERLAYHOOKS Overlays() {
 }
 
 // The game UI's view of the object manager's objects (the unit tokens).
-uint64_t ActivePlayer() { return ClntObjMgrGetActivePlayer(); }
 uint32_t TypeMask(uint64_t guid) {
   CGObject_C* object = ClntObjMgrFindObject(guid);
   return object ? object->GetTypeMask() : 0;
@@ -148,7 +147,6 @@ protected:
     static const UNITOVERLAYHOOKS overlays = Overlays();
     UnitOverlaySetHooks(&overlays);
     static GAMEUIWORLDHOOKS world = {};
-    world.activePlayer = ActivePlayer;
     world.objectTypeMask = TypeMask;
     world.unitField = UnitField;
     world.targetGuid = GameUIGetTarget;

@@ -60,7 +60,6 @@ protected:
     view.cameraTarget = [] { return s_camera; };
     GameUIWorldViewSetHooks(&view);
     GAMEUIWORLDHOOKS world = {};
-    world.activePlayer = ClntObjMgrGetActivePlayer;
     world.objectTypeMask = [](uint64_t guid) {
       CGObject_C* object = ClntObjMgrFindObject(guid);
       return object ? object->GetTypeMask() : 0u;

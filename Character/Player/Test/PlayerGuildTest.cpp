@@ -108,7 +108,6 @@ protected:
     net.send = [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
     NetClientSetHooks(&net);
     GAMEUIWORLDHOOKS ui = {};
-    ui.activePlayer = [] { return ClntObjMgrFindObject(kPlayer) ? kPlayer : 0; };
     GameUIWorldSetHooks(&ui);
     s_sent.clear();
   }

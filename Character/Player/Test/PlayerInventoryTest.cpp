@@ -97,7 +97,6 @@ protected:
     NetClientSetHooks(&net);
     // The cursor takes items while the player has any unit flag set.
     GAMEUIWORLDHOOKS ui = {};
-    ui.activePlayer = [] { return ClntObjMgrFindObject(kPlayer) ? kPlayer : 0; };
     ui.unitField = [](uint64_t, uint32_t) { return 0xFFFFFFFFu; };
     GameUIWorldSetHooks(&ui);
     CursorContentsReset();

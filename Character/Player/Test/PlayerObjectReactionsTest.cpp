@@ -40,7 +40,6 @@ protected:
     m_events.Start(kRecord);
     PlayerObjectReset();
     GAMEUIWORLDHOOKS world = {};
-    world.activePlayer = ClntObjMgrGetActivePlayer;
     GameUIWorldSetHooks(&world);
     objtest::DispatchUpdate(&m_client, {testupdate::Create(kPlayer, 4, testupdate::Move(), {}, 0x1)});
     m_events.Take();

@@ -207,7 +207,6 @@ protected:
     PlayerClientInitialize();
     FriendListInitialize();
     GAMEUIWORLDHOOKS ui = {};
-    ui.activePlayer = [] { return ClntObjMgrFindObject(kPlayer) ? kPlayer : 0; };
     ui.partyMemberGuid = PartyGetMemberGuid;
     ui.nameOf = [](uint64_t guid) -> const char* {
       const NameCache* name = g_nameCache.GetRecord(guid, nullptr, nullptr, 0);

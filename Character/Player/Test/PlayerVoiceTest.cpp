@@ -85,7 +85,6 @@ protected:
     };
     SoundWorldSetHooks(&world);
     GAMEUIWORLDHOOKS ui = {};
-    ui.activePlayer = [] { return kPlayer; };
     GameUIWorldSetHooks(&ui);
     NETCLIENTHOOKS net = {};
     net.send = [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };

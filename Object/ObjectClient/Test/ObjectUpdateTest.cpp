@@ -144,6 +144,23 @@ TEST_F(ObjectUpdateTest, OnlyTheActivePlayersCreationEntersTheWorld) {
   EXPECT_FALSE(ClientServices_IsInWorld());
 }
 
+// The interface's active player: its GUID only while its object is there to be
+// looked up, and nothing at all without a manager.
+TEST_F(ObjectUpdateTest, ThePresentActivePlayerNeedsItsObject) {
+  EXPECT_EQ(ClntObjMgrGetActivePlayerIfPresent(), 0u);
+  Update({Create(kPlayer, 4, At(1, 2), {}, 0x1)});
+  EXPECT_EQ(ClntObjMgrGetActivePlayerIfPresent(), kPlayer);
+  CClientObjectManager* mgr = ClntObjMgrGetCurrent();
+  ClntObjMgrSetCurrent(nullptr);
+  EXPECT_EQ(ClntObjMgrGetActivePlayerIfPresent(), 0u);
+  ClntObjMgrSetCurrent(mgr);
+  // Destroyed, the manager still names it, but it is not present.
+  objtest::Dispatch(&m_client, Message(170, Bytes().u64(kPlayer)));
+  EXPECT_EQ(ClntObjMgrGetActivePlayer(), kPlayer);
+  EXPECT_EQ(ClntObjMgrGetActivePlayerIfPresent(), 0u);
+  EXPECT_TRUE(NewLogLines().empty());
+}
+
 TEST_F(ObjectUpdateTest, HandlersRunOnceAfterTheMessageWhenBytesChanged) {
   ClntObjMgrAddTypeFieldHandler(3, 14 * 4, 4, Handler, const_cast<char*>("health"), 0);
   ClntObjMgrAddTypeFieldHandler(0, 4 * 4, 4, Handler, const_cast<char*>("scale"), 0);

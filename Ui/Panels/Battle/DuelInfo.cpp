@@ -48,8 +48,7 @@ void OnRequested(CDataStore* msg) {
   msg->Get64(arbiter).Get64(challenger);
   if (Cut(msg, "SMSG_DUEL_REQUESTED")) return;
   s_arbiter = arbiter;
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  uint64_t self = w.activePlayer ? w.activePlayer() : 0;
+  uint64_t self = ClntObjMgrGetActivePlayerIfPresent();
   if (challenger && challenger == self) {
     DisplayGameError(kErrDuelRequested);
     Send(CMSG_DUEL_ACCEPTED);

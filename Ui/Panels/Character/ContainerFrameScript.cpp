@@ -52,7 +52,7 @@ bool SlotArgs(lua_State* L, const char* usage, CONTAINERSLOT* slot) {
 bool MayMoveItems() {
   if (GameUIPlayerHasControl() || GameUIInWorld()) return true;
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  uint64_t player = w.activePlayer ? w.activePlayer() : 0;
+  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   return player && w.unitField && (w.unitField(player, kUnitFlags) & kUnitFlagItemsWithoutControl);
 }
 

@@ -35,8 +35,6 @@ struct MERCHANTWINDOW {
 
 MERCHANTWINDOW s_merchant = {};
 
-uint64_t ActivePlayer() { return GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0; }
-
 int32_t RecordArrived(uint32_t, const uint64_t*, uintptr_t, int32_t) {
   if (s_merchant.pending) --s_merchant.pending;
   if (!s_merchant.pending && s_merchant.vendor) FrameScript_SignalEvent(EVENT_MERCHANT_UPDATE);
@@ -107,7 +105,7 @@ int Script_GetMerchantItemMaxStack(lua_State* L) {
 
 int Script_BuyMerchantItem(lua_State* L) {
   if (!FrameScriptApi_IsNumber(L, 1)) FrameScriptApi_Error(L, "Usage: BuyMerchantItem(index)");
-  if (!ActivePlayer()) return 0;
+  if (!ClntObjMgrGetActivePlayerIfPresent()) return 0;
   CursorClear(true);
   uint32_t count = 1;
   if (FrameScriptApi_IsNumber(L, 2)) {
@@ -130,7 +128,7 @@ int Script_GetMerchantItemLink(lua_State* L) {
 // The cursor's item is sold; else the good goes onto the cursor, or off it again.
 int Script_PickupMerchantItem(lua_State* L) {
   const PLAYERVENDORROW* row = RowOf(L, "Usage: PickupMerchantItem(index)");
-  if (!ActivePlayer()) return 0;
+  if (!ClntObjMgrGetActivePlayerIfPresent()) return 0;
   if (uint64_t item = CursorGetItemGuid()) {
     CGPlayer_C::SellItem(s_merchant.vendor, item, uint8_t(CursorGetItemCount()));
     CursorClear(true);

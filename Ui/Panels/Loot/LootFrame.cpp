@@ -15,6 +15,7 @@
 #include "GameUITooltipHooks.h"
 #include "Loot.h"
 #include "ObjectClasses.h"
+#include "ObjectMgrClient.h"
 #include "PlayerLoot.h"
 #include "Portrait.h"
 #include "SStr.h"
@@ -63,8 +64,6 @@ LOOTENTRY* EntryOfSlot(uint32_t index) {
 }
 
 bool IsMoneySlot(uint32_t index) { return s_loot.guid && HasMoneySlot() && index == 0; }
-
-uint64_t ActivePlayer() { return GameUIWorld().activePlayer ? GameUIWorld().activePlayer() : 0; }
 
 bool LootObjectExists() { return GameUIWorld().objectTypeMask && GameUIWorld().objectTypeMask(s_loot.guid) != 0; }
 
@@ -127,7 +126,7 @@ uint32_t SlotArgument(lua_State* L, const char* usage) {
 int Script_SetLootPortrait(lua_State* L) {
   CSimpleTexture* texture = FrameScript_GetThis<CSimpleTexture>(L);
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  CGObject_C* object = s_loot.guid && w.objectPtr ? w.objectPtr(s_loot.guid) : nullptr;
+  CGObject_C* object = GameUIObject(s_loot.guid);
   if (object && w.objectTypeMask && (w.objectTypeMask(s_loot.guid) & GAMEUI_TYPEMASK_UNIT)) {
     PortraitSetUnit(texture, static_cast<CGUnit_C*>(object));
     FrameScriptApi_PushNumber(L, 1);
@@ -331,7 +330,7 @@ int32_t LootFrameGetSlotSuffix(uint32_t index) {
 }
 
 void LootFrameClickSlot(uint32_t index) {
-  if (!s_loot.guid || !ActivePlayer()) return;
+  if (!s_loot.guid || !ClntObjMgrGetActivePlayerIfPresent()) return;
   if (IsMoneySlot(index)) {
     if (s_loot.money <= 0) return;
     if (GameUISound().playUISound) GameUISound().playUISound("LOOTWINDOWCOINSOUND");

@@ -241,8 +241,7 @@ std::vector<TableCase> Tables() {
             offsetof(SPELLPLAYERHOOKS, petGuid)})},
       {"GAMEUIWORLDHOOKS", Entries(GameUIWorld()),
        Expected<GAMEUIWORLDHOOKS>(
-           {offsetof(GAMEUIWORLDHOOKS, activePlayer), offsetof(GAMEUIWORLDHOOKS, objectPtr),
-            offsetof(GAMEUIWORLDHOOKS, objectTypeMask), offsetof(GAMEUIWORLDHOOKS, unitField),
+           {offsetof(GAMEUIWORLDHOOKS, objectTypeMask), offsetof(GAMEUIWORLDHOOKS, unitField),
             offsetof(GAMEUIWORLDHOOKS, sex), offsetof(GAMEUIWORLDHOOKS, knownLanguageSkill),
             offsetof(GAMEUIWORLDHOOKS, nameOf), offsetof(GAMEUIWORLDHOOKS, nameGender),
             offsetof(GAMEUIWORLDHOOKS, accountDataLoad), offsetof(GAMEUIWORLDHOOKS, accountDataSave),
@@ -379,7 +378,7 @@ TEST_F(ClientHooks, EveryProvidersEntryIsSetAndRemovedAgain) {
 TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
   // Before the world: no mirror, so no player and no object.
   NQuorrel::C3Vector position;
-  EXPECT_EQ(GameUIWorld().activePlayer(), 0u);
+  EXPECT_EQ(ClntObjMgrGetActivePlayerIfPresent(), 0u);
   EXPECT_EQ(ClientWorldActivePlayer(), 0u);
   EXPECT_FALSE(SoundWorldHooks().objectPosition(1, &position));
   EXPECT_FALSE(OsSoundHooks().objectPosition(1, 0, &position, 0));
@@ -389,15 +388,15 @@ TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
   ASSERT_TRUE(ClientEnterWorld(1, kPlace));
   ASSERT_NE(ClntObjMgrGetCurrent(), nullptr);
   // In it: the game UI reaches a mirror with no player yet.
-  EXPECT_EQ(GameUIWorld().activePlayer(), 0u);
-  EXPECT_EQ(GameUIWorld().objectPtr(0x7), nullptr);
+  EXPECT_EQ(ClntObjMgrGetActivePlayerIfPresent(), 0u);
+  EXPECT_EQ(GameUIObject(0x7), nullptr);
   float place[3];
   float facing = 0.0f;
   EXPECT_FALSE(ClientWorldObjectPlace(0x7, place, &facing));
   ClientLeaveWorld(true, true, false);
   // After it the tables stay, and answer "nothing there" again.
   EXPECT_EQ(ClntObjMgrGetCurrent(), nullptr);
-  EXPECT_EQ(GameUIWorld().activePlayer(), 0u);
+  EXPECT_EQ(ClntObjMgrGetActivePlayerIfPresent(), 0u);
 }
 
 TEST_F(ClientHooks, AUnitsWindowIsItsModulesWindow) {

@@ -15,6 +15,7 @@
 #include "FrameScriptObject.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
+#include "ObjectTestUtil.h"
 #include "ScriptEvents.h"
 #include "TestConsole.h"
 
@@ -25,7 +26,6 @@ namespace {
 const uint64_t kPlayer = 0x1;
 const uint64_t kUnits[2] = {0x10, 0x11};
 
-uint64_t ActivePlayer() { return kPlayer; }
 uint32_t TypeMask(uint64_t guid) { return guid == kPlayer ? 0x19 : guid == kUnits[0] || guid == kUnits[1] ? 0x9 : 0; }
 uint32_t UnitField(uint64_t guid, uint32_t word) { return word == 14 || word == 20 ? 100 : 0; }
 uint64_t Target() { return GameUIGetTarget(); }
@@ -43,6 +43,7 @@ struct WORLD {
 };
 
 WORLD* s_world = nullptr;
+NetClient s_client;
 
 void Start(bool heard) {
   // The settings and installation folders the interpreter's file access needs.
@@ -52,13 +53,15 @@ void Start(bool heard) {
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   GAMEUIWORLDHOOKS world = {};
-  world.activePlayer = ActivePlayer;
   world.objectTypeMask = TypeMask;
   world.unitField = UnitField;
   world.targetGuid = Target;
   GameUIWorldSetHooks(&world);
   const GAMEUINETHOOKS net = {Send, nullptr, nullptr};
   GameUINetSetHooks(&net);
+  // The active player is a real object manager's.
+  objtest::EnterWorld(&s_client);
+  objtest::DispatchUpdate(&s_client, {testupdate::Create(kPlayer, 4, testupdate::Move(), {}, 0x1)});
   s_world = new WORLD;
   for (uint32_t id = 0; id < NUM_SCRIPT_EVENTS; ++id) {
     const char* name = g_scriptEventNames[id];
@@ -88,6 +91,7 @@ void Stop() {
   delete s_world;
   s_world = nullptr;
   GameUITargetReset();
+  objtest::LeaveWorld();
   GameUINetSetHooks(nullptr);
   GameUIWorldSetHooks(nullptr);
   FrameScript_SetEventNames(nullptr, 0);

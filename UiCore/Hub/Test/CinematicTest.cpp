@@ -49,7 +49,7 @@ protected:
     ASSERT_TRUE(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
     s_tick = 1000;
     GameUISetTickProbe([] { return s_tick; });
-    g_world.activePlayer = 0x1;
+    UiTestCreatePlayer(0x1);
     g_world.objects[0x1].typeMask = 0x19;
   }
   void TearDown() override {
@@ -101,11 +101,11 @@ TEST_F(CinematicTest, SequencesWithoutACameraEndInOrder) {
 }
 
 TEST_F(CinematicTest, WithoutAPlayerTheFadeWaitsForWorldEntry) {
-  g_world.activePlayer = 0;
+  UiTestRemoveObject(0x1);
   CinematicStart(1);
   EXPECT_TRUE(CinematicIsPending());
   EXPECT_FALSE(ScreenFadeIsActive());
-  g_world.activePlayer = 0x1;
+  UiTestCreatePlayer(0x1);
   CinematicPendingStart();
   EXPECT_TRUE(ScreenFadeIsActive());
   FinishFade();

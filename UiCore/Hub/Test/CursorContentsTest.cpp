@@ -20,7 +20,7 @@ class CursorContentsTest : public HubTest {
 protected:
   void SetUp() override {
     HubTest::SetUp();
-    g_world.activePlayer = kPlayer;
+    UiTestCreatePlayer(kPlayer);
     AddObject(kPlayer, 0x19);
     AddObject(kSword, 0x3);
     GameUISetPlayerHasControl(1);

@@ -17,6 +17,7 @@
 #include "HubMessagesTestSupport.h"
 #include "Net/Opcodes.h"
 #include "ObjectCombat.h"
+#include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "PlayerWords.h"
 #include "Tutorials.h"
@@ -57,7 +58,7 @@ protected:
     HubTest::SetUp();
     s_tick = 5000;
     GameUISetTickProbe([] { return s_tick; });
-    g_world.activePlayer = kPlayer;
+    UiTestCreatePlayer(kPlayer);
     AddObject(kPlayer, 0x19);
     g_world.objects[kPlayer].fields[kHealth] = 100;
     g_items.positions[kPlayer] = {0, 0, 0};
@@ -178,14 +179,11 @@ TEST_F(GameUIMessagesTest, ExactlyFortyUnitsFromTheCorpseIsInRange) {
   EXPECT_EQ(Events(), "CORPSE_IN_RANGE;");
   // World entry forgets it; a ghost asks the server where it lies, a living player
   // does not. The ghost flag is the object manager's player's own.
-  objtest::InitLogs();
-  NetClient client;
-  objtest::EnterWorld(&client);
-  objtest::DispatchUpdate(&client, {testupdate::Create(kPlayer, 4, testupdate::Move(), {}, 0x1)});
   for (uint32_t bytes2 : {0u, PLAYERBYTES2_GHOST}) {
     SCOPED_TRACE(bytes2);
     g_world.sent.clear();
-    objtest::DispatchUpdate(&client, {testupdate::Values(kPlayer, {{kPlayerWords + PLAYER_BYTES_2, bytes2}})});
+    objtest::DispatchUpdate(ClntObjMgrGetConnection(),
+                            {testupdate::Values(kPlayer, {{kPlayerWords + PLAYER_BYTES_2, bytes2}})});
     CorpseSetInRange(1);
     Events();
     CorpseReset();
@@ -195,7 +193,6 @@ TEST_F(GameUIMessagesTest, ExactlyFortyUnitsFromTheCorpseIsInRange) {
     EXPECT_EQ(SentOpcode(0), uint32_t(MSG_CORPSE_QUERY));
     EXPECT_TRUE(SentBody(0).empty());
   }
-  objtest::LeaveWorld();
 }
 
 TEST_F(GameUIMessagesTest, ZoneChangesFireOnlyForNewTexts) {

@@ -82,7 +82,6 @@ protected:
     hooks.playerStopAttack = [] { s_calls.push_back("stop"); };
     hooks.playerAttackTarget = [] { s_calls.push_back("AttackTarget"); };
     GameUIWorldSetHooks(&hooks);
-    g_world.activePlayer = kPlayer;
     Put(kPlayer, 0x19);
     g_world.objects[kPlayer].fields[kHealth] = 100;
     s_positions[kPlayer] = {0, 0, 0};
@@ -248,7 +247,7 @@ TEST_F(GameUITargetTest, NearestEnemyNeedsAPlayerAndACandidate) {
   g_world.objects[kPlayer].fields[129] = 1234;  // mounted
   GameUITargetNearestEnemy(false);
   EXPECT_EQ(GameUIGetTarget(), 0u);
-  g_world.activePlayer = 0;
+  UiTestRemoveObject(kPlayer);
   g_world.objects[kPlayer].fields[129] = 0;
   GameUITargetNearestEnemy(false);
   EXPECT_EQ(GameUIGetTarget(), 0u);

@@ -76,7 +76,6 @@ protected:
     hooks.playerInitiateTrade = [](uint64_t guid) { Call("trade " + std::to_string(guid)); };
     hooks.mouseoverGuid = GameUIGetMouseOver;
     GameUIWorldSetHooks(&hooks);
-    g_world.activePlayer = kPlayer;
     g_world.objects[kPlayer].typeMask = 0x19;
     g_world.objects[kPlayer].fields[kHealth] = 100;
     for (uint64_t unit : {kBoar, kFriend}) {
@@ -304,7 +303,7 @@ TEST_F(GameUIWorldClickTest, HoveringMovesTheHighlightWithTheReactionsSound) {
   GameUIUpdateMouseOver(0, 0);
   EXPECT_EQ(GameUIGetMouseOver(), 0u);
   // Without an active player nothing is kept.
-  g_world.activePlayer = 0;
+  UiTestRemoveObject(kPlayer);
   GameUIUpdateMouseOver(kBoar, 0);
   EXPECT_EQ(GameUIGetMouseOver(), 0u);
 }

@@ -71,7 +71,7 @@ protected:
                                      }};
     GameUISetModule(GAMEUIMODULE_GOSSIP, &gossip);
     GameUISetModule(GAMEUIMODULE_QUESTS, &quest);
-    g_world.activePlayer = kPlayer;
+    UiTestCreatePlayer(kPlayer);
     g_world.objects[kPlayer].typeMask = 0x19;
     s_positions[kPlayer] = {0, 0, 0};
     for (uint64_t npc : {kVendor, kTrainer}) {
@@ -149,7 +149,10 @@ TEST_F(NpcPartyTest, TheInteractionEndsOutOfRangeOrWithoutItsObject) {
   for (const auto& c : cases) {
     s_positions[c.guid] = c.at;
     s_disabled[c.guid] = c.disabled;
-    g_world.activePlayer = c.player;
+    if (c.player)
+      UiTestCreatePlayer(c.player);
+    else
+      UiTestRemoveObject(kPlayer);
     NpcInteractionSet(c.guid, c.maxSq);
     NpcInteractionCheckDistance();
     EXPECT_EQ(NpcInteractionGetGuid(), c.stays ? c.guid : 0u) << c.name;

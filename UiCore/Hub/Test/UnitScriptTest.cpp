@@ -112,6 +112,13 @@ void LoadTables() {
   ClientDBCheckDamageClasses(g_resistancesDB);
 }
 
+// The tables load before any test of the program: the other tests' object world
+// keeps a race table it finds loaded, and the races here have names.
+struct UnitTablesFirst : testing::Environment {
+  void SetUp() override { LoadTables(); }
+};
+testing::Environment* const s_tablesFirst = testing::AddGlobalTestEnvironment(new UnitTablesFirst);
+
 // ---- The unit code's answers.
 
 struct UnitFacts {
@@ -250,7 +257,6 @@ protected:
   }
 
   void World() {
-    g_world.activePlayer = kPlayer;
     auto& player = g_world.objects[kPlayer];
     player.typeMask = 0x19;
     // Human rogue, female, energy.
@@ -584,7 +590,7 @@ TEST_F(UnitScriptTest, FlagsAndStatesChangeTheAnswers) {
   GameUISetPlayerHasControl(1);
   s_facts.controlLost = true;
   EXPECT_EQ(Value("HasFullControl()", "nil"), "nil");
-  g_world.activePlayer = 0;
+  UiTestRemoveObject(kPlayer);
   EXPECT_EQ(Value("GetMoney(), IsInGuild(), HasFullControl(), GetDodgeChance()", "0,nil,nil,0"), "0,nil,nil,0");
 }
 

@@ -67,7 +67,6 @@ protected:
     units.reputationGetStanding = [](uint32_t) { return s_standing; };
     UnitClientSetHooks(&units);
     GAMEUIWORLDHOOKS ui = {};
-    ui.activePlayer = [] { return ClntObjMgrFindObject(kPlayer) ? kPlayer : 0; };
     ui.objectTypeMask = TypeMask;
     GameUIWorldSetHooks(&ui);
     s_standing = UnitTestStandingForReaction(3);

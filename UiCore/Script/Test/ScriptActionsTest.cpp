@@ -145,12 +145,14 @@ protected:
     for (uint64_t guid : {kPlayer, kBob}) ASSERT_TRUE(ClntObjMgrFindObject(guid));
     g_currentLocale = 0;
     s_facts = Facts{};
-    g_world.activePlayer = kPlayer;
     g_world.objects[kPlayer].typeMask = 0x19;
     g_world.objects[kBoar];
     g_world.objects[kBob].typeMask = 0x19;
     g_world.objects[kHealer];
     g_world.objects[kItem].typeMask = 0x3;
+    UiTestCreateObject(kBoar, 3);
+    UiTestCreateObject(kHealer, 3);
+    UiTestCreateObject(kItem, 1);
     s_facts.names = {{kPlayer, "Kel"}, {kBob, "Bob"}, {kBoar, "Boar"}};
     s_facts.positions[kPlayer] = {0, 0, 0};
     GAMEUIWORLDHOOKS w = GameUIWorld();
@@ -350,6 +352,7 @@ TEST_F(ScriptActionsTest, PartyInvitesNameTheUnitAndRefuseSelf) {
   EXPECT_NE(sent.find(std::to_string(CMSG_GROUP_UNINVITE) + ":" + Str("Bob") + ";"), std::string::npos) << sent;
   // Out of view: the uninvite names the GUID.
   g_world.objects.erase(kBob);
+  UiTestRemoveObject(kBob);
   ASSERT_TRUE(Run("UninviteFromParty('target') PromoteToPartyLeader('target')"));
   EXPECT_EQ(Sent(), std::to_string(CMSG_GROUP_UNINVITE_GUID) + ":2000000000000000;");
 }
@@ -370,6 +373,7 @@ TEST_F(ScriptActionsTest, CheckInteractDistanceComparesBelowTheThreshold) {
         << c.x << " " << c.index;
   }
   g_world.objects.erase(kBoar);
+  UiTestRemoveObject(kBoar);
   EXPECT_EQ(Answer("CheckInteractDistance('target', 4)"), "nil");
 }
 
@@ -547,7 +551,7 @@ TEST_F(ScriptActionsTest, ZoneRestAndFacts) {
   EXPECT_EQ(Answer("GetDamageBonusStat()"), "2");
   s_facts.positions[kPlayer] = {1.5f, -2.25f, 3.0f};
   EXPECT_EQ(Answer("GetCurrentPosition()"), "1.50, -2.25, 3.00");
-  g_world.activePlayer = 0;
+  UiTestRemoveObject(kPlayer);
   EXPECT_EQ(Answer("GetCurrentPosition()"), "");
   EXPECT_EQ(Answer("GetDamageBonusStat()"), "0");
   Events();

@@ -89,7 +89,6 @@ void CharacterTest::SetUp() {
   // Unit tokens name the object manager's objects; the player has control.
   static GAMEUIWORLDHOOKS world;
   world = GameUIWorld();
-  world.objectPtr = [](uint64_t guid) { return ClntObjMgrFindObject(guid); };
   world.setItemLock = [](uint64_t guid) { LockItem(guid, true); };
   world.clearItemLock = [](uint64_t guid) { LockItem(guid, false); };
   GameUIWorldSetHooks(&world);

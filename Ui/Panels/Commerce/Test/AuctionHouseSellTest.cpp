@@ -48,7 +48,6 @@ protected:
     LoadAuctionHouses();
     // The cursor moves items only for a present player in control.
     GAMEUIWORLDHOOKS world = GameUIWorld();
-    world.activePlayer = [] { return ClntObjMgrGetActivePlayer(); };
     GameUIWorldSetHooks(&world);
     GameUISetPlayerHasControl(1);
     AddItemRecord(9001, "Apple", 2, 5, 25);
