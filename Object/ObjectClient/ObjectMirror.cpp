@@ -134,9 +134,9 @@ void FreeList(CMirrorWordList& list) {
   }
 }
 
-uint32_t MirrorByte(const CGObject_C* object, uint32_t dataOffset) {
-  int32_t slot = MirrorSlot(object->m_typeID, object->m_activePlayer, dataOffset / 4);
-  return uint32_t(slot) * 4 + dataOffset % 4;
+// A range's old copy in the mirror block, from the slots of the object's class.
+uint32_t MirrorByte(const int16_t* slots, uint32_t dataOffset) {
+  return uint32_t(slots[dataOffset / 4]) * 4 + dataOffset % 4;
 }
 
 }  // namespace
@@ -247,32 +247,54 @@ uint32_t MirrorNextHandlerWord(const CGObject_C* object, uint32_t word) {
   return words;
 }
 
-void MirrorSentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint32_t maskWords,
-                            uint64_t out[MIRROR_BIT_WORDS]) {
+uint32_t MirrorHandlerWords(const CGObject_C* object, uint64_t out[MIRROR_BIT_WORDS]) {
+  const uint64_t* typeBits = s_classBits[object->m_typeID];
+  const uint64_t* own = object->m_fieldHandlers ? object->m_fieldHandlers->m_bits : nullptr;
+  uint32_t n = (object->m_fieldWords + 63) / 64;
+  for (uint32_t i = 0; i < n; ++i) out[i] = typeBits[i] | (own ? own[i] : 0);
+  return n;
+}
+
+uint32_t MirrorSentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint32_t maskWords,
+                                uint64_t out[MIRROR_BIT_WORDS]) {
   const uint64_t* typeBits = s_classBits[object->m_typeID];
   const uint64_t* own = object->m_fieldHandlers ? object->m_fieldHandlers->m_bits : nullptr;
   const uint8_t* levels = ObjectLevelTable(object->m_typeID);
   uint32_t words = object->m_fieldWords;
-  // Callers pass the whole mask; a block mostly sends one or two words of it, and the
-  // words past its last sent one can reach nothing.
+  // A block mostly sends one or two words of its mask, and the words past its last
+  // sent one can reach nothing: only the bit words up to it are worked out.
   while (maskWords && !mask[maskWords - 1]) --maskWords;
+  if (maskWords > 2 * MIRROR_BIT_WORDS) maskWords = 2 * MIRROR_BIT_WORDS;
+  const uint32_t reachWords = (maskWords + 1) / 2;
   uint32_t sentLimit = maskWords * 32 < words ? maskWords * 32 : words;
   // The words from which a range of the widest span reaches a sent word: the
   // candidates, each then checked against its own span.
-  uint64_t reach[MIRROR_BIT_WORDS] = {};
-  for (uint32_t w = 0; w < maskWords && w < 2 * MIRROR_BIT_WORDS; ++w)
-    reach[w >> 1] |= uint64_t(mask[w]) << (32 * (w & 1));
-  // Shifting down moves bits lower only: past the sent mask's last word all stays 0.
-  const uint32_t reachWords = ((maskWords < 2 * MIRROR_BIT_WORDS ? maskWords : 2 * MIRROR_BIT_WORDS) + 1) / 2;
+  uint64_t reach[MIRROR_BIT_WORDS];
+  for (uint32_t i = 0; i < reachWords; ++i) {
+    uint64_t high = 2 * i + 1 < maskWords ? mask[2 * i + 1] : 0;
+    reach[i] = mask[2 * i] | (high << 32);
+  }
   uint32_t widest = s_classSpans[object->m_typeID];
   if (own && object->m_fieldHandlers->m_span > widest) widest = object->m_fieldHandlers->m_span;
+  if (widest <= 1) {
+    // Every range lies in its own word: the sent words below the object's end that
+    // have a handler.
+    for (uint32_t i = 0; i < reachWords; ++i) {
+      uint64_t below = sentLimit >= (i + 1) * 64 ? ~uint64_t(0)
+                       : sentLimit > i * 64      ? (uint64_t(1) << (sentLimit - i * 64)) - 1
+                                                 : 0;
+      out[i] = (typeBits[i] | (own ? own[i] : 0)) & reach[i] & below;
+    }
+    return reachWords;
+  }
+  // Shifting down moves bits lower only: past the sent mask's last word all stays 0.
   for (uint32_t covered = 1; covered < widest; covered <<= 1) {
     uint64_t shifted[MIRROR_BIT_WORDS];
     ShiftDown(reach, covered, reachWords, shifted);
     for (uint32_t i = 0; i < reachWords; ++i) reach[i] |= shifted[i];
   }
-  for (uint32_t i = 0; i < MIRROR_BIT_WORDS; ++i) out[i] = 0;
   for (uint32_t i = 0; i < reachWords; ++i) {
+    out[i] = 0;
     uint64_t ownBits = own ? own[i] : 0;
     for (uint64_t bits = (typeBits[i] | ownBits) & reach[i]; bits; bits &= bits - 1) {
       uint32_t bit = uint32_t(__builtin_ctzll(bits));
@@ -296,6 +318,7 @@ void MirrorSentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint
       }
     }
   }
+  return reachWords;
 }
 
 uint32_t MirrorNextWord(const uint64_t bits[MIRROR_BIT_WORDS], uint32_t word, uint32_t words) {
@@ -311,26 +334,37 @@ uint32_t MirrorNextWord(const uint64_t bits[MIRROR_BIT_WORDS], uint32_t word, ui
   return words;
 }
 
-void MirrorTakeOldCopies(CGObject_C* object, uint32_t word) {
+void MirrorTakeOldCopies(CGObject_C* object, const uint64_t* bits, uint32_t bitWords) {
   const uint8_t* levels = ObjectLevelTable(object->m_typeID);
-  CMirrorWordList* lists[2] = {&TypeList(levels, word), ObjectList(object, word)};
+  const int16_t* slots = MirrorSlotTable(object->m_typeID, object->m_activePlayer);
   uint8_t* data = reinterpret_cast<uint8_t*>(object->m_obj);
   uint8_t* mirror = reinterpret_cast<uint8_t*>(object->m_objSaved);
-  for (CMirrorWordList* list : lists) {
-    if (!list) continue;
-    for (CMirrorHandler* h = list->Head(); h; h = list->Next(h)) {
-      // Ranges reaching beyond a smaller class (another player's private words) are
-      // cut to the object's own words.
-      uint32_t end = h->dataOffset + h->byteCount;
-      uint32_t limit = object->m_fieldWords * 4;
-      uint32_t bytes = end <= limit ? h->byteCount : limit - h->dataOffset;
-      memcpy(mirror + MirrorByte(object, h->dataOffset), data + h->dataOffset, bytes);
+  uint32_t words = object->m_fieldWords;
+  uint32_t limit = words * 4;
+  for (uint32_t i = 0; i < bitWords; ++i) {
+    for (uint64_t rest = bits[i]; rest; rest &= rest - 1) {
+      uint32_t word = (i << 6) + uint32_t(__builtin_ctzll(rest));
+      if (word >= words) return;
+      CMirrorWordList* lists[2] = {&TypeList(levels, word), ObjectList(object, word)};
+      for (CMirrorWordList* list : lists) {
+        if (!list) continue;
+        for (CMirrorHandler* h = list->Head(); h; h = list->Next(h)) {
+          // Ranges reaching beyond a smaller class (another player's private words)
+          // are cut to the object's own words.
+          uint32_t end = h->dataOffset + h->byteCount;
+          uint32_t bytes = end <= limit ? h->byteCount : limit - h->dataOffset;
+          memcpy(mirror + MirrorByte(slots, h->dataOffset), data + h->dataOffset, bytes);
+        }
+      }
     }
   }
 }
 
 MirrorRun::MirrorRun(CGObject_C* object)
-    : m_object(object), m_guid(object->GetGUID()), m_levels(ObjectLevelTable(object->m_typeID)) {}
+    : m_object(object),
+      m_guid(object->GetGUID()),
+      m_levels(ObjectLevelTable(object->m_typeID)),
+      m_slots(MirrorSlotTable(object->m_typeID, object->m_activePlayer)) {}
 
 MirrorRun::~MirrorRun() { m_pending.UnlinkAll(); }
 
@@ -357,7 +391,7 @@ void MirrorRun::Word(uint32_t word, bool selected, uint32_t advance) {
     h->running = 1;
     h->counter = 1;  // compared once per walk
     uint32_t bytes = h->dataOffset + h->byteCount <= limit ? h->byteCount : limit - h->dataOffset;
-    const uint8_t* old = mirror + MirrorByte(m_object, h->dataOffset);
+    const uint8_t* old = mirror + MirrorByte(m_slots, h->dataOffset);
     if (memcmp(data + h->dataOffset, old, bytes) != 0) {
       h->handler(m_guid, h->dataOffset - ObjectLevelByteBase(h->level), h->byteCount, old, h->param);
     }
