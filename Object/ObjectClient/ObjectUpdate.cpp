@@ -54,8 +54,8 @@ void Skip(CDataStore* msg, uint32_t bytes) {
   if (bytes) msg->GetDataInSitu(at, bytes);
 }
 
-// A block's mask: all 27 words, 0 where not sent, and how many words up to the last
-// non-zero one: the walks over it stop there.
+// A block's mask up to its last non-zero word: the words past it (of the 27 a mask
+// may have) are 0 and neither kept nor walked.
 struct UPDATEMASK {
   uint32_t bits[MASK_WORDS];
   uint32_t words;
@@ -64,23 +64,24 @@ struct UPDATEMASK {
 bool ReadMask(UPDATECTX& ctx, UPDATEMASK& mask) {
   uint8_t blocks = 0;
   ctx.msg->Get8(blocks);
-  memset(mask.bits, 0, sizeof(mask.bits));
   mask.words = 0;
   if (blocks > MASK_WORDS) {
     Fail(ctx, "update mask of more than 27 words");
     return false;
   }
-  ctx.msg->GetArray32(mask.bits, blocks);
+  void* at = nullptr;
+  if (blocks) ctx.msg->GetDataInSitu(at, blocks * 4u);
   if (OverRead(ctx.msg)) {
     Fail(ctx, "message ends inside an update mask");
     return false;
   }
+  if (blocks) memcpy(mask.bits, at, blocks * 4u);
   mask.words = blocks;
   while (mask.words && !mask.bits[mask.words - 1]) --mask.words;
   return true;
 }
 
-bool Bit(const UPDATEMASK& mask, uint32_t j) { return (mask.bits[j >> 5] >> (j & 31)) & 1; }
+bool Bit(const UPDATEMASK& mask, uint32_t j) { return (j >> 5) < mask.words && ((mask.bits[j >> 5] >> (j & 31)) & 1); }
 
 // The first sent word in [from, limit), else limit.
 uint32_t NextSent(const UPDATEMASK& mask, uint32_t from, uint32_t limit) {
