@@ -279,7 +279,6 @@ uint32_t MirrorSentHandlerWords(const CGObject_C* object, const uint32_t* mask, 
                                 uint64_t out[MIRROR_BIT_WORDS]) {
   const uint64_t* typeBits = s_classBits[object->m_typeID];
   const uint64_t* own = object->m_fieldHandlers ? object->m_fieldHandlers->m_bits : nullptr;
-  const uint8_t* levels = ObjectLevelTable(object->m_typeID);
   uint32_t words = object->m_fieldWords;
   // A block mostly sends one or two words of its mask, and the words past its last
   // sent one can reach nothing: only the bit words up to it are worked out.
@@ -313,12 +312,14 @@ uint32_t MirrorSentHandlerWords(const CGObject_C* object, const uint32_t* mask, 
   }
   // The words of wider ranges (per type or own) that a sent word may lie in, each
   // checked against the widest range registered there.
+  const uint8_t* levels = nullptr;
   for (uint32_t i = 0; i < reachWords; ++i) {
     uint64_t ownBits = own ? own[i] : 0;
     for (uint64_t bits = (longBits[i] | ownBits) & reach[i] & ~out[i]; bits; bits &= bits - 1) {
       uint32_t bit = uint32_t(__builtin_ctzll(bits));
       uint32_t j = (i << 6) + bit;
       if (j >= words) break;
+      if (!levels) levels = ObjectLevelTable(object->m_typeID);
       uint32_t level = levels[j];
       uint32_t span = s_typeSpans[level][j - s_levelBaseWord[level]];
       if ((ownBits >> bit) & 1) {
