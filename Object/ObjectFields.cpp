@@ -326,6 +326,11 @@ int32_t MirrorSlot(uint32_t typeId, bool activePlayer, uint32_t word) {
   return word < layout.words ? layout.slot[word] : -1;
 }
 
+const int16_t* MirrorSlotTable(uint32_t typeId, bool activePlayer) {
+  BRASK_VALIDATE(typeId < NUM_CLIENT_OBJECT_TYPES, "0");
+  return Layout(typeId, activePlayer).slot;
+}
+
 uint32_t MirrorWords(uint32_t typeId, bool activePlayer) {
   if (typeId >= NUM_CLIENT_OBJECT_TYPES) return 0;
   return Layout(typeId, activePlayer).mirrorWords;

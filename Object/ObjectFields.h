@@ -117,6 +117,9 @@ bool ObjectClassHasLevel(uint32_t typeId, uint32_t level);
 // Mirror layout: watched words in slot order. The mirror slot of absolute word j of
 // a class, or -1 when the word is not watched; MirrorWords the slot count.
 int32_t MirrorSlot(uint32_t typeId, bool activePlayer, uint32_t word);
+// The same slots for every word of a class, ObjectTotalFields(typeId, activePlayer)
+// entries: for walks over many words. Fatal for an unknown type id.
+const int16_t* MirrorSlotTable(uint32_t typeId, bool activePlayer);
 uint32_t MirrorWords(uint32_t typeId, bool activePlayer);
 
 // Builds the per-word tables (idempotent).

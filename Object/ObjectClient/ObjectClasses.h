@@ -575,6 +575,9 @@ public:
   TSGrowableArray<uint64_t> m_channelTargets;
   uint32_t m_pendingImpactSpell = 0;
   TSGrowableArray<SPELLEFFECTDESC*> m_procedures[NUM_SPELL_PROCEDURES];
+  // A bit per procedure type whose list holds a record: the frame's update visits
+  // only those, not fourteen lists of the object's far cache lines.
+  uint16_t m_procedureTypes = 0;
   float m_procedureScale = 1.0f;
   void* m_fishingLine = nullptr;
   void* m_lightningChain = nullptr;

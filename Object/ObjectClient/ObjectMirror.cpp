@@ -15,8 +15,10 @@ CMirrorWordList s_typeLists[NUM_CLIENT_OBJECT_TYPES][OBJECT_MAX_FIELDS];
 uint64_t s_typeBits[NUM_CLIENT_OBJECT_TYPES][MIRROR_BIT_WORDS];
 const uint32_t s_levelBaseWord[NUM_CLIENT_OBJECT_TYPES] = {0, 6, 46, 6, 164, 6, 6, 6};
 
-// The same bits by absolute word for every class that includes the level.
+// The same bits by absolute word for every class that includes the level, and of them
+// the words where a range of more than one word starts.
 uint64_t s_classBits[NUM_CLIENT_OBJECT_TYPES][MIRROR_BIT_WORDS];
+uint64_t s_classLongBits[NUM_CLIENT_OBJECT_TYPES][MIRROR_BIT_WORDS];
 // The most words a range registered at a per-type word covers, and per class the most
 // of any word of its levels.
 uint16_t s_typeSpans[NUM_CLIENT_OBJECT_TYPES][OBJECT_MAX_FIELDS];
@@ -49,6 +51,7 @@ void UpdateTypeBit(uint32_t level, uint32_t w) {
   for (uint32_t t = 0; t < NUM_CLIENT_OBJECT_TYPES; ++t) {
     if (!ObjectClassHasLevel(t, level)) continue;
     SetBit(s_classBits[t], s_levelBaseWord[level] + w, on);
+    SetBit(s_classLongBits[t], s_levelBaseWord[level] + w, s_typeSpans[level][w] > 1);
     s_classSpans[t] = 0;
     for (uint32_t l = 0; l < NUM_CLIENT_OBJECT_TYPES; ++l) {
       if (!ObjectClassHasLevel(t, l)) continue;
@@ -134,9 +137,25 @@ void FreeList(CMirrorWordList& list) {
   }
 }
 
-uint32_t MirrorByte(const CGObject_C* object, uint32_t dataOffset) {
-  int32_t slot = MirrorSlot(object->m_typeID, object->m_activePlayer, dataOffset / 4);
-  return uint32_t(slot) * 4 + dataOffset % 4;
+// Most ranges are one word: those are copied and compared without a library call.
+void CopyBytes(uint8_t* to, const uint8_t* from, uint32_t bytes) {
+  if (bytes == 4)
+    memcpy(to, from, 4);
+  else
+    memcpy(to, from, bytes);
+}
+
+bool SameBytes(const uint8_t* a, const uint8_t* b, uint32_t bytes) {
+  if (bytes != 4) return memcmp(a, b, bytes) == 0;
+  uint32_t x, y;
+  memcpy(&x, a, 4);
+  memcpy(&y, b, 4);
+  return x == y;
+}
+
+// A range's old copy in the mirror block, from the slots of the object's class.
+uint32_t MirrorByte(const int16_t* slots, uint32_t dataOffset) {
+  return uint32_t(slots[dataOffset / 4]) * 4 + dataOffset % 4;
 }
 
 }  // namespace
@@ -205,6 +224,7 @@ void MirrorFreeTypeHandlers() {
   }
   memset(s_typeBits, 0, sizeof(s_typeBits));
   memset(s_classBits, 0, sizeof(s_classBits));
+  memset(s_classLongBits, 0, sizeof(s_classLongBits));
   memset(s_typeSpans, 0, sizeof(s_typeSpans));
   memset(s_classSpans, 0, sizeof(s_classSpans));
 }
@@ -247,37 +267,59 @@ uint32_t MirrorNextHandlerWord(const CGObject_C* object, uint32_t word) {
   return words;
 }
 
-void MirrorSentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint32_t maskWords,
-                            uint64_t out[MIRROR_BIT_WORDS]) {
+uint32_t MirrorHandlerWords(const CGObject_C* object, uint64_t out[MIRROR_BIT_WORDS]) {
   const uint64_t* typeBits = s_classBits[object->m_typeID];
   const uint64_t* own = object->m_fieldHandlers ? object->m_fieldHandlers->m_bits : nullptr;
-  const uint8_t* levels = ObjectLevelTable(object->m_typeID);
+  uint32_t n = (object->m_fieldWords + 63) / 64;
+  for (uint32_t i = 0; i < n; ++i) out[i] = typeBits[i] | (own ? own[i] : 0);
+  return n;
+}
+
+uint32_t MirrorSentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint32_t maskWords,
+                                uint64_t out[MIRROR_BIT_WORDS]) {
+  const uint64_t* typeBits = s_classBits[object->m_typeID];
+  const uint64_t* own = object->m_fieldHandlers ? object->m_fieldHandlers->m_bits : nullptr;
   uint32_t words = object->m_fieldWords;
-  // Callers pass the whole mask; a block mostly sends one or two words of it, and the
-  // words past its last sent one can reach nothing.
+  // A block mostly sends one or two words of its mask, and the words past its last
+  // sent one can reach nothing: only the bit words up to it are worked out.
   while (maskWords && !mask[maskWords - 1]) --maskWords;
+  if (maskWords > 2 * MIRROR_BIT_WORDS) maskWords = 2 * MIRROR_BIT_WORDS;
+  const uint32_t reachWords = (maskWords + 1) / 2;
   uint32_t sentLimit = maskWords * 32 < words ? maskWords * 32 : words;
-  // The words from which a range of the widest span reaches a sent word: the
-  // candidates, each then checked against its own span.
-  uint64_t reach[MIRROR_BIT_WORDS] = {};
-  for (uint32_t w = 0; w < maskWords && w < 2 * MIRROR_BIT_WORDS; ++w)
-    reach[w >> 1] |= uint64_t(mask[w]) << (32 * (w & 1));
-  // Shifting down moves bits lower only: past the sent mask's last word all stays 0.
-  const uint32_t reachWords = ((maskWords < 2 * MIRROR_BIT_WORDS ? maskWords : 2 * MIRROR_BIT_WORDS) + 1) / 2;
+  // The sent words as bits; below, widened to the words from which a range of the
+  // widest span reaches a sent word.
+  uint64_t reach[MIRROR_BIT_WORDS];
+  for (uint32_t i = 0; i < reachWords; ++i) {
+    uint64_t high = 2 * i + 1 < maskWords ? mask[2 * i + 1] : 0;
+    reach[i] = mask[2 * i] | (high << 32);
+  }
   uint32_t widest = s_classSpans[object->m_typeID];
   if (own && object->m_fieldHandlers->m_span > widest) widest = object->m_fieldHandlers->m_span;
+  // A sent word with a range of its own word only needs no search: most are such.
+  const uint64_t* longBits = s_classLongBits[object->m_typeID];
+  for (uint32_t i = 0; i < reachWords; ++i) {
+    uint64_t below = sentLimit >= (i + 1) * 64 ? ~uint64_t(0)
+                     : sentLimit > i * 64      ? (uint64_t(1) << (sentLimit - i * 64)) - 1
+                                               : 0;
+    out[i] = (typeBits[i] | (own ? own[i] : 0)) & reach[i] & below;
+  }
+  if (widest <= 1) return reachWords;
+  // Shifting down moves bits lower only: past the sent mask's last word all stays 0.
   for (uint32_t covered = 1; covered < widest; covered <<= 1) {
     uint64_t shifted[MIRROR_BIT_WORDS];
     ShiftDown(reach, covered, reachWords, shifted);
     for (uint32_t i = 0; i < reachWords; ++i) reach[i] |= shifted[i];
   }
-  for (uint32_t i = 0; i < MIRROR_BIT_WORDS; ++i) out[i] = 0;
+  // The words of wider ranges (per type or own) that a sent word may lie in, each
+  // checked against the widest range registered there.
+  const uint8_t* levels = nullptr;
   for (uint32_t i = 0; i < reachWords; ++i) {
     uint64_t ownBits = own ? own[i] : 0;
-    for (uint64_t bits = (typeBits[i] | ownBits) & reach[i]; bits; bits &= bits - 1) {
+    for (uint64_t bits = (longBits[i] | ownBits) & reach[i] & ~out[i]; bits; bits &= bits - 1) {
       uint32_t bit = uint32_t(__builtin_ctzll(bits));
       uint32_t j = (i << 6) + bit;
       if (j >= words) break;
+      if (!levels) levels = ObjectLevelTable(object->m_typeID);
       uint32_t level = levels[j];
       uint32_t span = s_typeSpans[level][j - s_levelBaseWord[level]];
       if ((ownBits >> bit) & 1) {
@@ -296,6 +338,7 @@ void MirrorSentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint
       }
     }
   }
+  return reachWords;
 }
 
 uint32_t MirrorNextWord(const uint64_t bits[MIRROR_BIT_WORDS], uint32_t word, uint32_t words) {
@@ -311,26 +354,37 @@ uint32_t MirrorNextWord(const uint64_t bits[MIRROR_BIT_WORDS], uint32_t word, ui
   return words;
 }
 
-void MirrorTakeOldCopies(CGObject_C* object, uint32_t word) {
+void MirrorTakeOldCopies(CGObject_C* object, const uint64_t* bits, uint32_t bitWords) {
   const uint8_t* levels = ObjectLevelTable(object->m_typeID);
-  CMirrorWordList* lists[2] = {&TypeList(levels, word), ObjectList(object, word)};
+  const int16_t* slots = MirrorSlotTable(object->m_typeID, object->m_activePlayer);
   uint8_t* data = reinterpret_cast<uint8_t*>(object->m_obj);
   uint8_t* mirror = reinterpret_cast<uint8_t*>(object->m_objSaved);
-  for (CMirrorWordList* list : lists) {
-    if (!list) continue;
-    for (CMirrorHandler* h = list->Head(); h; h = list->Next(h)) {
-      // Ranges reaching beyond a smaller class (another player's private words) are
-      // cut to the object's own words.
-      uint32_t end = h->dataOffset + h->byteCount;
-      uint32_t limit = object->m_fieldWords * 4;
-      uint32_t bytes = end <= limit ? h->byteCount : limit - h->dataOffset;
-      memcpy(mirror + MirrorByte(object, h->dataOffset), data + h->dataOffset, bytes);
+  uint32_t words = object->m_fieldWords;
+  uint32_t limit = words * 4;
+  for (uint32_t i = 0; i < bitWords; ++i) {
+    for (uint64_t rest = bits[i]; rest; rest &= rest - 1) {
+      uint32_t word = (i << 6) + uint32_t(__builtin_ctzll(rest));
+      if (word >= words) return;
+      CMirrorWordList* lists[2] = {&TypeList(levels, word), ObjectList(object, word)};
+      for (CMirrorWordList* list : lists) {
+        if (!list) continue;
+        for (CMirrorHandler* h = list->Head(); h; h = list->Next(h)) {
+          // Ranges reaching beyond a smaller class (another player's private words)
+          // are cut to the object's own words.
+          uint32_t end = h->dataOffset + h->byteCount;
+          uint32_t bytes = end <= limit ? h->byteCount : limit - h->dataOffset;
+          CopyBytes(mirror + MirrorByte(slots, h->dataOffset), data + h->dataOffset, bytes);
+        }
+      }
     }
   }
 }
 
 MirrorRun::MirrorRun(CGObject_C* object)
-    : m_object(object), m_guid(object->GetGUID()), m_levels(ObjectLevelTable(object->m_typeID)) {}
+    : m_object(object),
+      m_guid(object->GetGUID()),
+      m_levels(ObjectLevelTable(object->m_typeID)),
+      m_slots(MirrorSlotTable(object->m_typeID, object->m_activePlayer)) {}
 
 MirrorRun::~MirrorRun() { m_pending.UnlinkAll(); }
 
@@ -357,8 +411,8 @@ void MirrorRun::Word(uint32_t word, bool selected, uint32_t advance) {
     h->running = 1;
     h->counter = 1;  // compared once per walk
     uint32_t bytes = h->dataOffset + h->byteCount <= limit ? h->byteCount : limit - h->dataOffset;
-    const uint8_t* old = mirror + MirrorByte(m_object, h->dataOffset);
-    if (memcmp(data + h->dataOffset, old, bytes) != 0) {
+    const uint8_t* old = mirror + MirrorByte(m_slots, h->dataOffset);
+    if (!SameBytes(data + h->dataOffset, old, bytes)) {
       h->handler(m_guid, h->dataOffset - ObjectLevelByteBase(h->level), h->byteCount, old, h->param);
     }
     CMirrorHandler* next = m_pending.Next(h);

@@ -66,17 +66,22 @@ void MirrorFreeTypeHandlers();
 bool MirrorHasTypeHandler(uint32_t level, uint32_t offset);
 void ClntObjMgrFreeObjectHandlers(CGObject_C* object);
 
-// Used by the update messages: before word j of an object is written, the old copies
-// of every handler registered at it; and the pass that compares and calls.
-void MirrorTakeOldCopies(CGObject_C* object, uint32_t word);
+// Used by the update messages: before the words of an object whose bits are set
+// (bitWords 64-bit words of bits) are written, the old copies of every handler
+// registered at them; and the pass that compares and calls.
+void MirrorTakeOldCopies(CGObject_C* object, const uint64_t* bits, uint32_t bitWords);
+// Every word that has a handler (per type or own), as bits; returns the bit words
+// written, those of all the object's words.
+uint32_t MirrorHandlerWords(const CGObject_C* object, uint64_t out[MIRROR_BIT_WORDS]);
 // The first word at or after word that has a handler (per type or own); the
 // object's word count when none. The walks skip the words in between.
 uint32_t MirrorNextHandlerWord(const CGObject_C* object, uint32_t word);
 // The handler words a values block needs, as bits: its mask (maskWords 32-bit words, a
 // bit per field word) names the words sent, and only a handler whose range holds a
 // sent word is ever compared, so the others need neither their old copies nor the walk.
-void MirrorSentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint32_t maskWords,
-                            uint64_t out[MIRROR_BIT_WORDS]);
+// Returns the bit words written: every bit past them is clear.
+uint32_t MirrorSentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint32_t maskWords,
+                                uint64_t out[MIRROR_BIT_WORDS]);
 // The first word at or after word whose bit is set; words when none.
 uint32_t MirrorNextWord(const uint64_t bits[MIRROR_BIT_WORDS], uint32_t word, uint32_t words);
 class MirrorRun {
@@ -92,5 +97,6 @@ private:
   CGObject_C* m_object;
   uint64_t m_guid;
   const uint8_t* m_levels;
+  const int16_t* m_slots;
   CMirrorPendingList m_pending;
 };

@@ -54,28 +54,39 @@ void Skip(CDataStore* msg, uint32_t bytes) {
   if (bytes) msg->GetDataInSitu(at, bytes);
 }
 
-bool ReadMask(UPDATECTX& ctx, uint32_t mask[MASK_WORDS]) {
+// A block's mask up to its last non-zero word: the words past it (of the 27 a mask
+// may have) are 0 and neither kept nor walked.
+struct UPDATEMASK {
+  uint32_t bits[MASK_WORDS];
+  uint32_t words;
+};
+
+bool ReadMask(UPDATECTX& ctx, UPDATEMASK& mask) {
   uint8_t blocks = 0;
   ctx.msg->Get8(blocks);
-  memset(mask, 0, MASK_WORDS * 4);
+  mask.words = 0;
   if (blocks > MASK_WORDS) {
     Fail(ctx, "update mask of more than 27 words");
     return false;
   }
-  ctx.msg->GetArray32(mask, blocks);
+  void* at = nullptr;
+  if (blocks) ctx.msg->GetDataInSitu(at, blocks * 4u);
   if (OverRead(ctx.msg)) {
     Fail(ctx, "message ends inside an update mask");
     return false;
   }
+  if (blocks) memcpy(mask.bits, at, blocks * 4u);
+  mask.words = blocks;
+  while (mask.words && !mask.bits[mask.words - 1]) --mask.words;
   return true;
 }
 
-bool Bit(const uint32_t mask[MASK_WORDS], uint32_t j) { return (mask[j >> 5] >> (j & 31)) & 1; }
+bool Bit(const UPDATEMASK& mask, uint32_t j) { return (j >> 5) < mask.words && ((mask.bits[j >> 5] >> (j & 31)) & 1); }
 
 // The first sent word in [from, limit), else limit.
-uint32_t NextSent(const uint32_t mask[MASK_WORDS], uint32_t from, uint32_t limit) {
-  while (from < limit && (from >> 5) < MASK_WORDS) {
-    uint32_t rest = mask[from >> 5] & (~0u << (from & 31));
+uint32_t NextSent(const UPDATEMASK& mask, uint32_t from, uint32_t limit) {
+  while (from < limit && (from >> 5) < mask.words) {
+    uint32_t rest = mask.bits[from >> 5] & (~0u << (from & 31));
     if (rest) {
       uint32_t found = (from & ~31u) + uint32_t(__builtin_ctz(rest));
       return found < limit ? found : limit;
@@ -85,34 +96,32 @@ uint32_t NextSent(const uint32_t mask[MASK_WORDS], uint32_t from, uint32_t limit
   return limit;
 }
 
-uint32_t CountBits(const uint32_t mask[MASK_WORDS]) {
+uint32_t CountBits(const UPDATEMASK& mask) {
   uint32_t n = 0;
-  for (uint32_t w = 0; w < MASK_WORDS; ++w) {
-    if (mask[w]) n += uint32_t(__builtin_popcount(mask[w]));
-  }
+  for (uint32_t w = 0; w < mask.words; ++w) n += uint32_t(__builtin_popcount(mask.bits[w]));
   return n;
 }
 
 void SkipValues(UPDATECTX& ctx) {
-  uint32_t mask[MASK_WORDS];
+  UPDATEMASK mask;
   if (!ReadMask(ctx, mask)) return;
   Skip(ctx.msg, CountBits(mask) * 4);
 }
 
 // A mask naming words beyond the object would write outside its block: refused.
-bool MaskFits(UPDATECTX& ctx, const uint32_t mask[MASK_WORDS], uint32_t words) {
+bool MaskFits(UPDATECTX& ctx, const UPDATEMASK& mask, uint32_t words) {
   uint32_t w = words >> 5;
-  bool beyond = w < MASK_WORDS && (mask[w] & ~((uint32_t(1) << (words & 31)) - 1));
-  for (uint32_t i = w + 1; i < MASK_WORDS && !beyond; ++i) beyond = mask[i] != 0;
+  bool beyond = mask.words > w + 1 || (mask.words == w + 1 && (mask.bits[w] & ~((uint32_t(1) << (words & 31)) - 1)));
   if (beyond) Fail(ctx, "update mask names a word beyond the object");
   return !beyond;
 }
 
 // Values into a data block of words words; old copies only for a live object.
 void ReadValues(UPDATECTX& ctx, CGObject_C* object, uint32_t* data, uint32_t words, bool takeOld, bool zeroUnsent) {
-  uint32_t mask[MASK_WORDS];
+  UPDATEMASK mask;
   if (!ReadMask(ctx, mask) || !MaskFits(ctx, mask, words)) return;
-  if (CountBits(mask) * 4 > Left(ctx.msg)) {
+  uint32_t count = CountBits(mask);
+  if (count * 4 > Left(ctx.msg)) {
     Fail(ctx, "message ends inside update values");
     return;
   }
@@ -126,25 +135,25 @@ void ReadValues(UPDATECTX& ctx, CGObject_C* object, uint32_t* data, uint32_t wor
   if (takeOld && object) {
     bool every = zeroUnsent || object->m_valuesSerial == ctx.serial;
     object->m_valuesSerial = ctx.serial;
-    if (every) {
-      for (uint32_t j = MirrorNextHandlerWord(object, 0); j < words; j = MirrorNextHandlerWord(object, j + 1))
-        MirrorTakeOldCopies(object, j);
-    } else {
-      uint64_t sent[MIRROR_BIT_WORDS];
-      MirrorSentHandlerWords(object, mask, MASK_WORDS, sent);
-      for (uint32_t j = MirrorNextWord(sent, 0, words); j < words; j = MirrorNextWord(sent, j + 1, words))
-        MirrorTakeOldCopies(object, j);
-    }
+    uint64_t copied[MIRROR_BIT_WORDS];
+    uint32_t bitWords =
+        every ? MirrorHandlerWords(object, copied) : MirrorSentHandlerWords(object, mask.bits, mask.words, copied);
+    MirrorTakeOldCopies(object, copied, bitWords);
   }
   if (zeroUnsent) {
     for (uint32_t j = 0; j < words; ++j) {
       if (!Bit(mask, j)) data[j] = 0;
     }
   }
-  // The mask fits the object: its set bits, in increasing order, are the values.
-  for (uint32_t w = 0; w < MASK_WORDS; ++w) {
-    for (uint32_t bits = mask[w]; bits; bits &= bits - 1)
-      ctx.msg->Get32(data[(w << 5) + uint32_t(__builtin_ctz(bits))]);
+  // The mask fits the object: its set bits, in increasing order, are the values,
+  // all inside the message (counted above).
+  if (!count) return;
+  void* at = nullptr;
+  ctx.msg->GetDataInSitu(at, count * 4);
+  const uint8_t* values = static_cast<const uint8_t*>(at);
+  for (uint32_t w = 0; w < mask.words; ++w) {
+    for (uint32_t bits = mask.bits[w]; bits; bits &= bits - 1, values += 4)
+      memcpy(&data[(w << 5) + uint32_t(__builtin_ctz(bits))], values, 4);
   }
 }
 
@@ -340,7 +349,7 @@ void ProcessBlocks(UPDATECTX& ctx, uint32_t first, uint32_t count, bool passP) {
 
 // Pass 3 of a values block, or (all) every word of a re-created object.
 void RunValueHandlers(UPDATECTX& ctx, CGObject_C* object, bool all) {
-  uint32_t mask[MASK_WORDS];
+  UPDATEMASK mask;
   if (!all) {
     uint64_t guid = 0;
     ctx.msg->Get64(guid);
@@ -365,12 +374,14 @@ void RunValueHandlers(UPDATECTX& ctx, CGObject_C* object, bool all) {
   // Only the words where a needed handler starts or a sent word lies matter: the walk
   // jumps between them, the pending ranges counted down by the words jumped.
   uint64_t sent[MIRROR_BIT_WORDS];
-  MirrorSentHandlerWords(object, mask, MASK_WORDS, sent);
+  uint32_t bitWords = MirrorSentHandlerWords(object, mask.bits, mask.words, sent);
+  // Every bit past the words written is clear.
+  uint32_t limit = bitWords * 64 < words ? bitWords * 64 : words;
   uint32_t last = 0;
-  for (uint32_t j = MirrorNextWord(sent, 0, words); j < words;) {
+  for (uint32_t j = MirrorNextWord(sent, 0, limit); j < limit;) {
     run.Word(j, Bit(mask, j), j - last);
     last = j;
-    uint32_t next = MirrorNextWord(sent, j + 1, words);
+    uint32_t next = MirrorNextWord(sent, j + 1, limit);
     if (!run.Idle()) {
       uint32_t selected = NextSent(mask, j + 1, next);
       if (selected < next) next = selected;

@@ -76,6 +76,7 @@ static void FreeDesc(CGUnit_C& unit, uint32_t type, SPELLEFFECTDESC* desc) {
     if (list[i] == desc) {
       for (uint32_t j = i + 1; j < list.Count(); ++j) list[j - 1] = list[j];
       list.SetCount(list.Count() - 1);
+      if (!list.Count()) unit.m_procedureTypes = uint16_t(unit.m_procedureTypes & ~(1u << type));
       break;
     }
   memset(desc, 0xDD, sizeof(*desc));
@@ -275,6 +276,7 @@ void CGUnit_C::StartKitProcedures(int32_t slot, const SpellVisualKitRec* kit) {
     desc->procIndex = i;
     desc->spell = spell;
     *m_procedures[type].New() = desc;
+    m_procedureTypes = uint16_t(m_procedureTypes | (1u << type));
     s_handlers[type](PROC_START, *this, desc, kit, i);
   }
 }
@@ -304,9 +306,16 @@ void CGUnit_C::StopKitProcedures(int32_t slot) {
   }
 }
 
+static_assert(NUM_SPELL_PROCEDURES <= 16, "a bit per type in m_procedureTypes");
+
 void CGUnit_C::UpdateKitProcedures(uint32_t code) {
-  for (uint32_t type = 0; type < NUM_SPELL_PROCEDURES; ++type)
-    if (s_handlers[type] && m_procedures[type].Count()) s_handlers[type](code, *this, nullptr, nullptr, 0);
+  // In type order; a handler may add or free records, so the bits are read afresh.
+  for (uint32_t type = 0; type < NUM_SPELL_PROCEDURES; ++type) {
+    uint32_t rest = uint32_t(m_procedureTypes) >> type;
+    if (!rest) return;
+    type += uint32_t(__builtin_ctz(rest));
+    if (s_handlers[type]) s_handlers[type](code, *this, nullptr, nullptr, 0);
+  }
 }
 
 void CGUnit_C::FreeKitProcedures() {
@@ -317,6 +326,7 @@ void CGUnit_C::FreeKitProcedures() {
     }
     list.SetCount(0);
   }
+  m_procedureTypes = 0;
   const UNITSPELLHOOKS& h = UnitSpellHooks();
   if (m_fishingLine && h.fishingLineRemove) h.fishingLineRemove(m_fishingLine);
   if (m_lightningChain && h.lightningChainFree) h.lightningChainFree(m_lightningChain);

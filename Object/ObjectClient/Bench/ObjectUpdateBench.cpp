@@ -19,6 +19,7 @@
 #include "ObjectMirror.h"
 #include "ObjectTestUtil.h"
 #include "Os/OsTime.h"
+#include "Services/SysMsg/SysMsg.h"
 
 using namespace testupdate;
 
@@ -36,12 +37,19 @@ int32_t Counting(uint64_t, uint32_t, uint32_t, const void*, void* param) {
   return 0;
 }
 
+// The tests' recorders off: the program's system-message callback (the error display)
+// returns at once unless capturing, and a recorder would keep every line of the run.
+void QuietWorld() {
+  ObjectClientSetHooks(nullptr);
+  SysMsgSetCallback(nullptr);
+}
+
 struct World {
   NetClient client;
   uint64_t handlerCalls = 0;
   World() {
     objtest::EnterWorld(&client);
-    ObjectClientSetHooks(nullptr);  // no recorder: system messages cost nothing here
+    QuietWorld();
     for (uint32_t i = 0; i < kUnits; i += 50) {
       std::vector<Bytes> blocks;
       for (uint32_t k = i; k < i + 50; ++k) blocks.push_back(Create(kUnit + k, 3, Move(), {{20, 100}}));
@@ -132,7 +140,7 @@ BENCH_COMPARE(BM_ApplyValueUpdates, BM_ReferenceApplyValues);
 void BM_MovementIdle200(benchmark::State& state) {
   NetClient client;
   objtest::EnterWorld(&client);
-  ObjectClientSetHooks(nullptr);
+  QuietWorld();
   std::vector<Bytes> blocks;
   for (uint32_t k = 0; k < 200; ++k) {
     Move m;

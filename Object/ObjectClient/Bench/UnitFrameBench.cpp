@@ -94,6 +94,7 @@ void BM_UnitFrame(benchmark::State& state) {
   World world;
   float step = 0.01f;
   for (auto _ : state) {
+    objtest::g_now += 16;  // a frame's time: the units' fade-ins end after their two seconds
     for (CGUnit_C* unit : world.units) {
       // Every unit moves a little, so every plate is re-anchored and re-sorted.
       unit->m_move.m_position.x += step;

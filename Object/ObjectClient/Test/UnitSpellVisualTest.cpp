@@ -338,6 +338,26 @@ TEST_F(UnitSpellVisualTest, AColourProcedurePulsesOnlyWithAFrequency) {
   }
 }
 
+// The frame's update visits the types that hold records: one type's last record going
+// leaves the others visited.
+TEST_F(UnitSpellVisualTest, ATypeStillHoldingRecordsIsUpdatedAfterAnotherEmpties) {
+  Aura(1, ProcSpell(KIT_SCALE_1_5));
+  Aura(0, ProcSpell(KIT_COLOR_STEADY));
+  Aura(0, 0);
+  objtest::g_now += 10;
+  m_unit->UpdateKitProcedures(3);
+  ASSERT_EQ(m_unit->m_procedures[SPELL_PROCEDURE_COLOR].Count(), 0u);
+  EXPECT_NE(m_unit->GetRenderScale(), 1.5f * m_unit->GetScale());  // still ramping
+  objtest::g_now += 300;
+  m_unit->UpdateKitProcedures(2);
+  EXPECT_FLOAT_EQ(m_unit->GetRenderScale(), 1.5f * m_unit->GetScale());
+  Aura(1, 0);
+  objtest::g_now += 500;
+  m_unit->UpdateKitProcedures(3);
+  EXPECT_EQ(m_unit->m_procedures[SPELL_PROCEDURE_SCALE].Count(), 0u);
+  EXPECT_FLOAT_EQ(m_unit->GetRenderScale(), m_unit->GetScale());
+}
+
 TEST_F(UnitSpellVisualTest, EmissiveKitsAddUpClampedAndSubtractOnRemoval) {
   Aura(0, SPELL_EMISSIVE_A);
   EXPECT_EQ(recmodel::Rec().Of(m_body)->color, 0xFF00C800u);
