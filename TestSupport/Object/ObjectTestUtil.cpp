@@ -41,8 +41,23 @@ static void SysMsg(const char* text, uint32_t) { g_sysMsgs.push_back(text); }
 static void Party(uint64_t guid) { g_partyChanges.push_back(guid); }
 static void Console(const char* text, uint32_t) { g_console.push_back(text); }
 
+namespace {
+// The settings entering the world registers (the selection's, the realm list) end with
+// the program.
+struct SettingsRemover {
+  ~SettingsRemover() {
+    CVar_Destroy();
+    ConsoleCommandDestroy();
+  }
+};
+}  // namespace
+
 void InitLogs() {
-  if (OsGetWritePath()[0]) return;
+  if (OsGetWritePath()[0]) {
+    // A test with a home of its own still leaves the settings to the program's end.
+    static SettingsRemover settings;
+    return;
+  }
   static std::string home = TestStartPrivateHome("ObjectClientTest");
   std::error_code ignored;
   std::filesystem::create_directories(std::string(OsGetWritePath()) + "/Logs", ignored);
@@ -52,13 +67,8 @@ void InitLogs() {
       if (!home.empty()) std::filesystem::remove_all(home, ignored);
     }
   } remover;
-  // The settings entering the world registers end with the program, before its home.
-  static struct SettingsRemover {
-    ~SettingsRemover() {
-      CVar_Destroy();
-      ConsoleCommandDestroy();
-    }
-  } settings;
+  // Made after the home's remover, so that the settings end before the home.
+  static SettingsRemover settings;
 }
 
 // The tests count connection.log's lines message by message: every repeat is written.
