@@ -92,6 +92,8 @@ LOOK_CHANGED, LOOK_OVER_STILL = 0.05, 3
 MESSAGE_TIMEOUT = 5.0
 # The least distance the walk to a clicked point covers (the point is about a yard off).
 WALKED_TO_CLICK = 0.25
+# Right clicks on the ground until one is not taken by a unit walking past the pointer.
+CLICK_ATTEMPTS = 3
 # A walk that has sent no message for this long after a stop has ended: one still
 # going sends a facing or a heartbeat at least every half second.
 WALK_STILL, WALK_END_TIMEOUT = 1.5, 10.0
@@ -400,6 +402,11 @@ def walk_ended(s, seen):
     return glue.wait_for(still, WALK_END_TIMEOUT, interval=0.1)
 
 
+def selections(s):
+    """How many targets the server has heard chosen so far."""
+    return open(s.server_log).read().count("combat: selection ") if os.path.exists(s.server_log) else 0
+
+
 def walks_to_click(s):
     """With AutoInteract on, a right click on the ground walks the player there with no
     key held. The walk goes on until the player arrives, even across a teleport: a W
@@ -411,8 +418,14 @@ def walks_to_click(s):
     # it. Nearer (three quarters down) the point could fall within the half yard where
     # a walk to a point has arrived before it starts, when the camera sits close.
     point_at(s, cx, cy * 7 // 4)
-    click(RIGHT)
-    found = moves_after(s, seen, ["MSG_MOVE_START_FORWARD", "MSG_MOVE_STOP"], glue.STEP_TIMEOUT)
+    for _ in range(CLICK_ATTEMPTS):
+        seen, chosen = len(moves(s)), selections(s)
+        click(RIGHT)
+        found = moves_after(s, seen, ["MSG_MOVE_START_FORWARD", "MSG_MOVE_STOP"], glue.STEP_TIMEOUT)
+        # A unit walking past under the pointer takes the click (the server hears it
+        # chosen): the ground is clicked again once it has gone on.
+        if selections(s) == chosen:
+            break
     start = first(found, "MSG_MOVE_START_FORWARD")
     if not glue.check(start and first(found, "MSG_MOVE_STOP"),
                       "a right click on the ground sent %s" % [m[0] for m in found]):
