@@ -262,16 +262,26 @@ void CreateBlock(UPDATECTX& ctx, bool passP) {
   MoveInitRead(*ctx.msg, init);
   ReadCreateFields(ctx.msg, init);
   if (OverRead(ctx.msg)) return Fail(ctx, "message ends inside a create block");
+  // The allocation sizes the active player's block by this GUID; a block that makes no
+  // object leaves the active player as it was.
+  uint64_t previousActive = ctx.mgr->m_activePlayer;
   if (init.createFlags & 0x1) ctx.mgr->m_activePlayer = guid;
   OBJECTSTORAGE storage;
   CGObject_C* memory = ClntObjMgrAllocObject(guid, typeId, &storage);
-  if (!memory) return Fail(ctx, "object");
+  if (!memory) {
+    ctx.mgr->m_activePlayer = previousActive;
+    return Fail(ctx, "object");
+  }
   ReadValues(ctx, nullptr, storage.data, storage.fieldWords, false, false);
-  // A player needs its look from the create block; without it there is no object.
+  // Values cut short or beyond the object make no object; nor does a player without
+  // its look from the create block.
   char why[128];
-  if (typeId == 4 && !CGPlayer_C::CheckCreateData(storage.data, why, sizeof(why))) {
+  bool noLook = !ctx.failed && typeId == 4 && !CGPlayer_C::CheckCreateData(storage.data, why, sizeof(why));
+  if (ctx.failed || noLook) {
     ClntObjMgrFreeUnconstructed(memory, storage);
-    return Fail(ctx, why);
+    ctx.mgr->m_activePlayer = previousActive;
+    if (noLook) Fail(ctx, why);
+    return;
   }
   CGObject_C* object = ClntObjMgrConstructObject(memory, storage, ctx.time, init);
   ClntObjMgrInsertNew(object);

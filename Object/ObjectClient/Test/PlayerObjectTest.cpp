@@ -113,6 +113,23 @@ TEST_F(PlayerObjectTest, CreateBlockWithoutALookMakesNoPlayer) {
   }
 }
 
+// A create block that fails makes no object and names no active player: a player
+// without a look, values beyond the object's block.
+TEST_F(PlayerObjectTest, ACreateBlockThatFailsMakesNoObjectAndNamesNoActivePlayer) {
+  Update({Create(kActive + 2, 4, Move(), {{UNIT_FIELD_DISPLAYID, 0}}, 0x1)});
+  EXPECT_EQ(Player(kActive + 2), nullptr);
+  EXPECT_EQ(ClntObjMgrGetActivePlayer(), 0u);
+  CreateBoth();
+  ASSERT_EQ(ClntObjMgrGetActivePlayer(), kActive);
+  Update({Create(kActive + 3, 4, Move(), {{UNIT_FIELD_HEALTH, 5}, {860, 1}}, 0x1)});  // the block has 856 words
+  EXPECT_EQ(Player(kActive + 3), nullptr);
+  EXPECT_EQ(ClntObjMgrGetActivePlayer(), kActive);
+  const uint64_t unit = 0xF130000000000100ull;
+  Update({Create(unit, 3, Move(), {{UNIT_FIELD_HEALTH, 5}, {300, 1}})});  // beyond a unit's block
+  EXPECT_EQ(ClntObjMgrFindObject(unit), nullptr);
+  EXPECT_NE(Player(kActive), nullptr);
+}
+
 TEST_F(PlayerObjectTest, ActivePlayerEntersTheWorldInOrder) {
   CreateBoth();
   std::vector<std::string> expected = {"register", "spells",           "buttons",   "alive",
