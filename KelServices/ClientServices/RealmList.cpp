@@ -19,11 +19,6 @@ RealmList::RealmList(ClientConnection* connection, const CLIENT_LOGIN_DATA* data
 RealmList::~RealmList() {
   m_link->~ClientLink();
   SMemFree(m_link, __FILE__, __LINE__, 0);
-  while (m_first) {
-    Node* node = m_first;
-    m_first = node->m_next;
-    SMemFree(node, __FILE__, __LINE__, 0);
-  }
 }
 
 void RealmList::Start(const char* host, uint16_t port) {
@@ -40,13 +35,7 @@ void RealmList::Queue(uint32_t event, int32_t value, const char* text, const uin
   node->m_bytes = count;
   node->m_hasReply = hasReply;
   if (count) memcpy(node + 1, bytes, count);
-  m_queueLock.Enter();
-  if (m_last)
-    m_last->m_next = node;
-  else
-    m_first = node;
-  m_last = node;
-  m_queueLock.Leave();
+  m_queue.Push(node);
 }
 
 void RealmList::Outcome(int32_t kind, const uint8_t* bytes, uint32_t count, bool hasReply) {
@@ -116,10 +105,7 @@ void RealmList::RealmListReceived(CDataStore* msg) {
 }
 
 bool RealmList::Poll() {
-  m_queueLock.Enter();
-  Node* node = m_first;
-  m_first = m_last = nullptr;
-  m_queueLock.Leave();
+  Node* node = m_queue.TakeAll();
   while (node) {
     Node* next = node->m_next;
     if (node->m_event == EV_STATE) {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "Kresk/KreskClientLink.h"
-#include "SLock.h"
+#include "HandoffQueue.h"
 
 class ClientConnection;
 class LoginResponse;
@@ -66,8 +66,6 @@ private:
   Kresk::ClientLink* m_link;
   std::atomic<bool> m_challengeSent{false};
   std::atomic<bool> m_outcome{false};  // the list arrived or the attempt is given up
-  CCritSect m_queueLock;
-  Node* m_first = nullptr;
-  Node* m_last = nullptr;
+  HandoffQueue<Node> m_queue;
   bool m_ended = false;  // main thread: the link is gone
 };

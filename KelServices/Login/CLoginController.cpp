@@ -10,21 +10,9 @@
 CLoginController::CLoginController(LoginResponse* target) : m_target(target) { m_login = new Login(this); }
 
 CLoginController::~CLoginController() {
+  // The session queues nothing once it is gone; the queue frees what it left.
   delete m_login;
   m_login = nullptr;
-  DropQueued();
-}
-
-void CLoginController::DropQueued() {
-  m_queueLock.Enter();
-  Node* node = m_first;
-  m_first = m_last = nullptr;
-  m_queueLock.Leave();
-  while (node) {
-    Node* next = node->m_next;
-    FreeNode(node);
-    node = next;
-  }
 }
 
 bool CLoginController::Start(const char* host, uint16_t port, const char* account, const char* password) {
@@ -33,7 +21,7 @@ bool CLoginController::Start(const char* host, uint16_t port, const char* accoun
   // its report ("disconnected", "failed"). Wait for that report, then drop it with
   // whatever else is queued: the old session's end is not the new login's failure.
   while (m_login->m_link->IsReportingEnd()) std::this_thread::yield();
-  DropQueued();
+  m_queue.Drop();
   m_login->SetCredentials(account, password);
   if (!m_login->m_connected) {
     m_login->m_result = -1;
@@ -50,7 +38,7 @@ void CLoginController::StateChanged(uint32_t kind, uint32_t code, const char* te
     node->m_hasText = true;
     SStrCopy(node->m_text, text, sizeof(node->m_text));
   }
-  Queue(node);
+  m_queue.Push(node);
 }
 
 void CLoginController::TransferData(const uint8_t* bytes, uint16_t count) {
@@ -58,28 +46,13 @@ void CLoginController::TransferData(const uint8_t* bytes, uint16_t count) {
   node->m_kind = TRANSFER_DATA;
   node->m_count = count;
   if (count) memcpy(node + 1, bytes, count);
-  Queue(node);
+  m_queue.Push(node);
 }
-
-void CLoginController::Queue(Node* node) {
-  m_queueLock.Enter();
-  if (m_last)
-    m_last->m_next = node;
-  else
-    m_first = node;
-  m_last = node;
-  m_queueLock.Leave();
-}
-
-void CLoginController::FreeNode(Node* node) { SMemFree(node, __FILE__, __LINE__, 0); }
 
 uint32_t CLoginController::Poll() {
   // One batch per poll: what arrives while the batch is applied waits for the next,
   // so a chatty server cannot hold the main thread here.
-  m_queueLock.Enter();
-  Node* node = m_first;
-  m_first = m_last = nullptr;
-  m_queueLock.Leave();
+  Node* node = m_queue.TakeAll();
   uint32_t applied = 0;
   while (node) {
     Node* next = node->m_next;
@@ -93,7 +66,7 @@ uint32_t CLoginController::Poll() {
         m_login->SendProof(s_noInput);
       }
     }
-    FreeNode(node);
+    SMemFree(node, __FILE__, __LINE__, 0);
     node = next;
     ++applied;
   }

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "Login/Login.h"
-#include "SLock.h"
+#include "HandoffQueue.h"
 
 class CLoginController final : public LoginResponse {
 public:
@@ -52,13 +52,8 @@ private:
   static constexpr uint32_t TRANSFER_DATA = 0xFFFFFFFFu;
 
   static int32_t PollHandler(const void* data, void* param);
-  void Queue(Node* node);
-  void DropQueued();
-  static void FreeNode(Node* node);
 
   LoginResponse* m_target;
-  CCritSect m_queueLock;
-  Node* m_first = nullptr;
-  Node* m_last = nullptr;
+  HandoffQueue<Node> m_queue;
   Login* m_login;
 };
