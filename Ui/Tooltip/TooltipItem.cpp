@@ -9,6 +9,7 @@
 #include "Player.h"
 #include "SStr.h"
 #include "SpellBookFrame.h"
+#include "SpellValues.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 #include "TooltipInternal.h"
@@ -131,7 +132,6 @@ void AddLock(TOOLTIPITEMBUILD& b) {
   const LockRec* lock = g_lockDB.GetRecord(item::LockId(b.record));
   if (!lock || !b.hasObject || (TooltipItemWord(b, ITEM_WORD_FLAGS) & TOOLTIP_ITEMOBJ_LOCK_OPEN)) return;
   const CImVector* color = &s_skillDifficultyColors[TOOLTIP_SKILL_RED];
-  const auto& w = TooltipObjects();
   if (lock->m_col1[0] == kLockKeySkill) {
     bool found = false;
     int32_t skill = 0, required = 0;
@@ -141,7 +141,8 @@ void AddLock(TOOLTIPITEMBUILD& b) {
       for (uint32_t e = 0; e < 3; ++e) {
         if (spell->m_col56[e] != kSpellEffectOpenLock || spell->m_effectMiscValue[e] != lock->m_col5[0]) continue;
         found = true;
-        skill = w.effectPointsMin ? w.effectPointsMin(uint32_t(spell->m_ID), e) : 0;
+        int32_t most = 0;
+        SpellGetEffectPointsRange(spell, e, &skill, &most, 0, false, false);
         required = lock->m_col9[0] ? lock->m_col9[0] : item::ItemLevel(b.record) * 5;
         if (skill >= required) break;
       }

@@ -1,16 +1,14 @@
 // The program's answers to the item, unit, object and corpse builders: the object
-// manager's objects, the spells' effect points and the party.
+// manager's objects and the party.
 #include "TooltipObjectHooks.h"
 
 #include "CGGameObject_C.h"
 #include "CGItem_C.h"
-#include "DBClient.h"
 #include "GameUIParty.h"
 #include "GameUIServices.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "SpellValues.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 
@@ -43,13 +41,6 @@ uint32_t Word(uint64_t guid, uint32_t index) {
 const char* Name(uint64_t guid) {
   CGObject_C* object = Object(guid);
   return object ? object->GetName() : nullptr;
-}
-
-int32_t EffectPointsMin(uint32_t spell, uint32_t effect) {
-  const SpellRec* row = g_spellDB.GetRecord(int32_t(spell));
-  int32_t lo = 0, hi = 0;
-  if (row && effect < 3) SpellGetEffectPointsRange(row, effect, &lo, &hi, 0, false, false);
-  return lo;
 }
 
 bool PartyData(uint64_t guid, TOOLTIPPARTYDATA* data) {
@@ -90,7 +81,6 @@ TOOLTIPOBJECTHOOKS ProgramHooks() {
   h.objectLockActionApplies = [](uint64_t guid, uint32_t action) {
     return GameObject(guid) && GameObject(guid)->IsLockActionApplicable(action);
   };
-  h.effectPointsMin = EffectPointsMin;
   return h;
 }
 

@@ -1,6 +1,6 @@
 // What the item, unit, object and corpse builders read of the world through a
-// table: the client objects' update fields and their own answers, the party's data
-// and the spells' effect points (the rest they ask of its owner directly). The
+// table: the client objects' update fields and their own answers and the party's
+// data (the rest they ask of its owner directly). The
 // program's entries (TooltipObjectHooks.cpp) ask the object manager, the spells and
 // the hub, tests install their own. A null entry answers "nothing there" (0, false,
 // an empty text).
@@ -63,10 +63,6 @@ struct TOOLTIPOBJECTHOOKS {
   bool (*objectCheckLock)(uint64_t object, TOOLTIPLOCKCHECK* check);
   // Whether the lock slot's action applies to the object's state.
   bool (*objectLockActionApplies)(uint64_t object, uint32_t action);
-
-  // ---- The active player
-  // The least points of a spell's effect for the active player.
-  int32_t (*effectPointsMin)(uint32_t spell, uint32_t effect);
 };
 
 // Installs the table (copied); null restores the program's entries.

@@ -15,6 +15,7 @@
 #include "PlayerWords.h"
 #include "SStr.h"
 #include "SpellBookFrame.h"
+#include "SpellValues.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 #include "TooltipObjectHooks.h"
@@ -150,12 +151,12 @@ void AddDetails(CGTooltip* t, uint64_t g) {
 void AddSkinnable(CGTooltip* t, int32_t level) {
   const char* text = TooltipKeyText("UNIT_SKINNABLE");
   if (!*text) return;
-  const auto& w = TooltipObjects();
   const CImVector* color = &s_skillDifficultyColors[TOOLTIP_SKILL_RED];
   const SpellRec* spell = g_spellDB.GetRecord(int32_t(SpellBookGetSkinningSpell()));
   for (uint32_t e = 0; spell && e < 3; ++e) {
     if (spell->m_col56[e] != kSpellEffectSkinning) continue;
-    const int32_t skill = w.effectPointsMin ? w.effectPointsMin(uint32_t(spell->m_ID), e) : 0;
+    int32_t skill = 0, most = 0;
+    SpellGetEffectPointsRange(spell, e, &skill, &most, 0, false, false);
     if (skill > 0) {
       const int32_t required = level <= 10 ? 1 : level < 20 ? level * 10 - 100 : level * 5;
       color = TooltipGetSkillDifficultyColor(required, skill);

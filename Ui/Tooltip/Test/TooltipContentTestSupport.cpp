@@ -141,7 +141,6 @@ TOOLTIPOBJECTHOOKS FakeHooks() {
     return W().lockUnsatisfied;
   };
   h.objectLockActionApplies = [](uint64_t, uint32_t) { return W().lockActionApplies; };
-  h.effectPointsMin = [](uint32_t, uint32_t) { return W().effectPoints; };
   return h;
 }
 

@@ -35,7 +35,6 @@ struct ContentWorld {
   bool lockUnsatisfied = false;
   TOOLTIPLOCKCHECK lockCheck = {};
   bool lockActionApplies = true;
-  int32_t effectPoints = 0;
 };
 
 extern ContentWorld g_content;

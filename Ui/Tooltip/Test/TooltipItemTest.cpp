@@ -357,8 +357,8 @@ TEST_F(TooltipItemTest, ALockedItemShowsTheDifficultyOfTheBestLockSpell) {
   CacheItem(9440, r);
   FakeObject& o = AddItem(9440);
   EXPECT_EQ(Build(9440, kItem)[1], "LOCKED" + RED);
+  // The spell's 100 points against the lock's 50.
   Learn(TT_SPELL_PICK_LOCK);
-  g_content.effectPoints = 100;
   EXPECT_EQ(Build(9440, kItem)[1], "LOCKED#40c040");
   // Opened: no lock line, and the box can be opened.
   o.words[ItemWord(ITEM_WORD_FLAGS)] = TOOLTIP_ITEMOBJ_LOCK_OPEN;

@@ -151,8 +151,8 @@ TEST_F(TooltipUnitTest, AnInspectablePetShowsItsDamageArmourResistancesDietAndPe
   EXPECT_EQ(Unit(kWolf).back(), "Loyal" + W);
 }
 
+// The skill is the least points of the last learnt skinning spell's effect.
 TEST_F(TooltipUnitTest, SkinningNeedsASkillByLevel) {
-  Learn(TT_SPELL_SKINNING);
   struct Case {
     uint32_t level;
     int32_t skill;
@@ -169,7 +169,7 @@ TEST_F(TooltipUnitTest, SkinningNeedsASkillByLevel) {
   };
   for (const Case& c : cases) {
     Creature(c.level)[UNIT_FIELD_FLAGS] = 1u << 26;
-    g_content.effectPoints = c.skill;
+    Learn(c.skill ? TT_SPELL_SKINNER + c.skill : TT_SPELL_SKINNING);
     EXPECT_EQ(Unit(kWolf).back(), "UNIT_SKINNABLE" + c.color) << c.level << " " << c.skill;
   }
 }
