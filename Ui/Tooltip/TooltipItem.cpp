@@ -305,8 +305,7 @@ void AddEnchantments(TOOLTIPITEMBUILD& b) {
 }  // namespace
 
 uint32_t TooltipItemWord(const TOOLTIPITEMBUILD& b, uint32_t itemWord) {
-  const auto& w = TooltipObjects();
-  return b.hasObject && w.word ? w.word(b.itemGUID, OBJECT_FIELD_WORDS + itemWord) : 0;
+  return b.hasObject ? TooltipWord(b.itemGUID, OBJECT_FIELD_WORDS + itemWord) : 0;
 }
 
 uint64_t TooltipItemGUIDWord(const TOOLTIPITEMBUILD& b, uint32_t itemWord) {
@@ -316,7 +315,6 @@ uint64_t TooltipItemGUIDWord(const TOOLTIPITEMBUILD& b, uint32_t itemWord) {
 bool CGTooltip::BuildItem(int32_t itemId, uint64_t requesterGUID, uint64_t itemGUID, bool nameOnly, bool companion,
                           bool useDetails, bool append) {
   if (!append) m_useItemDetails = useDetails;
-  const auto& w = TooltipObjects();
   if (!itemId || !ClntObjMgrGetActivePlayer()) return false;
   if (!append) {
     s_tooltipItemNameOnly = nameOnly;
@@ -333,7 +331,7 @@ bool CGTooltip::BuildItem(int32_t itemId, uint64_t requesterGUID, uint64_t itemG
   b.tooltip = this;
   b.record = record;
   b.itemGUID = itemGUID;
-  b.hasObject = itemGUID && w.typeMask && (w.typeMask(itemGUID) & TYPEMASK_ITEM) == TYPEMASK_ITEM;
+  b.hasObject = TooltipIsA(itemGUID, TYPEMASK_ITEM);
   b.details = useDetails;
   b.nameOnly = nameOnly;
   b.nested = s_itemBuildDepth > 0;

@@ -23,11 +23,7 @@ constexpr int32_t kSpellEffectLearnSpell = 36;
 constexpr int32_t kSpellEffectCreateItem = 24;
 constexpr uint32_t kNumReagents = 8;
 
-uint32_t PlayerWord(uint32_t index) {
-  const auto& w = TooltipObjects();
-  const uint64_t player = ClntObjMgrGetActivePlayer();
-  return player && w.word ? w.word(player, index) : 0;
-}
+uint32_t PlayerWord(uint32_t index) { return TooltipWord(ClntObjMgrGetActivePlayer(), index); }
 
 uint32_t BitCount(uint32_t mask) {
   uint32_t n = 0;

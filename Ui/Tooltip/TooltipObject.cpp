@@ -2,6 +2,7 @@
 // corpse it is) and action-bar macros (their name).
 #include "CBackdropGenerator.h"
 #include "DBCacheInstances.h"
+#include "CGObject_C.h"
 #include "DBClient.h"
 #include "ObjectFields.h"
 #include "SStr.h"
@@ -18,25 +19,15 @@ constexpr uint32_t kCorpseOwnerWord = OBJECT_FIELD_WORDS;
 constexpr int32_t kLockKeyItem = 1;
 constexpr int32_t kLockKeySkill = 2;
 
-bool IsA(uint64_t guid, uint32_t typeMask) {
-  const auto& w = TooltipObjects();
-  return guid && w.typeMask && (w.typeMask(guid) & typeMask) == typeMask;
-}
-
-uint32_t Word(uint64_t guid, uint32_t index) {
-  const auto& w = TooltipObjects();
-  return w.word ? w.word(guid, index) : 0;
-}
-
 }  // namespace
 
 void CGTooltip::BuildObject(uint64_t g) {
-  if (!IsA(g, TYPEMASK_GAMEOBJECT)) return;
+  if (!TooltipIsA(g, TYPEMASK_GAMEOBJECT)) return;
   const auto& w = TooltipObjects();
   m_objectGUID = g;
   ClearLines();
   if (m_backdrop) m_backdrop->SetBackgroundColor(TOOLTIP_COLOR_DARK_BLUE);
-  const char* name = w.name ? w.name(g) : nullptr;
+  const char* name = TooltipFindObject(g)->GetName();
   if (name) AddColoredLine(name, &TOOLTIP_COLOR_NORMAL, false);
   TOOLTIPLOCKCHECK check = {};
   const bool unsatisfied = w.objectCheckLock && w.objectCheckLock(g, &check);
@@ -44,7 +35,7 @@ void CGTooltip::BuildObject(uint64_t g) {
                            : !check.spell || check.keyItem
                                ? &s_skillDifficultyColors[TOOLTIP_SKILL_GREEN]
                                : TooltipGetSkillDifficultyColor(check.required, check.skill);
-  const bool flaggedLocked = Word(g, kGameObjectFlagsWord) & kGameObjectFlagLocked;
+  const bool flaggedLocked = TooltipWord(g, kGameObjectFlagsWord) & kGameObjectFlagLocked;
   if (flaggedLocked) AddColoredLine(TooltipKeyText("LOCKED"), color, false);
   const LockRec* lock = w.objectLock ? w.objectLock(g) : nullptr;
   if (lock && w.objectLockActionApplies && w.objectLockActionApplies(g, uint32_t(lock->m_col13[0]))) {
@@ -69,10 +60,10 @@ void CGTooltip::BuildObject(uint64_t g) {
 }
 
 void CGTooltip::BuildCorpse(uint64_t g) {
-  if (!IsA(g, TYPEMASK_CORPSE)) return;
+  if (!TooltipIsA(g, TYPEMASK_CORPSE)) return;
   ClearLines();
   m_corpseGUID = g;
-  const uint64_t owner = uint64_t(Word(g, kCorpseOwnerWord)) | uint64_t(Word(g, kCorpseOwnerWord + 1)) << 32;
+  const uint64_t owner = uint64_t(TooltipWord(g, kCorpseOwnerWord)) | uint64_t(TooltipWord(g, kCorpseOwnerWord + 1)) << 32;
   const NameCache* name =
       g_nameCache.GetRecord(owner, &m_corpseGUID, TooltipCorpseNameArrived, uintptr_t(m_corpseGUID));
   if (!name || !name->m_name[0]) return;

@@ -28,21 +28,6 @@ CGUnit_C* Unit(uint64_t guid) { return As<CGUnit_C>(guid, TYPEMASK_UNIT); }
 CGItem_C* Item(uint64_t guid) { return As<CGItem_C>(guid, TYPEMASK_ITEM); }
 CGGameObject_C* GameObject(uint64_t guid) { return As<CGGameObject_C>(guid, TYPEMASK_GAMEOBJECT); }
 
-uint32_t TypeMask(uint64_t guid) {
-  CGObject_C* object = Object(guid);
-  return object ? object->GetTypeMask() : 0;
-}
-
-uint32_t Word(uint64_t guid, uint32_t index) {
-  CGObject_C* object = Object(guid);
-  return object && index < object->GetFieldWords() ? object->m_obj[index] : 0;
-}
-
-const char* Name(uint64_t guid) {
-  CGObject_C* object = Object(guid);
-  return object ? object->GetName() : nullptr;
-}
-
 bool PartyData(uint64_t guid, TOOLTIPPARTYDATA* data) {
   for (uint32_t i = 0; i < 4; ++i) {
     if (!guid || PartyGetMemberGuid(i) != guid) continue;
@@ -62,9 +47,6 @@ bool CheckLock(uint64_t guid, TOOLTIPLOCKCHECK* check) {
 
 TOOLTIPOBJECTHOOKS ProgramHooks() {
   TOOLTIPOBJECTHOOKS h = {};
-  h.typeMask = TypeMask;
-  h.word = Word;
-  h.name = Name;
   h.itemIsBound = [](uint64_t guid) { return Item(guid) && Item(guid)->IsFlaggedOrEnchanted(); };
   h.itemDurationLeft = [](uint64_t guid) { return Item(guid) ? Item(guid)->GetExpirationRemaining() : 0u; };
   h.itemEnchantTimeLeft = [](uint64_t guid, uint32_t slot) {

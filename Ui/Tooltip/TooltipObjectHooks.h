@@ -1,5 +1,5 @@
 // What the item, unit, object and corpse builders read of the world through a
-// table: the client objects' update fields and their own answers and the party's
+// table: the client objects' own answers and the party's
 // data (the rest they ask of its owner directly). The
 // program's entries (TooltipObjectHooks.cpp) ask the object manager, the spells and
 // the hub, tests install their own. A null entry answers "nothing there" (0, false,
@@ -31,14 +31,6 @@ struct TOOLTIPLOCKCHECK {
 };
 
 struct TOOLTIPOBJECTHOOKS {
-  // ---- Objects
-  // OBJECT_FIELD_TYPE's mask of a present object; 0 when absent.
-  uint32_t (*typeMask)(uint64_t guid);
-  // An update word by absolute index in the object's block; 0 when absent or beyond it.
-  uint32_t (*word)(uint64_t guid, uint32_t index);
-  // The object's shown name (a unit's unit name); null when absent or nameless.
-  const char* (*name)(uint64_t guid);
-
   // ---- Items
   // The item object counts as bound (its flag, or an enchantment that binds).
   bool (*itemIsBound)(uint64_t item);

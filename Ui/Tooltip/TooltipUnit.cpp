@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "AreaList.h"
+#include "CGObject_C.h"
 #include "CSimpleStatusBar.h"
 #include "ClientServices/SupportInfo.h"
 #include "DBCacheInstances.h"
@@ -36,10 +37,7 @@ constexpr uint32_t kNumResistances = 7;
 // The health word's byte offset in the unit level.
 constexpr uint32_t kHealthOffset = (UNIT_FIELD_HEALTH - OBJECT_FIELD_WORDS) * 4u;
 
-uint32_t Word(uint64_t guid, uint32_t index) {
-  const auto& w = TooltipObjects();
-  return guid && w.word ? w.word(guid, index) : 0;
-}
+uint32_t Word(uint64_t guid, uint32_t index) { return TooltipWord(guid, index); }
 
 float FloatWord(uint64_t guid, uint32_t index) {
   const uint32_t bits = Word(guid, index);
@@ -174,12 +172,12 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
   if (g == m_unitGUID) return 0;
   const auto& w = TooltipObjects();
   const uint32_t unitMask = uint32_t(TYPEMASK_UNIT);
-  if (m_unitGUID && m_statusBar && w.typeMask && (w.typeMask(m_unitGUID) & unitMask) == unitMask)
+  if (m_unitGUID && m_statusBar && TooltipIsA(m_unitGUID, unitMask))
     ClntObjMgrRemoveObjectFieldHandler(m_unitGUID, LEVEL_UNIT, kHealthOffset, TooltipHealthChanged, m_statusBar);
   m_unitGUID = g;
   // The unit shown is the one whose debug AI-state lines are awaited.
   m_debugGUID = g;
-  const uint32_t mask = g && w.typeMask ? w.typeMask(g) : 0;
+  const uint32_t mask = TooltipTypeMask(g);
   const bool isUnit = (mask & unitMask) == unitMask;
   const bool isPlayer = (mask & uint32_t(TYPEMASK_PLAYER)) == uint32_t(TYPEMASK_PLAYER);
   TOOLTIPPARTYDATA party = {};
@@ -203,7 +201,7 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
     m_statusBar->Show();
   }
   ClearLines();
-  const char* shownName = isUnit ? (w.name ? w.name(g) : nullptr) : name ? name->m_name : nullptr;
+  const char* shownName = isUnit ? TooltipFindObject(g)->GetName() : name ? name->m_name : nullptr;
   if (shownName) AddColoredLine(shownName, &TOOLTIP_COLOR_NORMAL, false);
   if (isUnit && w.unitTitle) {
     char title[kText] = "";

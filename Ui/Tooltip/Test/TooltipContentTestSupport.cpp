@@ -7,6 +7,7 @@
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "FrameScript.h"
+#include "Net/Opcodes.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
@@ -105,19 +106,8 @@ const char* const kEchoKeys[][2] = {
 
 ContentWorld& W() { return g_content; }
 
-const FakeObject* Find(uint64_t guid) {
-  auto it = W().objects.find(guid);
-  return it == W().objects.end() ? nullptr : &it->second;
-}
-
 TOOLTIPOBJECTHOOKS FakeHooks() {
   TOOLTIPOBJECTHOOKS h = {};
-  h.typeMask = [](uint64_t g) { return Find(g) ? Find(g)->mask : 0u; };
-  h.word = [](uint64_t g, uint32_t i) {
-    const FakeObject* o = Find(g);
-    return o && o->words.count(i) ? o->words.at(i) : 0u;
-  };
-  h.name = [](uint64_t g) { return Find(g) ? Find(g)->name.c_str() : nullptr; };
   h.itemIsBound = [](uint64_t) { return W().itemBound; };
   h.itemDurationLeft = [](uint64_t) { return W().durationLeft; };
   h.itemEnchantTimeLeft = [](uint64_t, uint32_t slot) {
@@ -169,7 +159,6 @@ void TooltipContentTest::SetUp() {
   TooltipTest::SetUp();
   TooltipTestLoadTables();
   g_content = ContentWorld{};
-  AddObject(0x1, TYPEMASK_PLAYER, "Me");
   SpellBookFrameInitialize();
   objtest::EnterWorld(&m_client);
   m_inWorld = true;
@@ -202,11 +191,23 @@ void TooltipContentTest::LeaveWorld() {
   m_inWorld = false;
 }
 
-FakeObject& TooltipContentTest::AddObject(uint64_t guid, uint32_t mask, const std::string& name) {
-  FakeObject& o = g_content.objects[guid];
-  o.mask = mask;
-  o.name = name;
-  return o;
+void TooltipContentTest::Spawn(uint64_t guid, uint8_t typeId, const testupdate::Fields& words) {
+  objtest::DispatchUpdate(&m_client, {testupdate::Create(guid, typeId, testupdate::Move(), words)});
+  ASSERT_NE(ClntObjMgrFindObject(guid), nullptr);
+}
+
+void TooltipContentTest::Set(uint64_t guid, const testupdate::Fields& words) {
+  objtest::DispatchUpdate(&m_client, {testupdate::Values(guid, words)});
+}
+
+void TooltipContentTest::Remove(uint64_t guid) {
+  objtest::Dispatch(&m_client, testupdate::Message(SMSG_DESTROY_OBJECT, testupdate::Bytes().u64(guid)));
+}
+
+void TooltipContentTest::NamePlayer(uint64_t guid, const char* name) {
+  NameCache record = {};
+  snprintf(record.m_name, sizeof(record.m_name), "%s", name);
+  g_nameCache.AddRecord(&record, guid);
 }
 
 void TooltipContentTest::SetText(const char* key, const char* text) {

@@ -1,12 +1,15 @@
-// The unit, game object, corpse and macro tooltips. How the player and the wolf
-// stand toward each other comes from their sides (faction templates) in the real
-// object manager.
+// The unit, game object, corpse and macro tooltips over units, game objects and
+// corpses in a real object manager: their words, their names (the name cache, the
+// creature and game object records) and how the player and the wolf stand toward
+// each other (their sides, faction templates).
 #include <cstring>
 
+#include "CGGameObject_C.h"
 #include "CSimpleStatusBar.h"
 #include "ClientServices/SupportInfo.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
+#include "GameObjectDefs.h"
 #include "ObjectFields.h"
 #include "ObjectTestUtil.h"
 #include "PlayerWords.h"
@@ -24,7 +27,8 @@ using Lines = std::vector<std::string>;
 
 const std::string W = "#ffffff", NORMAL = "#ffd200", RED = "#ff2020";
 const uint64_t kMe = 0x1, kWolf = 0xF130000000000A01ull, kHuman = 0x21, kMember = 0x22, kChest = 0xF110000000000B01ull,
-               kCorpse = 0xF101000000000C01ull;
+               kHerb = 0xF110000000000B02ull, kCorpse = 0xF101000000000C01ull;
+const int32_t kWolfEntry = 7001, kChestEntry = 7101, kHerbEntry = 7102, kDoorEntry = 7103;
 // The unit tables' faction templates: the player's side (friend of itself), its
 // enemies, and nobody's (neutral to both).
 const uint32_t kOwnSide = 1, kEnemySide = 2, kNobodysSide = 3;
@@ -37,32 +41,48 @@ uint32_t Bits(float value) {
   return bits;
 }
 
+void CacheCreature(int32_t entry, const char* name) {
+  CreatureStats_C record = {};
+  record.m_name[0] = const_cast<char*>(name);
+  g_creatureCache.AddRecord(&record, entry);
+}
+
+// A game object record of a type with its name.
+void CacheGameObject(int32_t entry, uint32_t type, const char* name) {
+  GameObjectStats_C record = {};
+  record.m_type = type;
+  record.m_name[0] = const_cast<char*>(name);
+  g_gameObjectCache.AddRecord(&record, entry);
+}
+
 class TooltipUnitTest : public TooltipContentTest {
 protected:
   void SetUp() override {
     TooltipContentTest::SetUp();
-    Me()[UNIT_FIELD_LEVEL] = 10;
     UnitTestLoadFactions();
     // The player's standing befriends it with its own side (a faction of reputation).
     UNITCLIENTHOOKS units = {};
     units.reputationGetStanding = [](uint32_t) { return UnitTestStandingForReaction(4); };
     UnitClientSetHooks(&units);
-    objtest::DispatchUpdate(
-        &m_client,
-        {testupdate::Values(kMe, {{UNIT_FIELD_FACTIONTEMPLATE, kOwnSide}, {UNIT_FIELD_FLAGS, kPlayerControlled}}),
-         Create(kWolf, 3, Move(), {{UNIT_FIELD_FACTIONTEMPLATE, kNobodysSide}})});
+    CacheCreature(kWolfEntry, "Wolf");
+    Set(kMe, {{UNIT_FIELD_LEVEL, 10}, {UNIT_FIELD_FACTIONTEMPLATE, kOwnSide}, {UNIT_FIELD_FLAGS, kPlayerControlled}});
+    Spawn(kWolf, 3, {{OBJECT_FIELD_ENTRY, uint32_t(kWolfEntry)}, {UNIT_FIELD_FACTIONTEMPLATE, kNobodysSide}});
   }
   void TearDown() override {
     UnitClientSetHooks(nullptr);
     TooltipContentTest::TearDown();
   }
-  std::map<uint32_t, uint32_t>& Me() { return g_content.objects[kMe].words; }
-  std::map<uint32_t, uint32_t>& Creature(uint32_t level, uint32_t health = 100) {
-    FakeObject& o = AddObject(kWolf, TYPEMASK_UNIT, "Wolf");
-    o.words[UNIT_FIELD_LEVEL] = level;
-    o.words[UNIT_FIELD_HEALTH] = health;
-    o.words[UNIT_FIELD_MAXHEALTH] = 100;
-    return o.words;
+  // A game object's words: its record's entry, its type's word, standing (state 1) and flags.
+  static testupdate::Fields GameObject(int32_t entry, uint32_t flags) {
+    return {{OBJECT_FIELD_ENTRY, uint32_t(entry)},
+            {OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_FLAGS, flags},
+            {OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_STATE, 1},
+            {OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_TYPE_ID, g_gameObjectCache.GetRecord(entry, nullptr, nullptr, 0)->m_type}};
+  }
+  // The wolf's level, health of 100 and unit flags.
+  void Creature(uint32_t level, uint32_t health = 100, uint32_t flags = 0) {
+    Set(kWolf, {{UNIT_FIELD_LEVEL, level}, {UNIT_FIELD_HEALTH, health}, {UNIT_FIELD_MAXHEALTH, 100},
+                {UNIT_FIELD_FLAGS, flags}});
   }
   Lines Unit(uint64_t guid) {
     m_tip->BuildUnit(0);
@@ -97,7 +117,7 @@ TEST_F(TooltipUnitTest, LevelLinesByReactionTypeRankAndDeath) {
       {25, 100, 0, 1, "UNIT_TYPE_LETHAL_LEVEL_TEMPLATE Beast"},
   };
   for (const Case& c : cases) {
-    Creature(c.level, c.health)[UNIT_FIELD_FLAGS] = c.flags;
+    Creature(c.level, c.health, c.flags);
     Stand(c.reaction);
     EXPECT_EQ(Unit(kWolf), (Lines{"Wolf" + NORMAL, c.line + W})) << c.line;
   }
@@ -109,18 +129,15 @@ TEST_F(TooltipUnitTest, DrunkennessLowersTheLevelShown) {
     uint32_t drunk, level, shown;
   } cases[] = {{60, 30, 27}, {100, 30, 25}, {255, 30, 25}, {60, 2, 1}, {0, 2, 2}};
   for (const Case& c : cases) {
-    Me()[UNIT_FIELD_LEVEL] = 40;
-    Me()[bytes3] = c.drunk << 8;
+    Set(kMe, {{UNIT_FIELD_LEVEL, 40}, {bytes3, c.drunk << 8}});
     Creature(c.level);
     EXPECT_EQ(Unit(kWolf)[1], "UNIT_LEVEL_TEMPLATE " + std::to_string(c.shown) + W) << c.drunk;
   }
 }
 
 TEST_F(TooltipUnitTest, APlayerShowsRaceAndClassAndAnOwnedUnitItsTitle) {
-  FakeObject& human = AddObject(kHuman, TYPEMASK_PLAYER, "Aldo");
-  human.words[UNIT_FIELD_LEVEL] = 5;
-  human.words[UNIT_FIELD_HEALTH] = 10;
-  human.words[UNIT_FIELD_BYTES_0] = 1 | 4 << 8;
+  NamePlayer(kHuman, "Aldo");
+  Spawn(kHuman, 4, {{UNIT_FIELD_LEVEL, 5}, {UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_BYTES_0, 1 | 4 << 8}});
   g_content.title = "Bob's Minion";
   EXPECT_EQ(Unit(kHuman), (Lines{"Aldo" + NORMAL, "Bob's Minion" + W, "Human Rogue" + W, "UNIT_LEVEL_TEMPLATE 5" + W}));
   // A creature shows its subtitle instead; a missing class row drops the line.
@@ -128,18 +145,18 @@ TEST_F(TooltipUnitTest, APlayerShowsRaceAndClassAndAnOwnedUnitItsTitle) {
   g_content.subName = "Pack Leader";
   Creature(3);
   EXPECT_EQ(Unit(kWolf), (Lines{"Wolf" + NORMAL, "Pack Leader" + W, "UNIT_LEVEL_TEMPLATE 3" + W}));
-  human.words[UNIT_FIELD_BYTES_0] = 1 | 5 << 8;
+  Set(kHuman, {{UNIT_FIELD_BYTES_0, 1 | 5 << 8}});
   EXPECT_EQ(Unit(kHuman), (Lines{"Aldo" + NORMAL, "UNIT_LEVEL_TEMPLATE 5" + W}));
 }
 
 TEST_F(TooltipUnitTest, AnInspectablePetShowsItsDamageArmourResistancesDietAndPersonality) {
-  auto& wolf = Creature(12, 80);
-  wolf[UNIT_DYNAMIC_FLAGS] = 1u << 4;
-  wolf[OBJECT_FIELD_WORDS + 130] = Bits(3.5f);
-  wolf[OBJECT_FIELD_WORDS + 131] = Bits(7.2f);
-  wolf[UNIT_FIELD_RESISTANCES] = uint32_t(-20);
-  wolf[UNIT_FIELD_RESISTANCES + 2] = 15;
-  wolf[UNIT_FIELD_RESISTANCES + 3] = 9;  // no name for school 3: no line
+  Creature(12, 80);
+  Set(kWolf, {{UNIT_DYNAMIC_FLAGS, 1u << 4},
+              {OBJECT_FIELD_WORDS + 130, Bits(3.5f)},
+              {OBJECT_FIELD_WORDS + 131, Bits(7.2f)},
+              {UNIT_FIELD_RESISTANCES, uint32_t(-20)},
+              {UNIT_FIELD_RESISTANCES + 2, 15},
+              {UNIT_FIELD_RESISTANCES + 3, 9}});  // no name for school 3: no line
   g_content.family = 1;
   g_content.personality = 2;
   SetText("RESISTANCE2_NAME", "Fire");
@@ -168,7 +185,7 @@ TEST_F(TooltipUnitTest, SkinningNeedsASkillByLevel) {
       {8, 0, RED},
   };
   for (const Case& c : cases) {
-    Creature(c.level)[UNIT_FIELD_FLAGS] = 1u << 26;
+    Creature(c.level, 100, 1u << 26);
     Learn(c.skill ? TT_SPELL_SKINNER + c.skill : TT_SPELL_SKINNING);
     EXPECT_EQ(Unit(kWolf).back(), "UNIT_SKINNABLE" + c.color) << c.level << " " << c.skill;
   }
@@ -226,8 +243,8 @@ TEST_F(TooltipUnitTest, APartyMemberOutOfSightShowsItsCachedNameAndZone) {
 }
 
 TEST_F(TooltipUnitTest, ChestsAndHerbsShowTheirLocksAndWhatOpensThem) {
-  FakeObject& chest = AddObject(kChest, TYPEMASK_GAMEOBJECT, "Chest");
-  chest.words[OBJECT_FIELD_WORDS + 1] = 1u << 1;
+  CacheGameObject(kChestEntry, GAMEOBJECT_TYPE_CHEST, "Chest");
+  Spawn(kChest, 5, GameObject(kChestEntry, 1u << 1));
   g_content.lock = g_lockDB.GetRecord(TT_LOCK_PICK);
   g_content.lockCheck = {TT_SPELL_PICK_LOCK, 100, 50, 0};
   m_tip->BuildObject(kChest);
@@ -239,15 +256,16 @@ TEST_F(TooltipUnitTest, ChestsAndHerbsShowTheirLocksAndWhatOpensThem) {
   m_tip->BuildObject(kChest);
   EXPECT_EQ(TipLines(), (Lines{"Chest" + NORMAL, "LOCKED" + RED}));
   // A herb (not flagged locked) whose lock type the player has no spell for.
-  chest.words.clear();
-  chest.name = "Herb";
+  CacheGameObject(kHerbEntry, GAMEOBJECT_TYPE_CHEST, "Herb");
+  Spawn(kHerb, 5, GameObject(kHerbEntry, 0));
   g_content.lock = g_lockDB.GetRecord(TT_LOCK_HERB);
-  m_tip->BuildObject(kChest);
+  m_tip->BuildObject(kHerb);
   EXPECT_EQ(TipLines(), (Lines{"Herb" + NORMAL, "LOCKED_WITH_SPELL Herbalism#ff0000"}));
 }
 
 TEST_F(TooltipUnitTest, AKeyLockWaitsForTheKeysRecord) {
-  AddObject(kChest, TYPEMASK_GAMEOBJECT, "Door");
+  CacheGameObject(kDoorEntry, GAMEOBJECT_TYPE_DOOR, "Door");
+  Spawn(kChest, 5, GameObject(kDoorEntry, 0));
   g_content.lock = g_lockDB.GetRecord(TT_LOCK_KEY);
   m_tip->BuildObject(kChest);
   EXPECT_EQ(TipLines(), (Lines{"Door" + NORMAL}));
@@ -256,8 +274,7 @@ TEST_F(TooltipUnitTest, AKeyLockWaitsForTheKeysRecord) {
 }
 
 TEST_F(TooltipUnitTest, CorpsesNameTheirOwnerAndMacrosTheirName) {
-  FakeObject& corpse = AddObject(kCorpse, TYPEMASK_CORPSE);
-  corpse.words[OBJECT_FIELD_WORDS] = 0x55;
+  Spawn(kCorpse, 7, {{OBJECT_FIELD_WORDS, 0x55}});
   m_tip->BuildCorpse(kCorpse);
   EXPECT_TRUE(TipLines().empty());
   EXPECT_EQ(m_tip->m_corpseGUID, kCorpse);
