@@ -52,10 +52,6 @@ TOOLTIPOBJECTHOOKS ProgramHooks() {
   h.itemEnchantTimeLeft = [](uint64_t guid, uint32_t slot) {
     return Item(guid) ? Item(guid)->GetEnchantExpirationRemaining(int32_t(slot)) : 0u;
   };
-  h.unitSubName = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureSubName() : nullptr; };
-  h.unitCreatureType = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureType() : 0u; };
-  h.unitCreatureFamily = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureFamily() : 0u; };
-  h.unitPetPersonality = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetPetPersonalityId() : 0u; };
   h.unitTitle = [](uint64_t guid, char* out, uint32_t size) { TooltipFormatUnitTitle(Unit(guid), out, size); };
   h.partyData = PartyData;
   h.objectLock = [](uint64_t guid) { return GameObject(guid) ? GameObject(guid)->GetLockRecord() : nullptr; };

@@ -39,10 +39,6 @@ struct TOOLTIPOBJECTHOOKS {
   uint32_t (*itemEnchantTimeLeft)(uint64_t item, uint32_t slot);
 
   // ---- Units
-  const char* (*unitSubName)(uint64_t unit);  // the creature record's second text
-  uint32_t (*unitCreatureType)(uint64_t unit);
-  uint32_t (*unitCreatureFamily)(uint64_t unit);
-  uint32_t (*unitPetPersonality)(uint64_t unit);
   // Writes the unit's owner title ("Wolf's Pet"); leaves out untouched without one.
   void (*unitTitle)(uint64_t unit, char* out, uint32_t size);
   // The party data of a member by GUID; false when it is no member.

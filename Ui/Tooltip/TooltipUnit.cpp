@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "AreaList.h"
-#include "CGObject_C.h"
 #include "CSimpleStatusBar.h"
 #include "ClientServices/SupportInfo.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
+#include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
@@ -39,6 +39,11 @@ constexpr uint32_t kHealthOffset = (UNIT_FIELD_HEALTH - OBJECT_FIELD_WORDS) * 4u
 
 uint32_t Word(uint64_t guid, uint32_t index) { return TooltipWord(guid, index); }
 
+// The present unit of the GUID; null for anything else.
+const CGUnit_C* UnitObject(uint64_t guid) {
+  return TooltipIsA(guid, TYPEMASK_UNIT) ? static_cast<const CGUnit_C*>(TooltipFindObject(guid)) : nullptr;
+}
+
 float FloatWord(uint64_t guid, uint32_t index) {
   const uint32_t bits = Word(guid, index);
   float value;
@@ -47,7 +52,6 @@ float FloatWord(uint64_t guid, uint32_t index) {
 }
 
 void AddRaceAndClass(CGTooltip* t, uint64_t g, bool isUnit, bool isPlayer, const NameCache* name) {
-  const auto& w = TooltipObjects();
   if (isPlayer || name) {
     const uint32_t bytes0 = Word(g, UNIT_FIELD_BYTES_0);
     const int32_t race = isUnit ? int32_t(bytes0 & 0xFF) : int32_t(name->m_race);
@@ -61,16 +65,15 @@ void AddRaceAndClass(CGTooltip* t, uint64_t g, bool isUnit, bool isPlayer, const
     }
     return;
   }
-  const char* sub = isUnit && w.unitSubName ? w.unitSubName(g) : nullptr;
+  const char* sub = isUnit ? UnitObject(g)->GetCreatureSubName() : nullptr;
   if (sub && *sub) t->AddColoredLine(sub, &TOOLTIP_COLOR_WHITE, false);
 }
 
 void AddLevel(CGTooltip* t, uint64_t g, bool isUnit, int32_t level, bool dead) {
-  const auto& w = TooltipObjects();
   const uint64_t player = ClntObjMgrGetActivePlayer();
   const CreatureTypeRec* type = nullptr;
   if (isUnit && player && UnitGetReaction(player, g) < 4) {
-    const uint32_t kind = w.unitCreatureType ? w.unitCreatureType(g) : 0;
+    const uint32_t kind = UnitObject(g)->GetCreatureType();
     if (kind != kCreatureTypeNotShown) type = g_creatureTypeDB.GetRecord(int32_t(kind));
   }
   const bool lethal = player && isUnit && UnitGetReaction(g, player) <= 1 &&
@@ -106,7 +109,7 @@ void AddLevel(CGTooltip* t, uint64_t g, bool isUnit, int32_t level, bool dead) {
 }
 
 void AddDetails(CGTooltip* t, uint64_t g) {
-  const auto& w = TooltipObjects();
+  const CGUnit_C* unit = UnitObject(g);
   const float minDamage = FloatWord(g, kUnitMinDamage), maxDamage = FloatWord(g, kUnitMaxDamage);
   // Clamped to what the line's integers hold.
   const int32_t lo = int32_t(std::fmax(std::fmin(minDamage, 2.0e9f), -2.0e9f));
@@ -128,8 +131,7 @@ void AddDetails(CGTooltip* t, uint64_t g) {
     const char* name = TooltipKeyText(key);
     if (*name) TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "RESISTANCE_TEMPLATE", "IS", value, name);
   }
-  const CreatureFamilyRec* family =
-      w.unitCreatureFamily ? g_creatureFamilyDB.GetRecord(int32_t(w.unitCreatureFamily(g))) : nullptr;
+  const CreatureFamilyRec* family = g_creatureFamilyDB.GetRecord(int32_t(unit->GetCreatureFamily()));
   if (family && family->m_col7) {
     char diet[256] = "";
     for (int32_t i = 0; i < g_itemPetFoodDB.GetNumRecords(); ++i) {
@@ -140,8 +142,7 @@ void AddDetails(CGTooltip* t, uint64_t g) {
     }
     TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "PET_DIET_TEMPLATE", "S", diet);
   }
-  const PetPersonalityRec* personality =
-      g_petPersonalityDB.GetRecord(w.unitPetPersonality ? int32_t(w.unitPetPersonality(g)) : 0);
+  const PetPersonalityRec* personality = g_petPersonalityDB.GetRecord(int32_t(unit->GetPetPersonalityId()));
   if (!personality) personality = g_petPersonalityDB.GetRecord(1);
   if (personality) t->AddColoredLine(TooltipLocalized(personality->m_col1), &TOOLTIP_COLOR_WHITE, false);
 }

@@ -113,10 +113,6 @@ TOOLTIPOBJECTHOOKS FakeHooks() {
   h.itemEnchantTimeLeft = [](uint64_t, uint32_t slot) {
     return W().enchantLeft.count(slot) ? W().enchantLeft[slot] : 0u;
   };
-  h.unitSubName = [](uint64_t) { return W().subName.c_str(); };
-  h.unitCreatureType = [](uint64_t) { return W().creatureType; };
-  h.unitCreatureFamily = [](uint64_t) { return W().family; };
-  h.unitPetPersonality = [](uint64_t) { return W().personality; };
   h.unitTitle = [](uint64_t, char* out, uint32_t size) {
     if (!W().title.empty()) snprintf(out, size, "%s", W().title.c_str());
   };

@@ -21,8 +21,6 @@ struct ContentWorld {
   bool itemBound = false;
   uint32_t durationLeft = 0;
   std::map<uint32_t, uint32_t> enchantLeft;
-  std::string subName;
-  uint32_t creatureType = 0, family = 0, personality = 0;
   std::string title;
   std::map<uint64_t, TOOLTIPPARTYDATA> party;
   const LockRec* lock = nullptr;

@@ -41,9 +41,19 @@ uint32_t Bits(float value) {
   return bits;
 }
 
-void CacheCreature(int32_t entry, const char* name) {
+// What a creature record tells of its kind.
+struct Kind {
+  uint32_t type, family, personality;
+  const char* subName;
+};
+
+void CacheCreature(int32_t entry, const char* name, const Kind& kind = {}) {
   CreatureStats_C record = {};
   record.m_name[0] = const_cast<char*>(name);
+  record.m_subname = const_cast<char*>(kind.subName);
+  record.m_creatureType = kind.type;
+  record.m_family = kind.family;
+  record.m_petPersonalityId = kind.personality;
   g_creatureCache.AddRecord(&record, entry);
 }
 
@@ -72,12 +82,19 @@ protected:
     UnitClientSetHooks(nullptr);
     TooltipContentTest::TearDown();
   }
+  uint32_t m_breeds = 0;
   // A game object's words: its record's entry, its type's word, standing (state 1) and flags.
   static testupdate::Fields GameObject(int32_t entry, uint32_t flags) {
     return {{OBJECT_FIELD_ENTRY, uint32_t(entry)},
             {OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_FLAGS, flags},
             {OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_STATE, 1},
             {OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_TYPE_ID, g_gameObjectCache.GetRecord(entry, nullptr, nullptr, 0)->m_type}};
+  }
+  // The wolf becomes a creature of another entry, whose record tells its kind.
+  void Breed(const Kind& kind) {
+    const int32_t entry = kWolfEntry + int32_t(++m_breeds);
+    CacheCreature(entry, "Wolf", kind);
+    Set(kWolf, {{OBJECT_FIELD_ENTRY, uint32_t(entry)}});
   }
   // The wolf's level, health of 100 and unit flags.
   void Creature(uint32_t level, uint32_t health = 100, uint32_t flags = 0) {
@@ -97,7 +114,7 @@ protected:
 };
 
 TEST_F(TooltipUnitTest, LevelLinesByReactionTypeRankAndDeath) {
-  g_content.creatureType = 1;
+  Breed({1, 0, 0, nullptr});
   struct Case {
     uint32_t level, health, flags;
     int32_t reaction;
@@ -142,7 +159,7 @@ TEST_F(TooltipUnitTest, APlayerShowsRaceAndClassAndAnOwnedUnitItsTitle) {
   EXPECT_EQ(Unit(kHuman), (Lines{"Aldo" + NORMAL, "Bob's Minion" + W, "Human Rogue" + W, "UNIT_LEVEL_TEMPLATE 5" + W}));
   // A creature shows its subtitle instead; a missing class row drops the line.
   g_content.title.clear();
-  g_content.subName = "Pack Leader";
+  Breed({0, 0, 0, "Pack Leader"});
   Creature(3);
   EXPECT_EQ(Unit(kWolf), (Lines{"Wolf" + NORMAL, "Pack Leader" + W, "UNIT_LEVEL_TEMPLATE 3" + W}));
   Set(kHuman, {{UNIT_FIELD_BYTES_0, 1 | 5 << 8}});
@@ -157,14 +174,13 @@ TEST_F(TooltipUnitTest, AnInspectablePetShowsItsDamageArmourResistancesDietAndPe
               {UNIT_FIELD_RESISTANCES, uint32_t(-20)},
               {UNIT_FIELD_RESISTANCES + 2, 15},
               {UNIT_FIELD_RESISTANCES + 3, 9}});  // no name for school 3: no line
-  g_content.family = 1;
-  g_content.personality = 2;
+  Breed({0, 1, 2, nullptr});
   SetText("RESISTANCE2_NAME", "Fire");
   EXPECT_EQ(Unit(kWolf), (Lines{"Wolf" + NORMAL, "UNIT_LEVEL_TEMPLATE 12" + W, "DAMAGE_TEMPLATE 3 8" + W,
                                 "ARMOR_TEMPLATE 0" + W, "HP_TEMPLATE 80" + W, "RESISTANCE_TEMPLATE 15 Fire" + W,
                                 "PET_DIET_TEMPLATE Meat, Cheese" + W, "Brave" + W}));
   // A personality without a row shows the first.
-  g_content.personality = 9;
+  Breed({0, 1, 9, nullptr});
   EXPECT_EQ(Unit(kWolf).back(), "Loyal" + W);
 }
 
