@@ -24,7 +24,6 @@ T* As(uint64_t guid, uint32_t typeMask) {
   return object && object->IsA(typeMask) ? static_cast<T*>(object) : nullptr;
 }
 
-CGUnit_C* Unit(uint64_t guid) { return As<CGUnit_C>(guid, TYPEMASK_UNIT); }
 CGItem_C* Item(uint64_t guid) { return As<CGItem_C>(guid, TYPEMASK_ITEM); }
 CGGameObject_C* GameObject(uint64_t guid) { return As<CGGameObject_C>(guid, TYPEMASK_GAMEOBJECT); }
 
@@ -52,7 +51,6 @@ TOOLTIPOBJECTHOOKS ProgramHooks() {
   h.itemEnchantTimeLeft = [](uint64_t guid, uint32_t slot) {
     return Item(guid) ? Item(guid)->GetEnchantExpirationRemaining(int32_t(slot)) : 0u;
   };
-  h.unitTitle = [](uint64_t guid, char* out, uint32_t size) { TooltipFormatUnitTitle(Unit(guid), out, size); };
   h.partyData = PartyData;
   h.objectLock = [](uint64_t guid) { return GameObject(guid) ? GameObject(guid)->GetLockRecord() : nullptr; };
   h.objectCheckLock = CheckLock;

@@ -39,8 +39,6 @@ struct TOOLTIPOBJECTHOOKS {
   uint32_t (*itemEnchantTimeLeft)(uint64_t item, uint32_t slot);
 
   // ---- Units
-  // Writes the unit's owner title ("Wolf's Pet"); leaves out untouched without one.
-  void (*unitTitle)(uint64_t unit, char* out, uint32_t size);
   // The party data of a member by GUID; false when it is no member.
   bool (*partyData)(uint64_t guid, TOOLTIPPARTYDATA* data);
 

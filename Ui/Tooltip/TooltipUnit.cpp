@@ -204,9 +204,9 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
   ClearLines();
   const char* shownName = isUnit ? TooltipFindObject(g)->GetName() : name ? name->m_name : nullptr;
   if (shownName) AddColoredLine(shownName, &TOOLTIP_COLOR_NORMAL, false);
-  if (isUnit && w.unitTitle) {
+  if (isUnit) {
     char title[kText] = "";
-    w.unitTitle(g, title, sizeof(title));
+    TooltipFormatUnitTitle(UnitObject(g), title, sizeof(title));
     if (*title) AddColoredLine(title, &TOOLTIP_COLOR_WHITE, false);
   }
   AddRaceAndClass(this, g, isUnit, isPlayer, name);

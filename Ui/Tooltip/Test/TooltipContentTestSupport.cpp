@@ -113,9 +113,6 @@ TOOLTIPOBJECTHOOKS FakeHooks() {
   h.itemEnchantTimeLeft = [](uint64_t, uint32_t slot) {
     return W().enchantLeft.count(slot) ? W().enchantLeft[slot] : 0u;
   };
-  h.unitTitle = [](uint64_t, char* out, uint32_t size) {
-    if (!W().title.empty()) snprintf(out, size, "%s", W().title.c_str());
-  };
   h.partyData = [](uint64_t g, TOOLTIPPARTYDATA* d) {
     if (!W().party.count(g)) return false;
     *d = W().party[g];

@@ -21,7 +21,6 @@ struct ContentWorld {
   bool itemBound = false;
   uint32_t durationLeft = 0;
   std::map<uint32_t, uint32_t> enchantLeft;
-  std::string title;
   std::map<uint64_t, TOOLTIPPARTYDATA> party;
   const LockRec* lock = nullptr;
   bool lockUnsatisfied = false;

@@ -26,7 +26,7 @@ using testupdate::Move;
 using Lines = std::vector<std::string>;
 
 const std::string W = "#ffffff", NORMAL = "#ffd200", RED = "#ff2020";
-const uint64_t kMe = 0x1, kWolf = 0xF130000000000A01ull, kHuman = 0x21, kMember = 0x22, kChest = 0xF110000000000B01ull,
+const uint64_t kMe = 0x1, kWolf = 0xF130000000000A01ull, kHuman = 0x21, kMember = 0x22, kBob = 0x23, kChest = 0xF110000000000B01ull,
                kHerb = 0xF110000000000B02ull, kCorpse = 0xF101000000000C01ull;
 const int32_t kWolfEntry = 7001, kChestEntry = 7101, kHerbEntry = 7102, kDoorEntry = 7103;
 // The unit tables' faction templates: the player's side (friend of itself), its
@@ -153,12 +153,16 @@ TEST_F(TooltipUnitTest, DrunkennessLowersTheLevelShown) {
 }
 
 TEST_F(TooltipUnitTest, APlayerShowsRaceAndClassAndAnOwnedUnitItsTitle) {
+  // Aldo is charmed by Bob: the title names the charmer.
   NamePlayer(kHuman, "Aldo");
-  Spawn(kHuman, 4, {{UNIT_FIELD_LEVEL, 5}, {UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_BYTES_0, 1 | 4 << 8}});
-  g_content.title = "Bob's Minion";
+  NamePlayer(kBob, "Bob");
+  SetText("UNITNAME_TITLE_CHARM", "%s's Minion");
+  Spawn(kBob, 4);
+  Spawn(kHuman, 4,
+        {{UNIT_FIELD_LEVEL, 5}, {UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_BYTES_0, 1 | 4 << 8}, {UNIT_FIELD_CHARMEDBY, uint32_t(kBob)}});
   EXPECT_EQ(Unit(kHuman), (Lines{"Aldo" + NORMAL, "Bob's Minion" + W, "Human Rogue" + W, "UNIT_LEVEL_TEMPLATE 5" + W}));
   // A creature shows its subtitle instead; a missing class row drops the line.
-  g_content.title.clear();
+  Set(kHuman, {{UNIT_FIELD_CHARMEDBY, 0}});
   Breed({0, 0, 0, "Pack Leader"});
   Creature(3);
   EXPECT_EQ(Unit(kWolf), (Lines{"Wolf" + NORMAL, "Pack Leader" + W, "UNIT_LEVEL_TEMPLATE 3" + W}));
