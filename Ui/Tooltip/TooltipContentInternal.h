@@ -10,6 +10,7 @@
 #include "ItemStatsWords.h"
 #include "Quorrel/CImVector.h"
 
+class CGItem_C;
 class CGObject_C;
 class CGTooltip;
 using NQuorrel::CImVector;
@@ -56,6 +57,8 @@ struct TOOLTIPITEMBUILD {
   bool nested;     // a recipe's created item, built inside another build
 };
 
+// The item object shown; null without one.
+const CGItem_C* TooltipItemObject(const TOOLTIPITEMBUILD& b);
 // The item object's word (absolute index of its block); 0 without the object.
 uint32_t TooltipItemWord(const TOOLTIPITEMBUILD& b, uint32_t itemWord);
 uint64_t TooltipItemGUIDWord(const TOOLTIPITEMBUILD& b, uint32_t itemWord);

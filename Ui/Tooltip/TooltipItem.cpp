@@ -117,8 +117,8 @@ bool AddCharter(TOOLTIPITEMBUILD& b) {
 void AddBinding(TOOLTIPITEMBUILD& b) {
   const uint32_t bonding = item::Bonding(b.record);
   const char* key = nullptr;
-  const auto& w = TooltipObjects();
-  if (b.hasObject && !b.charter && w.itemIsBound && w.itemIsBound(b.itemGUID))
+  const CGItem_C* item = TooltipItemObject(b);
+  if (item && !b.charter && item->IsFlaggedOrEnchanted())
     key = bonding == 4 || bonding == 5 ? "ITEM_BIND_QUEST" : "ITEM_SOULBOUND";
   if (!key) {
     static const char* const kBonding[] = {
@@ -260,7 +260,7 @@ void AddEnchantments(TOOLTIPITEMBUILD& b) {
       t->AddColoredLine(TooltipKeyText("ITEM_RANDOM_ENCHANT"), &TOOLTIP_COLOR_GREEN, false);
     return;
   }
-  const auto& w = TooltipObjects();
+  const CGItem_C* item = TooltipItemObject(b);
   for (uint32_t slot = 0; slot < TOOLTIP_ITEM_ENCHANT_SLOTS; ++slot) {
     int32_t id;
     if (b.hasObject)
@@ -273,7 +273,7 @@ void AddEnchantments(TOOLTIPITEMBUILD& b) {
     const CImVector* color = slot >= 2 ? &TOOLTIP_COLOR_WHITE : id > 0 ? &TOOLTIP_COLOR_GREEN : &TOOLTIP_COLOR_PURE_RED;
     const char* name = TooltipLocalized(row->m_col13);
     char text[kText];
-    const uint32_t left = b.hasObject && w.itemEnchantTimeLeft ? w.itemEnchantTimeLeft(b.itemGUID, slot) : 0;
+    const uint32_t left = item ? item->GetEnchantExpirationRemaining(int32_t(slot)) : 0;
     if (left >= 60000) {
       TooltipFormatKey(text, sizeof(text), "ITEM_ENCHANT_TIME_LEFT_MINUTES", "SI", name,
                        int32_t((left - 1) / 60000 + 1));
@@ -303,6 +303,10 @@ void AddEnchantments(TOOLTIPITEMBUILD& b) {
 }
 
 }  // namespace
+
+const CGItem_C* TooltipItemObject(const TOOLTIPITEMBUILD& b) {
+  return b.hasObject ? static_cast<const CGItem_C*>(TooltipFindObject(b.itemGUID)) : nullptr;
+}
 
 uint32_t TooltipItemWord(const TOOLTIPITEMBUILD& b, uint32_t itemWord) {
   return b.hasObject ? TooltipWord(b.itemGUID, OBJECT_FIELD_WORDS + itemWord) : 0;

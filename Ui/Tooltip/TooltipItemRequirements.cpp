@@ -172,9 +172,9 @@ void TooltipAddTimeLine(CGTooltip* tooltip, const char* minutesKey, const char* 
 }
 
 void TooltipBuildItemRequirements(TOOLTIPITEMBUILD& b) {
-  const auto& w = TooltipObjects();
   CGTooltip* t = b.tooltip;
-  const uint32_t left = b.hasObject && w.itemDurationLeft ? w.itemDurationLeft(b.itemGUID) : 0;
+  const CGItem_C* item = TooltipItemObject(b);
+  const uint32_t left = item ? item->GetExpirationRemaining() : 0;
   if (left) {
     TooltipAddTimeLine(t, "ITEM_DURATION_MINUTES", "ITEM_DURATION_SECONDS", left);
     b.timeShown = true;

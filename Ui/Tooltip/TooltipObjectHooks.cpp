@@ -24,7 +24,6 @@ T* As(uint64_t guid, uint32_t typeMask) {
   return object && object->IsA(typeMask) ? static_cast<T*>(object) : nullptr;
 }
 
-CGItem_C* Item(uint64_t guid) { return As<CGItem_C>(guid, TYPEMASK_ITEM); }
 CGGameObject_C* GameObject(uint64_t guid) { return As<CGGameObject_C>(guid, TYPEMASK_GAMEOBJECT); }
 
 bool PartyData(uint64_t guid, TOOLTIPPARTYDATA* data) {
@@ -46,11 +45,6 @@ bool CheckLock(uint64_t guid, TOOLTIPLOCKCHECK* check) {
 
 TOOLTIPOBJECTHOOKS ProgramHooks() {
   TOOLTIPOBJECTHOOKS h = {};
-  h.itemIsBound = [](uint64_t guid) { return Item(guid) && Item(guid)->IsFlaggedOrEnchanted(); };
-  h.itemDurationLeft = [](uint64_t guid) { return Item(guid) ? Item(guid)->GetExpirationRemaining() : 0u; };
-  h.itemEnchantTimeLeft = [](uint64_t guid, uint32_t slot) {
-    return Item(guid) ? Item(guid)->GetEnchantExpirationRemaining(int32_t(slot)) : 0u;
-  };
   h.partyData = PartyData;
   h.objectLock = [](uint64_t guid) { return GameObject(guid) ? GameObject(guid)->GetLockRecord() : nullptr; };
   h.objectCheckLock = CheckLock;

@@ -31,13 +31,6 @@ struct TOOLTIPLOCKCHECK {
 };
 
 struct TOOLTIPOBJECTHOOKS {
-  // ---- Items
-  // The item object counts as bound (its flag, or an enchantment that binds).
-  bool (*itemIsBound)(uint64_t item);
-  // Milliseconds left of the item's lifetime and of an enchantment slot; 0: no limit.
-  uint32_t (*itemDurationLeft)(uint64_t item);
-  uint32_t (*itemEnchantTimeLeft)(uint64_t item, uint32_t slot);
-
   // ---- Units
   // The party data of a member by GUID; false when it is no member.
   bool (*partyData)(uint64_t guid, TOOLTIPPARTYDATA* data);

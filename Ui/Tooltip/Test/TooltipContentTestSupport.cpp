@@ -108,11 +108,6 @@ ContentWorld& W() { return g_content; }
 
 TOOLTIPOBJECTHOOKS FakeHooks() {
   TOOLTIPOBJECTHOOKS h = {};
-  h.itemIsBound = [](uint64_t) { return W().itemBound; };
-  h.itemDurationLeft = [](uint64_t) { return W().durationLeft; };
-  h.itemEnchantTimeLeft = [](uint64_t, uint32_t slot) {
-    return W().enchantLeft.count(slot) ? W().enchantLeft[slot] : 0u;
-  };
   h.partyData = [](uint64_t g, TOOLTIPPARTYDATA* d) {
     if (!W().party.count(g)) return false;
     *d = W().party[g];

@@ -18,9 +18,6 @@
 #include "UpdateBuilder.h"
 
 struct ContentWorld {
-  bool itemBound = false;
-  uint32_t durationLeft = 0;
-  std::map<uint32_t, uint32_t> enchantLeft;
   std::map<uint64_t, TOOLTIPPARTYDATA> party;
   const LockRec* lock = nullptr;
   bool lockUnsatisfied = false;

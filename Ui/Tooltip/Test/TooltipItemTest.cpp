@@ -6,6 +6,7 @@
 #include "MerchantFrame.h"
 #include "Net/Opcodes.h"
 #include "ObjectFields.h"
+#include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "PlayerMessages.h"
 #include "PlayerWords.h"
@@ -52,6 +53,7 @@ protected:
     for (const auto& w : itemWords) words[ItemWord(w.first)] = w.second;
     Set(kItem, words);
   }
+  static CGItem_C* Item() { return static_cast<CGItem_C*>(ClntObjMgrFindObject(kItem)); }
   bool m_result = false;
 };
 
@@ -201,8 +203,7 @@ TEST_F(TooltipItemTest, BindingOfRecordsAndBoundObjects) {
     r.m_bonding = c.bonding;
     r.m_values[12] = 3;
     CacheItem(9360, r);
-    if (c.object) AddItem(9360);
-    g_content.itemBound = c.bound;
+    if (c.object) AddItem(9360, {{ITEM_WORD_FLAGS, c.bound ? ITEM_FLAG_BOUND : 0}});
     EXPECT_EQ(Build(9360, c.object ? kItem : 0),
               (Lines{"B" + W, std::string(c.expected) + W, "ITEM_UNIQUE_MULTIPLE 3" + W, "Consumable" + W}))
         << c.expected;
@@ -214,18 +215,21 @@ TEST_F(TooltipItemTest, EnchantmentTimesCountInWholeMinutesOrSeconds) {
   ItemStats_C r = MakeItem({9370, "E", 0, 0, 1, 0});
   CacheItem(9370, r);
   AddItem(9370, {{ITEM_WORD_ENCHANTMENT, TT_ENCHANT_FIERY}});
+  // The slot's expiration in seconds, and the milliseconds passed since.
   struct Case {
-    uint32_t left;
+    int32_t seconds;
+    uint32_t passed;
     std::string line;
     bool timed;
   } cases[] = {
-      {90000, "ITEM_ENCHANT_TIME_LEFT_MINUTES Fiery 2", true},
-      {59999, "ITEM_ENCHANT_TIME_LEFT_SECONDS Fiery 59", true},
-      {60000, "ITEM_ENCHANT_TIME_LEFT_MINUTES Fiery 1", true},
-      {0, "Fiery", false},
+      {90, 0, "ITEM_ENCHANT_TIME_LEFT_MINUTES Fiery 2", true},
+      {60, 1, "ITEM_ENCHANT_TIME_LEFT_SECONDS Fiery 59", true},
+      {60, 0, "ITEM_ENCHANT_TIME_LEFT_MINUTES Fiery 1", true},
+      {0, 0, "Fiery", false},
   };
   for (const Case& c : cases) {
-    g_content.enchantLeft[0] = c.left;
+    Item()->SetEnchantExpiration(0, c.seconds);
+    objtest::g_now += c.passed;
     Lines lines = Build(9370, kItem);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], c.line + GREEN);
@@ -234,6 +238,21 @@ TEST_F(TooltipItemTest, EnchantmentTimesCountInWholeMinutesOrSeconds) {
   // A negative id on the first slots is a removed bonus (pure red); charges follow.
   SetItem({{ITEM_WORD_ENCHANTMENT, uint32_t(-TT_ENCHANT_FIERY)}, {ITEM_WORD_ENCHANTMENT + 2, 3}});
   EXPECT_EQ(Build(9370, kItem)[2], "Fiery (ITEM_SPELL_CHARGES 3)#ff0000");
+}
+
+// The item's own lifetime, as the server's time update sets it, counts down on the clock.
+TEST_F(TooltipItemTest, TheItemsLifetimeCountsDownInWholeMinutesOrSeconds) {
+  CacheItem(9375, MakeItem({9375, "Torch", 0, 0, 1, 0}));
+  AddItem(9375);
+  EXPECT_EQ(Build(9375, kItem), (Lines{"Torch" + W, "Consumable" + W}));
+  EXPECT_FALSE(m_result);
+  Item()->SetExpiration(90);
+  EXPECT_EQ(Build(9375, kItem).back(), "ITEM_DURATION_MINUTES 2" + W);
+  EXPECT_TRUE(m_result);
+  objtest::g_now += 30001;
+  EXPECT_EQ(Build(9375, kItem).back(), "ITEM_DURATION_SECONDS 59" + W);
+  // Another item's tooltip shows no lifetime of its own.
+  EXPECT_EQ(Build(9375), (Lines{"Torch" + W, "Consumable" + W}));
 }
 
 TEST_F(TooltipItemTest, AWrappedItemShowsItsWrapperNotItsSuffixOrEnchantments) {
