@@ -4,7 +4,6 @@
 
 #include "CGGameObject_C.h"
 #include "CGItem_C.h"
-#include "GameUIParty.h"
 #include "GameUIServices.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -26,18 +25,6 @@ T* As(uint64_t guid, uint32_t typeMask) {
 
 CGGameObject_C* GameObject(uint64_t guid) { return As<CGGameObject_C>(guid, TYPEMASK_GAMEOBJECT); }
 
-bool PartyData(uint64_t guid, TOOLTIPPARTYDATA* data) {
-  for (uint32_t i = 0; i < 4; ++i) {
-    if (!guid || PartyGetMemberGuid(i) != guid) continue;
-    const PARTYMEMBERDATA* member = PartyGetMemberData(i);
-    if (!member) return false;
-    // The party data keeps no map or zone: the member's place is not known.
-    *data = {member->health, member->maxHealth, member->level, 0xFFFFFFFFu, 0};
-    return true;
-  }
-  return false;
-}
-
 bool CheckLock(uint64_t guid, TOOLTIPLOCKCHECK* check) {
   const CGGameObject_C* object = GameObject(guid);
   return object && object->IsLockedForPlayer(&check->spell, &check->skill, &check->required, &check->keyItem, nullptr);
@@ -45,7 +32,6 @@ bool CheckLock(uint64_t guid, TOOLTIPLOCKCHECK* check) {
 
 TOOLTIPOBJECTHOOKS ProgramHooks() {
   TOOLTIPOBJECTHOOKS h = {};
-  h.partyData = PartyData;
   h.objectLock = [](uint64_t guid) { return GameObject(guid) ? GameObject(guid)->GetLockRecord() : nullptr; };
   h.objectCheckLock = CheckLock;
   h.objectLockActionApplies = [](uint64_t guid, uint32_t action) {

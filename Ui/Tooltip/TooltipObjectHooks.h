@@ -13,15 +13,6 @@
 class CGTooltip;
 struct LockRec;
 
-// A party member seen through the party frame (not in sight).
-struct TOOLTIPPARTYDATA {
-  uint32_t health;
-  uint32_t maxHealth;
-  uint32_t level;
-  uint32_t mapId;
-  uint32_t zoneId;  // 0 when not known
-};
-
 // What the lock check tells of an object the active player points at.
 struct TOOLTIPLOCKCHECK {
   uint32_t spell;    // the player's opening spell, 0 for none
@@ -32,8 +23,6 @@ struct TOOLTIPLOCKCHECK {
 
 struct TOOLTIPOBJECTHOOKS {
   // ---- Units
-  // The party data of a member by GUID; false when it is no member.
-  bool (*partyData)(uint64_t guid, TOOLTIPPARTYDATA* data);
 
   // ---- Game objects
   // The Lock row of the object's type; null for none.

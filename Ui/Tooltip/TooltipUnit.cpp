@@ -13,6 +13,8 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
+#include "PartyFrame.h"
+#include "PlayerParty.h"
 #include "PlayerWords.h"
 #include "SStr.h"
 #include "SpellBookFrame.h"
@@ -171,7 +173,6 @@ void AddSkinnable(CGTooltip* t, int32_t level) {
 
 int32_t CGTooltip::BuildUnit(uint64_t g) {
   if (g == m_unitGUID) return 0;
-  const auto& w = TooltipObjects();
   const uint32_t unitMask = uint32_t(TYPEMASK_UNIT);
   if (m_unitGUID && m_statusBar && TooltipIsA(m_unitGUID, unitMask))
     ClntObjMgrRemoveObjectFieldHandler(m_unitGUID, LEVEL_UNIT, kHealthOffset, TooltipHealthChanged, m_statusBar);
@@ -181,9 +182,9 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
   const uint32_t mask = TooltipTypeMask(g);
   const bool isUnit = (mask & unitMask) == unitMask;
   const bool isPlayer = (mask & uint32_t(TYPEMASK_PLAYER)) == uint32_t(TYPEMASK_PLAYER);
-  TOOLTIPPARTYDATA party = {};
-  const bool hasParty = g && w.partyData && w.partyData(g, &party);
-  if ((mask && !isUnit) || (!isUnit && !hasParty)) {
+  // A member out of sight is shown from the party's statistics.
+  const PARTYMEMBERSTATS* party = isUnit ? nullptr : PartyFrameGetMemberData(g);
+  if ((mask && !isUnit) || (!isUnit && !party)) {
     if (m_statusBar) {
       m_statusBar->m_shown = 0;
       m_statusBar->Hide();
@@ -192,8 +193,8 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
   }
   const NameCache* name = g_nameCache.GetRecord(g, nullptr, nullptr, 0);
   if (name && !name->m_name[0]) name = nullptr;
-  const uint32_t health = isUnit ? Word(g, UNIT_FIELD_HEALTH) : party.health;
-  const uint32_t maxHealth = isUnit ? Word(g, UNIT_FIELD_MAXHEALTH) : party.maxHealth;
+  const uint32_t health = isUnit ? Word(g, UNIT_FIELD_HEALTH) : party->health;
+  const uint32_t maxHealth = isUnit ? Word(g, UNIT_FIELD_MAXHEALTH) : party->maxHealth;
   if (m_statusBar) {
     if (isUnit) ClntObjMgrAddObjectFieldHandler(g, LEVEL_UNIT, kHealthOffset, 4, TooltipHealthChanged, m_statusBar, 0);
     m_statusBar->SetMinMaxValues(0.0f, float(maxHealth));
@@ -210,15 +211,15 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
     if (*title) AddColoredLine(title, &TOOLTIP_COLOR_WHITE, false);
   }
   AddRaceAndClass(this, g, isUnit, isPlayer, name);
-  const int32_t level = isUnit ? int32_t(Word(g, UNIT_FIELD_LEVEL)) : int32_t(party.level);
+  const int32_t level = isUnit ? int32_t(Word(g, UNIT_FIELD_LEVEL)) : int32_t(party->level);
   const bool dead = int32_t(health) < 1 || (isUnit && (Word(g, UNIT_FIELD_FLAGS) & kUnitFlagDead));
   AddLevel(this, g, isUnit, level, dead);
   if (isUnit && (Word(g, UNIT_DYNAMIC_FLAGS) & kDynamicFlagDetails)) AddDetails(this, g);
   if (isUnit && (Word(g, UNIT_FIELD_FLAGS) & kUnitFlagSkinnable)) AddSkinnable(this, level);
   const uint64_t player = ClntObjMgrGetActivePlayer();
-  if (!isUnit && g != player && party.mapId == PlayerGetCurrentMapId()) {
+  if (!isUnit && g != player && party->mapId == PlayerGetCurrentMapId()) {
     char zone[kText];
-    if (AreaListGetAreaName(int32_t(party.zoneId), zone, sizeof(zone), false))
+    if (AreaListGetAreaName(int32_t(party->areaId), zone, sizeof(zone), false))
       AddColoredLine(zone, &TOOLTIP_COLOR_WHITE, false);
   }
   TooltipShowBuilt(this);

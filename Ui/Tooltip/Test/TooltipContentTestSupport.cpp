@@ -108,11 +108,6 @@ ContentWorld& W() { return g_content; }
 
 TOOLTIPOBJECTHOOKS FakeHooks() {
   TOOLTIPOBJECTHOOKS h = {};
-  h.partyData = [](uint64_t g, TOOLTIPPARTYDATA* d) {
-    if (!W().party.count(g)) return false;
-    *d = W().party[g];
-    return true;
-  };
   h.objectLock = [](uint64_t) { return W().lock; };
   h.objectCheckLock = [](uint64_t, TOOLTIPLOCKCHECK* c) {
     *c = W().lockCheck;

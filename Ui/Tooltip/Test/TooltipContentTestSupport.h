@@ -18,7 +18,6 @@
 #include "UpdateBuilder.h"
 
 struct ContentWorld {
-  std::map<uint64_t, TOOLTIPPARTYDATA> party;
   const LockRec* lock = nullptr;
   bool lockUnsatisfied = false;
   TOOLTIPLOCKCHECK lockCheck = {};

@@ -12,6 +12,9 @@
 #include "GameObjectDefs.h"
 #include "ObjectFields.h"
 #include "ObjectTestUtil.h"
+#include "GameUIParty.h"
+#include "PartyFrame.h"
+#include "PlayerParty.h"
 #include "PlayerWords.h"
 #include "TooltipContentTestSupport.h"
 #include "UIMacros.h"
@@ -248,7 +251,14 @@ TEST_F(TooltipUnitTest, APartyMemberOutOfSightShowsItsCachedNameAndZone) {
   name.m_race = 2;
   name.m_class = 8;
   g_nameCache.AddRecord(&name, kMember);
-  g_content.party[kMember] = {0, 50, 7, 1, 12};
+  // The member's last statistics: dead (no health of 50), level 7, on map 1 in area 12.
+  PartyAddMember(kMember, true);
+  PARTYMEMBERSTATS* stats = PartyFrameGetMemberData(kMember);
+  ASSERT_NE(stats, nullptr);
+  stats->maxHealth = 50;
+  stats->level = 7;
+  stats->mapId = 1;
+  stats->areaId = 12;
   PlayerSetCurrentMapId(1);
   EXPECT_EQ(Unit(kMember),
             (Lines{"Mira" + NORMAL, "Orc Mage" + W, "UNIT_LEVEL_DEAD_TEMPLATE 7" + W, "Sample Vale" + W}));
@@ -260,6 +270,7 @@ TEST_F(TooltipUnitTest, APartyMemberOutOfSightShowsItsCachedNameAndZone) {
   m_tip->BuildUnit(0);
   m_tip->BuildUnit(0x999);
   EXPECT_EQ(TipLines().size(), 3u);
+  PartyMembersChanged();
 }
 
 TEST_F(TooltipUnitTest, ChestsAndHerbsShowTheirLocksAndWhatOpensThem) {
