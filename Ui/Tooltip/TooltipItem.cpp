@@ -13,7 +13,6 @@
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 #include "TooltipInternal.h"
-#include "TooltipObjectHooks.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "ScriptEventIds.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
-#include "TooltipObjectHooks.h"
 #include "TooltipSpellText.h"
 
 namespace {

@@ -21,7 +21,6 @@
 #include "SpellValues.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
-#include "TooltipObjectHooks.h"
 #include "UnitReaction.h"
 
 namespace {

@@ -14,8 +14,6 @@
 #include "SimpleFrameRegistry.h"
 #include "SpellBookFrame.h"
 
-ContentWorld g_content;
-
 namespace {
 
 // Every key the builders use, with the conversions its echo text carries.
@@ -104,19 +102,6 @@ const char* const kEchoKeys[][2] = {
     {"INVTYPE_BAG", ""},
 };
 
-ContentWorld& W() { return g_content; }
-
-TOOLTIPOBJECTHOOKS FakeHooks() {
-  TOOLTIPOBJECTHOOKS h = {};
-  h.objectLock = [](uint64_t) { return W().lock; };
-  h.objectCheckLock = [](uint64_t, TOOLTIPLOCKCHECK* c) {
-    *c = W().lockCheck;
-    return W().lockUnsatisfied;
-  };
-  h.objectLockActionApplies = [](uint64_t, uint32_t) { return W().lockActionApplies; };
-  return h;
-}
-
 }  // namespace
 
 std::string ColorName(const CImVector& c) {
@@ -141,14 +126,11 @@ void CacheItem(int32_t id, const ItemStats_C& record) { g_itemCache.AddRecord(&r
 void TooltipContentTest::SetUp() {
   TooltipTest::SetUp();
   TooltipTestLoadTables();
-  g_content = ContentWorld{};
   SpellBookFrameInitialize();
   objtest::EnterWorld(&m_client);
   m_inWorld = true;
   objtest::DispatchUpdate(&m_client, {testupdate::Create(0x1, 4, testupdate::Move(), {}, 0x1)});
   ASSERT_EQ(ClntObjMgrGetActivePlayer(), 0x1u);
-  const TOOLTIPOBJECTHOOKS hooks = FakeHooks();
-  TooltipObjectSetHooks(&hooks);
   // GetText (the plural forms) answers the plain text.
   std::string script = "TEXTS = {} function GetText(t, s, c) return TEXTS[t] end ";
   for (const auto& key : kEchoKeys) {
@@ -163,7 +145,6 @@ void TooltipContentTest::SetUp() {
 void TooltipContentTest::TearDown() {
   LeaveWorld();
   SpellBookFrameShutdown();
-  TooltipObjectSetHooks(nullptr);
   TooltipTest::TearDown();
 }
 

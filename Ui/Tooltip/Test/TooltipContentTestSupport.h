@@ -1,8 +1,7 @@
 // The content builders' fixture: the tooltip fixture with the tables, the objects
-// shown in a real object manager (the active player is 0x1) with a stand-in for
-// the rest of the builders' table, global strings that echo their key and arguments
-// ("DAMAGE_TEMPLATE %d %d" shows "DAMAGE_TEMPLATE 8 12"), and an owned tooltip of
-// 30 lines.
+// shown in a real object manager (the active player is 0x1), global strings that
+// echo their key and arguments ("DAMAGE_TEMPLATE %d %d" shows "DAMAGE_TEMPLATE 8
+// 12"), and an owned tooltip of 30 lines.
 #pragma once
 
 #include <map>
@@ -12,19 +11,9 @@
 
 #include "DBServerRecords.h"
 #include "Net/NetClient.h"
-#include "TooltipObjectHooks.h"
 #include "TooltipTestSupport.h"
 #include "TooltipTestTables.h"
 #include "UpdateBuilder.h"
-
-struct ContentWorld {
-  const LockRec* lock = nullptr;
-  bool lockUnsatisfied = false;
-  TOOLTIPLOCKCHECK lockCheck = {};
-  bool lockActionApplies = true;
-};
-
-extern ContentWorld g_content;
 
 // An item record: the given fields, every other 0; the names and description are
 // copied by the cache.

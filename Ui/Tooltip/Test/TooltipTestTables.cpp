@@ -115,7 +115,7 @@ void TooltipTestLoadTables() {
   LOAD(g_petPersonalityDB, personalities);
   // Locks: key kinds in 1.., key indexes in 5.., required skills in 9.., actions in 13...
   dbtest::KdbcWriter locks(LockRec::kColumnKinds);
-  Row(locks, {{0, TT_LOCK_PICK}, {1, 2}, {5, 1}, {9, 0}});
+  Row(locks, {{0, TT_LOCK_PICK}, {1, 2}, {5, 1}, {9, 0}, {13, 1}});
   Row(locks, {{0, TT_LOCK_KEY}, {1, 1}, {5, TT_ITEM_KEY}});
   Row(locks, {{0, TT_LOCK_HERB}, {1, 2}, {5, 2}, {9, 50}});
   LOAD(g_lockDB, locks);

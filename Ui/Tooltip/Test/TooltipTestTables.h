@@ -23,7 +23,8 @@ constexpr int32_t TT_ITEM_REAGENT_A = 9202;  // two needed
 constexpr int32_t TT_ITEM_REAGENT_B = 9203;  // one needed
 constexpr int32_t TT_ITEM_KEY = 9204;
 constexpr int32_t TT_ITEM_LOOP = 9205;
-// Locks: a lockpicking lock (type 1, no required skill), a key lock, a herb (type 2, skill 50).
+// Locks: a lockpicking lock (type 1, no required skill, opened while flagged locked),
+// a key lock, a herb (type 2, skill 50).
 constexpr int32_t TT_LOCK_PICK = 5;
 constexpr int32_t TT_LOCK_KEY = 6;
 constexpr int32_t TT_LOCK_HERB = 7;

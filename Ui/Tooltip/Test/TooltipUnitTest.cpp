@@ -9,13 +9,16 @@
 #include "ClientServices/SupportInfo.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
+#include "GameObjectClientHooks.h"
 #include "GameObjectDefs.h"
+#include "GameUIParty.h"
 #include "ObjectFields.h"
 #include "ObjectTestUtil.h"
-#include "GameUIParty.h"
 #include "PartyFrame.h"
 #include "PlayerParty.h"
 #include "PlayerWords.h"
+#include "SpellBookFrame.h"
+#include "SpellValues.h"
 #include "TooltipContentTestSupport.h"
 #include "UIMacros.h"
 #include "UnitClientHooks.h"
@@ -29,8 +32,8 @@ using testupdate::Move;
 using Lines = std::vector<std::string>;
 
 const std::string W = "#ffffff", NORMAL = "#ffd200", RED = "#ff2020";
-const uint64_t kMe = 0x1, kWolf = 0xF130000000000A01ull, kHuman = 0x21, kMember = 0x22, kBob = 0x23, kChest = 0xF110000000000B01ull,
-               kHerb = 0xF110000000000B02ull, kCorpse = 0xF101000000000C01ull;
+const uint64_t kMe = 0x1, kWolf = 0xF130000000000A01ull, kHuman = 0x21, kMember = 0x22, kBob = 0x23,
+               kChest = 0xF110000000000B01ull, kHerb = 0xF110000000000B02ull, kCorpse = 0xF101000000000C01ull;
 const int32_t kWolfEntry = 7001, kChestEntry = 7101, kHerbEntry = 7102, kDoorEntry = 7103;
 // The unit tables' faction templates: the player's side (friend of itself), its
 // enemies, and nobody's (neutral to both).
@@ -60,12 +63,34 @@ void CacheCreature(int32_t entry, const char* name, const Kind& kind = {}) {
   g_creatureCache.AddRecord(&record, entry);
 }
 
-// A game object record of a type with its name.
-void CacheGameObject(int32_t entry, uint32_t type, const char* name) {
+// A game object record of a type with its name and lock.
+void CacheGameObject(int32_t entry, uint32_t type, const char* name, int32_t lock) {
   GameObjectStats_C record = {};
   record.m_type = type;
   record.m_name[0] = const_cast<char*>(name);
+  record.m_data[GameObjectDefsGetPropertyIndex(type, PROP_OPEN)] = uint32_t(lock);
   g_gameObjectCache.AddRecord(&record, entry);
+}
+
+// The program's join of the game objects' locks: the spell book by place and the
+// Spell rows' effects with their least points.
+GAMEOBJECTCLIENTHOOKS LockJoins() {
+  GAMEOBJECTCLIENTHOOKS h = {};
+  h.spellBookGetSpell = [](uint32_t index, uint32_t* spell) {
+    if (index >= 2 * MAXIMUM_LEARNED_SPELLS) return false;
+    *spell = SpellBookGetSpell(index % MAXIMUM_LEARNED_SPELLS, index / MAXIMUM_LEARNED_SPELLS);
+    return true;
+  };
+  h.spellGetEffect = [](uint32_t spell, uint32_t effect, uint32_t* type, int32_t* misc, int32_t* minPoints) {
+    const SpellRec* row = g_spellDB.GetRecord(int32_t(spell));
+    if (!row || effect >= 3) return false;
+    *type = uint32_t(row->m_col56[effect]);
+    *misc = row->m_effectMiscValue[effect];
+    int32_t maxPoints = 0;
+    SpellGetEffectPointsRange(row, effect, minPoints, &maxPoints, 0, false, false);
+    return true;
+  };
+  return h;
 }
 
 class TooltipUnitTest : public TooltipContentTest {
@@ -77,11 +102,14 @@ protected:
     UNITCLIENTHOOKS units = {};
     units.reputationGetStanding = [](uint32_t) { return UnitTestStandingForReaction(4); };
     UnitClientSetHooks(&units);
+    static const GAMEOBJECTCLIENTHOOKS locks = LockJoins();
+    GameObjectClientSetHooks(&locks);
     CacheCreature(kWolfEntry, "Wolf");
     Set(kMe, {{UNIT_FIELD_LEVEL, 10}, {UNIT_FIELD_FACTIONTEMPLATE, kOwnSide}, {UNIT_FIELD_FLAGS, kPlayerControlled}});
     Spawn(kWolf, 3, {{OBJECT_FIELD_ENTRY, uint32_t(kWolfEntry)}, {UNIT_FIELD_FACTIONTEMPLATE, kNobodysSide}});
   }
   void TearDown() override {
+    GameObjectClientSetHooks(nullptr);
     UnitClientSetHooks(nullptr);
     TooltipContentTest::TearDown();
   }
@@ -91,7 +119,8 @@ protected:
     return {{OBJECT_FIELD_ENTRY, uint32_t(entry)},
             {OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_FLAGS, flags},
             {OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_STATE, 1},
-            {OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_TYPE_ID, g_gameObjectCache.GetRecord(entry, nullptr, nullptr, 0)->m_type}};
+            {OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_TYPE_ID,
+             g_gameObjectCache.GetRecord(entry, nullptr, nullptr, 0)->m_type}};
   }
   // The wolf becomes a creature of another entry, whose record tells its kind.
   void Breed(const Kind& kind) {
@@ -101,7 +130,9 @@ protected:
   }
   // The wolf's level, health of 100 and unit flags.
   void Creature(uint32_t level, uint32_t health = 100, uint32_t flags = 0) {
-    Set(kWolf, {{UNIT_FIELD_LEVEL, level}, {UNIT_FIELD_HEALTH, health}, {UNIT_FIELD_MAXHEALTH, 100},
+    Set(kWolf, {{UNIT_FIELD_LEVEL, level},
+                {UNIT_FIELD_HEALTH, health},
+                {UNIT_FIELD_MAXHEALTH, 100},
                 {UNIT_FIELD_FLAGS, flags}});
   }
   Lines Unit(uint64_t guid) {
@@ -162,7 +193,10 @@ TEST_F(TooltipUnitTest, APlayerShowsRaceAndClassAndAnOwnedUnitItsTitle) {
   SetText("UNITNAME_TITLE_CHARM", "%s's Minion");
   Spawn(kBob, 4);
   Spawn(kHuman, 4,
-        {{UNIT_FIELD_LEVEL, 5}, {UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_BYTES_0, 1 | 4 << 8}, {UNIT_FIELD_CHARMEDBY, uint32_t(kBob)}});
+        {{UNIT_FIELD_LEVEL, 5},
+         {UNIT_FIELD_HEALTH, 10},
+         {UNIT_FIELD_BYTES_0, 1 | 4 << 8},
+         {UNIT_FIELD_CHARMEDBY, uint32_t(kBob)}});
   EXPECT_EQ(Unit(kHuman), (Lines{"Aldo" + NORMAL, "Bob's Minion" + W, "Human Rogue" + W, "UNIT_LEVEL_TEMPLATE 5" + W}));
   // A creature shows its subtitle instead; a missing class row drops the line.
   Set(kHuman, {{UNIT_FIELD_CHARMEDBY, 0}});
@@ -274,30 +308,32 @@ TEST_F(TooltipUnitTest, APartyMemberOutOfSightShowsItsCachedNameAndZone) {
 }
 
 TEST_F(TooltipUnitTest, ChestsAndHerbsShowTheirLocksAndWhatOpensThem) {
-  CacheGameObject(kChestEntry, GAMEOBJECT_TYPE_CHEST, "Chest");
+  // A chest of level 10 (lockpicking 50) flagged locked; the player's lockpicking has 100.
+  CacheGameObject(kChestEntry, GAMEOBJECT_TYPE_CHEST, "Chest", TT_LOCK_PICK);
   Spawn(kChest, 5, GameObject(kChestEntry, 1u << 1));
-  g_content.lock = g_lockDB.GetRecord(TT_LOCK_PICK);
-  g_content.lockCheck = {TT_SPELL_PICK_LOCK, 100, 50, 0};
+  Set(kChest, {{OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_LEVEL, 10}});
+  Learn(TT_SPELL_PICK_LOCK);
   m_tip->BuildObject(kChest);
   EXPECT_EQ(TipLines(), (Lines{"Chest" + NORMAL, "LOCKED#40c040", "LOCKED_WITH_SPELL_KNOWN Lockpicking#40c040"}));
   EXPECT_EQ(m_tip->m_objectGUID, kChest);
-  // The player lacks the skill: red, and no spell line for a flagged lock without a spell.
-  g_content.lockUnsatisfied = true;
-  g_content.lockCheck = {};
+  // At level 30 the lock needs 150: the spell falls short, red.
+  Set(kChest, {{OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_LEVEL, 30}});
+  m_tip->BuildObject(kChest);
+  EXPECT_EQ(TipLines(), (Lines{"Chest" + NORMAL, "LOCKED" + RED, "LOCKED_WITH_SPELL_KNOWN Lockpicking" + RED}));
+  // Without the spell: red, and no spell line for a flagged lock.
+  SpellBookReset();
   m_tip->BuildObject(kChest);
   EXPECT_EQ(TipLines(), (Lines{"Chest" + NORMAL, "LOCKED" + RED}));
   // A herb (not flagged locked) whose lock type the player has no spell for.
-  CacheGameObject(kHerbEntry, GAMEOBJECT_TYPE_CHEST, "Herb");
+  CacheGameObject(kHerbEntry, GAMEOBJECT_TYPE_CHEST, "Herb", TT_LOCK_HERB);
   Spawn(kHerb, 5, GameObject(kHerbEntry, 0));
-  g_content.lock = g_lockDB.GetRecord(TT_LOCK_HERB);
   m_tip->BuildObject(kHerb);
   EXPECT_EQ(TipLines(), (Lines{"Herb" + NORMAL, "LOCKED_WITH_SPELL Herbalism#ff0000"}));
 }
 
 TEST_F(TooltipUnitTest, AKeyLockWaitsForTheKeysRecord) {
-  CacheGameObject(kDoorEntry, GAMEOBJECT_TYPE_DOOR, "Door");
+  CacheGameObject(kDoorEntry, GAMEOBJECT_TYPE_DOOR, "Door", TT_LOCK_KEY);
   Spawn(kChest, 5, GameObject(kDoorEntry, 0));
-  g_content.lock = g_lockDB.GetRecord(TT_LOCK_KEY);
   m_tip->BuildObject(kChest);
   EXPECT_EQ(TipLines(), (Lines{"Door" + NORMAL}));
   CacheItem(TT_ITEM_KEY, MakeItem({TT_ITEM_KEY, "Iron Key"}));
