@@ -38,15 +38,13 @@ constexpr uint32_t kNumResistances = 7;
 // The health word's byte offset in the unit level.
 constexpr uint32_t kHealthOffset = (UNIT_FIELD_HEALTH - OBJECT_FIELD_WORDS) * 4u;
 
-uint32_t Word(uint64_t guid, uint32_t index) { return TooltipWord(guid, index); }
-
 // The present unit of the GUID; null for anything else.
 const CGUnit_C* UnitObject(uint64_t guid) {
   return TooltipIsA(guid, TYPEMASK_UNIT) ? static_cast<const CGUnit_C*>(TooltipFindObject(guid)) : nullptr;
 }
 
 float FloatWord(uint64_t guid, uint32_t index) {
-  const uint32_t bits = Word(guid, index);
+  const uint32_t bits = TooltipWord(guid, index);
   float value;
   memcpy(&value, &bits, sizeof(value));
   return std::isfinite(value) ? value : 0.0f;
@@ -54,7 +52,7 @@ float FloatWord(uint64_t guid, uint32_t index) {
 
 void AddRaceAndClass(CGTooltip* t, uint64_t g, bool isUnit, bool isPlayer, const NameCache* name) {
   if (isPlayer || name) {
-    const uint32_t bytes0 = Word(g, UNIT_FIELD_BYTES_0);
+    const uint32_t bytes0 = TooltipWord(g, UNIT_FIELD_BYTES_0);
     const int32_t race = isUnit ? int32_t(bytes0 & 0xFF) : int32_t(name->m_race);
     const int32_t cls = isUnit ? int32_t((bytes0 >> 8) & 0xFF) : int32_t(name->m_class);
     const ChrRacesRec* raceRow = g_chrRacesDB.GetRecord(race);
@@ -78,7 +76,7 @@ void AddLevel(CGTooltip* t, uint64_t g, bool isUnit, int32_t level, bool dead) {
     if (kind != kCreatureTypeNotShown) type = g_creatureTypeDB.GetRecord(int32_t(kind));
   }
   const bool lethal = player && isUnit && UnitGetReaction(g, player) <= 1 &&
-                      int64_t(int32_t(Word(player, UNIT_FIELD_LEVEL))) <= int64_t(level) - 15;
+                      int64_t(int32_t(TooltipWord(player, UNIT_FIELD_LEVEL))) <= int64_t(level) - 15;
   const char* key;
   bool levelShown = true;
   if (dead) {
@@ -87,13 +85,13 @@ void AddLevel(CGTooltip* t, uint64_t g, bool isUnit, int32_t level, bool dead) {
   } else if (lethal) {
     key = type ? "UNIT_TYPE_LETHAL_LEVEL_TEMPLATE" : "UNIT_LETHAL_LEVEL_TEMPLATE";
     levelShown = false;
-  } else if (Word(g, UNIT_FIELD_FLAGS) & kUnitFlagElite) {
+  } else if (TooltipWord(g, UNIT_FIELD_FLAGS) & kUnitFlagElite) {
     key = type ? "UNIT_TYPE_PLUS_LEVEL_TEMPLATE" : "UNIT_PLUS_LEVEL_TEMPLATE";
   } else {
     key = type ? "UNIT_TYPE_LEVEL_TEMPLATE" : "UNIT_LEVEL_TEMPLATE";
   }
   if (levelShown && level > 0 && player) {
-    const uint32_t drunk = (Word(player, ObjectLevelByteBase(LEVEL_PLAYER) / 4 + PLAYER_BYTES_3) >> 8) & 0xFF;
+    const uint32_t drunk = (TooltipWord(player, ObjectLevelByteBase(LEVEL_PLAYER) / 4 + PLAYER_BYTES_3) >> 8) & 0xFF;
     if (drunk) {
       level -= int32_t(double(drunk < 100 ? drunk : 100) * 0.01 * 5);
       if (level < 1) level = 1;
@@ -120,12 +118,12 @@ void AddDetails(CGTooltip* t, uint64_t g) {
   else
     TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "DAMAGE_TEMPLATE", "II", lo, hi);
   const uint32_t physical = ClientDBGetPhysicalDamageClass();
-  int32_t armor = physical < kNumResistances ? int32_t(Word(g, UNIT_FIELD_RESISTANCES + physical)) : 0;
+  int32_t armor = physical < kNumResistances ? int32_t(TooltipWord(g, UNIT_FIELD_RESISTANCES + physical)) : 0;
   TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "ARMOR_TEMPLATE", "I", armor < 0 ? 0 : armor);
-  TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "HP_TEMPLATE", "I", int32_t(Word(g, UNIT_FIELD_HEALTH)));
+  TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "HP_TEMPLATE", "I", int32_t(TooltipWord(g, UNIT_FIELD_HEALTH)));
   for (uint32_t school = 0; school < kNumResistances; ++school) {
     if (school == physical) continue;
-    const int32_t value = int32_t(Word(g, UNIT_FIELD_RESISTANCES + school));
+    const int32_t value = int32_t(TooltipWord(g, UNIT_FIELD_RESISTANCES + school));
     if (value <= 0) continue;
     char key[32];
     SStrPrintf(key, sizeof(key), "RESISTANCE%u_NAME", school);
@@ -192,8 +190,8 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
   }
   const NameCache* name = g_nameCache.GetRecord(g, nullptr, nullptr, 0);
   if (name && !name->m_name[0]) name = nullptr;
-  const uint32_t health = isUnit ? Word(g, UNIT_FIELD_HEALTH) : party->health;
-  const uint32_t maxHealth = isUnit ? Word(g, UNIT_FIELD_MAXHEALTH) : party->maxHealth;
+  const uint32_t health = isUnit ? TooltipWord(g, UNIT_FIELD_HEALTH) : party->health;
+  const uint32_t maxHealth = isUnit ? TooltipWord(g, UNIT_FIELD_MAXHEALTH) : party->maxHealth;
   if (m_statusBar) {
     if (isUnit) ClntObjMgrAddObjectFieldHandler(g, LEVEL_UNIT, kHealthOffset, 4, TooltipHealthChanged, m_statusBar, 0);
     m_statusBar->SetMinMaxValues(0.0f, float(maxHealth));
@@ -210,11 +208,11 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
     if (*title) AddColoredLine(title, &TOOLTIP_COLOR_WHITE, false);
   }
   AddRaceAndClass(this, g, isUnit, isPlayer, name);
-  const int32_t level = isUnit ? int32_t(Word(g, UNIT_FIELD_LEVEL)) : int32_t(party->level);
-  const bool dead = int32_t(health) < 1 || (isUnit && (Word(g, UNIT_FIELD_FLAGS) & kUnitFlagDead));
+  const int32_t level = isUnit ? int32_t(TooltipWord(g, UNIT_FIELD_LEVEL)) : int32_t(party->level);
+  const bool dead = int32_t(health) < 1 || (isUnit && (TooltipWord(g, UNIT_FIELD_FLAGS) & kUnitFlagDead));
   AddLevel(this, g, isUnit, level, dead);
-  if (isUnit && (Word(g, UNIT_DYNAMIC_FLAGS) & kDynamicFlagDetails)) AddDetails(this, g);
-  if (isUnit && (Word(g, UNIT_FIELD_FLAGS) & kUnitFlagSkinnable)) AddSkinnable(this, level);
+  if (isUnit && (TooltipWord(g, UNIT_DYNAMIC_FLAGS) & kDynamicFlagDetails)) AddDetails(this, g);
+  if (isUnit && (TooltipWord(g, UNIT_FIELD_FLAGS) & kUnitFlagSkinnable)) AddSkinnable(this, level);
   const uint64_t player = ClntObjMgrGetActivePlayer();
   if (!isUnit && g != player && party->mapId == PlayerGetCurrentMapId()) {
     char zone[kText];
