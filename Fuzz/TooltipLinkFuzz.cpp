@@ -1,7 +1,8 @@
 // libFuzzer harness of the game tooltip's outside inputs: the first byte of an input
 // chooses the reader, the rest is its data. Item records (every field, the names
 // and description) with an item object's words, built by the item builder; units
-// with any fields by the unit builder; item links of any name and numbers; and the
+// with any fields by the unit builder (the objects' words arrive as the server's
+// updates of objects in the object mirror); item links of any name and numbers; and the
 // scripts' SetHyperlink and AddLine with any arguments. Global strings the builders
 // format are taken from the input too, as add-ons may overwrite them. Any crash or
 // sanitizer report is a fault: outside data is shown or dropped, never trusted.
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -31,7 +31,6 @@
 #include "ScriptEvents.h"
 #include "SimpleFrameRegistry.h"
 #include "Tooltip.h"
-#include "TooltipObjectHooks.h"
 #include "UpdateBuilder.h"
 
 namespace {
@@ -48,20 +47,10 @@ const char* const kKeys[] = {"DAMAGE_TEMPLATE",      "DPS_TEMPLATE",
 
 CSimpleTop* s_top = nullptr;
 CGTooltip* s_tip = nullptr;
-std::map<uint64_t, std::map<uint32_t, uint32_t>> s_words;
-
-uint32_t TypeMask(uint64_t guid) {
-  return guid == kPlayer ? uint32_t(TYPEMASK_PLAYER)
-         : guid == kItem ? uint32_t(TYPEMASK_ITEM)
-         : guid == kUnit ? 0x9u
-                         : 0u;
-}
-
-uint32_t Word(uint64_t guid, uint32_t index) {
-  auto object = s_words.find(guid);
-  if (object == s_words.end()) return 0;
-  auto word = object->second.find(index);
-  return word == object->second.end() ? 0 : word->second;
+// The server's update of an object's words.
+void Update(const std::vector<testupdate::Bytes>& blocks) {
+  const testupdate::Bytes body = testupdate::Update(blocks, true);
+  objfuzz::Dispatch(169, body.b.data(), body.b.size());
 }
 
 // A reader of the input's bytes; past the end it gives zeros and empty texts.
@@ -108,9 +97,9 @@ void BuildItem(Reader& in) {
   r.m_name[0] = const_cast<char*>(name.c_str());
   r.m_description = description.empty() ? nullptr : const_cast<char*>(description.c_str());
   g_itemCache.AddRecord(&r, kItemId);
-  auto& words = s_words[kItem];
-  words.clear();
+  testupdate::Fields words;
   for (uint32_t i = 0; i < 40; ++i) words[OBJECT_FIELD_WORDS + i] = in.U32();
+  Update({testupdate::Values(kItem, words)});
   const uint32_t mode = in.U32();
   for (int32_t& e : s_tip->m_itemEnchants) e = int32_t(in.U32());
   s_tip->m_itemCooldown = int32_t(in.U32());
@@ -123,13 +112,12 @@ void BuildItem(Reader& in) {
 
 void BuildUnit(Reader& in) {
   SetTexts(in);
-  auto& words = s_words[kUnit];
-  words.clear();
+  testupdate::Fields words;
   for (uint32_t index : {UNIT_FIELD_HEALTH, UNIT_FIELD_MAXHEALTH, UNIT_FIELD_LEVEL, UNIT_FIELD_BYTES_0,
                          UNIT_FIELD_FLAGS, UNIT_DYNAMIC_FLAGS, OBJECT_FIELD_WORDS + 130u, OBJECT_FIELD_WORDS + 131u})
     words[index] = in.U32();
   for (uint32_t s = 0; s < 7; ++s) words[UNIT_FIELD_RESISTANCES + s] = in.U32();
-  s_words[kPlayer][UNIT_FIELD_LEVEL] = in.U32();
+  Update({testupdate::Values(kUnit, words), testupdate::Values(kPlayer, {{UNIT_FIELD_LEVEL, in.U32()}})});
   s_tip->BuildUnit(0);
   s_tip->BuildUnit(kUnit);
   s_tip->CalculateSize();
@@ -181,14 +169,14 @@ void LoadDamageClasses() {
   ClientDBCheckDamageClasses(g_resistancesDB);
 }
 
-// The active player: a unit the create block marks as the client's own, in a
-// current object manager; the builders read its words through the table.
+// The active player (a unit the create block marks as the client's own), the item
+// object and the unit shown, in a current object manager.
 void EnterPlayer() {
   objfuzz::StartMirror();
-  const testupdate::Bytes body =
-      testupdate::Update({testupdate::Create(kPlayer, 3, testupdate::Move(), {}, 0x1)}, true);
-  objfuzz::Dispatch(169, body.b.data(), body.b.size());
-  if (ClntObjMgrGetActivePlayer() != kPlayer) abort();
+  Update({testupdate::Create(kPlayer, 3, testupdate::Move(), {}, 0x1),
+          testupdate::Create(kItem, 1, testupdate::Move(), {{OBJECT_FIELD_ENTRY, uint32_t(kItemId)}}),
+          testupdate::Create(kUnit, 3, testupdate::Move(), {})});
+  if (ClntObjMgrGetActivePlayer() != kPlayer || !ClntObjMgrFindObject(kItem) || !ClntObjMgrFindObject(kUnit)) abort();
 }
 
 void Start() {
@@ -223,15 +211,9 @@ void Start() {
   s_tip = static_cast<CGTooltip*>(frame);
   s_tip->SetOwner(SimpleFrameRegistry_FindFrame("Owner", 0), ANCHOR_RIGHT, 0.0f);
   EnterPlayer();
-  TOOLTIPOBJECTHOOKS hooks = {};
-  hooks.typeMask = TypeMask;
-  hooks.word = Word;
-  hooks.name = [](uint64_t guid) { return TypeMask(guid) ? "Thing" : nullptr; };
-  TooltipObjectSetHooks(&hooks);
   LoadDamageClasses();
   // The run's own state goes at exit, so that only an input's leak is reported.
   atexit([] {
-    TooltipObjectSetHooks(nullptr);
     objfuzz::StopMirror();
     CGTooltip::UnregisterScriptMethods();
     delete s_top;

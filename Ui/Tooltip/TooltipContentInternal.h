@@ -10,8 +10,19 @@
 #include "ItemStatsWords.h"
 #include "Quorrel/CImVector.h"
 
+class CGItem_C;
+class CGObject_C;
 class CGTooltip;
 using NQuorrel::CImVector;
+
+// The object of the GUID in the object manager; null for 0, when absent or outside the world.
+CGObject_C* TooltipFindObject(uint64_t guid);
+// The present object's type mask; 0 when absent.
+uint32_t TooltipTypeMask(uint64_t guid);
+// True when the object is present and of every type in typeMask.
+bool TooltipIsA(uint64_t guid, uint32_t typeMask);
+// An update word by absolute index in the object's block; 0 when absent or beyond it.
+uint32_t TooltipWord(uint64_t guid, uint32_t index);
 
 // The text of a global-string key ("" without one); count >= 0 picks a plural form.
 const char* TooltipKeyText(const char* key, int32_t count = -1);
@@ -46,6 +57,8 @@ struct TOOLTIPITEMBUILD {
   bool nested;     // a recipe's created item, built inside another build
 };
 
+// The item object shown; null without one.
+const CGItem_C* TooltipItemObject(const TOOLTIPITEMBUILD& b);
 // The item object's word (absolute index of its block); 0 without the object.
 uint32_t TooltipItemWord(const TOOLTIPITEMBUILD& b, uint32_t itemWord);
 uint64_t TooltipItemGUIDWord(const TOOLTIPITEMBUILD& b, uint32_t itemWord);

@@ -9,10 +9,10 @@
 #include "Player.h"
 #include "SStr.h"
 #include "SpellBookFrame.h"
+#include "SpellValues.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
 #include "TooltipInternal.h"
-#include "TooltipObjectHooks.h"
 
 namespace {
 
@@ -116,8 +116,8 @@ bool AddCharter(TOOLTIPITEMBUILD& b) {
 void AddBinding(TOOLTIPITEMBUILD& b) {
   const uint32_t bonding = item::Bonding(b.record);
   const char* key = nullptr;
-  const auto& w = TooltipObjects();
-  if (b.hasObject && !b.charter && w.itemIsBound && w.itemIsBound(b.itemGUID))
+  const CGItem_C* item = TooltipItemObject(b);
+  if (item && !b.charter && item->IsFlaggedOrEnchanted())
     key = bonding == 4 || bonding == 5 ? "ITEM_BIND_QUEST" : "ITEM_SOULBOUND";
   if (!key) {
     static const char* const kBonding[] = {
@@ -131,7 +131,6 @@ void AddLock(TOOLTIPITEMBUILD& b) {
   const LockRec* lock = g_lockDB.GetRecord(item::LockId(b.record));
   if (!lock || !b.hasObject || (TooltipItemWord(b, ITEM_WORD_FLAGS) & TOOLTIP_ITEMOBJ_LOCK_OPEN)) return;
   const CImVector* color = &s_skillDifficultyColors[TOOLTIP_SKILL_RED];
-  const auto& w = TooltipObjects();
   if (lock->m_col1[0] == kLockKeySkill) {
     bool found = false;
     int32_t skill = 0, required = 0;
@@ -141,7 +140,8 @@ void AddLock(TOOLTIPITEMBUILD& b) {
       for (uint32_t e = 0; e < 3; ++e) {
         if (spell->m_col56[e] != kSpellEffectOpenLock || spell->m_effectMiscValue[e] != lock->m_col5[0]) continue;
         found = true;
-        skill = w.effectPointsMin ? w.effectPointsMin(uint32_t(spell->m_ID), e) : 0;
+        int32_t most = 0;
+        SpellGetEffectPointsRange(spell, e, &skill, &most, 0, false, false);
         required = lock->m_col9[0] ? lock->m_col9[0] : item::ItemLevel(b.record) * 5;
         if (skill >= required) break;
       }
@@ -259,7 +259,7 @@ void AddEnchantments(TOOLTIPITEMBUILD& b) {
       t->AddColoredLine(TooltipKeyText("ITEM_RANDOM_ENCHANT"), &TOOLTIP_COLOR_GREEN, false);
     return;
   }
-  const auto& w = TooltipObjects();
+  const CGItem_C* item = TooltipItemObject(b);
   for (uint32_t slot = 0; slot < TOOLTIP_ITEM_ENCHANT_SLOTS; ++slot) {
     int32_t id;
     if (b.hasObject)
@@ -272,7 +272,7 @@ void AddEnchantments(TOOLTIPITEMBUILD& b) {
     const CImVector* color = slot >= 2 ? &TOOLTIP_COLOR_WHITE : id > 0 ? &TOOLTIP_COLOR_GREEN : &TOOLTIP_COLOR_PURE_RED;
     const char* name = TooltipLocalized(row->m_col13);
     char text[kText];
-    const uint32_t left = b.hasObject && w.itemEnchantTimeLeft ? w.itemEnchantTimeLeft(b.itemGUID, slot) : 0;
+    const uint32_t left = item ? item->GetEnchantExpirationRemaining(int32_t(slot)) : 0;
     if (left >= 60000) {
       TooltipFormatKey(text, sizeof(text), "ITEM_ENCHANT_TIME_LEFT_MINUTES", "SI", name,
                        int32_t((left - 1) / 60000 + 1));
@@ -303,9 +303,12 @@ void AddEnchantments(TOOLTIPITEMBUILD& b) {
 
 }  // namespace
 
+const CGItem_C* TooltipItemObject(const TOOLTIPITEMBUILD& b) {
+  return b.hasObject ? static_cast<const CGItem_C*>(TooltipFindObject(b.itemGUID)) : nullptr;
+}
+
 uint32_t TooltipItemWord(const TOOLTIPITEMBUILD& b, uint32_t itemWord) {
-  const auto& w = TooltipObjects();
-  return b.hasObject && w.word ? w.word(b.itemGUID, OBJECT_FIELD_WORDS + itemWord) : 0;
+  return b.hasObject ? TooltipWord(b.itemGUID, OBJECT_FIELD_WORDS + itemWord) : 0;
 }
 
 uint64_t TooltipItemGUIDWord(const TOOLTIPITEMBUILD& b, uint32_t itemWord) {
@@ -315,7 +318,6 @@ uint64_t TooltipItemGUIDWord(const TOOLTIPITEMBUILD& b, uint32_t itemWord) {
 bool CGTooltip::BuildItem(int32_t itemId, uint64_t requesterGUID, uint64_t itemGUID, bool nameOnly, bool companion,
                           bool useDetails, bool append) {
   if (!append) m_useItemDetails = useDetails;
-  const auto& w = TooltipObjects();
   if (!itemId || !ClntObjMgrGetActivePlayer()) return false;
   if (!append) {
     s_tooltipItemNameOnly = nameOnly;
@@ -332,7 +334,7 @@ bool CGTooltip::BuildItem(int32_t itemId, uint64_t requesterGUID, uint64_t itemG
   b.tooltip = this;
   b.record = record;
   b.itemGUID = itemGUID;
-  b.hasObject = itemGUID && w.typeMask && (w.typeMask(itemGUID) & TYPEMASK_ITEM) == TYPEMASK_ITEM;
+  b.hasObject = TooltipIsA(itemGUID, TYPEMASK_ITEM);
   b.details = useDetails;
   b.nameOnly = nameOnly;
   b.nested = s_itemBuildDepth > 0;

@@ -13,7 +13,6 @@
 #include "ScriptEventIds.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
-#include "TooltipObjectHooks.h"
 #include "TooltipSpellText.h"
 
 namespace {
@@ -23,11 +22,7 @@ constexpr int32_t kSpellEffectLearnSpell = 36;
 constexpr int32_t kSpellEffectCreateItem = 24;
 constexpr uint32_t kNumReagents = 8;
 
-uint32_t PlayerWord(uint32_t index) {
-  const auto& w = TooltipObjects();
-  const uint64_t player = ClntObjMgrGetActivePlayer();
-  return player && w.word ? w.word(player, index) : 0;
-}
+uint32_t PlayerWord(uint32_t index) { return TooltipWord(ClntObjMgrGetActivePlayer(), index); }
 
 uint32_t BitCount(uint32_t mask) {
   uint32_t n = 0;
@@ -176,9 +171,9 @@ void TooltipAddTimeLine(CGTooltip* tooltip, const char* minutesKey, const char* 
 }
 
 void TooltipBuildItemRequirements(TOOLTIPITEMBUILD& b) {
-  const auto& w = TooltipObjects();
   CGTooltip* t = b.tooltip;
-  const uint32_t left = b.hasObject && w.itemDurationLeft ? w.itemDurationLeft(b.itemGUID) : 0;
+  const CGItem_C* item = TooltipItemObject(b);
+  const uint32_t left = item ? item->GetExpirationRemaining() : 0;
   if (left) {
     TooltipAddTimeLine(t, "ITEM_DURATION_MINUTES", "ITEM_DURATION_SECONDS", left);
     b.timeShown = true;

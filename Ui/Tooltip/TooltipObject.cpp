@@ -1,13 +1,13 @@
 // The tooltips of game objects (name, lock and what opens it), corpses (whose
 // corpse it is) and action-bar macros (their name).
 #include "CBackdropGenerator.h"
+#include "CGGameObject_C.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "ObjectFields.h"
 #include "SStr.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
-#include "TooltipObjectHooks.h"
 #include "UIMacros.h"
 
 namespace {
@@ -18,36 +18,28 @@ constexpr uint32_t kCorpseOwnerWord = OBJECT_FIELD_WORDS;
 constexpr int32_t kLockKeyItem = 1;
 constexpr int32_t kLockKeySkill = 2;
 
-bool IsA(uint64_t guid, uint32_t typeMask) {
-  const auto& w = TooltipObjects();
-  return guid && w.typeMask && (w.typeMask(guid) & typeMask) == typeMask;
-}
-
-uint32_t Word(uint64_t guid, uint32_t index) {
-  const auto& w = TooltipObjects();
-  return w.word ? w.word(guid, index) : 0;
-}
-
 }  // namespace
 
 void CGTooltip::BuildObject(uint64_t g) {
-  if (!IsA(g, TYPEMASK_GAMEOBJECT)) return;
-  const auto& w = TooltipObjects();
+  if (!TooltipIsA(g, TYPEMASK_GAMEOBJECT)) return;
+  const CGGameObject_C* object = static_cast<const CGGameObject_C*>(TooltipFindObject(g));
   m_objectGUID = g;
   ClearLines();
   if (m_backdrop) m_backdrop->SetBackgroundColor(TOOLTIP_COLOR_DARK_BLUE);
-  const char* name = w.name ? w.name(g) : nullptr;
+  const char* name = object->GetName();
   if (name) AddColoredLine(name, &TOOLTIP_COLOR_NORMAL, false);
-  TOOLTIPLOCKCHECK check = {};
-  const bool unsatisfied = w.objectCheckLock && w.objectCheckLock(g, &check);
-  const CImVector* color = unsatisfied ? &s_skillDifficultyColors[TOOLTIP_SKILL_RED]
-                           : !check.spell || check.keyItem
-                               ? &s_skillDifficultyColors[TOOLTIP_SKILL_GREEN]
-                               : TooltipGetSkillDifficultyColor(check.required, check.skill);
-  const bool flaggedLocked = Word(g, kGameObjectFlagsWord) & kGameObjectFlagLocked;
+  // The player's opening spell with its skill against the lock's, or a carried key.
+  uint32_t spell = 0;
+  int32_t skill = 0, required = 0;
+  uint64_t keyItem = 0;
+  const bool unsatisfied = object->IsLockedForPlayer(&spell, &skill, &required, &keyItem, nullptr);
+  const CImVector* color = unsatisfied         ? &s_skillDifficultyColors[TOOLTIP_SKILL_RED]
+                           : !spell || keyItem ? &s_skillDifficultyColors[TOOLTIP_SKILL_GREEN]
+                                               : TooltipGetSkillDifficultyColor(required, skill);
+  const bool flaggedLocked = TooltipWord(g, kGameObjectFlagsWord) & kGameObjectFlagLocked;
   if (flaggedLocked) AddColoredLine(TooltipKeyText("LOCKED"), color, false);
-  const LockRec* lock = w.objectLock ? w.objectLock(g) : nullptr;
-  if (lock && w.objectLockActionApplies && w.objectLockActionApplies(g, uint32_t(lock->m_col13[0]))) {
+  const LockRec* lock = object->GetLockRecord();
+  if (lock && object->IsLockActionApplicable(uint32_t(lock->m_col13[0]))) {
     if (lock->m_col1[0] == kLockKeyItem) {
       const ItemStats_C* key = g_itemCache.GetRecord(lock->m_col5[0], &m_objectGUID, TooltipObjectRecordArrived,
                                                      reinterpret_cast<uintptr_t>(this));
@@ -55,12 +47,12 @@ void CGTooltip::BuildObject(uint64_t g) {
       if (!key) return;
       TooltipAddKeyLine(this, &TOOLTIP_COLOR_WHITE, false, "LOCKED_WITH_ITEM", "S",
                         key->m_name[0] ? key->m_name[0] : "");
-    } else if (lock->m_col1[0] == kLockKeySkill && (check.spell || !flaggedLocked)) {
+    } else if (lock->m_col1[0] == kLockKeySkill && (spell || !flaggedLocked)) {
       const LockTypeRec* type = g_lockTypeDB.GetRecord(lock->m_col5[0]);
       const char* typeName = type ? TooltipLocalized(type->m_col1) : TooltipKeyText("UNKNOWN");
-      if (check.spell)
-        TooltipAddKeyLine(this, TooltipGetSkillDifficultyColor(check.required, check.skill), false,
-                          "LOCKED_WITH_SPELL_KNOWN", "S", typeName);
+      if (spell)
+        TooltipAddKeyLine(this, TooltipGetSkillDifficultyColor(required, skill), false, "LOCKED_WITH_SPELL_KNOWN", "S",
+                          typeName);
       else
         TooltipAddKeyLine(this, &TOOLTIP_COLOR_PURE_RED, false, "LOCKED_WITH_SPELL", "S", typeName);
     }
@@ -69,10 +61,11 @@ void CGTooltip::BuildObject(uint64_t g) {
 }
 
 void CGTooltip::BuildCorpse(uint64_t g) {
-  if (!IsA(g, TYPEMASK_CORPSE)) return;
+  if (!TooltipIsA(g, TYPEMASK_CORPSE)) return;
   ClearLines();
   m_corpseGUID = g;
-  const uint64_t owner = uint64_t(Word(g, kCorpseOwnerWord)) | uint64_t(Word(g, kCorpseOwnerWord + 1)) << 32;
+  const uint64_t owner = uint64_t(TooltipWord(g, kCorpseOwnerWord)) | uint64_t(TooltipWord(g, kCorpseOwnerWord + 1))
+                                                                          << 32;
   const NameCache* name =
       g_nameCache.GetRecord(owner, &m_corpseGUID, TooltipCorpseNameArrived, uintptr_t(m_corpseGUID));
   if (!name || !name->m_name[0]) return;

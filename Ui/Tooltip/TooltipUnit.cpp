@@ -9,15 +9,18 @@
 #include "ClientServices/SupportInfo.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
+#include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
+#include "PartyFrame.h"
+#include "PlayerParty.h"
 #include "PlayerWords.h"
 #include "SStr.h"
 #include "SpellBookFrame.h"
+#include "SpellValues.h"
 #include "Tooltip.h"
 #include "TooltipContentInternal.h"
-#include "TooltipObjectHooks.h"
 #include "UnitReaction.h"
 
 namespace {
@@ -35,22 +38,21 @@ constexpr uint32_t kNumResistances = 7;
 // The health word's byte offset in the unit level.
 constexpr uint32_t kHealthOffset = (UNIT_FIELD_HEALTH - OBJECT_FIELD_WORDS) * 4u;
 
-uint32_t Word(uint64_t guid, uint32_t index) {
-  const auto& w = TooltipObjects();
-  return guid && w.word ? w.word(guid, index) : 0;
+// The present unit of the GUID; null for anything else.
+const CGUnit_C* UnitObject(uint64_t guid) {
+  return TooltipIsA(guid, TYPEMASK_UNIT) ? static_cast<const CGUnit_C*>(TooltipFindObject(guid)) : nullptr;
 }
 
 float FloatWord(uint64_t guid, uint32_t index) {
-  const uint32_t bits = Word(guid, index);
+  const uint32_t bits = TooltipWord(guid, index);
   float value;
   memcpy(&value, &bits, sizeof(value));
   return std::isfinite(value) ? value : 0.0f;
 }
 
 void AddRaceAndClass(CGTooltip* t, uint64_t g, bool isUnit, bool isPlayer, const NameCache* name) {
-  const auto& w = TooltipObjects();
   if (isPlayer || name) {
-    const uint32_t bytes0 = Word(g, UNIT_FIELD_BYTES_0);
+    const uint32_t bytes0 = TooltipWord(g, UNIT_FIELD_BYTES_0);
     const int32_t race = isUnit ? int32_t(bytes0 & 0xFF) : int32_t(name->m_race);
     const int32_t cls = isUnit ? int32_t((bytes0 >> 8) & 0xFF) : int32_t(name->m_class);
     const ChrRacesRec* raceRow = g_chrRacesDB.GetRecord(race);
@@ -62,20 +64,19 @@ void AddRaceAndClass(CGTooltip* t, uint64_t g, bool isUnit, bool isPlayer, const
     }
     return;
   }
-  const char* sub = isUnit && w.unitSubName ? w.unitSubName(g) : nullptr;
+  const char* sub = isUnit ? UnitObject(g)->GetCreatureSubName() : nullptr;
   if (sub && *sub) t->AddColoredLine(sub, &TOOLTIP_COLOR_WHITE, false);
 }
 
 void AddLevel(CGTooltip* t, uint64_t g, bool isUnit, int32_t level, bool dead) {
-  const auto& w = TooltipObjects();
   const uint64_t player = ClntObjMgrGetActivePlayer();
   const CreatureTypeRec* type = nullptr;
   if (isUnit && player && UnitGetReaction(player, g) < 4) {
-    const uint32_t kind = w.unitCreatureType ? w.unitCreatureType(g) : 0;
+    const uint32_t kind = UnitObject(g)->GetCreatureType();
     if (kind != kCreatureTypeNotShown) type = g_creatureTypeDB.GetRecord(int32_t(kind));
   }
   const bool lethal = player && isUnit && UnitGetReaction(g, player) <= 1 &&
-                      int64_t(int32_t(Word(player, UNIT_FIELD_LEVEL))) <= int64_t(level) - 15;
+                      int64_t(int32_t(TooltipWord(player, UNIT_FIELD_LEVEL))) <= int64_t(level) - 15;
   const char* key;
   bool levelShown = true;
   if (dead) {
@@ -84,13 +85,13 @@ void AddLevel(CGTooltip* t, uint64_t g, bool isUnit, int32_t level, bool dead) {
   } else if (lethal) {
     key = type ? "UNIT_TYPE_LETHAL_LEVEL_TEMPLATE" : "UNIT_LETHAL_LEVEL_TEMPLATE";
     levelShown = false;
-  } else if (Word(g, UNIT_FIELD_FLAGS) & kUnitFlagElite) {
+  } else if (TooltipWord(g, UNIT_FIELD_FLAGS) & kUnitFlagElite) {
     key = type ? "UNIT_TYPE_PLUS_LEVEL_TEMPLATE" : "UNIT_PLUS_LEVEL_TEMPLATE";
   } else {
     key = type ? "UNIT_TYPE_LEVEL_TEMPLATE" : "UNIT_LEVEL_TEMPLATE";
   }
   if (levelShown && level > 0 && player) {
-    const uint32_t drunk = (Word(player, ObjectLevelByteBase(LEVEL_PLAYER) / 4 + PLAYER_BYTES_3) >> 8) & 0xFF;
+    const uint32_t drunk = (TooltipWord(player, ObjectLevelByteBase(LEVEL_PLAYER) / 4 + PLAYER_BYTES_3) >> 8) & 0xFF;
     if (drunk) {
       level -= int32_t(double(drunk < 100 ? drunk : 100) * 0.01 * 5);
       if (level < 1) level = 1;
@@ -107,7 +108,7 @@ void AddLevel(CGTooltip* t, uint64_t g, bool isUnit, int32_t level, bool dead) {
 }
 
 void AddDetails(CGTooltip* t, uint64_t g) {
-  const auto& w = TooltipObjects();
+  const CGUnit_C* unit = UnitObject(g);
   const float minDamage = FloatWord(g, kUnitMinDamage), maxDamage = FloatWord(g, kUnitMaxDamage);
   // Clamped to what the line's integers hold.
   const int32_t lo = int32_t(std::fmax(std::fmin(minDamage, 2.0e9f), -2.0e9f));
@@ -117,20 +118,19 @@ void AddDetails(CGTooltip* t, uint64_t g) {
   else
     TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "DAMAGE_TEMPLATE", "II", lo, hi);
   const uint32_t physical = ClientDBGetPhysicalDamageClass();
-  int32_t armor = physical < kNumResistances ? int32_t(Word(g, UNIT_FIELD_RESISTANCES + physical)) : 0;
+  int32_t armor = physical < kNumResistances ? int32_t(TooltipWord(g, UNIT_FIELD_RESISTANCES + physical)) : 0;
   TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "ARMOR_TEMPLATE", "I", armor < 0 ? 0 : armor);
-  TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "HP_TEMPLATE", "I", int32_t(Word(g, UNIT_FIELD_HEALTH)));
+  TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "HP_TEMPLATE", "I", int32_t(TooltipWord(g, UNIT_FIELD_HEALTH)));
   for (uint32_t school = 0; school < kNumResistances; ++school) {
     if (school == physical) continue;
-    const int32_t value = int32_t(Word(g, UNIT_FIELD_RESISTANCES + school));
+    const int32_t value = int32_t(TooltipWord(g, UNIT_FIELD_RESISTANCES + school));
     if (value <= 0) continue;
     char key[32];
     SStrPrintf(key, sizeof(key), "RESISTANCE%u_NAME", school);
     const char* name = TooltipKeyText(key);
     if (*name) TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "RESISTANCE_TEMPLATE", "IS", value, name);
   }
-  const CreatureFamilyRec* family =
-      w.unitCreatureFamily ? g_creatureFamilyDB.GetRecord(int32_t(w.unitCreatureFamily(g))) : nullptr;
+  const CreatureFamilyRec* family = g_creatureFamilyDB.GetRecord(int32_t(unit->GetCreatureFamily()));
   if (family && family->m_col7) {
     char diet[256] = "";
     for (int32_t i = 0; i < g_itemPetFoodDB.GetNumRecords(); ++i) {
@@ -141,8 +141,7 @@ void AddDetails(CGTooltip* t, uint64_t g) {
     }
     TooltipAddKeyLine(t, &TOOLTIP_COLOR_WHITE, false, "PET_DIET_TEMPLATE", "S", diet);
   }
-  const PetPersonalityRec* personality =
-      g_petPersonalityDB.GetRecord(w.unitPetPersonality ? int32_t(w.unitPetPersonality(g)) : 0);
+  const PetPersonalityRec* personality = g_petPersonalityDB.GetRecord(int32_t(unit->GetPetPersonalityId()));
   if (!personality) personality = g_petPersonalityDB.GetRecord(1);
   if (personality) t->AddColoredLine(TooltipLocalized(personality->m_col1), &TOOLTIP_COLOR_WHITE, false);
 }
@@ -150,12 +149,12 @@ void AddDetails(CGTooltip* t, uint64_t g) {
 void AddSkinnable(CGTooltip* t, int32_t level) {
   const char* text = TooltipKeyText("UNIT_SKINNABLE");
   if (!*text) return;
-  const auto& w = TooltipObjects();
   const CImVector* color = &s_skillDifficultyColors[TOOLTIP_SKILL_RED];
   const SpellRec* spell = g_spellDB.GetRecord(int32_t(SpellBookGetSkinningSpell()));
   for (uint32_t e = 0; spell && e < 3; ++e) {
     if (spell->m_col56[e] != kSpellEffectSkinning) continue;
-    const int32_t skill = w.effectPointsMin ? w.effectPointsMin(uint32_t(spell->m_ID), e) : 0;
+    int32_t skill = 0, most = 0;
+    SpellGetEffectPointsRange(spell, e, &skill, &most, 0, false, false);
     if (skill > 0) {
       const int32_t required = level <= 10 ? 1 : level < 20 ? level * 10 - 100 : level * 5;
       color = TooltipGetSkillDifficultyColor(required, skill);
@@ -171,19 +170,18 @@ void AddSkinnable(CGTooltip* t, int32_t level) {
 
 int32_t CGTooltip::BuildUnit(uint64_t g) {
   if (g == m_unitGUID) return 0;
-  const auto& w = TooltipObjects();
   const uint32_t unitMask = uint32_t(TYPEMASK_UNIT);
-  if (m_unitGUID && m_statusBar && w.typeMask && (w.typeMask(m_unitGUID) & unitMask) == unitMask)
+  if (m_unitGUID && m_statusBar && TooltipIsA(m_unitGUID, unitMask))
     ClntObjMgrRemoveObjectFieldHandler(m_unitGUID, LEVEL_UNIT, kHealthOffset, TooltipHealthChanged, m_statusBar);
   m_unitGUID = g;
   // The unit shown is the one whose debug AI-state lines are awaited.
   m_debugGUID = g;
-  const uint32_t mask = g && w.typeMask ? w.typeMask(g) : 0;
+  const uint32_t mask = TooltipTypeMask(g);
   const bool isUnit = (mask & unitMask) == unitMask;
   const bool isPlayer = (mask & uint32_t(TYPEMASK_PLAYER)) == uint32_t(TYPEMASK_PLAYER);
-  TOOLTIPPARTYDATA party = {};
-  const bool hasParty = g && w.partyData && w.partyData(g, &party);
-  if ((mask && !isUnit) || (!isUnit && !hasParty)) {
+  // A member out of sight is shown from the party's statistics.
+  const PARTYMEMBERSTATS* party = isUnit ? nullptr : PartyFrameGetMemberData(g);
+  if ((mask && !isUnit) || (!isUnit && !party)) {
     if (m_statusBar) {
       m_statusBar->m_shown = 0;
       m_statusBar->Hide();
@@ -192,8 +190,8 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
   }
   const NameCache* name = g_nameCache.GetRecord(g, nullptr, nullptr, 0);
   if (name && !name->m_name[0]) name = nullptr;
-  const uint32_t health = isUnit ? Word(g, UNIT_FIELD_HEALTH) : party.health;
-  const uint32_t maxHealth = isUnit ? Word(g, UNIT_FIELD_MAXHEALTH) : party.maxHealth;
+  const uint32_t health = isUnit ? TooltipWord(g, UNIT_FIELD_HEALTH) : party->health;
+  const uint32_t maxHealth = isUnit ? TooltipWord(g, UNIT_FIELD_MAXHEALTH) : party->maxHealth;
   if (m_statusBar) {
     if (isUnit) ClntObjMgrAddObjectFieldHandler(g, LEVEL_UNIT, kHealthOffset, 4, TooltipHealthChanged, m_statusBar, 0);
     m_statusBar->SetMinMaxValues(0.0f, float(maxHealth));
@@ -202,23 +200,23 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
     m_statusBar->Show();
   }
   ClearLines();
-  const char* shownName = isUnit ? (w.name ? w.name(g) : nullptr) : name ? name->m_name : nullptr;
+  const char* shownName = isUnit ? TooltipFindObject(g)->GetName() : name ? name->m_name : nullptr;
   if (shownName) AddColoredLine(shownName, &TOOLTIP_COLOR_NORMAL, false);
-  if (isUnit && w.unitTitle) {
+  if (isUnit) {
     char title[kText] = "";
-    w.unitTitle(g, title, sizeof(title));
+    TooltipFormatUnitTitle(UnitObject(g), title, sizeof(title));
     if (*title) AddColoredLine(title, &TOOLTIP_COLOR_WHITE, false);
   }
   AddRaceAndClass(this, g, isUnit, isPlayer, name);
-  const int32_t level = isUnit ? int32_t(Word(g, UNIT_FIELD_LEVEL)) : int32_t(party.level);
-  const bool dead = int32_t(health) < 1 || (isUnit && (Word(g, UNIT_FIELD_FLAGS) & kUnitFlagDead));
+  const int32_t level = isUnit ? int32_t(TooltipWord(g, UNIT_FIELD_LEVEL)) : int32_t(party->level);
+  const bool dead = int32_t(health) < 1 || (isUnit && (TooltipWord(g, UNIT_FIELD_FLAGS) & kUnitFlagDead));
   AddLevel(this, g, isUnit, level, dead);
-  if (isUnit && (Word(g, UNIT_DYNAMIC_FLAGS) & kDynamicFlagDetails)) AddDetails(this, g);
-  if (isUnit && (Word(g, UNIT_FIELD_FLAGS) & kUnitFlagSkinnable)) AddSkinnable(this, level);
+  if (isUnit && (TooltipWord(g, UNIT_DYNAMIC_FLAGS) & kDynamicFlagDetails)) AddDetails(this, g);
+  if (isUnit && (TooltipWord(g, UNIT_FIELD_FLAGS) & kUnitFlagSkinnable)) AddSkinnable(this, level);
   const uint64_t player = ClntObjMgrGetActivePlayer();
-  if (!isUnit && g != player && party.mapId == PlayerGetCurrentMapId()) {
+  if (!isUnit && g != player && party->mapId == PlayerGetCurrentMapId()) {
     char zone[kText];
-    if (AreaListGetAreaName(int32_t(party.zoneId), zone, sizeof(zone), false))
+    if (AreaListGetAreaName(int32_t(party->areaId), zone, sizeof(zone), false))
       AddColoredLine(zone, &TOOLTIP_COLOR_WHITE, false);
   }
   TooltipShowBuilt(this);

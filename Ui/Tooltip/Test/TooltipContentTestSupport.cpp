@@ -7,13 +7,12 @@
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "FrameScript.h"
+#include "Net/Opcodes.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "SimpleFrameRegistry.h"
 #include "SpellBookFrame.h"
-
-ContentWorld g_content;
 
 namespace {
 
@@ -103,48 +102,6 @@ const char* const kEchoKeys[][2] = {
     {"INVTYPE_BAG", ""},
 };
 
-ContentWorld& W() { return g_content; }
-
-const FakeObject* Find(uint64_t guid) {
-  auto it = W().objects.find(guid);
-  return it == W().objects.end() ? nullptr : &it->second;
-}
-
-TOOLTIPOBJECTHOOKS FakeHooks() {
-  TOOLTIPOBJECTHOOKS h = {};
-  h.typeMask = [](uint64_t g) { return Find(g) ? Find(g)->mask : 0u; };
-  h.word = [](uint64_t g, uint32_t i) {
-    const FakeObject* o = Find(g);
-    return o && o->words.count(i) ? o->words.at(i) : 0u;
-  };
-  h.name = [](uint64_t g) { return Find(g) ? Find(g)->name.c_str() : nullptr; };
-  h.itemIsBound = [](uint64_t) { return W().itemBound; };
-  h.itemDurationLeft = [](uint64_t) { return W().durationLeft; };
-  h.itemEnchantTimeLeft = [](uint64_t, uint32_t slot) {
-    return W().enchantLeft.count(slot) ? W().enchantLeft[slot] : 0u;
-  };
-  h.unitSubName = [](uint64_t) { return W().subName.c_str(); };
-  h.unitCreatureType = [](uint64_t) { return W().creatureType; };
-  h.unitCreatureFamily = [](uint64_t) { return W().family; };
-  h.unitPetPersonality = [](uint64_t) { return W().personality; };
-  h.unitTitle = [](uint64_t, char* out, uint32_t size) {
-    if (!W().title.empty()) snprintf(out, size, "%s", W().title.c_str());
-  };
-  h.partyData = [](uint64_t g, TOOLTIPPARTYDATA* d) {
-    if (!W().party.count(g)) return false;
-    *d = W().party[g];
-    return true;
-  };
-  h.objectLock = [](uint64_t) { return W().lock; };
-  h.objectCheckLock = [](uint64_t, TOOLTIPLOCKCHECK* c) {
-    *c = W().lockCheck;
-    return W().lockUnsatisfied;
-  };
-  h.objectLockActionApplies = [](uint64_t, uint32_t) { return W().lockActionApplies; };
-  h.effectPointsMin = [](uint32_t, uint32_t) { return W().effectPoints; };
-  return h;
-}
-
 }  // namespace
 
 std::string ColorName(const CImVector& c) {
@@ -169,15 +126,11 @@ void CacheItem(int32_t id, const ItemStats_C& record) { g_itemCache.AddRecord(&r
 void TooltipContentTest::SetUp() {
   TooltipTest::SetUp();
   TooltipTestLoadTables();
-  g_content = ContentWorld{};
-  AddObject(0x1, TYPEMASK_PLAYER, "Me");
   SpellBookFrameInitialize();
   objtest::EnterWorld(&m_client);
   m_inWorld = true;
   objtest::DispatchUpdate(&m_client, {testupdate::Create(0x1, 4, testupdate::Move(), {}, 0x1)});
   ASSERT_EQ(ClntObjMgrGetActivePlayer(), 0x1u);
-  const TOOLTIPOBJECTHOOKS hooks = FakeHooks();
-  TooltipObjectSetHooks(&hooks);
   // GetText (the plural forms) answers the plain text.
   std::string script = "TEXTS = {} function GetText(t, s, c) return TEXTS[t] end ";
   for (const auto& key : kEchoKeys) {
@@ -192,7 +145,6 @@ void TooltipContentTest::SetUp() {
 void TooltipContentTest::TearDown() {
   LeaveWorld();
   SpellBookFrameShutdown();
-  TooltipObjectSetHooks(nullptr);
   TooltipTest::TearDown();
 }
 
@@ -203,11 +155,23 @@ void TooltipContentTest::LeaveWorld() {
   m_inWorld = false;
 }
 
-FakeObject& TooltipContentTest::AddObject(uint64_t guid, uint32_t mask, const std::string& name) {
-  FakeObject& o = g_content.objects[guid];
-  o.mask = mask;
-  o.name = name;
-  return o;
+void TooltipContentTest::Spawn(uint64_t guid, uint8_t typeId, const testupdate::Fields& words) {
+  objtest::DispatchUpdate(&m_client, {testupdate::Create(guid, typeId, testupdate::Move(), words)});
+  ASSERT_NE(ClntObjMgrFindObject(guid), nullptr);
+}
+
+void TooltipContentTest::Set(uint64_t guid, const testupdate::Fields& words) {
+  objtest::DispatchUpdate(&m_client, {testupdate::Values(guid, words)});
+}
+
+void TooltipContentTest::Remove(uint64_t guid) {
+  objtest::Dispatch(&m_client, testupdate::Message(SMSG_DESTROY_OBJECT, testupdate::Bytes().u64(guid)));
+}
+
+void TooltipContentTest::NamePlayer(uint64_t guid, const char* name) {
+  NameCache record = {};
+  snprintf(record.m_name, sizeof(record.m_name), "%s", name);
+  g_nameCache.AddRecord(&record, guid);
 }
 
 void TooltipContentTest::SetText(const char* key, const char* text) {

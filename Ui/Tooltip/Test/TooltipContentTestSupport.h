@@ -1,8 +1,7 @@
-// The content builders' fixture: the tooltip fixture with the tables, a world of
-// fake objects behind the builders' table (the active player, 0x1, is a player in a
-// real object manager too, whose words are the fake one's), global strings that echo their key and
-// arguments ("DAMAGE_TEMPLATE %d %d" shows "DAMAGE_TEMPLATE 8 12"), and an owned
-// tooltip of 30 lines.
+// The content builders' fixture: the tooltip fixture with the tables, the objects
+// shown in a real object manager (the active player is 0x1), global strings that
+// echo their key and arguments ("DAMAGE_TEMPLATE %d %d" shows "DAMAGE_TEMPLATE 8
+// 12"), and an owned tooltip of 30 lines.
 #pragma once
 
 #include <map>
@@ -12,33 +11,9 @@
 
 #include "DBServerRecords.h"
 #include "Net/NetClient.h"
-#include "TooltipObjectHooks.h"
 #include "TooltipTestSupport.h"
 #include "TooltipTestTables.h"
-
-struct FakeObject {
-  uint32_t mask = 0;
-  std::map<uint32_t, uint32_t> words;  // by absolute index
-  std::string name;
-};
-
-struct ContentWorld {
-  std::map<uint64_t, FakeObject> objects;
-  bool itemBound = false;
-  uint32_t durationLeft = 0;
-  std::map<uint32_t, uint32_t> enchantLeft;
-  std::string subName;
-  uint32_t creatureType = 0, family = 0, personality = 0;
-  std::string title;
-  std::map<uint64_t, TOOLTIPPARTYDATA> party;
-  const LockRec* lock = nullptr;
-  bool lockUnsatisfied = false;
-  TOOLTIPLOCKCHECK lockCheck = {};
-  bool lockActionApplies = true;
-  int32_t effectPoints = 0;
-};
-
-extern ContentWorld g_content;
+#include "UpdateBuilder.h"
 
 // An item record: the given fields, every other 0; the names and description are
 // copied by the cache.
@@ -56,8 +31,15 @@ protected:
   void TearDown() override;
   // Every line: "left" or "left | right", each followed by "#rrggbb" of its colour.
   std::vector<std::string> TipLines() const;
-  // A present object of the type mask with words by absolute index.
-  FakeObject& AddObject(uint64_t guid, uint32_t mask, const std::string& name = "");
+  // An object enters the object manager: type id 1 item, 3 creature, 4 player, 5
+  // game object, 7 corpse, with words by absolute index.
+  void Spawn(uint64_t guid, uint8_t typeId, const testupdate::Fields& words = {});
+  // Words of a present object change.
+  void Set(uint64_t guid, const testupdate::Fields& words);
+  // The object leaves the object manager.
+  void Remove(uint64_t guid);
+  // A player's name (the name cache's record).
+  static void NamePlayer(uint64_t guid, const char* name);
   // A global string (the echo texts are set for every key the builders use).
   void SetText(const char* key, const char* text);
   // Ends the object manager's world early: no active player from then on.

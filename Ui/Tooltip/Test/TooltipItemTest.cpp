@@ -6,6 +6,7 @@
 #include "MerchantFrame.h"
 #include "Net/Opcodes.h"
 #include "ObjectFields.h"
+#include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "PlayerMessages.h"
 #include "PlayerWords.h"
@@ -41,11 +42,18 @@ protected:
     m_result = m_tip->BuildItem(id, 0, guid, nameOnly, false, details, false);
     return TipLines();
   }
-  FakeObject& AddItem(int32_t entry) {
-    FakeObject& o = AddObject(kItem, TYPEMASK_ITEM);
-    o.words[OBJECT_FIELD_ENTRY] = uint32_t(entry);
-    return o;
+  // The item object of an entry with item words (by their index in the item's block).
+  void AddItem(int32_t entry, const testupdate::Fields& itemWords = {}) {
+    testupdate::Fields words = {{OBJECT_FIELD_ENTRY, uint32_t(entry)}};
+    for (const auto& w : itemWords) words[ItemWord(w.first)] = w.second;
+    Spawn(kItem, 1, words);
   }
+  void SetItem(const testupdate::Fields& itemWords) {
+    testupdate::Fields words;
+    for (const auto& w : itemWords) words[ItemWord(w.first)] = w.second;
+    Set(kItem, words);
+  }
+  static CGItem_C* Item() { return static_cast<CGItem_C*>(ClntObjMgrFindObject(kItem)); }
   bool m_result = false;
 };
 
@@ -195,64 +203,79 @@ TEST_F(TooltipItemTest, BindingOfRecordsAndBoundObjects) {
     r.m_bonding = c.bonding;
     r.m_values[12] = 3;
     CacheItem(9360, r);
-    if (c.object) AddItem(9360);
-    g_content.itemBound = c.bound;
+    if (c.object) AddItem(9360, {{ITEM_WORD_FLAGS, c.bound ? ITEM_FLAG_BOUND : 0}});
     EXPECT_EQ(Build(9360, c.object ? kItem : 0),
               (Lines{"B" + W, std::string(c.expected) + W, "ITEM_UNIQUE_MULTIPLE 3" + W, "Consumable" + W}))
         << c.expected;
-    g_content.objects.erase(kItem);
+    if (c.object) Remove(kItem);
   }
 }
 
 TEST_F(TooltipItemTest, EnchantmentTimesCountInWholeMinutesOrSeconds) {
   ItemStats_C r = MakeItem({9370, "E", 0, 0, 1, 0});
   CacheItem(9370, r);
-  AddItem(9370).words[ItemWord(ITEM_WORD_ENCHANTMENT)] = TT_ENCHANT_FIERY;
+  AddItem(9370, {{ITEM_WORD_ENCHANTMENT, TT_ENCHANT_FIERY}});
+  // The slot's expiration in seconds, and the milliseconds passed since.
   struct Case {
-    uint32_t left;
+    int32_t seconds;
+    uint32_t passed;
     std::string line;
     bool timed;
   } cases[] = {
-      {90000, "ITEM_ENCHANT_TIME_LEFT_MINUTES Fiery 2", true},
-      {59999, "ITEM_ENCHANT_TIME_LEFT_SECONDS Fiery 59", true},
-      {60000, "ITEM_ENCHANT_TIME_LEFT_MINUTES Fiery 1", true},
-      {0, "Fiery", false},
+      {90, 0, "ITEM_ENCHANT_TIME_LEFT_MINUTES Fiery 2", true},
+      {60, 1, "ITEM_ENCHANT_TIME_LEFT_SECONDS Fiery 59", true},
+      {60, 0, "ITEM_ENCHANT_TIME_LEFT_MINUTES Fiery 1", true},
+      {0, 0, "Fiery", false},
   };
   for (const Case& c : cases) {
-    g_content.enchantLeft[0] = c.left;
+    Item()->SetEnchantExpiration(0, c.seconds);
+    objtest::g_now += c.passed;
     Lines lines = Build(9370, kItem);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], c.line + GREEN);
     EXPECT_EQ(m_result, c.timed);
   }
   // A negative id on the first slots is a removed bonus (pure red); charges follow.
-  g_content.objects[kItem].words[ItemWord(ITEM_WORD_ENCHANTMENT)] = uint32_t(-TT_ENCHANT_FIERY);
-  g_content.objects[kItem].words[ItemWord(ITEM_WORD_ENCHANTMENT + 2)] = 3;
+  SetItem({{ITEM_WORD_ENCHANTMENT, uint32_t(-TT_ENCHANT_FIERY)}, {ITEM_WORD_ENCHANTMENT + 2, 3}});
   EXPECT_EQ(Build(9370, kItem)[2], "Fiery (ITEM_SPELL_CHARGES 3)#ff0000");
+}
+
+// The item's own lifetime, as the server's time update sets it, counts down on the clock.
+TEST_F(TooltipItemTest, TheItemsLifetimeCountsDownInWholeMinutesOrSeconds) {
+  CacheItem(9375, MakeItem({9375, "Torch", 0, 0, 1, 0}));
+  AddItem(9375);
+  EXPECT_EQ(Build(9375, kItem), (Lines{"Torch" + W, "Consumable" + W}));
+  EXPECT_FALSE(m_result);
+  Item()->SetExpiration(90);
+  EXPECT_EQ(Build(9375, kItem).back(), "ITEM_DURATION_MINUTES 2" + W);
+  EXPECT_TRUE(m_result);
+  objtest::g_now += 30001;
+  EXPECT_EQ(Build(9375, kItem).back(), "ITEM_DURATION_SECONDS 59" + W);
+  // Another item's tooltip shows no lifetime of its own.
+  EXPECT_EQ(Build(9375), (Lines{"Torch" + W, "Consumable" + W}));
 }
 
 TEST_F(TooltipItemTest, AWrappedItemShowsItsWrapperNotItsSuffixOrEnchantments) {
   ItemStats_C r = MakeItem({9380, "Gift", 0, 0, 1, 0});
   r.m_values4[7] = 1;
   CacheItem(9380, r);
-  FakeObject& o = AddItem(9380);
-  o.words[ItemWord(ITEM_WORD_FLAGS)] = TOOLTIP_ITEMOBJ_WRAPPED;
-  o.words[ItemWord(ITEM_WORD_RANDOM_PROPERTIES_ID)] = TT_PROPERTY_BEAR;
-  o.words[ItemWord(ITEM_WORD_ENCHANTMENT)] = TT_ENCHANT_FIERY;
-  o.words[ItemWord(ITEM_WORD_GIFTCREATOR)] = 0x77;
+  AddItem(9380, {{ITEM_WORD_FLAGS, TOOLTIP_ITEMOBJ_WRAPPED},
+                 {ITEM_WORD_RANDOM_PROPERTIES_ID, TT_PROPERTY_BEAR},
+                 {ITEM_WORD_ENCHANTMENT, TT_ENCHANT_FIERY},
+                 {ITEM_WORD_GIFTCREATOR, 0x77}});
   NameCache name = {};
   snprintf(name.m_name, sizeof(name.m_name), "Alice");
   g_nameCache.AddRecord(&name, 0x77);
   EXPECT_EQ(Build(9380, kItem),
             (Lines{"Gift" + W, "Consumable" + W, "ITEM_RANDOM_ENCHANT" + GREEN, "ITEM_WRAPPED_BY Alice" + W}));
   // Unwrapped, the same object shows the suffix, its enchantment and no maker.
-  o.words[ItemWord(ITEM_WORD_FLAGS)] = 0;
+  SetItem({{ITEM_WORD_FLAGS, 0}});
   EXPECT_EQ(Build(9380, kItem), (Lines{"Gift of the Bear" + W, "Consumable" + W, "Fiery" + GREEN}));
 }
 
 TEST_F(TooltipItemTest, RaceAndClassRestrictionsAgainstThePlayer) {
   // The player: a level 1 Human Warrior.
-  g_content.objects[0x1].words[UNIT_FIELD_BYTES_0] = 1 | 1 << 8;
+  Set(0x1, {{UNIT_FIELD_BYTES_0, 1 | 1 << 8}});
   struct Case {
     uint32_t races, classes;
     Lines expected;
@@ -355,13 +378,13 @@ TEST_F(TooltipItemTest, ALockedItemShowsTheDifficultyOfTheBestLockSpell) {
   r.m_values[8] = 10;  // item level 10: lock skill 50
   r.m_values[2] = 1u << 2;
   CacheItem(9440, r);
-  FakeObject& o = AddItem(9440);
+  AddItem(9440);
   EXPECT_EQ(Build(9440, kItem)[1], "LOCKED" + RED);
+  // The spell's 100 points against the lock's 50.
   Learn(TT_SPELL_PICK_LOCK);
-  g_content.effectPoints = 100;
   EXPECT_EQ(Build(9440, kItem)[1], "LOCKED#40c040");
   // Opened: no lock line, and the box can be opened.
-  o.words[ItemWord(ITEM_WORD_FLAGS)] = TOOLTIP_ITEMOBJ_LOCK_OPEN;
+  SetItem({{ITEM_WORD_FLAGS, TOOLTIP_ITEMOBJ_LOCK_OPEN}});
   EXPECT_EQ(Build(9440, kItem), (Lines{"Box" + W, "ITEM_OPENABLE" + GREEN}));
 }
 
@@ -369,7 +392,7 @@ TEST_F(TooltipItemTest, TheSellPriceGoesToTheScriptsOnlyAtAMerchant) {
   ItemStats_C r = MakeItem({9450, "Ore", 15, 0, 1, 0});
   r.m_values[4] = 25;
   CacheItem(9450, r);
-  AddItem(9450).words[ItemWord(ITEM_WORD_STACK_COUNT)] = 4;
+  AddItem(9450, {{ITEM_WORD_STACK_COUNT, 4}});
   Load(
       "<Frame name=\"Money\"><Scripts><OnLoad>this:RegisterEvent(\"TOOLTIP_ADD_MONEY\")</OnLoad>"
       "<OnEvent>money = arg1 .. \":\" .. arg2</OnEvent></Scripts></Frame>");

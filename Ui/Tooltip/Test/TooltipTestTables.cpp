@@ -34,7 +34,7 @@ void Row(dbtest::KdbcWriter& w, std::map<size_t, int32_t> values, std::map<size_
 
 void LoadSpells() {
   dbtest::KdbcWriter w(SpellRec::kColumnKinds);
-  // Columns: 56 first effect, 95 created item, 98 misc value, 101 taught spell,
+  // Columns: 56 first effect, 71 its base points, 95 created item, 98 misc value, 101 taught spell,
   // 38.. reagents, 46.. their counts, 111 name, 129 description.
   Row(w, {{0, TT_SPELL_STRIKE}}, {{111, "Strike"}, {129, "Strikes for 5."}});
   Row(w, {{0, TT_SPELL_LEARN}, {56, 36}, {101, TT_SPELL_CRAFT}}, {{111, "Learn"}, {129, "Teaches you to craft."}});
@@ -47,8 +47,10 @@ void LoadSpells() {
        {46, 2},
        {47, 1}},
       {{111, "Craft"}});
-  Row(w, {{0, TT_SPELL_PICK_LOCK}, {56, 33}, {98, 1}}, {{111, "Pick Lock"}});
+  Row(w, {{0, TT_SPELL_PICK_LOCK}, {56, 33}, {71, 100}, {98, 1}}, {{111, "Pick Lock"}});
   Row(w, {{0, TT_SPELL_SKINNING}, {56, 95}}, {{111, "Skinning"}});
+  for (int32_t points : {1, 49, 50, 125, 150})
+    Row(w, {{0, TT_SPELL_SKINNER + points}, {56, 95}, {71, points}}, {{111, "Skinning"}});
   // A recipe whose created item teaches the recipe again.
   Row(w, {{0, TT_SPELL_LEARN_LOOP}, {56, 36}, {101, TT_SPELL_CRAFT_LOOP}}, {{111, "Loop"}, {129, "Teaches a loop."}});
   Row(w, {{0, TT_SPELL_CRAFT_LOOP}, {56, 24}, {95, TT_ITEM_LOOP}}, {{111, "Craft Loop"}});
@@ -113,7 +115,7 @@ void TooltipTestLoadTables() {
   LOAD(g_petPersonalityDB, personalities);
   // Locks: key kinds in 1.., key indexes in 5.., required skills in 9.., actions in 13...
   dbtest::KdbcWriter locks(LockRec::kColumnKinds);
-  Row(locks, {{0, TT_LOCK_PICK}, {1, 2}, {5, 1}, {9, 0}});
+  Row(locks, {{0, TT_LOCK_PICK}, {1, 2}, {5, 1}, {9, 0}, {13, 1}});
   Row(locks, {{0, TT_LOCK_KEY}, {1, 1}, {5, TT_ITEM_KEY}});
   Row(locks, {{0, TT_LOCK_HERB}, {1, 2}, {5, 2}, {9, 50}});
   LOAD(g_lockDB, locks);

@@ -9,19 +9,22 @@
 constexpr int32_t TT_SPELL_STRIKE = 9101;      // a plain spell with a description
 constexpr int32_t TT_SPELL_LEARN = 9102;       // teaches TT_SPELL_CRAFT: a recipe
 constexpr int32_t TT_SPELL_CRAFT = 9103;       // creates TT_ITEM_CRAFTED from two reagents
-constexpr int32_t TT_SPELL_PICK_LOCK = 9104;   // opens lock type 1
-constexpr int32_t TT_SPELL_SKINNING = 9105;    // first effect skinning
+constexpr int32_t TT_SPELL_PICK_LOCK = 9104;   // opens lock type 1 with 100 points
+constexpr int32_t TT_SPELL_SKINNING = 9105;    // first effect skinning, no points
 constexpr int32_t TT_SPELL_LEARN_LOOP = 9106;  // teaches TT_SPELL_CRAFT_LOOP
 constexpr int32_t TT_SPELL_CRAFT_LOOP = 9107;  // creates TT_ITEM_LOOP, whose spell is TT_SPELL_LEARN_LOOP
 constexpr int32_t TT_SPELL_ENCHANT = 9108;     // a proposed enchantment's spell
 constexpr int32_t TT_SPELL_DUAL_WIELD = 9109;  // first effect dual wield
+// Skinning of that many points (1, 49, 50, 125 and 150) is TT_SPELL_SKINNER + points.
+constexpr int32_t TT_SPELL_SKINNER = 9120;
 // Item ids the tables name.
 constexpr int32_t TT_ITEM_CRAFTED = 9201;
 constexpr int32_t TT_ITEM_REAGENT_A = 9202;  // two needed
 constexpr int32_t TT_ITEM_REAGENT_B = 9203;  // one needed
 constexpr int32_t TT_ITEM_KEY = 9204;
 constexpr int32_t TT_ITEM_LOOP = 9205;
-// Locks: a lockpicking lock (type 1, no required skill), a key lock, a herb (type 2, skill 50).
+// Locks: a lockpicking lock (type 1, no required skill, opened while flagged locked),
+// a key lock, a herb (type 2, skill 50).
 constexpr int32_t TT_LOCK_PICK = 5;
 constexpr int32_t TT_LOCK_KEY = 6;
 constexpr int32_t TT_LOCK_HERB = 7;

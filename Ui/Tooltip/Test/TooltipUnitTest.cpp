@@ -1,15 +1,24 @@
-// The unit, game object, corpse and macro tooltips. How the player and the wolf
-// stand toward each other comes from their sides (faction templates) in the real
-// object manager.
+// The unit, game object, corpse and macro tooltips over units, game objects and
+// corpses in a real object manager: their words, their names (the name cache, the
+// creature and game object records) and how the player and the wolf stand toward
+// each other (their sides, faction templates).
 #include <cstring>
 
+#include "CGGameObject_C.h"
 #include "CSimpleStatusBar.h"
 #include "ClientServices/SupportInfo.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
+#include "GameObjectClientHooks.h"
+#include "GameObjectDefs.h"
+#include "GameUIParty.h"
 #include "ObjectFields.h"
 #include "ObjectTestUtil.h"
+#include "PartyFrame.h"
+#include "PlayerParty.h"
 #include "PlayerWords.h"
+#include "SpellBookFrame.h"
+#include "SpellValues.h"
 #include "TooltipContentTestSupport.h"
 #include "UIMacros.h"
 #include "UnitClientHooks.h"
@@ -23,8 +32,9 @@ using testupdate::Move;
 using Lines = std::vector<std::string>;
 
 const std::string W = "#ffffff", NORMAL = "#ffd200", RED = "#ff2020";
-const uint64_t kMe = 0x1, kWolf = 0xF130000000000A01ull, kHuman = 0x21, kMember = 0x22, kChest = 0xF110000000000B01ull,
-               kCorpse = 0xF101000000000C01ull;
+const uint64_t kMe = 0x1, kWolf = 0xF130000000000A01ull, kHuman = 0x21, kMember = 0x22, kBob = 0x23,
+               kChest = 0xF110000000000B01ull, kHerb = 0xF110000000000B02ull, kCorpse = 0xF101000000000C01ull;
+const int32_t kWolfEntry = 7001, kChestEntry = 7101, kHerbEntry = 7102, kDoorEntry = 7103;
 // The unit tables' faction templates: the player's side (friend of itself), its
 // enemies, and nobody's (neutral to both).
 const uint32_t kOwnSide = 1, kEnemySide = 2, kNobodysSide = 3;
@@ -37,32 +47,93 @@ uint32_t Bits(float value) {
   return bits;
 }
 
+// What a creature record tells of its kind.
+struct Kind {
+  uint32_t type, family, personality;
+  const char* subName;
+};
+
+void CacheCreature(int32_t entry, const char* name, const Kind& kind = {}) {
+  CreatureStats_C record = {};
+  record.m_name[0] = const_cast<char*>(name);
+  record.m_subname = const_cast<char*>(kind.subName);
+  record.m_creatureType = kind.type;
+  record.m_family = kind.family;
+  record.m_petPersonalityId = kind.personality;
+  g_creatureCache.AddRecord(&record, entry);
+}
+
+// A game object record of a type with its name and lock.
+void CacheGameObject(int32_t entry, uint32_t type, const char* name, int32_t lock) {
+  GameObjectStats_C record = {};
+  record.m_type = type;
+  record.m_name[0] = const_cast<char*>(name);
+  record.m_data[GameObjectDefsGetPropertyIndex(type, PROP_OPEN)] = uint32_t(lock);
+  g_gameObjectCache.AddRecord(&record, entry);
+}
+
+// The program's join of the game objects' locks: the spell book by place and the
+// Spell rows' effects with their least points.
+GAMEOBJECTCLIENTHOOKS LockJoins() {
+  GAMEOBJECTCLIENTHOOKS h = {};
+  h.spellBookGetSpell = [](uint32_t index, uint32_t* spell) {
+    if (index >= 2 * MAXIMUM_LEARNED_SPELLS) return false;
+    *spell = SpellBookGetSpell(index % MAXIMUM_LEARNED_SPELLS, index / MAXIMUM_LEARNED_SPELLS);
+    return true;
+  };
+  h.spellGetEffect = [](uint32_t spell, uint32_t effect, uint32_t* type, int32_t* misc, int32_t* minPoints) {
+    const SpellRec* row = g_spellDB.GetRecord(int32_t(spell));
+    if (!row || effect >= 3) return false;
+    *type = uint32_t(row->m_col56[effect]);
+    *misc = row->m_effectMiscValue[effect];
+    int32_t maxPoints = 0;
+    SpellGetEffectPointsRange(row, effect, minPoints, &maxPoints, 0, false, false);
+    return true;
+  };
+  return h;
+}
+
 class TooltipUnitTest : public TooltipContentTest {
 protected:
   void SetUp() override {
     TooltipContentTest::SetUp();
-    Me()[UNIT_FIELD_LEVEL] = 10;
     UnitTestLoadFactions();
     // The player's standing befriends it with its own side (a faction of reputation).
     UNITCLIENTHOOKS units = {};
     units.reputationGetStanding = [](uint32_t) { return UnitTestStandingForReaction(4); };
     UnitClientSetHooks(&units);
-    objtest::DispatchUpdate(
-        &m_client,
-        {testupdate::Values(kMe, {{UNIT_FIELD_FACTIONTEMPLATE, kOwnSide}, {UNIT_FIELD_FLAGS, kPlayerControlled}}),
-         Create(kWolf, 3, Move(), {{UNIT_FIELD_FACTIONTEMPLATE, kNobodysSide}})});
+    static const GAMEOBJECTCLIENTHOOKS locks = LockJoins();
+    GameObjectClientSetHooks(&locks);
+    CacheCreature(kWolfEntry, "Wolf");
+    Set(kMe, {{UNIT_FIELD_LEVEL, 10}, {UNIT_FIELD_FACTIONTEMPLATE, kOwnSide}, {UNIT_FIELD_FLAGS, kPlayerControlled}});
+    Spawn(kWolf, 3, {{OBJECT_FIELD_ENTRY, uint32_t(kWolfEntry)}, {UNIT_FIELD_FACTIONTEMPLATE, kNobodysSide}});
   }
   void TearDown() override {
+    GameObjectClientSetHooks(nullptr);
     UnitClientSetHooks(nullptr);
     TooltipContentTest::TearDown();
   }
-  std::map<uint32_t, uint32_t>& Me() { return g_content.objects[kMe].words; }
-  std::map<uint32_t, uint32_t>& Creature(uint32_t level, uint32_t health = 100) {
-    FakeObject& o = AddObject(kWolf, TYPEMASK_UNIT, "Wolf");
-    o.words[UNIT_FIELD_LEVEL] = level;
-    o.words[UNIT_FIELD_HEALTH] = health;
-    o.words[UNIT_FIELD_MAXHEALTH] = 100;
-    return o.words;
+  uint32_t m_breeds = 0;
+  // A game object's words: its record's entry, its type's word, standing (state 1) and flags.
+  static testupdate::Fields GameObject(int32_t entry, uint32_t flags) {
+    return {{OBJECT_FIELD_ENTRY, uint32_t(entry)},
+            {OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_FLAGS, flags},
+            {OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_STATE, 1},
+            {OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_TYPE_ID,
+             g_gameObjectCache.GetRecord(entry, nullptr, nullptr, 0)->m_type}};
+  }
+  // The wolf becomes a creature of another entry, whose record tells its kind.
+  void Breed(const Kind& kind) {
+    const int32_t entry = kWolfEntry + int32_t(++m_breeds);
+    CacheCreature(entry, "Wolf", kind);
+    Set(kWolf, {{OBJECT_FIELD_ENTRY, uint32_t(entry)}});
+  }
+  // The wolf's level, health of 100 and unit flags.
+  void Creature(uint32_t level, uint32_t health = 100, uint32_t flags = 0) {
+    Set(kWolf, {{UNIT_FIELD_LEVEL, level},
+                {UNIT_FIELD_HEALTH, health},
+                {UNIT_FIELD_MAXHEALTH, 100},
+                {UNIT_FIELD_FLAGS, flags}});
   }
   Lines Unit(uint64_t guid) {
     m_tip->BuildUnit(0);
@@ -77,7 +148,7 @@ protected:
 };
 
 TEST_F(TooltipUnitTest, LevelLinesByReactionTypeRankAndDeath) {
-  g_content.creatureType = 1;
+  Breed({1, 0, 0, nullptr});
   struct Case {
     uint32_t level, health, flags;
     int32_t reaction;
@@ -97,7 +168,7 @@ TEST_F(TooltipUnitTest, LevelLinesByReactionTypeRankAndDeath) {
       {25, 100, 0, 1, "UNIT_TYPE_LETHAL_LEVEL_TEMPLATE Beast"},
   };
   for (const Case& c : cases) {
-    Creature(c.level, c.health)[UNIT_FIELD_FLAGS] = c.flags;
+    Creature(c.level, c.health, c.flags);
     Stand(c.reaction);
     EXPECT_EQ(Unit(kWolf), (Lines{"Wolf" + NORMAL, c.line + W})) << c.line;
   }
@@ -109,50 +180,53 @@ TEST_F(TooltipUnitTest, DrunkennessLowersTheLevelShown) {
     uint32_t drunk, level, shown;
   } cases[] = {{60, 30, 27}, {100, 30, 25}, {255, 30, 25}, {60, 2, 1}, {0, 2, 2}};
   for (const Case& c : cases) {
-    Me()[UNIT_FIELD_LEVEL] = 40;
-    Me()[bytes3] = c.drunk << 8;
+    Set(kMe, {{UNIT_FIELD_LEVEL, 40}, {bytes3, c.drunk << 8}});
     Creature(c.level);
     EXPECT_EQ(Unit(kWolf)[1], "UNIT_LEVEL_TEMPLATE " + std::to_string(c.shown) + W) << c.drunk;
   }
 }
 
 TEST_F(TooltipUnitTest, APlayerShowsRaceAndClassAndAnOwnedUnitItsTitle) {
-  FakeObject& human = AddObject(kHuman, TYPEMASK_PLAYER, "Aldo");
-  human.words[UNIT_FIELD_LEVEL] = 5;
-  human.words[UNIT_FIELD_HEALTH] = 10;
-  human.words[UNIT_FIELD_BYTES_0] = 1 | 4 << 8;
-  g_content.title = "Bob's Minion";
+  // Aldo is charmed by Bob: the title names the charmer.
+  NamePlayer(kHuman, "Aldo");
+  NamePlayer(kBob, "Bob");
+  SetText("UNITNAME_TITLE_CHARM", "%s's Minion");
+  Spawn(kBob, 4);
+  Spawn(kHuman, 4,
+        {{UNIT_FIELD_LEVEL, 5},
+         {UNIT_FIELD_HEALTH, 10},
+         {UNIT_FIELD_BYTES_0, 1 | 4 << 8},
+         {UNIT_FIELD_CHARMEDBY, uint32_t(kBob)}});
   EXPECT_EQ(Unit(kHuman), (Lines{"Aldo" + NORMAL, "Bob's Minion" + W, "Human Rogue" + W, "UNIT_LEVEL_TEMPLATE 5" + W}));
   // A creature shows its subtitle instead; a missing class row drops the line.
-  g_content.title.clear();
-  g_content.subName = "Pack Leader";
+  Set(kHuman, {{UNIT_FIELD_CHARMEDBY, 0}});
+  Breed({0, 0, 0, "Pack Leader"});
   Creature(3);
   EXPECT_EQ(Unit(kWolf), (Lines{"Wolf" + NORMAL, "Pack Leader" + W, "UNIT_LEVEL_TEMPLATE 3" + W}));
-  human.words[UNIT_FIELD_BYTES_0] = 1 | 5 << 8;
+  Set(kHuman, {{UNIT_FIELD_BYTES_0, 1 | 5 << 8}});
   EXPECT_EQ(Unit(kHuman), (Lines{"Aldo" + NORMAL, "UNIT_LEVEL_TEMPLATE 5" + W}));
 }
 
 TEST_F(TooltipUnitTest, AnInspectablePetShowsItsDamageArmourResistancesDietAndPersonality) {
-  auto& wolf = Creature(12, 80);
-  wolf[UNIT_DYNAMIC_FLAGS] = 1u << 4;
-  wolf[OBJECT_FIELD_WORDS + 130] = Bits(3.5f);
-  wolf[OBJECT_FIELD_WORDS + 131] = Bits(7.2f);
-  wolf[UNIT_FIELD_RESISTANCES] = uint32_t(-20);
-  wolf[UNIT_FIELD_RESISTANCES + 2] = 15;
-  wolf[UNIT_FIELD_RESISTANCES + 3] = 9;  // no name for school 3: no line
-  g_content.family = 1;
-  g_content.personality = 2;
+  Creature(12, 80);
+  Set(kWolf, {{UNIT_DYNAMIC_FLAGS, 1u << 4},
+              {OBJECT_FIELD_WORDS + 130, Bits(3.5f)},
+              {OBJECT_FIELD_WORDS + 131, Bits(7.2f)},
+              {UNIT_FIELD_RESISTANCES, uint32_t(-20)},
+              {UNIT_FIELD_RESISTANCES + 2, 15},
+              {UNIT_FIELD_RESISTANCES + 3, 9}});  // no name for school 3: no line
+  Breed({0, 1, 2, nullptr});
   SetText("RESISTANCE2_NAME", "Fire");
   EXPECT_EQ(Unit(kWolf), (Lines{"Wolf" + NORMAL, "UNIT_LEVEL_TEMPLATE 12" + W, "DAMAGE_TEMPLATE 3 8" + W,
                                 "ARMOR_TEMPLATE 0" + W, "HP_TEMPLATE 80" + W, "RESISTANCE_TEMPLATE 15 Fire" + W,
                                 "PET_DIET_TEMPLATE Meat, Cheese" + W, "Brave" + W}));
   // A personality without a row shows the first.
-  g_content.personality = 9;
+  Breed({0, 1, 9, nullptr});
   EXPECT_EQ(Unit(kWolf).back(), "Loyal" + W);
 }
 
+// The skill is the least points of the last learnt skinning spell's effect.
 TEST_F(TooltipUnitTest, SkinningNeedsASkillByLevel) {
-  Learn(TT_SPELL_SKINNING);
   struct Case {
     uint32_t level;
     int32_t skill;
@@ -168,8 +242,8 @@ TEST_F(TooltipUnitTest, SkinningNeedsASkillByLevel) {
       {8, 0, RED},
   };
   for (const Case& c : cases) {
-    Creature(c.level)[UNIT_FIELD_FLAGS] = 1u << 26;
-    g_content.effectPoints = c.skill;
+    Creature(c.level, 100, 1u << 26);
+    Learn(c.skill ? TT_SPELL_SKINNER + c.skill : TT_SPELL_SKINNING);
     EXPECT_EQ(Unit(kWolf).back(), "UNIT_SKINNABLE" + c.color) << c.level << " " << c.skill;
   }
 }
@@ -211,7 +285,14 @@ TEST_F(TooltipUnitTest, APartyMemberOutOfSightShowsItsCachedNameAndZone) {
   name.m_race = 2;
   name.m_class = 8;
   g_nameCache.AddRecord(&name, kMember);
-  g_content.party[kMember] = {0, 50, 7, 1, 12};
+  // The member's last statistics: dead (no health of 50), level 7, on map 1 in area 12.
+  PartyAddMember(kMember, true);
+  PARTYMEMBERSTATS* stats = PartyFrameGetMemberData(kMember);
+  ASSERT_NE(stats, nullptr);
+  stats->maxHealth = 50;
+  stats->level = 7;
+  stats->mapId = 1;
+  stats->areaId = 12;
   PlayerSetCurrentMapId(1);
   EXPECT_EQ(Unit(kMember),
             (Lines{"Mira" + NORMAL, "Orc Mage" + W, "UNIT_LEVEL_DEAD_TEMPLATE 7" + W, "Sample Vale" + W}));
@@ -223,32 +304,36 @@ TEST_F(TooltipUnitTest, APartyMemberOutOfSightShowsItsCachedNameAndZone) {
   m_tip->BuildUnit(0);
   m_tip->BuildUnit(0x999);
   EXPECT_EQ(TipLines().size(), 3u);
+  PartyMembersChanged();
 }
 
 TEST_F(TooltipUnitTest, ChestsAndHerbsShowTheirLocksAndWhatOpensThem) {
-  FakeObject& chest = AddObject(kChest, TYPEMASK_GAMEOBJECT, "Chest");
-  chest.words[OBJECT_FIELD_WORDS + 1] = 1u << 1;
-  g_content.lock = g_lockDB.GetRecord(TT_LOCK_PICK);
-  g_content.lockCheck = {TT_SPELL_PICK_LOCK, 100, 50, 0};
+  // A chest of level 10 (lockpicking 50) flagged locked; the player's lockpicking has 100.
+  CacheGameObject(kChestEntry, GAMEOBJECT_TYPE_CHEST, "Chest", TT_LOCK_PICK);
+  Spawn(kChest, 5, GameObject(kChestEntry, 1u << 1));
+  Set(kChest, {{OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_LEVEL, 10}});
+  Learn(TT_SPELL_PICK_LOCK);
   m_tip->BuildObject(kChest);
   EXPECT_EQ(TipLines(), (Lines{"Chest" + NORMAL, "LOCKED#40c040", "LOCKED_WITH_SPELL_KNOWN Lockpicking#40c040"}));
   EXPECT_EQ(m_tip->m_objectGUID, kChest);
-  // The player lacks the skill: red, and no spell line for a flagged lock without a spell.
-  g_content.lockUnsatisfied = true;
-  g_content.lockCheck = {};
+  // At level 30 the lock needs 150: the spell falls short, red.
+  Set(kChest, {{OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_LEVEL, 30}});
+  m_tip->BuildObject(kChest);
+  EXPECT_EQ(TipLines(), (Lines{"Chest" + NORMAL, "LOCKED" + RED, "LOCKED_WITH_SPELL_KNOWN Lockpicking" + RED}));
+  // Without the spell: red, and no spell line for a flagged lock.
+  SpellBookReset();
   m_tip->BuildObject(kChest);
   EXPECT_EQ(TipLines(), (Lines{"Chest" + NORMAL, "LOCKED" + RED}));
   // A herb (not flagged locked) whose lock type the player has no spell for.
-  chest.words.clear();
-  chest.name = "Herb";
-  g_content.lock = g_lockDB.GetRecord(TT_LOCK_HERB);
-  m_tip->BuildObject(kChest);
+  CacheGameObject(kHerbEntry, GAMEOBJECT_TYPE_CHEST, "Herb", TT_LOCK_HERB);
+  Spawn(kHerb, 5, GameObject(kHerbEntry, 0));
+  m_tip->BuildObject(kHerb);
   EXPECT_EQ(TipLines(), (Lines{"Herb" + NORMAL, "LOCKED_WITH_SPELL Herbalism#ff0000"}));
 }
 
 TEST_F(TooltipUnitTest, AKeyLockWaitsForTheKeysRecord) {
-  AddObject(kChest, TYPEMASK_GAMEOBJECT, "Door");
-  g_content.lock = g_lockDB.GetRecord(TT_LOCK_KEY);
+  CacheGameObject(kDoorEntry, GAMEOBJECT_TYPE_DOOR, "Door", TT_LOCK_KEY);
+  Spawn(kChest, 5, GameObject(kDoorEntry, 0));
   m_tip->BuildObject(kChest);
   EXPECT_EQ(TipLines(), (Lines{"Door" + NORMAL}));
   CacheItem(TT_ITEM_KEY, MakeItem({TT_ITEM_KEY, "Iron Key"}));
@@ -256,8 +341,7 @@ TEST_F(TooltipUnitTest, AKeyLockWaitsForTheKeysRecord) {
 }
 
 TEST_F(TooltipUnitTest, CorpsesNameTheirOwnerAndMacrosTheirName) {
-  FakeObject& corpse = AddObject(kCorpse, TYPEMASK_CORPSE);
-  corpse.words[OBJECT_FIELD_WORDS] = 0x55;
+  Spawn(kCorpse, 7, {{OBJECT_FIELD_WORDS, 0x55}});
   m_tip->BuildCorpse(kCorpse);
   EXPECT_TRUE(TipLines().empty());
   EXPECT_EQ(m_tip->m_corpseGUID, kCorpse);
