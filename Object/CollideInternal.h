@@ -19,6 +19,12 @@ void CollideBuildSolid(const CMovement& m, bool swimLiquid, CCollideSolid& solid
 // count, 0 when an edge runs along the motion.
 uint32_t CollideSweptPrism(const NQuorrel::C3Vector* verts, uint32_t count, const NQuorrel::C3Vector& move,
                            NQuorrel::C4Plane* sides);
+// Whether all three corners of a facet lie beyond one side of the box lo..hi.
+bool CollideFacetOutside(const NQuorrel::CFacet& f, const NQuorrel::C3Vector& lo, const NQuorrel::C3Vector& hi);
+// The ground normal's margin beyond the mover's box: the clip band twice, and the
+// rounding of clipped corners, relative to the size of the coordinates.
+#define COLLIDE_GROUND_CULL_ABS (2.0f * COLLIDE_EPSILON_CONTACT)
+#define COLLIDE_GROUND_CULL_REL 1.0e-5f
 // A facet's triangle as a clip polygon.
 void CollideFacetPolygon(const NQuorrel::CFacet& facet, CCollidePolygon& poly);
 

@@ -178,6 +178,13 @@ bool CollideHitWalkable(CMovement& m, uint32_t index) {
 void CollideGroundNormal(CMovement& m) {
   const C3Vector& p = m.m_position;
   float r = m.m_collisionRadius;
+  // Most facets of a query lie beside the box: one wholly beyond a face by more than
+  // the clip's band and its rounding (a margin that grows with the coordinates) would
+  // be clipped away, so it is passed over unclipped.
+  float margin = COLLIDE_GROUND_CULL_ABS +
+                 COLLIDE_GROUND_CULL_REL * (std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) + r + m.m_collisionHeight);
+  const C3Vector lo(p.x - r - margin, p.y - r - margin, p.z - margin);
+  const C3Vector hi(p.x + r + margin, p.y + r + margin, p.z + m.m_collisionHeight + margin);
   const C4Plane planes[6] = {
       C4Plane(C3Vector(-1.0f, 0.0f, 0.0f), p.x - r), C4Plane(C3Vector(1.0f, 0.0f, 0.0f), -p.x - r),
       C4Plane(C3Vector(0.0f, -1.0f, 0.0f), p.y - r), C4Plane(C3Vector(0.0f, 1.0f, 0.0f), -p.y - r),
@@ -186,7 +193,7 @@ void CollideGroundNormal(CMovement& m) {
   uint32_t count = CollideFacetCount(COLLIDE_LIST_SOLID);
   const CFacet* facets = CollideFacets(COLLIDE_LIST_SOLID);
   for (uint32_t i = 0; i < count; ++i) {
-    if (!(facets[i].plane.normal.z > 0.017452406f)) continue;
+    if (!(facets[i].plane.normal.z > 0.017452406f) || CollideFacetOutside(facets[i], lo, hi)) continue;
     CCollidePolygon poly;
     CollideFacetPolygon(facets[i], poly);
     if (CollideClipPolygonByPlanes(planes, 6, poly)) sum += facets[i].plane.normal;

@@ -36,7 +36,9 @@ bool CollideWrite(CCollidePolygon& out, const C3Vector& v, uint32_t id) {
 inline float Lesser(float a, float b) { return b < a ? b : a; }
 inline float Greater(float a, float b) { return b > a ? b : a; }
 
-bool Outside(const CFacet& f, const C3Vector& lo, const C3Vector& hi) {
+}  // namespace
+
+bool CollideFacetOutside(const CFacet& f, const C3Vector& lo, const C3Vector& hi) {
   const C3Vector* v = f.vertices;
   for (uint32_t axis = 0; axis < 3; ++axis) {
     if (v[0][axis] < lo[axis] && v[1][axis] < lo[axis] && v[2][axis] < lo[axis]) return true;
@@ -44,8 +46,6 @@ bool Outside(const CFacet& f, const C3Vector& lo, const C3Vector& hi) {
   }
   return false;
 }
-
-}  // namespace
 
 void CollideBuildSolid(const CMovement& m, bool swimLiquid, CCollideSolid& solid) {
   const C3Vector& p = m.m_position;
@@ -191,7 +191,7 @@ float CollideObstacleTest(const CMovement& m, COLLIDE_LIST list, const C3Vector&
     float div = std::fabs(nu) < COLLIDE_EPSILON_NORMAL ? 1.0f : nu;
     for (uint32_t f = 0; f < count; ++f) {
       const CFacet& facet = facets[f];
-      if (NQuorrel::Dot(facet.plane.normal, u) > -COLLIDE_EPSILON || Outside(facet, lo, hi)) continue;
+      if (NQuorrel::Dot(facet.plane.normal, u) > -COLLIDE_EPSILON || CollideFacetOutside(facet, lo, hi)) continue;
       CCollidePolygon poly;
       CollideFacetPolygon(facet, poly);
       if (!CollideClipPolygonByPlanes(sides, nv, poly)) continue;

@@ -31,6 +31,12 @@ struct CMovementGlobals {
 // The globals (fatal "globals" when there are none).
 CMovementGlobals& MovementGlobals();
 CMovementGlobals* MovementGlobalsOrNull();
+// Whether the movement log is open: the idle pass asks before each line, so a closed
+// log costs no formatting of the line's arguments.
+inline bool MovementLogOpen() {
+  const CMovementGlobals* g = MovementGlobalsOrNull();
+  return g && g->moveLog;
+}
 // Sets the time being simulated; it never runs behind the last pass.
 void MovementSetCurrentTime(uint32_t time);
 // One "connection.log" line for refused server data about a mover.

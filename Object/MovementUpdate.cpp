@@ -188,10 +188,11 @@ void MovementAdvance(CMovement& m, uint32_t time, uint32_t elapsed) {
   if (!PositionValid(m)) return;
   if (spline) MovementKeepOnPath(m, pathPoint);
   MovementPostMove(m, oldFlags, hadJump, MovementGlobals().currentTime);
-  MovementLog("0x%016llX: Moving for %u ms, (%g,%g) from (%g,%g) to (%g,%g)\n", MovementGuidLL(m), m.m_timeMoved,
-              double(d.x), double(d.y), double(m.m_anchorPosition.x), double(m.m_anchorPosition.y),
-              double(m.m_position.x), double(m.m_position.y));
-  if (m.IsFalling())
+  if (MovementLogOpen())
+    MovementLog("0x%016llX: Moving for %u ms, (%g,%g) from (%g,%g) to (%g,%g)\n", MovementGuidLL(m), m.m_timeMoved,
+                double(d.x), double(d.y), double(m.m_anchorPosition.x), double(m.m_anchorPosition.y),
+                double(m.m_position.x), double(m.m_position.y));
+  if (m.IsFalling() && MovementLogOpen())
     MovementLog("0x%016llX: Falling %u ms, %g from %g to %g\n", MovementGuidLL(m), uint32_t(m.m_timeFallen),
                 double(m.m_fallStartElevation - m.m_position.z), double(m.m_fallStartElevation),
                 double(m.m_position.z));
@@ -201,7 +202,8 @@ void MovementAdvance(CMovement& m, uint32_t time, uint32_t elapsed) {
 static bool MovementUpdate(CMovement& m, uint32_t now, uint32_t last) {
   unsigned long long guid = MovementGuidLL(m);
   uint32_t total = now - last;
-  MovementLog("0x%016llX: current time(0x%08X) last update(0x%08X) time elapsed(%u)\n", guid, now, last, total);
+  if (MovementLogOpen())
+    MovementLog("0x%016llX: current time(0x%08X) last update(0x%08X) time elapsed(%u)\n", guid, now, last, total);
   MOVEMENT_CHECK(&m, total > 0, "elapsedMS > 0");
   uint32_t c = last;
   uint32_t used = 0;
@@ -210,19 +212,21 @@ static bool MovementUpdate(CMovement& m, uint32_t now, uint32_t last) {
     if (CPlayerMoveEvent* e = m.m_moveQueue.Head()) {
       uint32_t toEvent = e->time - c;
       if (toEvent < step) step = toEvent;
-      MovementLog("0x%016llX: first event time(0x%08X), time to consume(%u)\n", guid, e->time, step);
+      if (MovementLogOpen())
+        MovementLog("0x%016llX: first event time(0x%08X), time to consume(%u)\n", guid, e->time, step);
     } else {
-      MovementLog("0x%016llX: no events, consuming(%u)\n", guid, step);
+      if (MovementLogOpen()) MovementLog("0x%016llX: no events, consuming(%u)\n", guid, step);
     }
-    MovementLog(
-        "0x%016llX: update time(0x%08X) last update(0x%08X) moving for (%u) ms, falling for (%u) ms, time "
-        "used(%u)\n",
-        guid, c + step, last, m.m_timeMoved, uint32_t(m.m_timeFallen), used);
+    if (MovementLogOpen())
+      MovementLog(
+          "0x%016llX: update time(0x%08X) last update(0x%08X) moving for (%u) ms, falling for (%u) ms, time "
+          "used(%u)\n",
+          guid, c + step, last, m.m_timeMoved, uint32_t(m.m_timeFallen), used);
     MovementSetCurrentTime(c + step);
     if (m.IsMoving() && step > 0) MovementAdvance(m, c + step, step);
     used += step;
     if (!MovementProcessEvents(m, last + used)) {
-      MovementLog("0x%016llX: No more movement and player not in motion\n", guid);
+      if (MovementLogOpen()) MovementLog("0x%016llX: No more movement and player not in motion\n", guid);
       break;
     }
     c = last + used;

@@ -49,7 +49,14 @@ enum UNITANIMDEBUG : uint32_t {
   ANIMDEBUG_INTERRUPTING,
   ANIMDEBUG_QUEUED_HURRY,
 };
-void UnitAnimDebug(const CGUnit_C& unit, UNITANIMDEBUG kind, uint32_t animation, uint32_t playing, uint32_t bone);
+void UnitAnimDebugReport(const CGUnit_C& unit, UNITANIMDEBUG kind, uint32_t animation, uint32_t playing, uint32_t bone);
+// Whether any unit is debugged (an entry or a target is set): every request makes
+// reports, so the common case of none is decided inline.
+extern bool g_unitAnimDebugOn;
+inline void UnitAnimDebug(const CGUnit_C& unit, UNITANIMDEBUG kind, uint32_t animation, uint32_t playing,
+                          uint32_t bone) {
+  if (g_unitAnimDebugOn) UnitAnimDebugReport(unit, kind, animation, playing, bone);
+}
 // The unit's name for messages ("" when it has none).
 const char* UnitAnimUnitName(const CGUnit_C& unit);
 int32_t UnitAnimDebugEntry();

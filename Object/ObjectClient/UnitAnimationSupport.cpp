@@ -16,9 +16,19 @@ static int32_t s_debugEntry = -2;  // no unit
 static uint64_t s_debugTarget = 0;
 static bool s_reportedBadId = false;
 
-void UnitSetAnimDebugEntry(int32_t entry) { s_debugEntry = entry; }
+bool g_unitAnimDebugOn = false;
+
+static void UpdateDebugOn() { g_unitAnimDebugOn = s_debugEntry >= -1 || s_debugTarget != 0; }
+
+void UnitSetAnimDebugEntry(int32_t entry) {
+  s_debugEntry = entry;
+  UpdateDebugOn();
+}
 int32_t UnitAnimDebugEntry() { return s_debugEntry; }
-void UnitAnimSetDebugTargetGuid(uint64_t guid) { s_debugTarget = guid; }
+void UnitAnimSetDebugTargetGuid(uint64_t guid) {
+  s_debugTarget = guid;
+  UpdateDebugOn();
+}
 
 const AnimationDataRec* UnitAnimRecord(uint32_t animation) {
   const AnimationDataRec* rec =
@@ -49,7 +59,8 @@ bool UnitAnimIsDebugUnit(const CGUnit_C& unit) {
 
 void UnitAnimSysMsg(uint32_t severity, uint32_t category, const char* text) { SysMsgAdd(text, severity, category); }
 
-void UnitAnimDebug(const CGUnit_C& unit, UNITANIMDEBUG kind, uint32_t animation, uint32_t playing, uint32_t bone) {
+void UnitAnimDebugReport(const CGUnit_C& unit, UNITANIMDEBUG kind, uint32_t animation, uint32_t playing,
+                         uint32_t bone) {
   if (!UnitAnimIsDebugUnit(unit)) return;
   static const char* const kBoneNames[4] = {"Root", "SpineLow", "ShoulderR", "ShoulderL"};
   const char* name = UnitAnimUnitName(unit);

@@ -420,3 +420,66 @@ TEST_F(CollisionTest, APassengerWalksOnTheTransportsDeckInItsFrame) {
   EXPECT_FALSE(m.IsFalling());
   MovementReset(m);
 }
+
+// The ground normal counts a facet exactly when its triangle survives the mover's box
+// (x ± r, y ± r, z .. z + H) clipped plane by plane: facets placed around the box's
+// faces, corners just inside, within the band and beyond it, near the origin and far
+// out where the coordinates' rounding is coarser than the band.
+TEST_F(CollisionTest, GroundNormalCountsTheFacetsTheBoxKeeps) {
+  const C3Vector centres[] = {C3Vector(0, 0, 0), C3Vector(16000.5f, -16000.25f, 300), C3Vector(-9000.5f, 123.25f, -50)};
+  const float offsets[] = {-0.3f,  -0.01f, -0.003f, -0.002f, -0.0007f, 0.0f, 0.0007f,
+                           0.002f, 0.003f, 0.01f,   0.3f,    1.0f,     -1.0f};
+  const uint32_t kOffsets = sizeof(offsets) / sizeof(offsets[0]);
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  uint32_t kept = 0, dropped = 0;
+  for (const C3Vector& p : centres) {
+    CMovement m(p, 0, &m_guid);
+    const float r = m.m_collisionRadius, h = m.m_collisionHeight;
+    const C4Plane box[6] = {C4Plane(C3Vector(-1, 0, 0), p.x - r), C4Plane(C3Vector(1, 0, 0), -p.x - r),
+                            C4Plane(C3Vector(0, -1, 0), p.y - r), C4Plane(C3Vector(0, 1, 0), -p.y - r),
+                            C4Plane(C3Vector(0, 0, -1), p.z),     C4Plane(C3Vector(0, 0, 1), -p.z - h)};
+    for (int n = 0; n < 3000; ++n) {
+      // Each corner on one of the box's bounds (or its middle) in each axis, moved by an offset.
+      C3Vector v[3];
+      for (C3Vector& c : v) {
+        const float lo[3] = {p.x - r, p.y - r, p.z}, hi[3] = {p.x + r, p.y + r, p.z + h};
+        for (uint32_t axis = 0; axis < 3; ++axis) {
+          uint32_t pick = next(3);
+          float base = pick == 0 ? lo[axis] : pick == 1 ? hi[axis] : (lo[axis] + hi[axis]) * 0.5f;
+          float off = offsets[next(kOffsets)];
+          c[axis] = base + (pick == 0 ? -off : off);
+        }
+      }
+      CFacet f;
+      if (!f.Set(v[0], v[1], v[2])) continue;
+      if (f.plane.normal.z < 0.0f && !f.Set(v[0], v[2], v[1])) continue;
+      if (!(f.plane.normal.z > 0.05f)) continue;
+      CCollidePolygon poly;
+      for (uint32_t i = 0; i < 3; ++i) poly.verts[i] = f.vertices[i];
+      poly.numVerts = 3;
+      bool expected = CollideClipPolygonByPlanes(box, 6, poly);
+      // A tilted facet in the middle of the box is always counted; the facet under test
+      // changes the average only when it is counted too.
+      CFacet facets[2] = {CFacet(), f};
+      ASSERT_TRUE(facets[0].Set(C3Vector(p.x - 0.1f, p.y - 0.1f, p.z + 0.5f),
+                                C3Vector(p.x + 0.1f, p.y - 0.1f, p.z + 0.6f), C3Vector(p.x, p.y + 0.1f, p.z + 0.55f)));
+      if (f.plane.normal == facets[0].plane.normal) continue;
+      CollideSetFacets(COLLIDE_LIST_SOLID, facets, nullptr, 1);
+      CollideGroundNormal(m);
+      const C3Vector alone = m.m_up;
+      CollideSetFacets(COLLIDE_LIST_SOLID, facets, nullptr, 2);
+      CollideGroundNormal(m);
+      bool counted = !(m.m_up == alone);
+      ASSERT_EQ(counted, expected) << "facet " << n << " at " << p.x << "," << p.y << "," << p.z;
+      ++(expected ? kept : dropped);
+    }
+    MovementReset(m);
+  }
+  // Both outcomes occur often enough for the comparison to mean something.
+  EXPECT_GT(kept, 500u);
+  EXPECT_GT(dropped, 500u);
+}

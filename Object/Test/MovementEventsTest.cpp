@@ -325,6 +325,8 @@ TEST_F(MovementEventsTest, LogsAreWrittenWhileOpenAndTheFallLogSitsBesideTheMove
   MovementStartMove(m, true);
   CMovementInit sent;
   MovementGetInit(m, s_now, sent);
+  MovementActivate(m);
+  Step(100);  // the idle pass's own lines
   EXPECT_FALSE(MovementToggleLog());
   EXPECT_FALSE(MovementToggleFallLog());
   MovementStopMove(m);  // logs closed: nothing more is written
@@ -333,6 +335,9 @@ TEST_F(MovementEventsTest, LogsAreWrittenWhileOpenAndTheFallLogSitsBesideTheMove
   EXPECT_NE(moves.find("0xF130000000000002: Move start forward from (10,20,5), (0)\n"), std::string::npos);
   EXPECT_NE(moves.find("0xF130000000000002: Send move moving forward from (10,20), facing (0)\n"), std::string::npos);
   EXPECT_NE(falls.find("0xF130000000000002: Move start forward from (10,20,5), (0)\n"), std::string::npos);
+  EXPECT_NE(moves.find("0xF130000000000002: current time("), std::string::npos);
+  EXPECT_NE(moves.find("0xF130000000000002: update time("), std::string::npos);
+  EXPECT_NE(moves.find("0xF130000000000002: Moving for 100 ms, (0.7,0)"), std::string::npos);
   EXPECT_EQ(falls.find("Send move"), std::string::npos);
   EXPECT_EQ(moves.find("Move stop"), std::string::npos);
   EXPECT_FLOAT_EQ(sent.runSpeed, 7.0f);

@@ -1,7 +1,8 @@
 // Benchmarks of the object mirror, each beside a plain reference in the same run:
 // applying values updates (500 units, 50 values blocks per message, 20 per-type
 // handlers) against the plain version of the same work; the movement idle pass
-// for 200 active movers against the same arithmetic on plain structs; and the main
+// for 200 active movers against the same arithmetic on plain structs with each
+// mover's unit found by GUID after its move; and the main
 // thread's drain of queued bursts of 100 and 1,000 update messages.
 #include <benchmark/benchmark.h>
 
@@ -162,11 +163,27 @@ struct PlainMover {
   float x, y, z, facing, anchorX, anchorY, anchorFacing, speed, turnRate;
   uint32_t timeMoved;
   bool turning;
+  uint64_t guid;
 };
 
+// What the pass tells a unit after its move: its ground refreshed, and its swim check,
+// which only the active mover and marked creatures go on with.
+struct PlainUnit {
+  int32_t groundType;
+  uint32_t npcFlags;
+  bool activeMover;
+  float lastDepth;
+};
+
+// The movers' arithmetic, and after each move its unit found by GUID in a hash map
+// for the after-move step, as the program's movers reach their units.
 void BM_ReferenceMovers200(benchmark::State& state) {
   std::vector<PlainMover> movers(200);
-  for (uint32_t k = 0; k < 200; ++k) movers[k] = {float(k), 0, 0, 0, float(k), 0, 0, 7.0f, 3.1415927f, 0, k % 2 == 1};
+  std::unordered_map<uint64_t, PlainUnit> units;
+  for (uint32_t k = 0; k < 200; ++k) {
+    movers[k] = {float(k), 0, 0, 0, float(k), 0, 0, 7.0f, 3.1415927f, 0, k % 2 == 1, kUnit + k};
+    units[kUnit + k] = {0, 0, false, 0.0f};
+  }
   for (auto _ : state) {
     for (PlainMover& m : movers) {
       m.timeMoved += 16;
@@ -180,8 +197,15 @@ void BM_ReferenceMovers200(benchmark::State& state) {
         m.x = m.anchorX + std::cos(m.anchorFacing) * m.speed * s;
         m.y = m.anchorY + std::sin(m.anchorFacing) * m.speed * s;
       }
+      auto found = units.find(m.guid);
+      if (found == units.end()) continue;
+      PlainUnit& unit = found->second;
+      unit.groundType = -1;
+      if (!unit.activeMover && !(unit.npcFlags & 0x1000)) continue;
+      unit.lastDepth = 0.0f;
     }
     benchmark::DoNotOptimize(movers.data());
+    benchmark::DoNotOptimize(units.size());
   }
 }
 BENCHMARK(BM_ReferenceMovers200)->Unit(benchmark::kMicrosecond);

@@ -13,6 +13,7 @@
 #include "ObjectTestUtil.h"
 #include "RecordingModel.h"
 #include "UnitAnimation.h"
+#include "UnitAnimationInternal.h"
 #include "UnitClientHooks.h"
 #include "UnitTestTables.h"
 
@@ -400,4 +401,33 @@ TEST_F(UnitAnimationTest, TargetFacingEasesTowardTheTarget) {
   EXPECT_NEAR(unit->m_targetFacing, 0.7853982f, 1e-5f);
   for (int i = 0; i < 40; ++i) unit->UpdateTargetFacing();
   EXPECT_FLOAT_EQ(unit->m_targetFacing, 1.5707964f);
+}
+
+// Decisions are reported for the debugged units only: all units (entry -1), the units
+// of one entry, or the debug target; with none set nothing is reported.
+TEST_F(UnitAnimationTest, DecisionsAreReportedForTheDebuggedUnitsOnly) {
+  WholeBodyModels();
+  CGUnit_C* unit = Make(kCreature, {{OBJECT_FIELD_ENTRY, 77}});
+  struct Case {
+    const char* name;
+    int32_t entry;
+    uint64_t target;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"none", -2, 0, false},          {"every unit", -1, 0, true},         {"its entry", 77, 0, true},
+      {"another entry", 78, 0, false}, {"the target", -2, kCreature, true}, {"another target", -2, kPlayer, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UnitSetAnimDebugEntry(c.entry);
+    UnitAnimSetDebugTargetGuid(c.target);
+    objtest::g_sysMsgs.clear();
+    unit->m_currentAnims[0] = ANIM_STAND;
+    EXPECT_TRUE(unit->PlayAnimation(ANIM_WALK));
+    bool playing = false;
+    for (const std::string& line : objtest::g_sysMsgs) playing |= line.find("playing") != std::string::npos;
+    EXPECT_EQ(playing, c.reported);
+  }
+  UnitSetAnimDebugEntry(-2);
+  UnitAnimSetDebugTargetGuid(0);
 }
