@@ -7,7 +7,9 @@
 // aim is 4 ms, bar the one chunk that may overrun the budget. And one tile of the
 // sample parsed with its 256 chunks created, against the plain parse of the same
 // tile: each chunk found through the chunk index, its vertices, normals and bounds
-// built, its alpha maps expanded to 16-bit texels.
+// built, its alpha maps expanded to 16-bit texels. The frame is timed by hand around
+// the world's update and the completion pass, so the bench's own count of the chunks
+// made (a walk of the whole chunk list) stays out of it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,7 +85,9 @@ void BM_StreamMapAreasPerFrame(benchmark::State& state) {
     CWorld::SetFrameTime(kFrameSeconds, now);
     CWorld::Update(&position, &position, &position);
     AsyncFileReadPoll();
-    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    frames.push_back(seconds * 1000.0);
     uint32_t after = ChunkCount();
     created.push_back(after > before ? after - before : 0);
   }
@@ -94,7 +98,7 @@ void BM_StreamMapAreasPerFrame(benchmark::State& state) {
     state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
   }
 }
-BENCHMARK(BM_StreamMapAreasPerFrame)->Arg(7)->Arg(14)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamMapAreasPerFrame)->Arg(7)->Arg(14)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The chunks of the sample's 3 x 3 areas, (32, 32) in the middle, by their centres.
 std::vector<NQuorrel::C3Vector> SampleChunkCentres() {
