@@ -23,17 +23,13 @@ namespace {
 
 uint32_t (*s_clock)() = OsGetMilliseconds;
 
-// The grid indices of the chunk corners the corner selectors choose.
-const uint32_t kCornerVertex[4] = {0, 8, 136, 144};
-
 bool BoxesMeet(const CAaBox& a, const CAaBox& b) {
   return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y && a.min.z <= b.max.z &&
          a.max.z >= b.min.z;
 }
 
 float CornerDistance(const CMapChunk* chunk, uint32_t corner) {
-  C3Vector p = chunk->m_chunkPosition + chunk->m_vertices[kCornerVertex[corner & 3]];
-  return NQuorrel::Dot(p, g_worldSceneView.planeNormal) + g_worldSceneView.planeOffset;
+  return NQuorrel::Dot(chunk->m_cornerPoints[corner & 3], g_worldSceneView.planeNormal) + g_worldSceneView.planeOffset;
 }
 
 }  // namespace
