@@ -62,7 +62,7 @@ uint8_t s_falloff[256];
 struct Octave {
   float wy = 0.0f, wt = 0.0f;
   uint32_t cachedX = ~0u;
-  uint8_t inner[2][2] = {};          // P[(j + P[l mod 256]) mod 256] for j = iy, iy + 1 and l = it, it + 1
+  uint8_t inner[2][2] = {};         // P[(j + P[l mod 256]) mod 256] for j = iy, iy + 1 and l = it, it + 1
   float corners[2] = {0.0f, 0.0f};  // the cell's two x sides, each blended in y and t
 
   Octave(uint32_t iy, uint32_t it, float weightY, float weightT) : wy(weightY), wt(weightT) {

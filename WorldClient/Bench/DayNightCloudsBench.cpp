@@ -92,9 +92,10 @@ void PlainCloudRow(PlainClouds& p, uint32_t size, uint32_t y, uint16_t counter) 
       if (uint32_t(X >> 8) != cell) {
         cell = X >> 8;
         for (uint32_t a = 0; a < 2; ++a) {
-          const float t0 = p.Lattice(cell + a, iy, it) + (p.Lattice(cell + a, iy + 1, it) - p.Lattice(cell + a, iy, it)) * wy;
-          const float t1 =
-              p.Lattice(cell + a, iy, it + 1) + (p.Lattice(cell + a, iy + 1, it + 1) - p.Lattice(cell + a, iy, it + 1)) * wy;
+          const float t0 =
+              p.Lattice(cell + a, iy, it) + (p.Lattice(cell + a, iy + 1, it) - p.Lattice(cell + a, iy, it)) * wy;
+          const float t1 = p.Lattice(cell + a, iy, it + 1) +
+                           (p.Lattice(cell + a, iy + 1, it + 1) - p.Lattice(cell + a, iy, it + 1)) * wy;
           side[a] = t0 + (t1 - t0) * wt;
         }
       }
