@@ -56,30 +56,33 @@ const DNCurvePoint kLightCurve[8] = {
 DNClouds s_clouds;
 uint8_t s_falloff[256];
 
-float Lattice(uint32_t i, uint32_t j, uint32_t l) {
-  const uint8_t* p = s_tables.perm;
-  return s_tables.random[p[(i + p[(j + p[l & 255]) & 255]) & 255]];
-}
-
 // One octave's trilinear value over the lattice cell around (X, Y, T), 8.8 fixed point.
+// Along a row only the integer x changes, so the lattice's inner two hashes (of y and
+// t) are taken once, and a step to the next cell keeps the side the two cells share.
 struct Octave {
-  uint32_t iy, it;
-  float wy, wt;
+  float wy = 0.0f, wt = 0.0f;
   uint32_t cachedX = ~0u;
+  uint8_t inner[2][2] = {};         // P[(j + P[l mod 256]) mod 256] for j = iy, iy + 1 and l = it, it + 1
   float corners[2] = {0.0f, 0.0f};  // the cell's two x sides, each blended in y and t
 
+  Octave(uint32_t iy, uint32_t it, float weightY, float weightT) : wy(weightY), wt(weightT) {
+    const uint8_t* p = s_tables.perm;
+    for (uint32_t b = 0; b < 2; ++b)
+      for (uint32_t c = 0; c < 2; ++c) inner[b][c] = p[(iy + b + p[(it + c) & 255]) & 255];
+  }
+  // The side at lattice column i, blended in y then t.
+  float Side(uint32_t i) const {
+    const uint8_t* p = s_tables.perm;
+    const float* r = s_tables.random;
+    const float v00 = r[p[(i + inner[0][0]) & 255]], v01 = r[p[(i + inner[0][1]) & 255]];
+    const float v10 = r[p[(i + inner[1][0]) & 255]], v11 = r[p[(i + inner[1][1]) & 255]];
+    const float t0 = v00 + (v10 - v00) * wy;
+    const float t1 = v01 + (v11 - v01) * wy;
+    return t0 + (t1 - t0) * wt;
+  }
   void Fetch(uint32_t ix) {
-    // The cell's eight values are fetched again only when the integer x changes.
-    float v[2][2][2];
-    for (uint32_t a = 0; a < 2; ++a)
-      for (uint32_t b = 0; b < 2; ++b)
-        for (uint32_t c = 0; c < 2; ++c) v[a][b][c] = Lattice(ix + a, iy + b, it + c);
-    // Blend y then t for each of the two x corners; x is blended per texel.
-    for (uint32_t a = 0; a < 2; ++a) {
-      float t0 = v[a][0][0] + (v[a][1][0] - v[a][0][0]) * wy;
-      float t1 = v[a][0][1] + (v[a][1][1] - v[a][0][1]) * wy;
-      corners[a] = t0 + (t1 - t0) * wt;
-    }
+    corners[0] = cachedX != ~0u && ix == cachedX + 1 ? corners[1] : Side(ix);
+    corners[1] = Side(ix + 1);
     cachedX = ix;
   }
   float At(uint16_t X) {
@@ -113,12 +116,8 @@ void NoiseRows(int32_t first, int32_t count) {
       const uint16_t f = freq[k];
       const float amplitude = 1.0f / float(1 << k);
       const uint16_t Y = uint16_t(y * f), T = c.counter;
-      Octave o;
-      o.iy = uint32_t(Y >> 8);
-      o.it = uint32_t(T >> 8);
       // Y's and T's blends follow x's in the order of the weights: x, y, t.
-      o.wy = s_tables.weight[Y & 255];
-      o.wt = s_tables.weight[T & 255];
+      Octave o(uint32_t(Y >> 8), uint32_t(T >> 8), s_tables.weight[Y & 255], s_tables.weight[T & 255]);
       for (int32_t x = 0; x < c.size; ++x) noise[x] += o.At(uint16_t(c.counter + x * f)) * amplitude;
       if (k != 2) continue;
       float previous = 0.0f;
@@ -214,6 +213,13 @@ void StepRows(int32_t rows) {
 }  // namespace
 
 DNClouds& DNCloudsGet() { return s_clouds; }
+
+float DNCloudsLattice(uint32_t i, uint32_t j, uint32_t l) {
+  const uint8_t* p = s_tables.perm;
+  return s_tables.random[p[(i + p[(j + p[l & 255]) & 255]) & 255]];
+}
+
+float DNCloudsBlendWeight(uint32_t fraction) { return s_tables.weight[fraction & 255]; }
 
 float DNCloudsLightStrength(float dayFraction) { return DayNightCurve(kLightCurve, 8, dayFraction); }
 

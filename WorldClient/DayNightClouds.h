@@ -62,3 +62,7 @@ NQuorrel::C2Vector DNCloudsTexturePos(const NQuorrel::C3Vector& fromCamera);
 void DNCloudsDestroyTexture();
 // The cloud light curve at a time of day (0 by the moon's change-over).
 float DNCloudsLightStrength(float dayFraction);
+// The noise lattice's value at (i, j, l), each taken mod 256, and the blend weight of
+// an 8-bit fraction: the tables the rows' noise is built from, for checks of it.
+float DNCloudsLattice(uint32_t i, uint32_t j, uint32_t l);
+float DNCloudsBlendWeight(uint32_t fraction);

@@ -79,10 +79,13 @@ public:
   void RenderUntextured(const CGxBatch* batch);
 
   NQuorrel::C3Vector m_chunkPosition;  // the corner and base height, from the MCNK header
-  int32_t m_cx = 0;                    // column within the area
-  int32_t m_cy = 0;                    // row within the area
-  int32_t m_cellX = 0;                 // first global cell column (gx × 8)
-  int32_t m_cellY = 0;                 // first global cell row (gy × 8)
+  // The four corner vertices in world space, kept beside the fields the frame's pass
+  // reads so that its distances do not reach into the vertex array.
+  NQuorrel::C3Vector m_cornerPoints[4];
+  int32_t m_cx = 0;     // column within the area
+  int32_t m_cy = 0;     // row within the area
+  int32_t m_cellX = 0;  // first global cell column (gx × 8)
+  int32_t m_cellY = 0;  // first global cell row (gy × 8)
   int32_t m_gx = 0;
   int32_t m_gy = 0;
   NQuorrel::CAaBox m_terrainBounds;  // the surface alone; the base bounds may grow

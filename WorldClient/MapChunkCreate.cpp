@@ -17,6 +17,7 @@
 #include "MapChunkTex.h"
 #include "MapLight.h"
 #include "MapLiquid.h"
+#include "MapLod.h"
 #include "MapPlace.h"
 #include "MapSoundEmitter.h"
 #include "MapStream.h"
@@ -256,6 +257,8 @@ bool CMapChunk::Create(CMapChunk* chunk, const uint8_t* block) {
   chunk->m_areaId = header.areaId;
   chunk->m_chunkPosition = {header.position[0], header.position[1], header.position[2]};
   BuildVertices(chunk, layout.mcvt, layout.mcnr);
+  for (uint32_t i = 0; i < 4; ++i)
+    chunk->m_cornerPoints[i] = chunk->m_chunkPosition + chunk->m_vertices[g_chunkLodCornerVertices[i]];
   CreateLiquids(chunk, layout);
   CreateSoundEmitters(chunk, layout);
   LinkChunkNeighbours(chunk);

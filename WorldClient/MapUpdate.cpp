@@ -23,17 +23,13 @@ namespace {
 
 uint32_t (*s_clock)() = OsGetMilliseconds;
 
-// The grid indices of the chunk corners the corner selectors choose.
-const uint32_t kCornerVertex[4] = {0, 8, 136, 144};
-
 bool BoxesMeet(const CAaBox& a, const CAaBox& b) {
   return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y && a.min.z <= b.max.z &&
          a.max.z >= b.min.z;
 }
 
 float CornerDistance(const CMapChunk* chunk, uint32_t corner) {
-  C3Vector p = chunk->m_chunkPosition + chunk->m_vertices[kCornerVertex[corner & 3]];
-  return NQuorrel::Dot(p, g_worldSceneView.planeNormal) + g_worldSceneView.planeOffset;
+  return NQuorrel::Dot(chunk->m_cornerPoints[corner & 3], g_worldSceneView.planeNormal) + g_worldSceneView.planeOffset;
 }
 
 }  // namespace
@@ -52,23 +48,20 @@ void StreamMapAreas() {
       SMAreaInfo& info = CMap::s_areaInfo[index];
       if (!(info.flags & SMAreaInfo::FLAG_EXISTS)) continue;
       CMapArea* area = CMap::s_areaTable[index];
-      if (MapRectContains(visible, gx, gy)) {
-        if (!area) {
-          if (!(info.flags & SMAreaInfo::FLAG_PREPARED)) PrepareMapArea(ax, ay);
-          if (CMap::s_areaReads[index]) AsyncFileReadWait(CMap::s_areaReads[index]);
-          area = CMap::s_areaTable[index];
-          // A tile that could not be read stays absent.
-          if (!area) continue;
-        }
-      } else {
-        if (!area) {
-          if (!(info.flags & SMAreaInfo::FLAG_PREPARED)) PrepareMapArea(ax, ay);
-          continue;
-        }
-        if (s_clock() - start > MAP_STREAM_BUDGET_MS) continue;
+      const bool inView = MapRectContains(visible, gx, gy);
+      if (!area) {
+        if (!(info.flags & SMAreaInfo::FLAG_PREPARED)) PrepareMapArea(ax, ay);
+        if (!inView) continue;
+        if (CMap::s_areaReads[index]) AsyncFileReadWait(CMap::s_areaReads[index]);
+        area = CMap::s_areaTable[index];
+        // A tile that could not be read stays absent.
+        if (!area) continue;
       }
-      if (!area->m_chunkTable[(gy & 15) * MAP_CHUNKS_PER_AREA_SIDE + (gx & 15)])
-        PrepareMapChunk(area, gx & 15, gy & 15);
+      if (area->m_chunkTable[(gy & 15) * MAP_CHUNKS_PER_AREA_SIDE + (gx & 15)]) continue;
+      // The budget matters only where a chunk would be made: the clock is read there
+      // alone, not once for every cell the pass walks.
+      if (!inView && s_clock() - start > MAP_STREAM_BUDGET_MS) continue;
+      PrepareMapChunk(area, gx & 15, gy & 15);
     }
   }
 }

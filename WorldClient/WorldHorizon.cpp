@@ -26,7 +26,14 @@ C3Vector s_target;
 
 bool Enabled() { return (CWorld::s_enables & CWorld::Enable_TerrainCull) != 0; }
 
-C4Vector Project(const C3Vector& p) { return C4Vector(p.x, p.y, p.z, 1.0f) * s_cullViewProjection; }
+// The point (w = 1) times the cull view-projection, written out here: the frame
+// projects thousands of edge points and box corners, and the out-of-line product
+// cost more in its call than in its arithmetic. Same sums in the same order.
+C4Vector Project(const C3Vector& p) {
+  const C44Matrix& m = s_cullViewProjection;
+  return C4Vector(p.x * m.a0 + p.y * m.b0 + p.z * m.c0 + m.d0, p.x * m.a1 + p.y * m.b1 + p.z * m.c1 + m.d1,
+                  p.x * m.a2 + p.y * m.b2 + p.z * m.c2 + m.d2, p.x * m.a3 + p.y * m.b3 + p.z * m.c3 + m.d3);
+}
 
 // True when top stays at or below the horizon over columns first..last once they are
 // cut to the screen; a range with nothing left on screen is hidden.

@@ -1,9 +1,12 @@
 // One cloud step (32 texture rows of four noise octaves, their density and light) at
-// both levels on the recording device, against a plain loop of as many hashed table
-// lookups in the same run.
+// both levels on the recording device, against a plain step over the same rows in the
+// same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "BenchCompare.h"
 #include "DayNight.h"
@@ -49,25 +52,105 @@ void BM_DNCloudsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_DNCloudsStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The step's texels times its octaves, each a hashed lookup of a random value.
-void BM_TableLookups(benchmark::State& state) {
+// The plain cloud step over the same rows: for each octave, the eight hashed lattice
+// values of a cell fetched when the texel enters it and blended in y and t, then in x
+// per texel; the slope of the first three octaves, the density through a falloff
+// table, and each texel lit by its slope towards the light.
+struct PlainClouds {
+  float random[256], weight[256], falloff[256];
   uint8_t perm[256];
-  float random[256];
-  for (uint32_t i = 0; i < 256; ++i) {
-    perm[i] = uint8_t(i * 167 + 91);
-    random[i] = float(i) / 128.0f - 1.0f;
+  std::vector<float> noise, prevRow;
+  std::vector<float> gradientX, gradientY;
+  std::vector<uint8_t> density;
+  std::vector<uint32_t> pixels;
+  explicit PlainClouds(uint32_t size)
+      : noise(size), prevRow(size), gradientX(size), gradientY(size), density(size), pixels(size * size) {
+    for (uint32_t i = 0; i < 256; ++i) {
+      perm[i] = uint8_t(i * 167 + 91);
+      random[i] = float(i) / 128.0f - 1.0f;
+      weight[i] = (1.0f - std::cos(float(i) * 3.14159265f / 256.0f)) * 0.5f;
+      falloff[i] = 255.0f - std::pow(0.96f, float(i) * 0.6f) * 255.0f;
+    }
   }
-  const uint32_t size = Size(state.range(0));
-  for (auto _ : state) {
-    float sum = 0.0f;
-    for (uint32_t y = 0; y < kRows; ++y)
-      for (uint32_t x = 0; x < size; ++x)
-        for (uint32_t k = 0; k < kOctaves; ++k) sum += random[perm[(x + perm[(y + k) & 255]) & 255]];
-    benchmark::DoNotOptimize(sum);
+  float Lattice(uint32_t i, uint32_t j, uint32_t l) const {
+    return random[perm[(i + perm[(j + perm[l & 255]) & 255]) & 255]];
+  }
+};
+
+void PlainCloudRow(PlainClouds& p, uint32_t size, uint32_t y, uint16_t counter) {
+  static const uint16_t kFrequency[2][4] = {{16, 32, 64, 128}, {8, 16, 32, 64}};
+  const uint16_t* freq = kFrequency[size > 128 ? 1 : 0];
+  std::fill(p.noise.begin(), p.noise.end(), 0.0f);
+  for (uint32_t k = 0; k < kOctaves; ++k) {
+    const uint16_t Y = uint16_t(y * freq[k]), T = counter;
+    const uint32_t iy = Y >> 8, it = T >> 8;
+    const float wy = p.weight[Y & 255], wt = p.weight[T & 255], amplitude = 1.0f / float(1 << k);
+    uint32_t cell = ~0u;
+    float side[2] = {0.0f, 0.0f};
+    for (uint32_t x = 0; x < size; ++x) {
+      const uint16_t X = uint16_t(counter + x * freq[k]);
+      if (uint32_t(X >> 8) != cell) {
+        cell = X >> 8;
+        for (uint32_t a = 0; a < 2; ++a) {
+          const float t0 =
+              p.Lattice(cell + a, iy, it) + (p.Lattice(cell + a, iy + 1, it) - p.Lattice(cell + a, iy, it)) * wy;
+          const float t1 = p.Lattice(cell + a, iy, it + 1) +
+                           (p.Lattice(cell + a, iy + 1, it + 1) - p.Lattice(cell + a, iy, it + 1)) * wy;
+          side[a] = t0 + (t1 - t0) * wt;
+        }
+      }
+      p.noise[x] += (side[0] + (side[1] - side[0]) * p.weight[X & 255]) * amplitude;
+    }
+    if (k != 2) continue;
+    for (uint32_t x = 0; x < size; ++x) {
+      p.gradientX[x] = (x ? p.noise[x - 1] : 0.0f) - p.noise[x];
+      p.gradientY[x] = p.prevRow[x] - p.noise[x];
+      p.prevRow[x] = p.noise[x];
+    }
+  }
+  for (uint32_t x = 0; x < size; ++x) {
+    const int32_t k = int32_t(p.noise[x] * 64.0f + 128.0f) - 101;
+    p.density[x] = k < 0 ? 0 : uint8_t(p.falloff[k]);
+  }
+  const float lx = float(size) * 0.3f, ly = float(size) * 0.6f;
+  uint32_t* row = &p.pixels[y * size];
+  for (uint32_t x = 0; x < size; ++x) {
+    const uint8_t D = p.density[x];
+    if (!D) {
+      row[x] = x ? row[x - 1] & 0x00FFFFFFu : row[x] & 0x00FFFFFFu;
+      continue;
+    }
+    const float Lx = lx - float(x), Ly = ly - float(y), gx = p.gradientX[x], gy = p.gradientY[x];
+    const float z = (Lx * gx + Ly * gy + 16.0f) / std::sqrt((Lx * Lx + Ly * Ly + 256.0f) * (gx * gx + gy * gy + 1.0f));
+    const float shade = float(191 - D / 2) / 255.0f;
+    uint32_t pixel = uint32_t(D) << 24;
+    for (uint32_t i = 0; i < 3; ++i) {
+      float v = shade * 0.5f + 0.2f;
+      if (z > 0.0f) v += z * 0.6f * 0.8f;
+      pixel |= uint32_t(std::min(v, 1.0f) * 255.0f) << (8 * i);
+    }
+    row[x] = pixel;
   }
 }
-BENCHMARK(BM_TableLookups)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-BENCH_COMPARE(BM_DNCloudsStep, BM_TableLookups);
+void BM_PlainCloudStep(benchmark::State& state) {
+  const uint32_t size = Size(state.range(0));
+  PlainClouds clouds(size);
+  uint32_t next = 0;
+  uint16_t counter = 0;
+  for (auto _ : state) {
+    for (uint32_t y = next; y < next + kRows; ++y) PlainCloudRow(clouds, size, y, counter);
+    next += kRows;
+    if (next >= size) {
+      next = 0;
+      ++counter;
+    }
+    benchmark::DoNotOptimize(clouds.pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PlainCloudStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+BENCH_COMPARE(BM_DNCloudsStep, BM_PlainCloudStep);
 
 }  // namespace

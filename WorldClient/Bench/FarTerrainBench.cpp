@@ -1,9 +1,6 @@
 // The far terrain of 24 low-detail areas drawn on the recording device from their
-// cached blocks, against copying their vertices (24 x 545 x 16 bytes) in the same run.
+// cached blocks, against the plain draws of the same blocks in the same run.
 #include <benchmark/benchmark.h>
-
-#include <cstring>
-#include <vector>
 
 #include "BenchCompare.h"
 #include "DayNight.h"
@@ -29,6 +26,8 @@ struct FarTerrain {
     GxDevSetFactory(GxDeviceRecordingCreate);
     device = static_cast<CGxDeviceRecording*>(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
     device->m_caps = GxTestCaps();
+    // The drawing's own work is timed, not the recording of each draw's vertices.
+    device->m_keepDrawPositions = false;
     pool = GxPoolCreate(GxPoolTarget_Index, GxPoolUsage_Static, 6144);
     CMap::s_indexBuffer = GxBufCreate(pool, 2, 3072, 0);
     CMap::s_farVertexBlocks.Init(GxPoolTarget_Vertex, GxPoolUsage_Dynamic, kVertexBytes, MAP_AREA_LOW_HEIGHTS, kAreas);
@@ -56,16 +55,38 @@ void BM_RenderAreaLow24(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderAreaLow24)->Unit(benchmark::kMicrosecond);
 
-void BM_CopyVertices24(benchmark::State& state) {
-  std::vector<uint8_t> from(kAreas * MAP_AREA_LOW_HEIGHTS * kVertexBytes, 1), to(from.size());
+// The plain far terrain: the program's first frame leaves each area its vertex block
+// and the index buffer filled; then each frame sets the far-terrain state once and
+// draws every area from its block with one batch of its 256 cells.
+void BM_PlainAreaLowDraws24(benchmark::State& state) {
+  FarTerrain bench;
+  for (CMapAreaLow& area : bench.areas) RenderAreaLow(&area);
+  for (const CMapAreaLow& area : bench.areas) {
+    if (!area.m_vertexBlock) {
+      state.SkipWithError("an area kept no vertex block");
+      return;
+    }
+  }
+  const CGxBatch batch{GxPrim_Triangles, 0, uint16_t(256 * 12), 0, uint16_t(MAP_AREA_LOW_HEIGHTS - 1), 0};
   for (auto _ : state) {
-    memcpy(to.data(), from.data(), from.size());
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
+    GxRsPush();
+    GxRsSet(GxRs_Lighting, 0);
+    GxRsSet(GxRs_DepthWrite, 0);
+    GxRsSet(GxRs_DepthTest, 0);
+    GxRsSet(GxRs_FogStart, 0.0f);
+    GxRsSet(GxRs_FogEnd, 1.0f);
+    GxRsSet(GxRs_FogColor, DayNightGetState()->fog.color);
+    GxPrimIndexBuf(CMap::s_indexBuffer);
+    for (CMapAreaLow& area : bench.areas) {
+      GxPrimVertexBuf(area.m_vertexBlock->buffer, GxVBF_PC);
+      GxPrimDrawBatch(&batch);
+    }
+    GxRsPop();
+    bench.device->ClearEvents();
   }
 }
-BENCHMARK(BM_CopyVertices24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainAreaLowDraws24)->Unit(benchmark::kMicrosecond);
 
-BENCH_COMPARE(BM_RenderAreaLow24, BM_CopyVertices24);
+BENCH_COMPARE(BM_RenderAreaLow24, BM_PlainAreaLowDraws24);
 
 }  // namespace

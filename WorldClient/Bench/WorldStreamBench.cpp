@@ -1,13 +1,15 @@
 // The world's streaming pass per frame over the sample's 3 x 3 map, with a viewer
 // walking (7 yd/s) and running (14 yd/s) across it at 30 frames a second, against the
-// plain pass a streamer needs for the same walk: every chunk of the 3 x 3 areas tested
-// against the far clip around the viewer each frame, and the 145 vertices of every
-// chunk the same frames created copied. Each
+// plain pass a streamer needs for the same walk: every chunk kept around the viewer
+// given its distance, level of detail and idle time and, when in view, filed by
+// distance, and the 145 vertices of every chunk the same frames created copied. Each
 // run reports the median and the 99th percentile of its frames (p50_ms, p99_ms): the
 // aim is 4 ms, bar the one chunk that may overrun the budget. And one tile of the
 // sample parsed with its 256 chunks created, against the plain parse of the same
 // tile: each chunk found through the chunk index, its vertices, normals and bounds
-// built, its alpha maps expanded to 16-bit texels.
+// built, its alpha maps expanded to 16-bit texels. The frame is timed by hand around
+// the world's update and the completion pass, so the bench's own count of the chunks
+// made (a walk of the whole chunk list) stays out of it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,7 +85,9 @@ void BM_StreamMapAreasPerFrame(benchmark::State& state) {
     CWorld::SetFrameTime(kFrameSeconds, now);
     CWorld::Update(&position, &position, &position);
     AsyncFileReadPoll();
-    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    frames.push_back(seconds * 1000.0);
     uint32_t after = ChunkCount();
     created.push_back(after > before ? after - before : 0);
   }
@@ -94,39 +98,89 @@ void BM_StreamMapAreasPerFrame(benchmark::State& state) {
     state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
   }
 }
-BENCHMARK(BM_StreamMapAreasPerFrame)->Arg(7)->Arg(14)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamMapAreasPerFrame)->Arg(7)->Arg(14)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The chunks of the sample's 3 x 3 areas, (32, 32) in the middle, by their centres.
-std::vector<NQuorrel::C3Vector> SampleChunkCentres() {
-  std::vector<NQuorrel::C3Vector> centres;
-  const float first = MAP_HALF_SIZE - 34.0f * MAP_AREA_EDGE + MAP_CHUNK_EDGE / 2.0f;
+// The plain streamer's record of a chunk: what its frame pass reads and writes, in
+// one array over the sample's 3 x 3 areas, (32, 32) in the middle.
+struct PlainChunkState {
+  NQuorrel::C3Vector corners[4];
+  NQuorrel::C3Vector low, high;
+  float idleSeconds;
+  float distance;
+  int32_t lod;
+  int32_t next;  // the next record in its distance bucket, -1 at the end
+};
+
+std::vector<PlainChunkState> SampleChunkStates() {
   const int32_t side = 3 * MAP_CHUNKS_PER_AREA_SIDE;
-  for (int32_t gy = 0; gy < side; ++gy)
-    for (int32_t gx = 0; gx < side; ++gx)
-      centres.emplace_back(first + float(gy) * MAP_CHUNK_EDGE, first + float(gx) * MAP_CHUNK_EDGE, 0.0f);
-  return centres;
+  std::vector<PlainChunkState> states(size_t(side) * size_t(side));
+  const float first = MAP_HALF_SIZE - 31.0f * MAP_AREA_EDGE;
+  for (int32_t gy = 0; gy < side; ++gy) {
+    for (int32_t gx = 0; gx < side; ++gx) {
+      PlainChunkState& s = states[size_t(gy * side + gx)];
+      const NQuorrel::C3Vector corner(first - float(gy) * MAP_CHUNK_EDGE, first - float(gx) * MAP_CHUNK_EDGE, 3.0f);
+      for (uint32_t i = 0; i < 4; ++i)
+        s.corners[i] = corner - NQuorrel::C3Vector(i & 2 ? MAP_CHUNK_EDGE : 0.0f, i & 1 ? MAP_CHUNK_EDGE : 0.0f, 0.0f);
+      s.low = corner - NQuorrel::C3Vector(MAP_CHUNK_EDGE, MAP_CHUNK_EDGE, 0.0f);
+      s.high = corner;
+      s.idleSeconds = s.distance = 0.0f;
+      s.lod = 0;
+      s.next = -1;
+    }
+  }
+  return states;
 }
 
+// The same walk through a plain streamer: each frame, every chunk of the 27 x 27
+// window kept around the viewer gets its near-corner distance, its level of detail
+// and its idle time; one whose box meets the view box is filed into its bucket of 27
+// by the far corner's distance; and the 145 vertices of every chunk the program made
+// that frame are copied.
 void BM_ReferenceStreamPass(benchmark::State& state) {
   const float speed = float(state.range(0));
   const std::vector<uint32_t>& created = s_created[speed > 10.0f ? 1 : 0];
-  const std::vector<NQuorrel::C3Vector> centres = SampleChunkCentres();
-  std::vector<uint8_t> wanted(centres.size());
+  std::vector<PlainChunkState> states = SampleChunkStates();
+  const int32_t side = 3 * MAP_CHUNKS_PER_AREA_SIDE;
+  const int32_t firstChunk = 31 * MAP_CHUNKS_PER_AREA_SIDE;
   static NQuorrel::C3Vector s_source[MAP_CHUNK_VERTEX_COUNT];
   static NQuorrel::C3Vector s_target[MAP_CHUNK_VERTEX_COUNT];
-  const float reach = 350.0f + MAP_CHUNK_EDGE;
+  int32_t buckets[27];
+  const NQuorrel::C3Vector normal(1.0f, 0.0f, 0.0f);
+  const uint32_t nearCorner = 2, farCorner = 1;
+  const float reach = 350.0f;
   NQuorrel::C3Vector position(-266.66666f, kStartY, 3.0f);
   float step = -speed * kFrameSeconds;
   size_t frame = 0;
   for (auto _ : state) {
     position.y += step;
     if (position.y < kEndY || position.y > kStartY) step = -step;
-    for (size_t i = 0; i < centres.size(); ++i) {
-      const float dx = centres[i].x - position.x;
-      const float dy = centres[i].y - position.y;
-      wanted[i] = dx * dx + dy * dy < reach * reach;
+    const float offset = -NQuorrel::Dot(normal, position);
+    const NQuorrel::C3Vector viewLow = position - NQuorrel::C3Vector(reach, reach, reach);
+    const NQuorrel::C3Vector viewHigh = position + NQuorrel::C3Vector(reach, reach, reach);
+    const int32_t row = MapChunkIndexFromWorld(position.x) - firstChunk;
+    const int32_t column = MapChunkIndexFromWorld(position.y) - firstChunk;
+    std::fill(std::begin(buckets), std::end(buckets), -1);
+    for (int32_t gy = std::max(0, row - 13); gy <= std::min(side - 1, row + 13); ++gy) {
+      for (int32_t gx = std::max(0, column - 13); gx <= std::min(side - 1, column + 13); ++gx) {
+        const int32_t index = gy * side + gx;
+        PlainChunkState& s = states[size_t(index)];
+        s.distance = NQuorrel::Dot(s.corners[nearCorner], normal) + offset;
+        s.lod = s.distance > 77.0f ? 2 : 3;
+        s.idleSeconds += kFrameSeconds;
+        if (s.low.x <= viewHigh.x && s.high.x >= viewLow.x && s.low.y <= viewHigh.y && s.high.y >= viewLow.y &&
+            s.low.z <= viewHigh.z && s.high.z >= viewLow.z) {
+          s.idleSeconds = 0.0f;
+          s.distance = NQuorrel::Dot(s.corners[farCorner], normal) + offset;
+          const float b = std::nearbyint(s.distance * 0.03f - 0.5f);
+          if (b > 26.0f) continue;
+          const uint32_t bucket = b >= 0.0f ? uint32_t(b) : 0;
+          s.next = buckets[bucket];
+          buckets[bucket] = index;
+        }
+      }
     }
-    benchmark::DoNotOptimize(wanted.data());
+    benchmark::DoNotOptimize(buckets);
+    benchmark::DoNotOptimize(states.data());
     const uint32_t chunks = created.empty() ? 0 : created[frame++ % created.size()];
     for (uint32_t i = 0; i < chunks; ++i) {
       std::memcpy(s_target, s_source, sizeof(s_target));

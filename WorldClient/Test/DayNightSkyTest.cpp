@@ -296,6 +296,46 @@ TEST_F(DayNightSkyTest, CloudDensityAndFalloff) {
   }
 }
 
+// Every texel's noise is the sum of its octaves' trilinear blends of the eight lattice
+// values around it, at both levels and across counters that wrap the 8.8 coordinates.
+TEST_F(DayNightSkyTest, NoiseIsTheTrilinearLatticeSumOfItsOctaves) {
+  static const uint16_t kFrequency[2][4] = {{16, 32, 64, 128}, {8, 16, 32, 64}};
+  auto lerp = [](float a, float b, float w) { return a + (b - a) * w; };
+  DNCloudsSetEnabled(1);
+  State().light.cloudDensity = 0.6f;
+  DNClouds& c = DNCloudsGet();
+  for (int32_t lod : {0, 1}) {
+    DNCloudsSetLod(lod, 0);
+    for (uint16_t counter : {uint16_t(0), uint16_t(0x01FF), uint16_t(0xFFF0)}) {
+      c.counter = counter;
+      DNCloudsRefreshAll();
+      for (int32_t y = 0; y < c.size; y += 7) {
+        for (int32_t x = 0; x < c.size; ++x) {
+          float expected = 0.0f;
+          for (int32_t k = 0; k < 4; ++k) {
+            const uint16_t f = kFrequency[lod][k];
+            const uint16_t X = uint16_t(counter + x * f), Y = uint16_t(y * f), T = counter;
+            const uint32_t ix = X >> 8, iy = Y >> 8, it = T >> 8;
+            float v[2][2][2];
+            for (uint32_t a = 0; a < 2; ++a)
+              for (uint32_t b = 0; b < 2; ++b)
+                for (uint32_t t = 0; t < 2; ++t) v[a][b][t] = DNCloudsLattice(ix + a, iy + b, it + t);
+            const float wx = DNCloudsBlendWeight(X & 255), wy = DNCloudsBlendWeight(Y & 255);
+            const float wt = DNCloudsBlendWeight(T & 255);
+            float side[2];
+            for (uint32_t a = 0; a < 2; ++a)
+              side[a] = lerp(lerp(v[a][0][0], v[a][1][0], wy), lerp(v[a][0][1], v[a][1][1], wy), wt);
+            expected += lerp(side[0], side[1], wx) / float(1 << k);
+          }
+          ASSERT_NEAR(expected, c.noise[uint32_t(y * c.size + x)], 1e-5f)
+              << "level " << lod << " counter " << counter << " texel " << x << "," << y;
+        }
+      }
+    }
+  }
+  DNCloudsSetLod(0, 0);
+}
+
 TEST_F(DayNightSkyTest, ClearSkyWithDensityZero) {
   DNCloudsSetEnabled(1);
   State().light.cloudDensity = 0.0f;

@@ -291,6 +291,38 @@ TEST_F(MapChunkRenderTest, WithLodOffEveryChunkIsDrawnAtFullDetail) {
 
 // A chunk in view files its doodad placements that are complete, not a map object's
 // own and have something to draw.
+// The level of detail follows the view plane's distance at the near corner vertex of
+// the created chunk, and a chunk in view is filed at its far corner's, whichever way
+// the camera looks.
+TEST_F(MapChunkRenderTest, UpdateMeasuresFromTheCornerVerticesEveryWayTheCameraLooks) {
+  Build();
+  CWorld::s_enables |= uint32_t(CWorld::Enable_TerrainLod);
+  CWorld::s_nearLod = 3;
+  CWorld::s_farLod = 2;
+  static const uint16_t corners[4] = {0, 8, 136, 144};
+  const C3Vector camera = Chunk(1, 1)->m_chunkPosition + C3Vector(-20.0f, 10.0f, 40.0f);
+  const C3Vector looks[4] = {{1.0f, 0.3f, -0.2f}, {-1.0f, 0.2f, -0.2f}, {0.3f, 1.0f, -0.2f}, {0.2f, -1.0f, -0.2f}};
+  for (const C3Vector& look : looks) {
+    C3Vector target = camera + look;
+    WorldSceneUpdateCamera(&camera, &target);
+    auto distance = [](const CMapChunk* chunk, uint32_t corner) {
+      const C3Vector p = chunk->m_chunkPosition + chunk->m_vertices[corners[corner & 3]];
+      return NQuorrel::Dot(p, g_worldSceneView.planeNormal) + g_worldSceneView.planeOffset;
+    };
+    for (int i = 0; i < 9; ++i) {
+      CMapChunk* chunk = Chunk(i % 3, i / 3);
+      const float nearest = distance(chunk, g_worldSceneView.nearCorner);
+      for (float beyond : {-0.5f, 0.5f}) {
+        CWorld::s_lodDist = nearest + beyond;
+        CMapChunk::Update(chunk);
+        EXPECT_EQ(beyond < 0.0f ? 2 : 3, chunk->m_lod) << look.x << "," << look.y << " chunk " << i;
+        EXPECT_FLOAT_EQ(distance(chunk, g_worldSceneView.farCorner), chunk->m_distance);
+        chunk->m_sceneLink.Unlink();
+      }
+    }
+  }
+}
+
 TEST_F(MapChunkRenderTest, UpdateFilesTheChunksDrawableDoodads) {
   Build();
   CMapChunk* chunk = Chunk(1, 1);
