@@ -99,7 +99,6 @@ struct GAMEUIWORLDHOOKS {
   // A player's weapon skill of a hand (0 main, 1 off) or its defense (2): rank and
   // modifier; false without one.
   bool (*unitSkill)(uint64_t guid, uint32_t which, int32_t* rank, int32_t* modifier);
-  float (*objectFacing)(uint64_t guid);
   // The health the unit object keeps (its own copy of UNIT_FIELD_HEALTH).
   uint32_t (*unitHealth)(uint64_t guid);
   // The unit's own control-lost state.

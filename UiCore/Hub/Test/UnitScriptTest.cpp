@@ -126,7 +126,6 @@ struct UnitFacts {
   std::map<uint64_t, std::map<std::pair<uint32_t, uint32_t>, uint32_t>> words;  // level, word
   std::set<uint64_t> trivial;
   std::map<uint64_t, uint32_t> factionTemplate, creatureType, creatureFamily, rank, keptHealth;
-  std::map<uint64_t, float> facing;
   std::map<std::pair<uint64_t, uint32_t>, std::pair<int32_t, int32_t>> skill;
   std::map<uint32_t, int32_t> itemClass;
   std::map<uint64_t, std::pair<uint32_t, uint32_t>> raceSex;
@@ -157,7 +156,6 @@ GAMEUIWORLDHOOKS Hooks() {
   h.unitCreatureFamily = [](uint64_t g) { return Get(s_facts.creatureFamily, g); };
   h.unitCreatureRank = [](uint64_t g) { return Get(s_facts.rank, g); };
   h.unitHealth = [](uint64_t g) { return Get(s_facts.keptHealth, g); };
-  h.objectFacing = [](uint64_t g) { return Get(s_facts.facing, g); };
   h.unitSkill = [](uint64_t g, uint32_t which, int32_t* rank, int32_t* modifier) {
     auto it = s_facts.skill.find({g, which});
     if (it == s_facts.skill.end()) return false;
@@ -282,7 +280,6 @@ protected:
                                        {U_FACTIONTEMPLATE, 5}};
     s_facts.keptHealth[kPlayer] = 100;
     s_facts.factionTemplate[kPlayer] = 5;
-    s_facts.facing[kPlayer] = 1.5f;
     Player(4, 4, 9);        // guild id
     Player(4, 7, 0x21);     // party leader, resting
     Player(4, 8, 30 << 8);  // levels seen 30 % of five lower
@@ -341,7 +338,9 @@ protected:
 
     s_facts.words[kCorpse][{7, 0}] = uint32_t(kHurtMember);
     // The objects and their words are the object manager's.
-    objtest::DispatchUpdate(&m_client, {testupdate::Create(kPlayer, 4, testupdate::Move(), Words(player), 0x1),
+    testupdate::Move facing;
+    facing.facing = 1.5f;
+    objtest::DispatchUpdate(&m_client, {testupdate::Create(kPlayer, 4, facing, Words(player), 0x1),
                                         testupdate::Create(kRival, 4, testupdate::Move(), Words(rival)),
                                         testupdate::Create(kBoar, 3, testupdate::Move(), Words(boar)),
                                         testupdate::Create(kFriend, 3, testupdate::Move(), Words(friendly)),
