@@ -34,11 +34,6 @@ namespace {
 using namespace objfuzz;
 using namespace combatlogfuzz;
 
-uint32_t TypeMask(uint64_t guid) {
-  CGObject_C* object = ClntObjMgrFindObject(guid);
-  return object ? object->GetTypeMask() : 0;
-}
-
 void MakeUnits() {
   using namespace testupdate;
   Move here;
@@ -96,7 +91,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   static GAMEUIWORLDHOOKS world = {};
-  world.objectTypeMask = TypeMask;
   GameUIWorldSetHooks(&world);
   UnitCombatInitialize();
   for (uint32_t i = 0; i < PlayerMessageCount(); ++i)

@@ -43,11 +43,6 @@ const UNITTIMERHOOKS kTimers = {
     [](uint32_t) { return 0.0f; },
 };
 
-uint32_t TypeMask(uint64_t guid) {
-  CGObject_C* object = ClntObjMgrFindObject(guid);
-  return object ? object->GetTypeMask() : 0;
-}
-
 // The timers armed so far run once (a handler may arm the next).
 void FireTimers() {
   std::map<uint32_t, std::pair<UNITTIMERFUNC, uint64_t>> due;
@@ -101,7 +96,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   static GAMEUIWORLDHOOKS world = {};
-  world.objectTypeMask = TypeMask;
   GameUIWorldSetHooks(&world);
   static const GAMEUINETHOOKS net = {[](CDataStore*) { return int32_t(1); }, [](NETMESSAGE, MESSAGE_HANDLER, void*) {},
                                      [](NETMESSAGE) {}};

@@ -32,10 +32,9 @@ namespace {
 const uint64_t kPlayer = 1;
 const uint64_t kOther = 2;
 
-uint32_t TypeMask(uint64_t guid) { return guid == kPlayer || guid == kOther ? 0x19u : 0u; }
 uint64_t Target() { return kOther; }
 bool Position(uint64_t guid, float xyz[3]) {
-  if (!TypeMask(guid)) return false;
+  if (!GameUIObjectTypeMask(guid)) return false;
   xyz[0] = xyz[1] = xyz[2] = float(guid);
   return true;
 }
@@ -109,7 +108,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzStartOsFiles("GameUIHubFuzz");
   ConsoleCommandInitialize();
   GAMEUIWORLDHOOKS world = {};
-  world.objectTypeMask = TypeMask;
   world.targetGuid = Target;
   world.objectPosition = Position;
   GameUIWorldSetHooks(&world);
@@ -123,6 +121,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   PortraitRegisterLightCommands();
   objfuzz::StartMirror();
   objfuzz::CreateActivePlayer(kPlayer);
+  // The target: another player in view.
+  const testupdate::Bytes other = testupdate::Create(kOther, 4, testupdate::Move(), {});
+  const testupdate::Bytes message = testupdate::Message(169, testupdate::Update({other}, false));
+  objfuzz::Dispatch(169, message.b.data() + 2, message.b.size() - 2);
   atexit(Teardown);
   return 0;
 }

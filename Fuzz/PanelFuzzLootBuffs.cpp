@@ -54,11 +54,6 @@ uint64_t Micros() { return s_micros; }
 
 std::vector<int32_t> s_asked;
 
-uint32_t TypeMask(uint64_t guid) {
-  CGObject_C* object = ClntObjMgrFindObject(guid);
-  return object ? object->GetTypeMask() : 0;
-}
-
 void AddItems() {
   for (uint32_t entry = 1; entry <= kKnownItems; ++entry) {
     ItemStats_C record;
@@ -106,7 +101,6 @@ void SetUp() {
   atexit(Teardown);
   SClockSetSource(Micros);
   GAMEUIWORLDHOOKS ui = GameUIWorld();
-  ui.objectTypeMask = TypeMask;
   GameUIWorldSetHooks(&ui);
   GAMEUINETHOOKS net = {[](CDataStore*) { return int32_t(1); }, [](NETMESSAGE, MESSAGE_HANDLER, void*) {},
                         [](NETMESSAGE) {}};

@@ -191,7 +191,7 @@ void ChatFramePlayAnimation(uint64_t guid, uint32_t type, const char* text) {
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (type != CHAT_SAY && type != CHAT_PARTY && type != CHAT_YELL) return;
   if (!GameUIObject(guid) || !w.playChatEmote) return;
-  if (w.unitField && (w.unitField(guid, kUnitFieldFlags) & kNoChatAnimation)) return;
+  if (GameUIUnitField(guid, kUnitFieldFlags) & kNoChatAnimation) return;
   for (uint32_t i = 1;; ++i) {
     char key[32];
     SStrPrintf(key, sizeof(key), "LAUGH_WORD%u", i);

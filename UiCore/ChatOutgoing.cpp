@@ -130,7 +130,7 @@ int Script_SendChatMessage(lua_State* L) {
     Announce(player, kAwayBit, "DEFAULT_AFK_MESSAGE", "MARKED_AFK", "CLEARED_AFK", text, sizeof(text));
   if (type == kChatDnd)
     Announce(player, kBusyBit, "DEFAULT_DND_MESSAGE", "MARKED_DND", "CLEARED_DND", text, sizeof(text));
-  if (w.isDeadOrGhost && w.isDeadOrGhost(player) && !MayChatWhileDead(type)) {
+  if (GameUIUnitIsDeadOrGhost(player) && !MayChatWhileDead(type)) {
     DisplayGameError(kErrChatWhileDead);
     return 0;
   }

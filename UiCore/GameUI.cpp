@@ -94,8 +94,7 @@ void GameUIEnterWorld() {
   if (w.unitScriptWatch) w.unitScriptWatch(player, true);
   if (GameUIHubFuncs().corpseStateUpdate) GameUIHubFuncs().corpseStateUpdate();
   const uint32_t kUnitFieldHealth = 14;
-  if (w.unitField && int32_t(w.unitField(player, kUnitFieldHealth)) <= 0 && w.playerRepopRequest)
-    w.playerRepopRequest();
+  if (int32_t(GameUIUnitField(player, kUnitFieldHealth)) <= 0 && w.playerRepopRequest) w.playerRepopRequest();
   TriggerTutorial(0);
   if (s_state.cinematicPending && GameUIHubFuncs().cinematicPendingStart) GameUIHubFuncs().cinematicPendingStart();
 }

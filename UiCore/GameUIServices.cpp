@@ -1,7 +1,10 @@
 #include "GameUIServices.h"
 
 #include "Base/Steps.h"
+#include "CGObject_C.h"
 #include "ClientServices/ClientServices.h"
+#include "ObjectClasses.h"
+#include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceObject.h"
@@ -37,6 +40,23 @@ const GAMEUIWORLDHOOKS& GameUIWorld() { return s_world; }
 
 CGObject_C* GameUIObject(uint64_t guid) {
   return guid && ClntObjMgrGetCurrent() ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
+}
+
+uint32_t GameUIObjectTypeMask(uint64_t guid) {
+  const CGObject_C* object = GameUIObject(guid);
+  return object ? object->GetTypeMask() : 0;
+}
+
+uint32_t GameUIUnitField(uint64_t guid, uint32_t word) {
+  const CGObject_C* object = GameUIObject(guid);
+  if (!object || !object->IsA(TYPEMASK_UNIT)) return 0;
+  const uint32_t base = ObjectLevelByteBase(LEVEL_UNIT) / 4;
+  return word < object->GetFieldWords() - base ? object->m_obj[base + word] : 0;
+}
+
+bool GameUIUnitIsDeadOrGhost(uint64_t guid) {
+  const CGObject_C* object = GameUIObject(guid);
+  return object && object->IsA(TYPEMASK_UNIT) && static_cast<const CGUnit_C*>(object)->IsDeadOrGhost();
 }
 
 void GameUIStep(const char* name) { StepReport(name); }

@@ -4,8 +4,9 @@
 // as one table of functions. Every entry may be null: a missing entry answers
 // "nothing there" (no player, no object, no name, 0) and a missing action does
 // nothing. The program installs the entries it has providers for (ClientHooks);
-// tests install recording tables. The objects themselves and the active player's
-// GUID the game UI asks the object mirror directly (GameUIObject,
+// tests install recording tables. The objects themselves, their types and unit
+// words, and the active player's GUID the game UI asks the object mirror directly
+// (GameUIObject, GameUIObjectTypeMask, GameUIUnitField,
 // ClntObjMgrGetActivePlayerIfPresent).
 //
 // The hub also reports every call into a module operation it has no code for
@@ -44,10 +45,8 @@ typedef void (*GAMEUIACCOUNTDATAPROC)(HOSFILE localFile, HOSFILE cacheFile, void
 
 struct GAMEUIWORLDHOOKS {
   // Objects.
-  uint32_t (*objectTypeMask)(uint64_t guid);            // OBJECT_FIELD_TYPE; 0 when absent
-  uint32_t (*unitField)(uint64_t guid, uint32_t word);  // a word of a unit's unit block
-  uint32_t (*inventorySlotCount)();                     // the active player's inventory slots
-  uint64_t (*inventorySlotItem)(uint32_t slot);         // the item listed in a slot, 0 for none
+  uint32_t (*inventorySlotCount)();              // the active player's inventory slots
+  uint64_t (*inventorySlotItem)(uint32_t slot);  // the item listed in a slot, 0 for none
   void (*clearItemLock)(uint64_t item);
   // Selection and party (the hub state of targets and NPC interaction).
   uint64_t (*targetGuid)();
@@ -70,8 +69,7 @@ struct GAMEUIWORLDHOOKS {
   // ---- Targets, combat and the unit script functions
   bool (*objectPosition)(uint64_t guid, float xyz[3]);  // false when absent
   const char* (*objectName)(uint64_t guid);             // null when absent or nameless
-  bool (*isDeadOrGhost)(uint64_t guid);
-  uint32_t (*creatureTypeFlags)(uint64_t guid);  // of the unit's CreatureType row, 0 for none
+  uint32_t (*creatureTypeFlags)(uint64_t guid);         // of the unit's CreatureType row, 0 for none
   // The unit's UI watch count (its field changes become unit events while held).
   void (*unitScriptWatch)(uint64_t guid, bool watch);
   // The selection highlight (kind 0) of the target's object.
@@ -101,7 +99,6 @@ struct GAMEUIWORLDHOOKS {
   // A player's weapon skill of a hand (0 main, 1 off) or its defense (2): rank and
   // modifier; false without one.
   bool (*unitSkill)(uint64_t guid, uint32_t which, int32_t* rank, int32_t* modifier);
-  float (*objectFacing)(uint64_t guid);
   // The health the unit object keeps (its own copy of UNIT_FIELD_HEALTH).
   uint32_t (*unitHealth)(uint64_t guid);
   // The unit's own control-lost state.
@@ -131,8 +128,6 @@ struct GAMEUIWORLDHOOKS {
   void (*playerFollow)(uint64_t guid);
   // The object the active player is looting, 0 for none.
   uint64_t (*playerLootGuid)();
-  // The object is going away (disabled).
-  bool (*objectIsDisabled)(uint64_t guid);
   // A game object's type hears that an interaction with it began or ended.
   void (*gameObjectInteraction)(uint64_t guid, bool begin);
   // The mouse-over highlight (kind 1) of an object with a model.
@@ -222,6 +217,12 @@ const GAMEUIWORLDHOOKS& GameUIWorld();
 // The object mirror's object of a GUID (under its dereference rule); null for GUID 0
 // and while no object manager exists, as outside the world.
 CGObject_C* GameUIObject(uint64_t guid);
+// Of the object mirror's object: its type mask (OBJECT_FIELD_TYPE), and a word of
+// its unit block (players are units); 0 when absent, not a unit or past its fields.
+uint32_t GameUIObjectTypeMask(uint64_t guid);
+uint32_t GameUIUnitField(uint64_t guid, uint32_t word);
+// The mirror's unit is dead or a ghost; false when absent or not a unit.
+bool GameUIUnitIsDeadOrGhost(uint64_t guid);
 // Reports a call into a module that is not built to the step observer.
 void GameUIStep(const char* name);
 

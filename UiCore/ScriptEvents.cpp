@@ -24,14 +24,10 @@ char s_tokens[SCRIPT_MAX_TOKENS][SCRIPT_TOKEN_SIZE];
 const char* s_tokenList[SCRIPT_MAX_TOKENS];
 
 uint64_t UnitGuid(uint64_t guid, uint32_t word) {
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (!w.unitField) return 0;
-  return uint64_t(w.unitField(guid, word)) | (uint64_t(w.unitField(guid, word + 1)) << 32);
+  return uint64_t(GameUIUnitField(guid, word)) | (uint64_t(GameUIUnitField(guid, word + 1)) << 32);
 }
 
-uint32_t TypeMask(uint64_t guid) {
-  return guid && GameUIWorld().objectTypeMask ? GameUIWorld().objectTypeMask(guid) : 0;
-}
+uint32_t TypeMask(uint64_t guid) { return GameUIObjectTypeMask(guid); }
 
 CGObject_C* UnitOf(uint64_t guid) { return (TypeMask(guid) & GAMEUI_TYPEMASK_UNIT) ? GameUIObject(guid) : nullptr; }
 

@@ -111,7 +111,6 @@
 
 namespace {
 
-constexpr uint32_t UNIT_BLOCK_START = 6;      // the unit block follows the object block's words
 constexpr uint32_t kLogoutFailedError = 365;  // ERR_LOGOUT_FAILED
 
 uint32_t Locale() { return g_currentLocale >= 0 && g_currentLocale < NUM_LOCALES ? uint32_t(g_currentLocale) : 0; }
@@ -126,18 +125,8 @@ CGObject_C* Object(uint64_t guid) {
 
 uint64_t ActivePlayer() { return ClntObjMgrGetActivePlayerIfPresent(); }
 
-uint32_t TypeMask(uint64_t guid) {
-  CGObject_C* object = Object(guid);
-  return object ? object->GetTypeMask() : 0;
-}
-
 uint32_t Word(const CGObject_C* object, uint32_t index) {
   return object && index < object->m_fieldWords ? object->m_obj[index] : 0;
-}
-
-uint32_t UnitField(uint64_t guid, uint32_t word) {
-  CGObject_C* object = Object(guid);
-  return object && object->IsA(TYPEMASK_UNIT) ? Word(object, UNIT_BLOCK_START + word) : 0;
 }
 
 uint32_t PlayerSex() {
@@ -272,11 +261,6 @@ const char* ObjectName(uint64_t guid) {
   return object ? object->GetName() : nullptr;
 }
 
-bool UnitDeadOrGhost(uint64_t guid) {
-  CGUnit_C* unit = UnitObject(guid);
-  return unit && unit->IsDeadOrGhost();
-}
-
 uint32_t CreatureTypeFlags(uint64_t guid) {
   CGUnit_C* unit = UnitObject(guid);
   const CreatureTypeRec* rec = unit ? g_creatureTypeDB.GetRecord(int32_t(unit->GetCreatureType())) : nullptr;
@@ -331,11 +315,6 @@ void PlayerFollow(uint64_t guid) {
 uint64_t PlayerLootGuid() {
   CGObject_C* object = Object(ActivePlayer());
   return object && object->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(object)->m_lootGUID : 0;
-}
-
-bool ObjectIsDisabled(uint64_t guid) {
-  CGObject_C* object = Object(guid);
-  return object && object->IsDisabled();
 }
 
 // The mouse-over highlight of an object that has a model.
@@ -496,8 +475,6 @@ void InstallWorld(const PANELJOINS& joins) {
   SoundWorldSetHooks(&sound);
   ClientWorldInstallSoundHooks();
   GAMEUIWORLDHOOKS& ui = *joins.world;
-  ui.objectTypeMask = TypeMask;
-  ui.unitField = UnitField;
   ui.sex = PlayerSex;
   ui.knownLanguageSkill = KnownLanguageSkill;
   ui.nameOf = NameOf;
@@ -515,14 +492,12 @@ void InstallWorld(const PANELJOINS& joins) {
   ui.unitTargetOf = UnitTargetOf;
   ui.playerFollow = PlayerFollow;
   ui.playerLootGuid = PlayerLootGuid;
-  ui.objectIsDisabled = ObjectIsDisabled;
   ui.objectMouseOverHighlight = MouseOverHighlight;
   ui.objectUse = ObjectUse;
   ui.spellTargetPoint = SpellTargetPoint;
   ui.spellTargetingRightPress = SpellStopTargetingMode;
   ui.objectPosition = ObjectXyz;
   ui.objectName = ObjectName;
-  ui.isDeadOrGhost = UnitDeadOrGhost;
   ui.creatureTypeFlags = CreatureTypeFlags;
   ui.unitScriptWatch = UnitScriptWatch;
   ui.objectTargetHighlight = TargetHighlight;

@@ -93,7 +93,6 @@ void ClientUnitScriptHooks(GAMEUIWORLDHOOKS* ui) {
   ui->unitCreatureRank = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureClassification() : 0u; };
   ui->unitIsTrivial = [](uint64_t guid) { return CGPlayer_C::IsUnitTrivial(Unit(guid)); };
   ui->unitSkill = Skill;
-  ui->objectFacing = [](uint64_t guid) { return Object(guid) ? Object(guid)->GetFacing() : 0.0f; };
   ui->inventoryItemClass = ItemClass;
   ui->nameRaceSex = NameRaceSex;
 }

@@ -20,6 +20,7 @@
 #include "FriendList/FriendList.h"
 #include "GameUIServices.h"
 #include "Net/NetClient.h"
+#include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "SFile.h"
@@ -44,16 +45,6 @@ NetClient* World() {
   return ClntObjMgrGetConnection();
 }
 
-FakeUnit* Unit(uint64_t guid) {
-  auto it = g_world.objects.find(guid);
-  return it == g_world.objects.end() ? nullptr : &it->second;
-}
-
-uint32_t TypeMask(uint64_t guid) { return Unit(guid) ? Unit(guid)->typeMask : 0; }
-uint32_t UnitField(uint64_t guid, uint32_t word) {
-  FakeUnit* u = Unit(guid);
-  return u && u->fields.count(word) ? u->fields[word] : 0;
-}
 uint32_t SlotCount() { return 23; }
 uint64_t SlotItem(uint32_t slot) { return g_world.inventory.count(slot) ? g_world.inventory[slot] : 0; }
 void ClearLock(uint64_t item) { g_world.clearedLocks.push_back(item); }
@@ -114,8 +105,6 @@ void Resume() { Step("SoundInterfaceResumeUISounds"); }
 
 GAMEUIWORLDHOOKS WorldHooks() {
   GAMEUIWORLDHOOKS h = {};
-  h.objectTypeMask = TypeMask;
-  h.unitField = UnitField;
   h.inventorySlotCount = SlotCount;
   h.inventorySlotItem = SlotItem;
   h.clearItemLock = ClearLock;
@@ -243,6 +232,12 @@ void UiTestCreatePlayer(uint64_t guid, testupdate::Fields fields) {
 
 void UiTestCreateObject(uint64_t guid, uint8_t typeId, testupdate::Fields fields) {
   objtest::DispatchUpdate(World(), {testupdate::Create(guid, typeId, testupdate::Move(), std::move(fields))});
+}
+
+void UiTestSetUnitFields(uint64_t guid, const testupdate::Fields& words) {
+  testupdate::Fields fields;
+  for (const auto& word : words) fields[OBJECT_FIELD_WORDS + word.first] = word.second;
+  objtest::DispatchUpdate(World(), {testupdate::Values(guid, fields)});
 }
 
 void UiTestRemoveObject(uint64_t guid) {

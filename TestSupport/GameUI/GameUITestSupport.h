@@ -1,10 +1,10 @@
 // The game UI tests' fixture: an installation and settings folder of their own,
 // the console, a fresh interpreter with the game-event table and an event
-// recorder, and a recording world: update fields of units, target, party, names and
-// the account-data store are test values, and every call into a module that is not
-// built and every sent message is recorded. The objects themselves, the active
-// player among them, and the field watches are a real object manager's, which a
-// test fills itself (UiTestCreatePlayer, UiTestCreateObject).
+// recorder, and a recording world: target, party, names and the account-data store
+// are test values, and every call into a module that is not built and every sent
+// message is recorded. The objects themselves, the active player among them, their
+// update fields and the field watches are a real object manager's, which a test
+// fills itself (UiTestCreatePlayer, UiTestCreateObject, UiTestSetUnitFields).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,13 +20,7 @@
 #include "TestConsole.h"
 #include "UpdateBuilder.h"
 
-struct FakeUnit {
-  uint32_t typeMask = 0x8;  // a unit
-  std::map<uint32_t, uint32_t> fields;
-};
-
 struct FakeWorld {
-  std::map<uint64_t, FakeUnit> objects;
   uint64_t target = 0;
   uint64_t npc = 0;
   uint64_t mouseover = 0;
@@ -78,6 +72,9 @@ protected:
 void UiTestCreatePlayer(uint64_t guid, testupdate::Fields fields = {});
 void UiTestCreateObject(uint64_t guid, uint8_t typeId, testupdate::Fields fields = {});
 void UiTestRemoveObject(uint64_t guid);
+// Words of a unit's unit block (word within the block -> value), changed by the
+// server's update as the object mirror takes it.
+void UiTestSetUnitFields(uint64_t guid, const testupdate::Fields& words);
 
 // The message body (after the 32-bit opcode) of sent message n, and its opcode.
 uint32_t SentOpcode(size_t n);

@@ -66,16 +66,6 @@ const UNITTIMERHOOKS kTimers = {
     [](uint32_t) { return 0.0f; },
 };
 
-// The game UI's view of the object manager's objects.
-uint32_t TypeMask(uint64_t guid) {
-  CGObject_C* object = ClntObjMgrFindObject(guid);
-  return object ? object->GetTypeMask() : 0;
-}
-uint32_t UnitField(uint64_t guid, uint32_t word) {
-  CGObject_C* object = ClntObjMgrFindObject(guid);
-  return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object)->m_obj[6 + word] : 0;
-}
-
 }  // namespace
 
 void MeleeWorld::SetUp() {
@@ -92,8 +82,6 @@ void MeleeWorld::SetUp() {
   UnitCombatSetHooks(&combatHooks);
   UnitTimerSetHooks(&kTimers);
   static GAMEUIWORLDHOOKS world = {};
-  world.objectTypeMask = TypeMask;
-  world.unitField = UnitField;
   GameUIWorldSetHooks(&world);
   static const GAMEUINETHOOKS uiNet = {[](CDataStore* msg) {
                                          s_world->m_uiSent.emplace_back(msg->m_data, msg->m_data + msg->m_size);

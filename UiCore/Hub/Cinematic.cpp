@@ -163,10 +163,8 @@ void End(void* param) {
   GameUISetCinematicPending(false);
   GameUIShowInterface();
   FadeIn();
-  const GAMEUIWORLDHOOKS& world = GameUIWorld();
   uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
-  if (player && world.unitField && !(world.unitField(player, UNIT_FLAGS_WORD) & UNIT_FLAG_NO_CONTROL))
-    ChatFrameUpdateZoneChannels();
+  if (player && !(GameUIUnitField(player, UNIT_FLAGS_WORD) & UNIT_FLAG_NO_CONTROL)) ChatFrameUpdateZoneChannels();
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ CONTENTS s_cursor;
 
 const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 
-bool ObjectExists(uint64_t guid) { return guid && W().objectTypeMask && W().objectTypeMask(guid); }
+bool ObjectExists(uint64_t guid) { return GameUIObjectTypeMask(guid) != 0; }
 
 void PlaySound(const char* name) {
   if (GameUISound().playUISound) GameUISound().playUISound(name);
@@ -76,7 +76,7 @@ void ShowGrid(bool pet) {
 bool ItemControl() {
   if (GameUIPlayerHasControl()) return true;
   uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
-  return player && W().unitField && (W().unitField(player, kUnitFlags) & kUnitFlagItemsWithoutControl);
+  return player && (GameUIUnitField(player, kUnitFlags) & kUnitFlagItemsWithoutControl);
 }
 
 const char* SpellIcon(uint32_t spell) {
@@ -225,7 +225,7 @@ void CursorPickupStablePet(int32_t slot) {
   uint32_t family = 0;
   if (slot == -1) {
     uint64_t pet = GetGUIDFromName("pet");
-    if (!pet || !(W().objectTypeMask && (W().objectTypeMask(pet) & GAMEUI_TYPEMASK_UNIT))) return;
+    if (!(GameUIObjectTypeMask(pet) & GAMEUI_TYPEMASK_UNIT)) return;
     family = W().unitCreatureFamily ? W().unitCreatureFamily(pet) : 0;
   } else if (slot < 0 || !W().stableSlotFamily || !W().stableSlotFamily(uint32_t(slot), &family)) {
     return;

@@ -48,7 +48,7 @@ struct PENDINGPUSH {
 PENDINGPUSH s_pendingPushes[MAX_PENDING_PUSHES];
 uint32_t s_nextPendingPush;
 
-uint32_t TypeMask(uint64_t guid) { return GameUIWorld().objectTypeMask ? GameUIWorld().objectTypeMask(guid) : 0; }
+uint32_t TypeMask(uint64_t guid) { return GameUIObjectTypeMask(guid); }
 
 int32_t ItemPushedCallback(uint32_t key, const uint64_t*, uintptr_t userArg, int32_t found) {
   if (userArg >= MAX_PENDING_PUSHES) return 1;
@@ -116,7 +116,7 @@ void LootReleaseCurrent(bool send, bool keepItemLoot) {
     GameUISend(&msg);
   }
   if (w.lootClose) w.lootClose();
-  if ((TypeMask(loot) & GAMEUI_TYPEMASK_UNIT) && w.unitField && int32_t(w.unitField(loot, kUnitHealth)) <= 0)
+  if ((TypeMask(loot) & GAMEUI_TYPEMASK_UNIT) && int32_t(GameUIUnitField(loot, kUnitHealth)) <= 0)
     GameUIClearTargetIfGuid(loot, true);
 }
 

@@ -29,7 +29,7 @@ PARTY s_party;
 
 const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 
-bool Exists(uint64_t guid) { return guid && W().objectTypeMask && W().objectTypeMask(guid) != 0; }
+bool Exists(uint64_t guid) { return GameUIObjectTypeMask(guid) != 0; }
 
 void Watch(uint64_t guid, bool watch) {
   if (Exists(guid) && W().unitScriptWatch) W().unitScriptWatch(guid, watch);
@@ -47,10 +47,10 @@ int32_t Slot(uint64_t guid) {
 
 void Snapshot(uint32_t slot, uint64_t guid) {
   PARTYMEMBERDATA& d = s_party.data[slot];
-  if (!Exists(guid) || !W().unitField) return;
-  d.health = W().unitField(guid, kUnitHealth);
-  d.maxHealth = W().unitField(guid, kUnitMaxHealth);
-  d.level = W().unitField(guid, kUnitLevel);
+  if (!Exists(guid)) return;
+  d.health = GameUIUnitField(guid, kUnitHealth);
+  d.maxHealth = GameUIUnitField(guid, kUnitMaxHealth);
+  d.level = GameUIUnitField(guid, kUnitLevel);
   if (W().objectPosition) W().objectPosition(guid, d.position);
 }
 

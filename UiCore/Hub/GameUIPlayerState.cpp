@@ -29,10 +29,9 @@ const char* EnchantName(const SpellItemEnchantmentRec* rec) {
 }  // namespace
 
 void GameUIUpdatePlayerAliveState() {
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!player) return;
-  if (w.unitField && int32_t(w.unitField(player, kUnitHealth)) > 0) {
+  if (int32_t(GameUIUnitField(player, kUnitHealth)) > 0) {
     FrameScript_SignalEvent(EVENT_PLAYER_ALIVE);
     return;
   }
@@ -42,7 +41,7 @@ void GameUIUpdatePlayerAliveState() {
 
 void GameUISpellTargetItem(uint64_t item) {
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (!item || !w.objectTypeMask || !w.objectTypeMask(item)) return;
+  if (!GameUIObjectTypeMask(item)) return;
   uint32_t spellId = w.spellCurrentCastId ? w.spellCurrentCastId() : 0;
   const SpellRec* spell = spellId ? g_spellDB.GetRecord(int32_t(spellId)) : nullptr;
   if (!spell) return;

@@ -17,7 +17,7 @@
 
 namespace {
 
-// Words of the unit block as GAMEUIWORLDHOOKS::unitField reads them.
+// Words of the unit block as GameUIUnitField reads them.
 const uint32_t kUnitHealth = 14;
 const uint32_t kUnitLevel = 26;
 const uint32_t kUnitFlags = 38;
@@ -49,15 +49,11 @@ TARGETSTATE s_target;
 
 const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 
-bool Exists(uint64_t guid) { return W().objectTypeMask && W().objectTypeMask(guid) != 0; }
+bool Exists(uint64_t guid) { return GameUIObjectTypeMask(guid) != 0; }
 
-bool IsUnit(uint64_t guid) { return W().objectTypeMask && (W().objectTypeMask(guid) & GAMEUI_TYPEMASK_UNIT); }
+bool IsUnit(uint64_t guid) { return (GameUIObjectTypeMask(guid) & GAMEUI_TYPEMASK_UNIT) != 0; }
 
-uint32_t Field(uint64_t guid, uint32_t word) { return W().unitField ? W().unitField(guid, word) : 0; }
-
-bool DeadOrGhost(uint64_t guid) {
-  return W().isDeadOrGhost ? W().isDeadOrGhost(guid) : int32_t(Field(guid, kUnitHealth)) <= 0;
-}
+uint32_t Field(uint64_t guid, uint32_t word) { return GameUIUnitField(guid, word); }
 
 bool Mounted(uint64_t guid) { return int32_t(Field(guid, kUnitMountDisplay)) > 0; }
 
@@ -65,7 +61,7 @@ bool Alive(uint64_t guid) { return int32_t(Field(guid, kUnitHealth)) > 0; }
 
 // The player may fight the unit now: alive and on foot, the unit alive and attackable.
 bool Fightable(uint64_t player, uint64_t unit) {
-  return !DeadOrGhost(player) && !Mounted(player) && Alive(unit) && UnitCanAttack(player, unit);
+  return !GameUIUnitIsDeadOrGhost(player) && !Mounted(player) && Alive(unit) && UnitCanAttack(player, unit);
 }
 
 void Watch(uint64_t guid, bool watch) {
@@ -80,7 +76,7 @@ void NameDirty(uint64_t guid) {
   if (IsUnit(guid) && W().unitNameDirty) W().unitNameDirty(guid);
 }
 
-bool IsPlayer(uint64_t guid) { return W().objectTypeMask && (W().objectTypeMask(guid) & GAMEUI_TYPEMASK_PLAYER); }
+bool IsPlayer(uint64_t guid) { return (GameUIObjectTypeMask(guid) & GAMEUI_TYPEMASK_PLAYER) != 0; }
 
 // Attackable by the player: the two may fight each other, whoever starts.
 bool AttackableBy(uint64_t unit, uint64_t player) { return UnitCanAttack(unit, player) && UnitCanAttack(player, unit); }
@@ -136,7 +132,7 @@ int32_t VisitCandidate(uint64_t guid, void* param) {
   if (!IsUnit(guid) || !StillValid(search.player, guid)) return 1;
   float d = DistanceSq(guid, search.player);
   if (d < 0.0f || d > search.maxSq) return 1;
-  bool creature = W().objectTypeMask(guid) == kTypeMaskCreature;
+  bool creature = GameUIObjectTypeMask(guid) == kTypeMaskCreature;
   if (creature && W().creatureTypeFlags && (W().creatureTypeFlags(guid) & kCreatureTypeNotTargetable)) return 1;
   *s_target.candidates.New() = {guid, d};
   return 1;
@@ -146,7 +142,7 @@ int32_t VisitCandidate(uint64_t guid, void* param) {
 bool BuildList(uint64_t player, uint32_t now) {
   s_target.cursor = 0;
   s_target.candidates.SetCount(0);
-  if (ClntObjMgrGetCurrent() && !DeadOrGhost(player) && !Mounted(player)) {
+  if (ClntObjMgrGetCurrent() && !GameUIUnitIsDeadOrGhost(player) && !Mounted(player)) {
     SEARCH search = {player, MaxDistanceSq()};
     ClntObjMgrEnumObjects(VisitCandidate, &search);
   }

@@ -47,7 +47,7 @@ float DistanceSq(const SEARCH& s, uint64_t guid) {
 // The object manager's visit: 0 ends it at an exact match.
 int32_t Visit(uint64_t guid, void* param) {
   SEARCH& s = *static_cast<SEARCH*>(param);
-  if (!W().objectTypeMask || !(W().objectTypeMask(guid) & s.mask)) return 1;
+  if (!(GameUIObjectTypeMask(guid) & s.mask)) return 1;
   const char* name = W().objectName ? W().objectName(guid) : nullptr;
   if (!name) return 1;
   if (!SStrCmpI(name, s.text, SSTR_UNBOUNDED)) {
@@ -110,7 +110,7 @@ void GameUIFollowByName(const char* text) {
   if (!unit) return;
   uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!player) return DisplayGameError(kErrGenericNoTarget);
-  bool isPlayer = W().objectTypeMask && (W().objectTypeMask(unit) & GAMEUI_TYPEMASK_PLAYER);
+  bool isPlayer = (GameUIObjectTypeMask(unit) & GAMEUI_TYPEMASK_PLAYER) != 0;
   if (!isPlayer || UnitGetReaction(unit, player) < REACTION_FRIENDLY) return DisplayGameError(kErrInvalidFollowTarget);
   if (W().playerFollow) W().playerFollow(unit);
 }

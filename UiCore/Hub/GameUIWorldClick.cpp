@@ -26,7 +26,7 @@ uint64_t s_mouseOver = 0;
 
 const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 
-uint32_t TypeMask(uint64_t guid) { return guid && W().objectTypeMask ? W().objectTypeMask(guid) : 0; }
+uint32_t TypeMask(uint64_t guid) { return GameUIObjectTypeMask(guid); }
 
 // A game object whose type asks for its tooltip at the cursor (its floating-tooltip property).
 bool WantsCursorTooltip(uint64_t guid) {
@@ -58,7 +58,7 @@ void OfferTrade(uint64_t player, uint64_t other, uint32_t contents) {
   if (contents == GAMEUI_CURSOR_ITEM && W().cursorItemTradeError) {
     if (uint32_t error = W().cursorItemTradeError()) return DisplayGameError(error);
   }
-  if (W().isDeadOrGhost && W().isDeadOrGhost(player)) return DisplayGameError(kErrPlayerDead);
+  if (GameUIUnitIsDeadOrGhost(player)) return DisplayGameError(kErrPlayerDead);
   uint64_t partner = W().tradePartner ? W().tradePartner() : 0;
   if (!partner) {
     if (W().playerInitiateTrade) W().playerInitiateTrade(other);

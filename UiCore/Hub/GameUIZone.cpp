@@ -49,7 +49,7 @@ bool ZoneChannelsMayChange() {
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!player) return false;
-  if (w.unitField && (w.unitField(player, kUnitFlags) & kUnitFlagNoZoneChannels)) return false;
+  if (GameUIUnitField(player, kUnitFlags) & kUnitFlagNoZoneChannels) return false;
   if (GameUICinematicPending()) return false;
   return !(w.cinematicWaiting && w.cinematicWaiting());
 }

@@ -1,5 +1,6 @@
 #include "NpcInteraction.h"
 
+#include "CGObject_C.h"
 #include "GameUIModules.h"
 #include "GameUIServices.h"
 #include "ObjectMgrClient.h"
@@ -14,7 +15,7 @@ float s_maxDistanceSq = 0.0f;
 
 const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 
-uint32_t TypeMask(uint64_t guid) { return W().objectTypeMask ? W().objectTypeMask(guid) : 0; }
+uint32_t TypeMask(uint64_t guid) { return GameUIObjectTypeMask(guid); }
 
 void GameObjectInteraction(uint64_t guid, bool begin) {
   if ((TypeMask(guid) & kTypeMaskGameObject) && W().gameObjectInteraction) W().gameObjectInteraction(guid, begin);
@@ -47,7 +48,8 @@ void NpcInteractionCheckDistance() {
   if (!s_guid || s_maxDistanceSq <= 0.0f) return;
   uint32_t mask = TypeMask(s_guid);
   uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
-  bool disabled = W().objectIsDisabled && W().objectIsDisabled(s_guid);
+  const CGObject_C* object = GameUIObject(s_guid);
+  const bool disabled = object && object->IsDisabled();
   if (!mask || disabled || !player) return NpcInteractionEnd();
   // An item is carried: it never goes out of range.
   if (mask & kTypeMaskItem) return;

@@ -1,4 +1,5 @@
 // Who a unit is and how it stands toward another.
+#include "CGObject_C.h"
 #include "DBClient.h"
 #include "FrameScriptApi.h"
 #include "SStr.h"
@@ -228,5 +229,6 @@ int Script_UnitCreatureFamily(lua_State* L) {
 
 int Script_UnitFacing(lua_State* L) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitFacing(\"unit\")"));
-  return Number(L, TypeMask(guid) && W().objectFacing ? double(W().objectFacing(guid)) : 0.0);
+  const CGObject_C* object = GameUIObject(guid);
+  return Number(L, object ? double(object->GetFacing()) : 0.0);
 }

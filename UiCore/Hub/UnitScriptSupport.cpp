@@ -37,7 +37,7 @@ int Number(lua_State* L, double value) {
 
 const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 
-uint32_t TypeMask(uint64_t guid) { return guid && W().objectTypeMask ? W().objectTypeMask(guid) : 0; }
+uint32_t TypeMask(uint64_t guid) { return GameUIObjectTypeMask(guid); }
 
 bool IsUnit(uint64_t guid) { return TypeMask(guid) & GAMEUI_TYPEMASK_UNIT; }
 
@@ -45,7 +45,7 @@ bool IsPlayer(uint64_t guid) { return TypeMask(guid) & GAMEUI_TYPEMASK_PLAYER; }
 
 bool IsActivePlayer(uint64_t guid) { return guid && guid == ClntObjMgrGetActivePlayerIfPresent(); }
 
-uint32_t UnitWord(uint64_t guid, uint32_t word) { return guid && W().unitField ? W().unitField(guid, word) : 0; }
+uint32_t UnitWord(uint64_t guid, uint32_t word) { return GameUIUnitField(guid, word); }
 
 uint64_t UnitGuidWord(uint64_t guid, uint32_t word) {
   return uint64_t(UnitWord(guid, word)) | (uint64_t(UnitWord(guid, word + 1)) << 32);

@@ -92,8 +92,7 @@ int Script_UnitIsGhost(lua_State* L) {
 
 int Script_UnitIsDeadOrGhost(lua_State* L) {
   UNITSOURCE s = Source(L, "Usage: UnitIsDeadOrGhost(\"unit\")");
-  if (s.unit)
-    return Flag(L, (W().isDeadOrGhost && W().isDeadOrGhost(s.guid)) || (Flags(s.guid) & UNITFLAG_SCRIPT_DEAD));
+  if (s.unit) return Flag(L, GameUIUnitIsDeadOrGhost(s.guid) || (Flags(s.guid) & UNITFLAG_SCRIPT_DEAD));
   return Flag(L, s.party && Signed(s.party[PARTYWORD_MAXHEALTH]) >= 0 &&
                      (Signed(s.party[PARTYWORD_HEALTH]) <= 0 || (s.party[PARTYWORD_FLAGS] & PARTYFLAG_GHOST)));
 }

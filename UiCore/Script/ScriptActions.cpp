@@ -41,9 +41,7 @@ int Text(lua_State* L, const char* text) {
 
 bool Present(uint64_t guid) { return GameUIObject(guid); }
 
-bool IsPlayer(uint64_t guid) {
-  return guid && GameUIWorld().objectTypeMask && (GameUIWorld().objectTypeMask(guid) & GAMEUI_TYPEMASK_PLAYER);
-}
+bool IsPlayer(uint64_t guid) { return (GameUIObjectTypeMask(guid) & GAMEUI_TYPEMASK_PLAYER) != 0; }
 
 uint32_t LevelWord(uint64_t guid, uint32_t level, uint32_t word) {
   return guid && GameUIWorld().objectLevelWord ? GameUIWorld().objectLevelWord(guid, level, word) : 0;

@@ -97,7 +97,7 @@ int Script_InitiateTrade(lua_State* L) {
   uint64_t guid = UnitGuid(L, 1, SCRIPTUSAGE_INITIATETRADE);
   uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!guid || !player) return 0;
-  if (GameUIWorld().isDeadOrGhost && GameUIWorld().isDeadOrGhost(player)) {
+  if (GameUIUnitIsDeadOrGhost(player)) {
     DisplayGameError(kErrPlayerDead);
     return 0;
   }

@@ -205,7 +205,6 @@ TEST_F(ChatTest, TextEmotesPickTheirVariantAndWaitForTheWorld) {
 TEST_F(ChatTest, SpeechPlaysItsChatAnimation) {
   ChatFrameEnterWorld();
   g_world.names[0x20] = "Ann";
-  g_world.objects[0x20];
   UiTestCreateObject(0x20, 3);
   Run("LAUGH_WORD1 = 'haha' LAUGH_WORD2 = 'lol'");
   auto say = [](uint8_t type, const char* text) {
@@ -225,7 +224,7 @@ TEST_F(ChatTest, SpeechPlaysItsChatAnimation) {
                                              "PlayChatEmote 32 3", "PlayChatEmote 32 4"};
   EXPECT_EQ(g_world.steps, expected);
   g_world.steps.clear();
-  g_world.objects[0x20].fields[38] = 0x20000000;
+  UiTestSetUnitFields(0x20, {{38, 0x20000000}});  // UNIT_FIELD_FLAGS: no chat animation
   say(0, "quiet?");
   EXPECT_TRUE(g_world.steps.empty());
 }

@@ -14,6 +14,7 @@
 #include "GameUIHubFuncs.h"
 #include "GameUIServices.h"
 #include "GameUITestSupport.h"
+#include "ObjectFields.h"
 #include "TestClientDB.h"
 
 namespace chattest {
@@ -23,6 +24,7 @@ const int32_t kVale = 10;
 const int32_t kTown = 11;
 const int32_t kHollow = 12;
 const uint64_t kPlayer = 0x10;
+const uint32_t kHealth = 14;  // the unit block's word
 
 typedef std::map<int, std::string> ROW;
 
@@ -70,8 +72,7 @@ protected:
          {{{0, "10"}, {11, "Vale"}}, {{0, "11"}, {4, "8"}, {11, "Town"}}, {{0, "12"}, {2, "10"}, {11, "Hollow"}}});
     Load(g_languagesDB, {{{0, "1"}, {1, "Orcish"}}, {{0, "8"}, {1, "Dwarvish"}}, {{0, "7"}, {1, "Common"}}});
     Load(g_emotesTextDB, {{{0, "4"}, {1, "wave"}}, {{0, "5"}, {1, "bow"}}, {{0, "6"}, {1, "WAVE"}}});
-    g_world.objects[kPlayer] = FakeUnit{};
-    UiTestCreatePlayer(kPlayer);
+    UiTestCreatePlayer(kPlayer, {{OBJECT_FIELD_WORDS + kHealth, 1}});  // alive
     g_world.names[kPlayer] = "Me";
     Zone() = HubZone{"Vale", kVale, 0};
     GAMEUIHUBFUNCS hub = GameUIHubFuncs();

@@ -5,6 +5,7 @@
 #include "GameErrors.h"
 
 using chattest::ChatOutgoingTest;
+using chattest::kHealth;
 using chattest::kPlayer;
 
 namespace {
@@ -12,7 +13,6 @@ namespace {
 // The player's word 7 (away 0x02, busy 0x04) and word 8 (drunkenness in byte 1).
 uint32_t s_bytes2 = 0;
 uint32_t s_bytes3 = 0;
-bool s_dead = false;
 std::string s_calls;
 
 class ChatSendTest : public ChatOutgoingTest {
@@ -20,13 +20,11 @@ protected:
   void SetUp() override {
     ChatOutgoingTest::SetUp();
     s_bytes2 = s_bytes3 = 0;
-    s_dead = false;
     s_calls.clear();
     Hook([](GAMEUIWORLDHOOKS& h) {
       h.objectLevelWord = [](uint64_t guid, uint32_t level, uint32_t word) {
         return guid == kPlayer && level == 4 ? (word == 7 ? s_bytes2 : word == 8 ? s_bytes3 : 0u) : 0u;
       };
-      h.isDeadOrGhost = [](uint64_t) { return s_dead; };
       h.playerDefaultLanguage = [] { return 7u; };
       h.playerKnowsLanguage = [](uint32_t language) { return language == 7 || language == 8; };
       h.playerSendTextEmote = [](uint32_t emote, uint64_t target) {
@@ -163,7 +161,7 @@ TEST_F(ChatSendTest, AwayTogglesWithItsAnnouncement) {
 }
 
 TEST_F(ChatSendTest, TheDeadMayOnlyWhisperAndUseGroupChannels) {
-  s_dead = true;
+  UiTestSetUnitFields(kPlayer, {{kHealth, 0}});
   Run("JoinChannelByName('Foo')");
   Joined("Foo");
   g_world.sent.clear();
@@ -173,7 +171,7 @@ TEST_F(ChatSendTest, TheDeadMayOnlyWhisperAndUseGroupChannels) {
   Run("SendChatMessage('f') SendChatMessage('g', 'YELL')");
   EXPECT_EQ(Chat(), "");
   EXPECT_STREQ(GameUIGetLastErrorText(), "dead");
-  s_dead = false;
+  UiTestSetUnitFields(kPlayer, {{kHealth, 1}});
   g_world.party[0] = 0;
   Run("SendChatMessage('h', 'PARTY')");
   EXPECT_EQ(Chat(), "");

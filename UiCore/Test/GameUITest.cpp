@@ -9,8 +9,10 @@
 #include "FrameScript.h"
 #include "FrameXML.h"
 #include "GameUI.h"
+#include "GameUIServices.h"
 #include "GameUITestSupport.h"
 #include "GameUIWorldViewHooks.h"
+#include "ObjectFields.h"
 #include "SLog.h"
 #include "SimpleFrameRegistry.h"
 #include "Tutorials.h"
@@ -163,8 +165,7 @@ TEST_F(GameUITest, TheModulesRunAroundTheInterfaceAsItsScriptsNeed) {
   // Entering: the panels follow the scripts' entering event, once, then a dead
   // player's repop request.
   g_world.steps.clear();
-  UiTestCreatePlayer(0x10);
-  g_world.objects[0x10].fields[14] = 0;
+  UiTestCreatePlayer(0x10);  // with no health
   GameUIEnterWorld();
   const size_t entered = Phase("EnterWorld").size();
   GameUIEnterWorld();
@@ -207,8 +208,7 @@ TEST_F(GameUITest, TheInputControlFollowsEntryAndControl) {
   view.inputControlClearActiveMover = [] { s_calls.push_back("clear"); };
   GameUIWorldViewSetHooks(&view);
   GameUIInitialize();
-  UiTestCreatePlayer(0x10);
-  g_world.objects[0x10].fields[14] = 100;
+  UiTestCreatePlayer(0x10, {{6 + 14, 100}});  // alive (UNIT_FIELD_HEALTH)
   GameUIEnterWorld();
   GameUISetPlayerHasControl(0);
   GameUISetPlayerHasControl(0);
@@ -219,8 +219,7 @@ TEST_F(GameUITest, TheInputControlFollowsEntryAndControl) {
 
 TEST_F(GameUITest, AReloadRunsOnTheNextIdleAndEntersTheWorldAgain) {
   GameUIInitialize();
-  UiTestCreatePlayer(0x10);
-  g_world.objects[0x10].fields[14] = 100;
+  UiTestCreatePlayer(0x10, {{6 + 14, 100}});  // alive (UNIT_FIELD_HEALTH)
   GameUIEnterWorld();
   Run("seen = ''");
   GameUIRequestReload();
@@ -230,6 +229,32 @@ TEST_F(GameUITest, AReloadRunsOnTheNextIdleAndEntersTheWorldAgain) {
   // A fresh interpreter: the frames' handlers start again.
   EXPECT_EQ(Global("seen"), "VARIABLES_LOADED;PLAYER_ENTERING_WORLD;");
   EXPECT_TRUE(GameUIInWorld());
+}
+
+// The interface reads the object mirror's objects: their type masks and their unit
+// blocks' words, 0 for an object that is not a unit, one not in view and a word past
+// the object's fields.
+TEST_F(GameUITest, TypesAndUnitWordsAreTheObjectMirrorsOwn) {
+  const uint32_t kHealth = 14;
+  UiTestCreatePlayer(0x10, {{OBJECT_FIELD_WORDS + kHealth, 77}});
+  UiTestCreateObject(0x40, LEVEL_GAMEOBJECT, {{OBJECT_FIELD_WORDS + kHealth, 5}});
+  const struct {
+    uint64_t guid;
+    uint32_t word, mask, value;
+  } cases[] = {
+      {0x10, kHealth, TYPEMASK_PLAYER, 77},
+      {0x10, OBJECT_MAX_FIELDS, TYPEMASK_PLAYER, 0},
+      {0x10, 0xFFFFFFFFu, TYPEMASK_PLAYER, 0},
+      {0x40, kHealth, TYPEMASK_GAMEOBJECT, 0},
+      {0x99, kHealth, 0, 0},
+      {0, kHealth, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GameUIObjectTypeMask(c.guid), c.mask) << c.guid;
+    EXPECT_EQ(GameUIUnitField(c.guid, c.word), c.value) << c.guid << " " << c.word;
+  }
+  UiTestSetUnitFields(0x10, {{kHealth, 78}});
+  EXPECT_EQ(GameUIUnitField(0x10, kHealth), 78u);
 }
 
 TEST_F(GameUITest, WindowSizesChooseFilterScaleAndAspect) {

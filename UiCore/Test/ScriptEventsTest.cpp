@@ -52,13 +52,11 @@ TEST_F(ScriptEventsTest, EveryNamedIdTheGameFiresCarriesItsName) {
 }
 
 TEST_F(ScriptEventsTest, TokensResolveWithoutCase) {
-  g_world.objects[kPlayer].typeMask = 0x19;
-  g_world.objects[kPlayer].fields[2] = 0x30;  // summon
   g_world.party[1] = kOther;
   g_world.target = 0x99;  // not in view
   g_world.mouseover = 0x40;
-  g_world.objects[0x40].typeMask = 0x1;  // not a unit
-  UiTestCreatePlayer(kPlayer);
+  UiTestCreatePlayer(kPlayer, {{kUnitWords + 2, 0x30}});  // its summon
+  UiTestCreateObject(0x40, 5);                            // not a unit
   EXPECT_EQ(GetGUIDFromName("PLAYER"), kPlayer);
   EXPECT_EQ(GetGUIDFromName("Pet"), 0x30u);
   EXPECT_EQ(GetGUIDFromName("PARTY2"), kOther);
@@ -91,7 +89,6 @@ TEST_F(ScriptEventsTest, AnUnknownTokenIsAScriptError) {
 
 TEST_F(ScriptEventsTest, AUnitEventFiresOncePerToken) {
   UiTestCreatePlayer(kPlayer);
-  g_world.objects[kPlayer];
   g_world.target = kPlayer;
   g_world.mouseover = kPlayer;
   ScriptEventsOnUnitFieldChanged(kPlayer, 4 * EVENT_UNIT_LEVEL, nullptr);
@@ -105,7 +102,6 @@ TEST_F(ScriptEventsTest, TheFirstWatchFiresEveryNamedUnitEventOnce) {
   NetClient client;
   objtest::EnterWorld(&client);
   objtest::DispatchUpdate(&client, {testupdate::Create(kPlayer, 4, testupdate::Move(), {}, 0x1)});
-  g_world.objects[kPlayer].typeMask = 0x19;
   ScriptEventsWatchUnit(kPlayer);
   std::string events = Events();
   auto count = [&](const std::string& what) {
@@ -147,8 +143,6 @@ TEST_F(ScriptEventsTest, TheFirstWatchFiresEveryNamedUnitEventOnce) {
 }
 
 TEST_F(ScriptEventsTest, APartyMembersEquipmentChangeTouchesNoLock) {
-  g_world.objects[kPlayer].typeMask = 0x19;
-  g_world.objects[kOther].typeMask = 0x19;
   g_world.party[2] = kOther;
   g_world.inventory[0] = 0x500;
   UiTestCreatePlayer(kPlayer);

@@ -118,16 +118,6 @@ UNITOVERLAYHOOKS Overlays() {
   return h;
 }
 
-// The game UI's view of the object manager's objects (the unit tokens).
-uint32_t TypeMask(uint64_t guid) {
-  CGObject_C* object = ClntObjMgrFindObject(guid);
-  return object ? object->GetTypeMask() : 0;
-}
-uint32_t UnitField(uint64_t guid, uint32_t word) {
-  CGObject_C* object = ClntObjMgrFindObject(guid);
-  return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object)->m_obj[6 + word] : 0;
-}
-
 class CombatLogMessagesTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -147,8 +137,6 @@ protected:
     static const UNITOVERLAYHOOKS overlays = Overlays();
     UnitOverlaySetHooks(&overlays);
     static GAMEUIWORLDHOOKS world = {};
-    world.objectTypeMask = TypeMask;
-    world.unitField = UnitField;
     world.targetGuid = GameUIGetTarget;
     GameUIWorldSetHooks(&world);
     NETCLIENTHOOKS net = {};

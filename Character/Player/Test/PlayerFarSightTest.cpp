@@ -60,10 +60,6 @@ protected:
     view.cameraTarget = [] { return s_camera; };
     GameUIWorldViewSetHooks(&view);
     GAMEUIWORLDHOOKS world = {};
-    world.objectTypeMask = [](uint64_t guid) {
-      CGObject_C* object = ClntObjMgrFindObject(guid);
-      return object ? object->GetTypeMask() : 0u;
-    };
     GameUIWorldSetHooks(&world);
     Fields possessed = {{UNIT_FIELD_FLAGS, 0x01000000}, {UNIT_FIELD_CHARMEDBY, uint32_t(kPlayer)}};
     Fields stranger = {{UNIT_FIELD_FLAGS, 0x01000000}};

@@ -95,10 +95,6 @@ protected:
     NETCLIENTHOOKS net = {};
     net.send = [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
     NetClientSetHooks(&net);
-    // The cursor takes items while the player has any unit flag set.
-    GAMEUIWORLDHOOKS ui = {};
-    ui.unitField = [](uint64_t, uint32_t) { return 0xFFFFFFFFu; };
-    GameUIWorldSetHooks(&ui);
     CursorContentsReset();
     for (uint32_t entry : {kPlain, kBindOnEquip}) {
       ItemStats_C record = Record(4, entry == kBindOnEquip ? 2 : 0);
@@ -128,7 +124,9 @@ protected:
     g_itemCache.Clear();
   }
   void MakeInventory() {
-    Fields player = {{UNIT_FIELD_LEVEL, 10}, {UNIT_FIELD_BYTES_0, TEST_PLAYER_RACE | kClass << 8}};
+    // The player's unit flag that lets the cursor take items without control.
+    Fields player = {
+        {UNIT_FIELD_LEVEL, 10}, {UNIT_FIELD_BYTES_0, TEST_PLAYER_RACE | kClass << 8}, {UNIT_FIELD_FLAGS, 0x100000}};
     const uint32_t slots = kPlayerWord + PLAYER_FIELD_INV_SLOT_HEAD;
     Put(player, slots + 2 * 5, kWorn);
     Put(player, slots + 2 * 19, kBag);

@@ -134,11 +134,7 @@ protected:
     NetClientSetHooks(&net);
     GAMEUIWORLDHOOKS world = {};
     world.playerClearLootGuid = [] { Call("release"); };
-    // The loot window the game UI's loot calls reach, and the mirror's types they read.
-    world.objectTypeMask = [](uint64_t guid) {
-      const CGObject_C* object = ClntObjMgrFindObject(guid);
-      return object ? object->GetTypeMask() : 0u;
-    };
+    // The loot window the game UI's loot calls reach.
     world.lootOpen = [](uint64_t guid, uint32_t money, uint32_t kind) {
       Call("loot " + std::to_string(guid) + " " + std::to_string(money) + " " + std::to_string(kind));
     };

@@ -51,9 +51,8 @@ bool SlotArgs(lua_State* L, const char* usage, CONTAINERSLOT* slot) {
 
 bool MayMoveItems() {
   if (GameUIPlayerHasControl() || GameUIInWorld()) return true;
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
-  return player && w.unitField && (w.unitField(player, kUnitFlags) & kUnitFlagItemsWithoutControl);
+  return player && (GameUIUnitField(player, kUnitFlags) & kUnitFlagItemsWithoutControl);
 }
 
 int Script_ContainerIDToInventoryID(lua_State* L) {

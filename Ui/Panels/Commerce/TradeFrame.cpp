@@ -62,13 +62,12 @@ void UnlockPlayerSlots() {
 
 // A player asks to trade: ignored players are refused, a dead partner is busy.
 void AnswerRequest() {
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   uint64_t asker = TradeGetTargetGUID();
   if (FriendListIsIgnored(asker))
     TradeSendIgnore();
-  else if (!w.objectTypeMask || !w.objectTypeMask(asker))
+  else if (!GameUIObjectTypeMask(asker))
     return;
-  else if (w.isDeadOrGhost && w.isDeadOrGhost(asker))
+  else if (GameUIUnitIsDeadOrGhost(asker))
     TradeSendBusy();
   else
     TradeSendBegin();

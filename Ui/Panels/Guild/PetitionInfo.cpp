@@ -179,7 +179,7 @@ int Script_OfferPetition(lua_State*) {
   uint64_t self = Self();
   if (!P().item || !target || !self) return 0;
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  uint32_t mask = w.objectTypeMask ? w.objectTypeMask(target) : 0;
+  uint32_t mask = GameUIObjectTypeMask(target);
   if (!mask) {
     DisplayGameError(kErrOutOfRange);
     return 0;

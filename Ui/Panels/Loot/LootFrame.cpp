@@ -65,7 +65,7 @@ LOOTENTRY* EntryOfSlot(uint32_t index) {
 
 bool IsMoneySlot(uint32_t index) { return s_loot.guid && HasMoneySlot() && index == 0; }
 
-bool LootObjectExists() { return GameUIWorld().objectTypeMask && GameUIWorld().objectTypeMask(s_loot.guid) != 0; }
+bool LootObjectExists() { return GameUIObjectTypeMask(s_loot.guid) != 0; }
 
 bool HoldsSomething() {
   if (!LootObjectExists()) return false;
@@ -125,9 +125,8 @@ uint32_t SlotArgument(lua_State* L, const char* usage) {
 // SetLootPortrait(texture): the looted unit's portrait; anything else clears the texture.
 int Script_SetLootPortrait(lua_State* L) {
   CSimpleTexture* texture = FrameScript_GetThis<CSimpleTexture>(L);
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   CGObject_C* object = GameUIObject(s_loot.guid);
-  if (object && w.objectTypeMask && (w.objectTypeMask(s_loot.guid) & GAMEUI_TYPEMASK_UNIT)) {
+  if (object && (GameUIObjectTypeMask(s_loot.guid) & GAMEUI_TYPEMASK_UNIT)) {
     PortraitSetUnit(texture, static_cast<CGUnit_C*>(object));
     FrameScriptApi_PushNumber(L, 1);
     return 1;

@@ -78,7 +78,7 @@ void PartyRemoveMember(uint64_t guid) {
   if (!guid) return;
   PartyClearMember(guid);
   FrameScript_SignalEvent(EVENT_PARTY_MEMBERS_CHANGED);
-  if (W().unitNameDirty && W().objectTypeMask && W().objectTypeMask(guid)) W().unitNameDirty(guid);
+  if (W().unitNameDirty && GameUIObjectTypeMask(guid)) W().unitNameDirty(guid);
 }
 
 void PartySetLookingForGroup(uint32_t value) {

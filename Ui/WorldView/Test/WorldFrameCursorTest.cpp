@@ -44,10 +44,6 @@ protected:
     Make(kPlayer, 0, 0x1);
     Make(kWolf, 10, 0);
     GAMEUIWORLDHOOKS world = {};
-    world.objectTypeMask = [](uint64_t guid) {
-      CGObject_C* object = ClntObjMgrFindObject(guid);
-      return object ? object->GetTypeMask() : 0u;
-    };
     GameUIWorldSetHooks(&world);
     GAMEUINETHOOKS net = {};
     net.send = [](CDataStore* msg) {

@@ -26,8 +26,8 @@ namespace {
 const uint64_t kPlayer = 0x1;
 const uint64_t kUnits[2] = {0x10, 0x11};
 
-uint32_t TypeMask(uint64_t guid) { return guid == kPlayer ? 0x19 : guid == kUnits[0] || guid == kUnits[1] ? 0x9 : 0; }
-uint32_t UnitField(uint64_t guid, uint32_t word) { return word == 14 || word == 20 ? 100 : 0; }
+// The units' health and maximum health (UNIT_FIELD_HEALTH, UNIT_FIELD_MAXHEALTH).
+const testupdate::Fields kAlive = {{6 + 14, 100}, {6 + 20, 100}};
 uint64_t Target() { return GameUIGetTarget(); }
 int32_t Send(CDataStore*) { return 1; }
 
@@ -53,15 +53,15 @@ void Start(bool heard) {
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   GAMEUIWORLDHOOKS world = {};
-  world.objectTypeMask = TypeMask;
-  world.unitField = UnitField;
   world.targetGuid = Target;
   GameUIWorldSetHooks(&world);
   const GAMEUINETHOOKS net = {Send, nullptr, nullptr};
   GameUINetSetHooks(&net);
-  // The active player is a real object manager's.
+  // The active player and the units are a real object manager's.
   objtest::EnterWorld(&s_client);
-  objtest::DispatchUpdate(&s_client, {testupdate::Create(kPlayer, 4, testupdate::Move(), {}, 0x1)});
+  objtest::DispatchUpdate(&s_client, {testupdate::Create(kPlayer, 4, testupdate::Move(), kAlive, 0x1),
+                                      testupdate::Create(kUnits[0], 3, testupdate::Move(), kAlive),
+                                      testupdate::Create(kUnits[1], 3, testupdate::Move(), kAlive)});
   s_world = new WORLD;
   for (uint32_t id = 0; id < NUM_SCRIPT_EVENTS; ++id) {
     const char* name = g_scriptEventNames[id];

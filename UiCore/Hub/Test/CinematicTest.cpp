@@ -50,7 +50,6 @@ protected:
     s_tick = 1000;
     GameUISetTickProbe([] { return s_tick; });
     UiTestCreatePlayer(0x1);
-    g_world.objects[0x1].typeMask = 0x19;
   }
   void TearDown() override {
     StopScreenFade();

@@ -3,6 +3,7 @@
 #include "GameUIHubFuncs.h"
 #include "GameUIHubInstall.h"
 #include "HubMessagesTestSupport.h"
+#include "ObjectFields.h"
 #include "Os/OsInput.h"
 #include "SimpleInputEvents.h"
 
@@ -21,8 +22,7 @@ protected:
   void SetUp() override {
     HubTest::SetUp();
     UiTestCreatePlayer(kPlayer);
-    AddObject(kPlayer, 0x19);
-    AddObject(kSword, 0x3);
+    UiTestCreateObject(kSword, LEVEL_ITEM);
     GameUISetPlayerHasControl(1);
     Events();
     Sounds();
@@ -123,14 +123,14 @@ TEST_F(CursorContentsTest, PickupsWithoutAnIconOrControlLeaveTheCursorAlone) {
   EXPECT_EQ(CursorGetSpellSlot(), 20u);
   CursorPickupSlot(7, 0, 3, CURSOR_ACTIONBUTTON);
   EXPECT_EQ(CursorGetSlotValue(), 7u);
-  g_world.objects[kPlayer].fields[kUnitFlags] = 0x100000;
+  UiTestSetUnitFields(kPlayer, {{kUnitFlags, 0x100000}});
   CursorPickupItem(kSword, kPlayer, 16, true, 1);
   EXPECT_EQ(CursorGetItemGuid(), kSword);
 }
 
 TEST_F(CursorContentsTest, TheCurrentPetIsPickedUpByItsFamily) {
-  AddObject(kPet, 0x9);
-  g_world.objects[kPlayer].fields[2] = uint32_t(kPet);  // the summoned unit
+  UiTestCreateObject(kPet, LEVEL_UNIT);
+  UiTestSetUnitFields(kPlayer, {{2, uint32_t(kPet)}});  // the summoned unit
   g_items.family[kPet] = 3;
   CursorPickupStablePet(-1);
   EXPECT_EQ(Sounds(), "INTERFACESOUND_CURSORGRABOBJECT;");
@@ -141,8 +141,8 @@ TEST_F(CursorContentsTest, TheCurrentPetIsPickedUpByItsFamily) {
 }
 
 TEST_F(CursorContentsTest, UnlockingReachesEveryItemOfEveryBag) {
-  AddObject(kBag, 0x3);
-  AddObject(kPotion, 0x3);
+  UiTestCreateObject(kBag, LEVEL_ITEM);
+  UiTestCreateObject(kPotion, LEVEL_ITEM);
   g_world.inventory[0] = kSword;
   g_world.inventory[19] = kBag;
   g_items.bags[kBag] = {kPotion, 0, kGem};  // the gem is not in the world

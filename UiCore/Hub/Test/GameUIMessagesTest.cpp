@@ -17,6 +17,7 @@
 #include "HubMessagesTestSupport.h"
 #include "Net/Opcodes.h"
 #include "ObjectCombat.h"
+#include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "PlayerWords.h"
@@ -59,10 +60,9 @@ protected:
     s_tick = 5000;
     GameUISetTickProbe([] { return s_tick; });
     UiTestCreatePlayer(kPlayer);
-    AddObject(kPlayer, 0x19);
-    g_world.objects[kPlayer].fields[kHealth] = 100;
+    UiTestSetUnitFields(kPlayer, {{kHealth, 100}});
     g_items.positions[kPlayer] = {0, 0, 0};
-    AddObject(kBoar, 0x9);
+    UiTestCreateObject(kBoar, LEVEL_UNIT);
     GameUISetPlayerHasControl(1);
     Events();
     Calls();
@@ -240,10 +240,10 @@ TEST_F(GameUIMessagesTest, LosingControlDropsTheCursorTheTargetAndTheSpell) {
   // Death drops the cursor too.
   CursorPickupMoney(3);
   Events();
-  g_world.objects[kPlayer].fields[kHealth] = 0;
+  UiTestSetUnitFields(kPlayer, {{kHealth, 0}});
   GameUIUpdatePlayerAliveState();
   EXPECT_EQ(Events(), "PLAYER_DEAD;PLAYER_MONEY;CURSOR_UPDATE;");
-  g_world.objects[kPlayer].fields[kHealth] = 5;
+  UiTestSetUnitFields(kPlayer, {{kHealth, 5}});
   GameUIUpdatePlayerAliveState();
   EXPECT_EQ(Events(), "PLAYER_ALIVE;");
 }
@@ -264,7 +264,7 @@ TEST_F(GameUIMessagesTest, ReleasingLootTellsTheServerAndDropsADeadTarget) {
   EXPECT_EQ(Events(), "PLAYER_TARGET_CHANGED;");
   EXPECT_EQ(Calls(), "player loot cleared;loot close;");
   // An item being looted is kept; the last slot taken releases the loot.
-  AddObject(kChest, 0x3);
+  UiTestCreateObject(kChest, LEVEL_ITEM);
   g_items.loot = kChest;
   LootReleaseCurrent(true, true);
   EXPECT_EQ(Calls(), "player loot cleared;");
@@ -306,7 +306,7 @@ TEST_F(GameUIMessagesTest, ReceivingTheSpecialItemTriggersItsTutorials) {
 }
 
 TEST_F(GameUIMessagesTest, AnEnchantedItemAsksBeforeItsEnchantmentIsReplaced) {
-  AddObject(kRing, 0x3);
+  UiTestCreateObject(kRing, LEVEL_ITEM);
   g_items.castSpell = 30;
   GameUISpellTargetItem(kRing);
   EXPECT_EQ(Events(), "REPLACE_ENCHANT:Old,New;");
@@ -383,7 +383,7 @@ TEST_F(GameUIMessagesTest, AnItemWaitsForItsRecordAndAGoneReceiverGetsNothing) {
   EXPECT_EQ(Events(), "");
   g_itemCache.AddRecord(&record, 7001);
   EXPECT_NE(Events().find("ITEM_PUSH:1,"), std::string::npos);
-  g_world.objects.erase(kBoar);
+  UiTestRemoveObject(kBoar);
   g_itemCache.AddRecord(&record, 7002);
   g_itemCache.RecordNotFound(7003);
   EXPECT_EQ(Events(), "");

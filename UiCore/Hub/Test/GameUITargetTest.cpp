@@ -34,6 +34,7 @@ const uint32_t kHealth = 14;
 const uint32_t kMaxHealth = 20;
 const uint32_t kLevel = 26;
 const uint32_t kFlags = 38;
+const uint32_t kMount = 129;  // the mount's display id
 // UNIT_FIELD_FLAGS: a unit a player controls, a player flagged for PvP.
 const uint32_t kPlayerControlled = 0x8;
 const uint32_t kPvP = 0x1000;
@@ -83,7 +84,6 @@ protected:
     hooks.playerAttackTarget = [] { s_calls.push_back("AttackTarget"); };
     GameUIWorldSetHooks(&hooks);
     Put(kPlayer, 0x19);
-    g_world.objects[kPlayer].fields[kHealth] = 100;
     s_positions[kPlayer] = {0, 0, 0};
     AddCreature(kBoar, 3.0f);
     AddCreature(kWolf, 10.0f);
@@ -96,23 +96,24 @@ protected:
     objtest::LeaveWorld();
     UiTest::TearDown();
   }
-  // An object of the recording world (its type and words) that is in the object
-  // manager too, whose objects the searches walk and whose units' sides and flags
-  // decide who may attack whom: the player is player-controlled on its own side, a
-  // unit by default of its enemies.
+  // An object of the object manager, whose objects the searches walk and whose units'
+  // sides and flags decide who may attack whom: the player is a living
+  // player-controlled unit on its own side, a unit by default of its enemies.
   void Put(uint64_t guid, uint32_t typeMask, testupdate::Fields fields = {{UNIT_FIELD_FACTIONTEMPLATE, kEnemySide}}) {
-    g_world.objects[guid].typeMask = typeMask;
     uint8_t type = (typeMask & 0x10) ? 4 : (typeMask & 0x8) ? 3 : 5;
     if (type == 5) fields.clear();
-    if (guid == kPlayer) fields = {{UNIT_FIELD_FACTIONTEMPLATE, kOwnSide}, {UNIT_FIELD_FLAGS, kPlayerControlled}};
+    if (guid == kPlayer)
+      fields = {
+          {UNIT_FIELD_FACTIONTEMPLATE, kOwnSide}, {UNIT_FIELD_FLAGS, kPlayerControlled}, {UNIT_FIELD_HEALTH, 100}};
     objtest::DispatchUpdate(&m_client, {testupdate::Create(guid, type, testupdate::Move(), fields, guid == kPlayer)});
     ASSERT_TRUE(ClntObjMgrFindObject(guid));
   }
   void AddCreature(uint64_t guid, float x) {
-    Put(guid, 0x9);
-    g_world.objects[guid].fields[kHealth] = 50;
-    g_world.objects[guid].fields[kMaxHealth] = 80;
-    g_world.objects[guid].fields[kLevel] = 4;
+    Put(guid, 0x9,
+        {{UNIT_FIELD_FACTIONTEMPLATE, kEnemySide},
+         {OBJECT_FIELD_WORDS + kHealth, 50},
+         {OBJECT_FIELD_WORDS + kMaxHealth, 80},
+         {OBJECT_FIELD_WORDS + kLevel, 4}});
     s_positions[guid] = {x, 0, 0};
   }
   // The selections sent, as GUIDs.
@@ -156,8 +157,8 @@ TEST_F(GameUITargetTest, ANewTargetIsSentWatchedAndAnnounced) {
 }
 
 TEST_F(GameUITargetTest, OnlySelectableUnitsOrUnknownGuidsBecomeTargets) {
-  g_world.objects[0x40].typeMask = 0x21;  // a game object
-  g_world.objects[kWolf].fields[kFlags] = 0x2000000;
+  Put(0x40, 0x21);  // a game object
+  UiTestSetUnitFields(kWolf, {{kFlags, 0x2000000}});
   GameUISetTarget(0x40, false);
   GameUISetTarget(kWolf, false);
   EXPECT_EQ(GameUIGetTarget(), 0u);
@@ -170,7 +171,6 @@ TEST_F(GameUITargetTest, OnlySelectableUnitsOrUnknownGuidsBecomeTargets) {
 
 // The attack moves to the new target only from a living enemy, on foot.
 TEST_F(GameUITargetTest, AnAutoAttackCarriesOverToTheNewTarget) {
-  const uint32_t kMount = 129;
   struct {
     const char* name;
     uint32_t oldHealth;
@@ -185,8 +185,8 @@ TEST_F(GameUITargetTest, AnAutoAttackCarriesOverToTheNewTarget) {
     GameUITargetReset();
     s_attacking = false;
     GameUISetTarget(kBoar, false);
-    g_world.objects[kBoar].fields[kHealth] = c.oldHealth;
-    g_world.objects[kPlayer].fields[kMount] = c.mount;
+    UiTestSetUnitFields(kBoar, {{kHealth, c.oldHealth}});
+    UiTestSetUnitFields(kPlayer, {{kMount, c.mount}});
     s_attacking = true;
     s_calls.clear();
     GameUISetTarget(kWolf, false);
@@ -217,7 +217,7 @@ TEST_F(GameUITargetTest, NearestEnemyCyclesNearestFirstWithinThreeSeconds) {
   Put(0x24, 0x9);  // dead
   s_positions[0x24] = {1, 0, 0};
   AddCreature(0x25, 1.5f);
-  g_world.objects[0x25].fields[kFlags] = 0x4000;  // not attackable
+  UiTestSetUnitFields(0x25, {{kFlags, 0x4000}});  // not attackable
   AddCreature(0x26, 2.0f);
   s_creatureFlags[0x26] = 1;  // a creature type never picked
   AddCreature(0x27, 25.0f);   // beyond 20 yards
@@ -237,18 +237,17 @@ TEST_F(GameUITargetTest, NearestEnemyCyclesNearestFirstWithinThreeSeconds) {
   GameUITargetNearestEnemy(false);
   EXPECT_EQ(GameUIGetTarget(), kBoar);
   // A candidate that died meanwhile is stepped over.
-  g_world.objects[kBear].fields[kHealth] = 0;
+  UiTestSetUnitFields(kBear, {{kHealth, 0}});
   s_tick += 100;
   GameUITargetNearestEnemy(false);
   EXPECT_EQ(GameUIGetTarget(), kWolf);
 }
 
 TEST_F(GameUITargetTest, NearestEnemyNeedsAPlayerAndACandidate) {
-  g_world.objects[kPlayer].fields[129] = 1234;  // mounted
+  UiTestSetUnitFields(kPlayer, {{kMount, 1234}});
   GameUITargetNearestEnemy(false);
   EXPECT_EQ(GameUIGetTarget(), 0u);
   UiTestRemoveObject(kPlayer);
-  g_world.objects[kPlayer].fields[129] = 0;
   GameUITargetNearestEnemy(false);
   EXPECT_EQ(GameUIGetTarget(), 0u);
   EXPECT_TRUE(Selections().empty());
@@ -315,7 +314,7 @@ TEST_F(GameUITargetTest, ANewUnitTargetGivesItsHint) {
     msg.PutData(flags.data(), uint32_t(flags.size()));
     msg.Finalize();
     TutorialOnTutorialFlags(nullptr, SMSG_TUTORIAL_FLAGS, 0, &msg);
-    g_world.objects[kPlayer].fields[kLevel] = c.level;
+    UiTestSetUnitFields(kPlayer, {{kLevel, c.level}});
     Events();
     GameUISetTarget(c.target, false);
     EXPECT_EQ(Events(), std::string(c.events) + "PLAYER_TARGET_CHANGED;") << c.target << " " << c.level;
@@ -380,14 +379,18 @@ TEST_F(GameUITargetTest, AssistTakesTheUnitsTargetAndFollowNeedsAFriendlyPlayer)
   Events();
   s_calls.clear();
   GameUIFollowByName("");
-  g_world.objects[kWolf].typeMask = 0x19;
-  objtest::DispatchUpdate(&m_client, {testupdate::Values(kWolf, {{UNIT_FIELD_FACTIONTEMPLATE, 5}})});
+  EXPECT_EQ(Events(), "UI_ERROR_MESSAGE:bad follow;");
+  const uint64_t kTraveller = 0x2A;  // a player of the traders
+  Put(kTraveller, 0x19, {{UNIT_FIELD_FACTIONTEMPLATE, 5}});
+  GameUISetTarget(kTraveller, false);
+  Events();
+  s_calls.clear();
   s_standing = UnitTestStandingForReaction(3);
   GameUIFollowByName("");
   s_standing = UnitTestStandingForReaction(4);
   GameUIFollowByName("");
-  EXPECT_EQ(Events(), "UI_ERROR_MESSAGE:bad follow;UI_ERROR_MESSAGE:bad follow;");
-  EXPECT_EQ(s_calls, std::vector<std::string>{"follow 34"});
+  EXPECT_EQ(Events(), "UI_ERROR_MESSAGE:bad follow;");
+  EXPECT_EQ(s_calls, std::vector<std::string>{"follow 42"});
 }
 
 TEST_F(GameUITargetTest, DroppingTheLootedTargetReleasesTheLoot) {

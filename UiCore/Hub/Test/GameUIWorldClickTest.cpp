@@ -34,7 +34,6 @@ const uint64_t kRogue = 0x50;
 const uint64_t kAbsent = 0x99;
 const uint64_t kSign = 0xF110000000000600ull;
 const uint32_t kSignEntry = 901;
-const uint32_t kHealth = 14;
 
 std::vector<std::string> s_calls;
 uint32_t s_cursor = GAMEUI_CURSOR_EMPTY;
@@ -76,25 +75,20 @@ protected:
     hooks.playerInitiateTrade = [](uint64_t guid) { Call("trade " + std::to_string(guid)); };
     hooks.mouseoverGuid = GameUIGetMouseOver;
     GameUIWorldSetHooks(&hooks);
-    g_world.objects[kPlayer].typeMask = 0x19;
-    g_world.objects[kPlayer].fields[kHealth] = 100;
-    for (uint64_t unit : {kBoar, kFriend}) {
-      g_world.objects[unit].typeMask = 0x9;
-      g_world.objects[unit].fields[kHealth] = 50;
-    }
-    g_world.objects[kChest].typeMask = 0x21;
-    g_world.objects[kRogue].typeMask = 0x19;
-    g_world.objects[kRogue].fields[kHealth] = 80;
     // The units' reactions toward the player (template 1): the boar is of its enemies
     // (2), the friend of the traders (5), whom the player's standing befriends.
     UNITCLIENTHOOKS units = {};
     units.reputationGetStanding = [](uint32_t) { return UnitTestStandingForReaction(4); };
     UnitClientSetHooks(&units);
-    objtest::DispatchUpdate(&m_client,
-                            {testupdate::Create(kPlayer, 4, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 1}}, 0x1),
-                             testupdate::Create(kBoar, 3, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 2}}),
-                             testupdate::Create(kFriend, 3, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 5}})});
-    for (uint64_t guid : {kPlayer, kBoar, kFriend}) ASSERT_TRUE(ClntObjMgrFindObject(guid));
+    objtest::DispatchUpdate(
+        &m_client,
+        {testupdate::Create(kPlayer, 4, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 1}, {UNIT_FIELD_HEALTH, 100}},
+                            0x1),
+         testupdate::Create(kBoar, 3, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 2}, {UNIT_FIELD_HEALTH, 50}}),
+         testupdate::Create(kFriend, 3, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 5}, {UNIT_FIELD_HEALTH, 50}}),
+         testupdate::Create(kChest, 5, testupdate::Move(), {}),
+         testupdate::Create(kRogue, 4, testupdate::Move(), {{UNIT_FIELD_HEALTH, 80}})});
+    for (uint64_t guid : {kPlayer, kBoar, kFriend, kChest, kRogue}) ASSERT_TRUE(ClntObjMgrFindObject(guid));
     GAMEUIHUBFUNCS hub = GameUIHubFuncs();
     hub.cursorContents = [] { return s_cursor; };
     hub.cursorClear = [](bool unlock) {
@@ -274,7 +268,6 @@ TEST_F(GameUIWorldClickTest, AFloatingTooltipObjectHasItsTooltipAtTheCursor) {
   objtest::DispatchUpdate(
       &m_client, {testupdate::Create(kSign, 5, testupdate::Move(),
                                      {{OBJECT_FIELD_ENTRY, kSignEntry}, {typeWord, GAMEOBJECT_TYPE_GENERIC}})});
-  g_world.objects[kSign].typeMask = 0x21;
   Events();
   GameUIUpdateMouseOver(kSign, 0);
   EXPECT_EQ(Events(), "");

@@ -172,8 +172,6 @@ std::string HubTest::Calls() {
   return text;
 }
 
-void HubTest::AddObject(uint64_t guid, uint32_t typeMask) { g_world.objects[guid].typeMask = typeMask; }
-
 void HubTest::EnableTutorials() {
   CDataStore msg;
   for (int i = 0; i < 8; ++i) msg.Put32(uint32_t(0));

@@ -39,8 +39,6 @@ protected:
   // Every sound since the last call, joined by ';'.
   std::string Sounds();
   std::string Calls();
-  // Adds an object of the type mask (0x3 an item, 0x9 a unit) to the world.
-  void AddObject(uint64_t guid, uint32_t typeMask);
   // Gives every later SMSG_TUTORIAL_FLAGS-driven tutorial a chance to fire.
   void EnableTutorials();
 };

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "CGObject_C.h"
 #include "GameUIModules.h"
 #include "GameUIParty.h"
 #include "GameUIServices.h"
 #include "GameUITestSupport.h"
 #include "NpcInteraction.h"
+#include "ObjectFields.h"
 
 namespace {
 
@@ -19,14 +21,12 @@ const uint64_t kTrainer = 0x22;
 const uint64_t kChest = 0x40;
 const uint64_t kLetter = 0x50;
 const uint64_t kAlly = 0x60;
-const uint32_t kHealth = 14;
 
 std::vector<std::string> s_calls;
 // The GUIDs two NPC windows hold (the gossip tested before the quest dialogue).
 uint64_t s_gossip = 0;
 uint64_t s_quest = 0;
 std::map<uint64_t, std::array<float, 3>> s_positions;
-std::map<uint64_t, bool> s_disabled;
 
 class NpcPartyTest : public UiTest {
 protected:
@@ -34,7 +34,6 @@ protected:
     UiTest::SetUp();
     s_calls.clear();
     s_positions.clear();
-    s_disabled.clear();
     GAMEUIWORLDHOOKS hooks = GameUIWorld();
     hooks.objectPosition = [](uint64_t guid, float xyz[3]) {
       auto it = s_positions.find(guid);
@@ -42,7 +41,6 @@ protected:
       for (int i = 0; i < 3; ++i) xyz[i] = it->second[i];
       return true;
     };
-    hooks.objectIsDisabled = [](uint64_t guid) { return s_disabled[guid]; };
     hooks.gameObjectInteraction = [](uint64_t guid, bool begin) {
       s_calls.push_back((begin ? "begin " : "end ") + std::to_string(guid));
     };
@@ -72,18 +70,16 @@ protected:
     GameUISetModule(GAMEUIMODULE_GOSSIP, &gossip);
     GameUISetModule(GAMEUIMODULE_QUESTS, &quest);
     UiTestCreatePlayer(kPlayer);
-    g_world.objects[kPlayer].typeMask = 0x19;
     s_positions[kPlayer] = {0, 0, 0};
     for (uint64_t npc : {kVendor, kTrainer}) {
-      g_world.objects[npc].typeMask = 0x9;
+      UiTestCreateObject(npc, LEVEL_UNIT);
       s_positions[npc] = {5, 0, 0};
     }
-    g_world.objects[kChest].typeMask = 0x21;
+    UiTestCreateObject(kChest, LEVEL_GAMEOBJECT);
     s_positions[kChest] = {1, 0, 0};
-    g_world.objects[kLetter].typeMask = 0x3;
+    UiTestCreateObject(kLetter, LEVEL_ITEM);
     s_positions[kLetter] = {100, 0, 0};
-    g_world.objects[kAlly].typeMask = 0x19;
-    g_world.objects[kAlly].fields[kHealth] = 70;
+    UiTestCreateObject(kAlly, LEVEL_PLAYER, {{UNIT_FIELD_HEALTH, 70}});
     s_positions[kAlly] = {2, 3, 4};
   }
   void TearDown() override {
@@ -148,16 +144,17 @@ TEST_F(NpcPartyTest, TheInteractionEndsOutOfRangeOrWithoutItsObject) {
   };
   for (const auto& c : cases) {
     s_positions[c.guid] = c.at;
-    s_disabled[c.guid] = c.disabled;
     if (c.player)
       UiTestCreatePlayer(c.player);
     else
       UiTestRemoveObject(kPlayer);
+    // The object mirror's object going away.
+    if (c.disabled) GameUIObject(c.guid)->Disable();
     NpcInteractionSet(c.guid, c.maxSq);
     NpcInteractionCheckDistance();
     EXPECT_EQ(NpcInteractionGetGuid(), c.stays ? c.guid : 0u) << c.name;
     NpcInteractionEnd();
-    s_disabled[c.guid] = false;
+    if (c.disabled) GameUIObject(c.guid)->Reenable();
   }
 }
 

@@ -1,8 +1,9 @@
-// The unit script functions against a recording world: fake objects with update
-// words by level, the creature answers of the unit code as test values, party
-// records, the name cache, and client tables written by the test table writer;
-// what the interface asks the object mirror itself (the PvP flag, reactions,
-// attack, assistance and cooperation) comes from units in a real object manager. A real interpreter runs every call.
+// The unit script functions against a recording world: update words of the levels
+// above the unit block, the creature answers of the unit code as test values, party
+// records, the name cache, and client tables written by the test table writer; the
+// objects, their unit words and what the interface asks the object mirror itself
+// (the PvP flag, reactions, attack, assistance and cooperation) come from units in a
+// real object manager. A real interpreter runs every call.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -123,9 +124,8 @@ testing::Environment* const s_tablesFirst = testing::AddGlobalTestEnvironment(ne
 
 struct UnitFacts {
   std::map<uint64_t, std::map<std::pair<uint32_t, uint32_t>, uint32_t>> words;  // level, word
-  std::set<uint64_t> trivial, deadOrGhost;
+  std::set<uint64_t> trivial;
   std::map<uint64_t, uint32_t> factionTemplate, creatureType, creatureFamily, rank, keptHealth;
-  std::map<uint64_t, float> facing;
   std::map<std::pair<uint64_t, uint32_t>, std::pair<int32_t, int32_t>> skill;
   std::map<uint32_t, int32_t> itemClass;
   std::map<uint64_t, std::pair<uint32_t, uint32_t>> raceSex;
@@ -134,8 +134,8 @@ struct UnitFacts {
 } s_facts;
 
 uint32_t LevelWord(uint64_t guid, uint32_t level, uint32_t word) {
-  if (!g_world.objects.count(guid)) return 0;
-  if (level == 3) return g_world.objects[guid].fields[word];
+  if (!GameUIObjectTypeMask(guid)) return 0;
+  if (level == 3) return GameUIUnitField(guid, word);
   auto& words = s_facts.words[guid];
   auto it = words.find({level, word});
   return it == words.end() ? 0 : it->second;
@@ -151,13 +151,11 @@ GAMEUIWORLDHOOKS Hooks() {
   h.objectLevelWord = LevelWord;
   h.objectName = [](uint64_t g) { return g_world.names.count(g) ? g_world.names[g].c_str() : nullptr; };
   h.unitIsTrivial = [](uint64_t g) { return s_facts.trivial.count(g) > 0; };
-  h.isDeadOrGhost = [](uint64_t g) { return s_facts.deadOrGhost.count(g) > 0; };
   h.unitFactionTemplate = [](uint64_t g) { return Get(s_facts.factionTemplate, g); };
   h.unitCreatureType = [](uint64_t g) { return Get(s_facts.creatureType, g); };
   h.unitCreatureFamily = [](uint64_t g) { return Get(s_facts.creatureFamily, g); };
   h.unitCreatureRank = [](uint64_t g) { return Get(s_facts.rank, g); };
   h.unitHealth = [](uint64_t g) { return Get(s_facts.keptHealth, g); };
-  h.objectFacing = [](uint64_t g) { return Get(s_facts.facing, g); };
   h.unitSkill = [](uint64_t g, uint32_t which, int32_t* rank, int32_t* modifier) {
     auto it = s_facts.skill.find({g, which});
     if (it == s_facts.skill.end()) return false;
@@ -190,6 +188,7 @@ enum : uint32_t {
   U_MAXPOWER1 = 21,
   U_LEVEL = 26,
   U_BYTES_0 = 28,
+  U_FACTIONTEMPLATE = 27,
   U_FLAGS = 38,
   U_AURA = 39,
   U_AURAFLAGS = 115,
@@ -201,6 +200,13 @@ enum : uint32_t {
   U_RESISTANCES = 149,
   U_ATTACKPOWER = 156,
 };
+
+// Unit words as the update fields address them.
+testupdate::Fields Words(const testupdate::Fields& unit) {
+  testupdate::Fields fields;
+  for (const auto& word : unit) fields[OBJECT_FIELD_WORDS + word.first] = word.second;
+  return fields;
+}
 
 class UnitScriptTest : public UiTest {
 protected:
@@ -247,35 +253,33 @@ protected:
       bool online;
     } members[] = {{kFarMember, 0, 9, false}, {kHurtMember, 50, 7, true}};
     for (const auto& m : members) {
-      g_world.objects[m.guid].fields = {{U_HEALTH, m.health}, {U_MAXHEALTH, 100}, {U_LEVEL, m.level}};
+      UiTestCreateObject(m.guid, LEVEL_PLAYER, Words({{U_HEALTH, m.health}, {U_MAXHEALTH, 100}, {U_LEVEL, m.level}}));
       PartyAddMember(m.guid, true);
       PartySetMemberEnabled(m.guid, false);
       PartySetMemberEnabled(m.guid, m.online);
-      g_world.objects.erase(m.guid);
+      UiTestRemoveObject(m.guid);
     }
     PartySetLeader(kPlayer);
   }
 
   void World() {
-    auto& player = g_world.objects[kPlayer];
-    player.typeMask = 0x19;
-    // Human rogue, female, energy.
-    player.fields = {{U_BYTES_0, 1 | 4 << 8 | 1 << 16 | 3 << 24},
-                     {U_HEALTH, 100},
-                     {U_MAXHEALTH, 120},
-                     {U_POWER1 + 3, 80},
-                     {U_MAXPOWER1 + 3, 100},
-                     {U_LEVEL, 12},
-                     {U_RESISTANCES + 2, 15},
-                     {U_STAT0 + 4, 33},
-                     {U_MINDAMAGE, Bits(4.5f)},
-                     {U_MAXDAMAGE, Bits(9.0f)},
-                     {U_BASEATTACKTIME, 2000},
-                     {U_BASEATTACKTIME + 1, 1500},
-                     {U_ATTACKPOWER, 60}};
+    // Human rogue, female, energy, on the player's side (template 5).
+    const testupdate::Fields player = {{U_BYTES_0, 1 | 4 << 8 | 1 << 16 | 3 << 24},
+                                       {U_HEALTH, 100},
+                                       {U_MAXHEALTH, 120},
+                                       {U_POWER1 + 3, 80},
+                                       {U_MAXPOWER1 + 3, 100},
+                                       {U_LEVEL, 12},
+                                       {U_RESISTANCES + 2, 15},
+                                       {U_STAT0 + 4, 33},
+                                       {U_MINDAMAGE, Bits(4.5f)},
+                                       {U_MAXDAMAGE, Bits(9.0f)},
+                                       {U_BASEATTACKTIME, 2000},
+                                       {U_BASEATTACKTIME + 1, 1500},
+                                       {U_ATTACKPOWER, 60},
+                                       {U_FACTIONTEMPLATE, 5}};
     s_facts.keptHealth[kPlayer] = 100;
     s_facts.factionTemplate[kPlayer] = 5;
-    s_facts.facing[kPlayer] = 1.5f;
     Player(4, 4, 9);        // guild id
     Player(4, 7, 0x21);     // party leader, resting
     Player(4, 8, 30 << 8);  // levels seen 30 % of five lower
@@ -304,12 +308,11 @@ protected:
     s_facts.itemClass[16] = 2;
 
     // A level 10 elite boar with rage, attackable, hostile, tapped.
-    auto& boar = g_world.objects[kBoar];
-    boar.typeMask = 0x9;
-    boar.fields = {{U_BYTES_0, 1u << 24}, {U_POWER1 + 1, 523},     {U_MAXPOWER1 + 1, 1000}, {U_HEALTH, 50},
-                   {U_MAXHEALTH, 80},     {U_LEVEL, 10},           {U_FLAGS, 0x40},         {U_DYNAMIC_FLAGS, 0x4},
-                   {U_RESISTANCES, 20},   {U_RESISTANCES + 2, -5}, {U_CHARMEDBY + 1, 1},    {U_BASEATTACKTIME, 1800},
-                   {U_STAT0, 7}};
+    const testupdate::Fields boar = {
+        {U_BYTES_0, 1u << 24}, {U_POWER1 + 1, 523},     {U_MAXPOWER1 + 1, 1000}, {U_HEALTH, 50},
+        {U_MAXHEALTH, 80},     {U_LEVEL, 10},           {U_FLAGS, 0x40},         {U_DYNAMIC_FLAGS, 0x4},
+        {U_RESISTANCES, 20},   {U_RESISTANCES + 2, -5}, {U_CHARMEDBY + 1, 1},    {U_BASEATTACKTIME, 1800},
+        {U_STAT0, 7},          {U_FACTIONTEMPLATE, 6}};
     s_facts.keptHealth[kBoar] = 50;
     s_facts.rank[kBoar] = 1;
     s_facts.creatureType[kBoar] = 1;
@@ -319,35 +322,30 @@ protected:
     g_world.target = kBoar;
 
     // A hostile player wearing a buff others cannot see.
-    auto& rival = g_world.objects[kRival];
-    rival.typeMask = 0x19;
-    rival.fields = {{U_AURA + 1, 101}, {U_AURAFLAGS, 0x20}, {U_HEALTH, 0}, {U_MAXHEALTH, 90}};
+    // PvP-flagged, of the player's enemies (template 6).
+    const testupdate::Fields rival = {{U_AURA + 1, 101}, {U_AURAFLAGS, 0x20}, {U_HEALTH, 0},
+                                      {U_MAXHEALTH, 90}, {U_FLAGS, kPvP},     {U_FACTIONTEMPLATE, 6}};
     s_facts.words[kRival][{4, 7}] = 0x10;  // a ghost
-    // Its PvP flag and its side (template 6, the player's enemy) are the object
-    // manager's units' own, as are the boar's side (6), the player's and the
-    // friendly unit's (5); the boar's flags are clear.
-    objtest::DispatchUpdate(
-        &m_client,
-        {testupdate::Create(kPlayer, 4, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 5}}, 0x1),
-         testupdate::Create(kRival, 4, testupdate::Move(), {{UNIT_FIELD_FLAGS, kPvP}, {UNIT_FIELD_FACTIONTEMPLATE, 6}}),
-         testupdate::Create(kBoar, 3, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 6}}),
-         testupdate::Create(kFriend, 3, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 5}})});
-    for (uint64_t guid : {kPlayer, kRival, kBoar, kFriend}) ASSERT_TRUE(ClntObjMgrFindObject(guid));
-    s_facts.deadOrGhost.insert(kRival);
     g_world.mouseover = kRival;
 
     // A friendly unit showing its buffs to all: hidden 100 and 102 around the visible
     // 101 and 103; 103's slot has no flags; debuff slot 33 holds 103.
-    auto& friendly = g_world.objects[kFriend];
-    friendly.typeMask = 0x9;
-    friendly.fields = {{U_FLAGS, 0x08000008},   {U_AURA + 0, 100}, {U_AURA + 1, 101},  {U_AURA + 2, 102},
-                       {U_AURA + 3, 103},       {U_AURA + 4, 103}, {U_AURA + 33, 103}, {U_AURAFLAGS, 0x2222},
-                       {U_AURAFLAGS + 4, 0x40}, {U_HEALTH, 5},     {U_MAXHEALTH, 5},   {U_LEVEL, 2}};
+    const testupdate::Fields friendly = {
+        {U_FLAGS, 0x08000008}, {U_AURA + 0, 100},  {U_AURA + 1, 101},     {U_AURA + 2, 102},       {U_AURA + 3, 103},
+        {U_AURA + 4, 103},     {U_AURA + 33, 103}, {U_AURAFLAGS, 0x2222}, {U_AURAFLAGS + 4, 0x40}, {U_HEALTH, 5},
+        {U_MAXHEALTH, 5},      {U_LEVEL, 2},       {U_FACTIONTEMPLATE, 5}};
     g_world.npc = kFriend;
 
-    auto& corpse = g_world.objects[kCorpse];
-    corpse.typeMask = 0x81;
     s_facts.words[kCorpse][{7, 0}] = uint32_t(kHurtMember);
+    // The objects and their words are the object manager's.
+    testupdate::Move facing;
+    facing.facing = 1.5f;
+    objtest::DispatchUpdate(&m_client, {testupdate::Create(kPlayer, 4, facing, Words(player), 0x1),
+                                        testupdate::Create(kRival, 4, testupdate::Move(), Words(rival)),
+                                        testupdate::Create(kBoar, 3, testupdate::Move(), Words(boar)),
+                                        testupdate::Create(kFriend, 3, testupdate::Move(), Words(friendly)),
+                                        testupdate::Create(kCorpse, 7, testupdate::Move(), {})});
+    for (uint64_t guid : {kPlayer, kRival, kBoar, kFriend, kCorpse}) ASSERT_TRUE(ClntObjMgrFindObject(guid));
 
     g_world.party[0] = kFarMember;
     g_world.party[1] = kHurtMember;
@@ -567,21 +565,21 @@ TEST_F(UnitScriptTest, Answers) {
 }
 
 TEST_F(UnitScriptTest, FlagsAndStatesChangeTheAnswers) {
-  g_world.objects[kBoar].fields[U_FLAGS] |= 0x4000;
+  UiTestSetUnitFields(kBoar, {{U_FLAGS, 0x40 | 0x4000}});
   EXPECT_EQ(Value("UnitHealth('target'), UnitIsDead('target'), UnitIsDeadOrGhost('target')", "0,1,1"), "0,1,1");
   // A power type without a field answers 0; a rank without a name is normal.
-  g_world.objects[kBoar].fields[U_BYTES_0] = 7u << 24;
+  UiTestSetUnitFields(kBoar, {{U_BYTES_0, 7u << 24}});
   s_facts.rank[kBoar] = 9;
   EXPECT_EQ(Value("UnitMana('target'), UnitManaMax('target'), UnitClassification('target')", "0,0,normal"),
             "0,0,normal");
   Player(4, 8, 100 << 8);
-  g_world.objects[kBoar].fields[U_LEVEL] = 2;
+  UiTestSetUnitFields(kBoar, {{U_LEVEL, 2}});
   EXPECT_EQ(Value("UnitLevel('target')", "1"), "1");
   // Combo points belong to the target they were built on, and to rogues and druids.
   g_world.target = kFriend;
   EXPECT_EQ(Value("GetComboPoints()", "0"), "0");
   g_world.target = kBoar;
-  g_world.objects[kPlayer].fields[U_BYTES_0] = 1 | 1 << 8;
+  UiTestSetUnitFields(kPlayer, {{U_BYTES_0, 1 | 1 << 8}});
   EXPECT_EQ(Value("GetComboPoints()", "0"), "0");
   PartySetLeader(kHurtMember);
   EXPECT_EQ(Value("UnitIsPartyLeader('party2')", "1"), "1");

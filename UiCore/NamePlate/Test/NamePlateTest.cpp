@@ -45,11 +45,6 @@ const CImVector kWhite(255, 255, 255, 255);
 int32_t s_standing;  // the active player's toward the units' faction
 CSimpleFrame* s_world;
 
-uint32_t TypeMask(uint64_t guid) {
-  CGObject_C* object = ClntObjMgrFindObject(guid);
-  return object ? object->GetTypeMask() : 0;
-}
-
 class NamePlateTest : public RegionTest {
 protected:
   void SetUp() override {
@@ -67,7 +62,6 @@ protected:
     units.reputationGetStanding = [](uint32_t) { return s_standing; };
     UnitClientSetHooks(&units);
     GAMEUIWORLDHOOKS ui = {};
-    ui.objectTypeMask = TypeMask;
     GameUIWorldSetHooks(&ui);
     s_standing = UnitTestStandingForReaction(3);
     s_world = new CSimpleFrame(nullptr);

@@ -145,11 +145,6 @@ protected:
     for (uint64_t guid : {kPlayer, kBob}) ASSERT_TRUE(ClntObjMgrFindObject(guid));
     g_currentLocale = 0;
     s_facts = Facts{};
-    g_world.objects[kPlayer].typeMask = 0x19;
-    g_world.objects[kBoar];
-    g_world.objects[kBob].typeMask = 0x19;
-    g_world.objects[kHealer];
-    g_world.objects[kItem].typeMask = 0x3;
     UiTestCreateObject(kBoar, 3);
     UiTestCreateObject(kHealer, 3);
     UiTestCreateObject(kItem, 1);
@@ -162,7 +157,6 @@ protected:
     w.itemFlags = [](uint64_t item) { return s_facts.itemFlags[item]; };
     w.unitTargetOf = [](uint64_t guid) { return s_facts.targetOf[guid]; };
     w.unitFactionTemplate = [](uint64_t) { return 5u; };
-    w.isDeadOrGhost = [](uint64_t) { return Word(kPlayer, 3, 14) == 0; };
     w.playerFollow = [](uint64_t guid) { Call("follow " + std::to_string(guid)); };
     w.playerStartAttack = [](uint64_t guid) { Call("attack " + std::to_string(guid)); };
     GameUIWorldSetHooks(&w);
@@ -351,7 +345,6 @@ TEST_F(ScriptActionsTest, PartyInvitesNameTheUnitAndRefuseSelf) {
       << sent;
   EXPECT_NE(sent.find(std::to_string(CMSG_GROUP_UNINVITE) + ":" + Str("Bob") + ";"), std::string::npos) << sent;
   // Out of view: the uninvite names the GUID.
-  g_world.objects.erase(kBob);
   UiTestRemoveObject(kBob);
   ASSERT_TRUE(Run("UninviteFromParty('target') PromoteToPartyLeader('target')"));
   EXPECT_EQ(Sent(), std::to_string(CMSG_GROUP_UNINVITE_GUID) + ":2000000000000000;");
@@ -372,7 +365,6 @@ TEST_F(ScriptActionsTest, CheckInteractDistanceComparesBelowTheThreshold) {
     EXPECT_EQ(Answer("CheckInteractDistance('target', " + std::to_string(c.index) + ")"), c.answer)
         << c.x << " " << c.index;
   }
-  g_world.objects.erase(kBoar);
   UiTestRemoveObject(kBoar);
   EXPECT_EQ(Answer("CheckInteractDistance('target', 4)"), "nil");
 }
@@ -451,7 +443,7 @@ TEST_F(ScriptActionsTest, TradeRefusedWhileDead) {
   ASSERT_TRUE(Run("InitiateTrade('target')"));
   EXPECT_STREQ(GameUIGetLastErrorText(), "dead");
   EXPECT_EQ(Calls(), "");
-  SetWord(kPlayer, 3, 14, 100);
+  UiTestSetUnitFields(kPlayer, {{14, 100}});  // alive
   ASSERT_TRUE(Run("InitiateTrade('target') InitiateTrade('mouseover') NotifyInspect('target')"));
   EXPECT_EQ(Calls(), "trade " + std::to_string(kBob) + ";");
   EXPECT_EQ(Sent(), std::to_string(CMSG_INSPECT) + ":2000000000000000;");
