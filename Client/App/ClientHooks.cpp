@@ -134,12 +134,6 @@ uint32_t PlayerSex() {
   return player && player->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(player)->GetSex() : 0;
 }
 
-// ---- Chat windows, settings and the chat log: the chat log's language tag.
-uint32_t PlayerDefaultLanguage() {
-  CGObject_C* player = Object(ActivePlayer());
-  return player && player->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(player)->GetDefaultLanguage() : 0;
-}
-
 int32_t KnownLanguageSkill(uint32_t language) {
   CGObject_C* player = Object(ActivePlayer());
   int32_t skill = 0;
@@ -525,7 +519,6 @@ void InstallWorld(const PANELJOINS& joins) {
   // The hub's items, loot, corpse and spell needs, and the world's zone texts.
   ClientHubMessagesUiHooks(&ui);
   // ---- Chat windows, settings and the chat log
-  ui.playerDefaultLanguage = PlayerDefaultLanguage;
   // ---- Outgoing chat and channels
   ClientChatUiHooks(&ui);
   ClientInterfaceJoinWorld(&ui);
