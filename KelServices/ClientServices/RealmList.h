@@ -8,8 +8,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "Kresk/KreskClientLink.h"
 #include "HandoffQueue.h"
+#include "Kresk/KreskClientLink.h"
 
 class ClientConnection;
 class LoginResponse;

@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "Login/Login.h"
 #include "HandoffQueue.h"
+#include "Login/Login.h"
 
 class CLoginController final : public LoginResponse {
 public:
