@@ -108,7 +108,10 @@ def inbox_take_and_send(s):
     if not glue.check(s.server_said("mail: mail list at " + MAILBOX, timeout=0.5), "the right clicks on the mailbox "
                       "(%d, %d) asked for no inbox" % point):
         return
-    inbox = s.picture_until("inbox", lambda image: steward.changed_share(arrived, image, MAIL_FRAME) >= SHOWN_SHARE)
+    # The window opens at the click and the letters come with the server's list after it:
+    # the picture that shows both.
+    inbox = s.picture_until("inbox", lambda image: steward.changed_share(arrived, image, MAIL_FRAME) >= SHOWN_SHARE
+                            and all(glue.text_pixels(image, row) > 20 for row in MAIL_ROWS))
     share = steward.changed_share(arrived, inbox, MAIL_FRAME)
     glue.check(share >= SHOWN_SHARE, "the mail window did not appear (%.2f of its pixels changed)" % share)
     for n, row in enumerate(MAIL_ROWS):
