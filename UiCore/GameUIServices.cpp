@@ -59,6 +59,14 @@ bool GameUIUnitIsDeadOrGhost(uint64_t guid) {
   return object && object->IsA(TYPEMASK_UNIT) && static_cast<const CGUnit_C*>(object)->IsDeadOrGhost();
 }
 
+uint32_t GameUIObjectLevelWord(uint64_t guid, uint32_t level, uint32_t word) {
+  const CGObject_C* object = GameUIObject(guid);
+  if (!object || level >= NUM_CLIENT_OBJECT_TYPES || !object->IsA(ObjectTypeMaskOf(level))) return 0;
+  if (word >= ObjectLevelWords(level)) return 0;
+  const uint32_t index = ObjectLevelByteBase(level) / 4 + word;
+  return index < object->GetFieldWords() ? object->m_obj[index] : 0;
+}
+
 void GameUIStep(const char* name) { StepReport(name); }
 
 void GameUINetSetHooks(const GAMEUINETHOOKS* hooks) { s_net = hooks ? *hooks : s_servicesNet; }

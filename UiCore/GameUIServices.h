@@ -85,9 +85,6 @@ struct GAMEUIWORLDHOOKS {
   void (*spellCastAtUnit)(uint64_t guid);
 
   // ---- The unit script functions' reads (null: nothing there, 0, false)
-  // A word of an object's update fields by level (0 object, 3 unit, 4 player, 7
-  // corpse ...) and word within the level; 0 when absent or beyond the object.
-  uint32_t (*objectLevelWord)(uint64_t guid, uint32_t level, uint32_t word);
   // The faction template of the unit's charmer, else its creator, else its own.
   uint32_t (*unitFactionTemplate)(uint64_t guid);
   // Of the unit's creature record (0 without one): type, family and rank.
@@ -223,6 +220,10 @@ uint32_t GameUIObjectTypeMask(uint64_t guid);
 uint32_t GameUIUnitField(uint64_t guid, uint32_t word);
 // The mirror's unit is dead or a ghost; false when absent or not a unit.
 bool GameUIUnitIsDeadOrGhost(uint64_t guid);
+// A word of the mirror's object's update fields by level (0 object, 3 unit, 4
+// player, 7 corpse ...) and word within the level; 0 when absent, not of that
+// level or beyond its fields.
+uint32_t GameUIObjectLevelWord(uint64_t guid, uint32_t level, uint32_t word);
 // Reports a call into a module that is not built to the step observer.
 void GameUIStep(const char* name);
 

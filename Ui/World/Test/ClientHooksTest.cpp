@@ -261,11 +261,10 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, objectUse), offsetof(GAMEUIWORLDHOOKS, spellTargetPoint),
             offsetof(GAMEUIWORLDHOOKS, spellTargetingRightPress),
             // the unit script functions' reads
-            offsetof(GAMEUIWORLDHOOKS, objectLevelWord), offsetof(GAMEUIWORLDHOOKS, unitFactionTemplate),
-            offsetof(GAMEUIWORLDHOOKS, unitCreatureType), offsetof(GAMEUIWORLDHOOKS, unitCreatureFamily),
-            offsetof(GAMEUIWORLDHOOKS, unitCreatureRank), offsetof(GAMEUIWORLDHOOKS, unitIsTrivial),
-            offsetof(GAMEUIWORLDHOOKS, unitSkill), offsetof(GAMEUIWORLDHOOKS, inventoryItemClass),
-            offsetof(GAMEUIWORLDHOOKS, nameRaceSex),
+            offsetof(GAMEUIWORLDHOOKS, unitFactionTemplate), offsetof(GAMEUIWORLDHOOKS, unitCreatureType),
+            offsetof(GAMEUIWORLDHOOKS, unitCreatureFamily), offsetof(GAMEUIWORLDHOOKS, unitCreatureRank),
+            offsetof(GAMEUIWORLDHOOKS, unitIsTrivial), offsetof(GAMEUIWORLDHOOKS, unitSkill),
+            offsetof(GAMEUIWORLDHOOKS, inventoryItemClass), offsetof(GAMEUIWORLDHOOKS, nameRaceSex),
             // the hub's items, corpse and spell
             offsetof(GAMEUIWORLDHOOKS, setItemLock), offsetof(GAMEUIWORLDHOOKS, clearItemLock),
             offsetof(GAMEUIWORLDHOOKS, itemHasUseSpell), offsetof(GAMEUIWORLDHOOKS, itemOwner),

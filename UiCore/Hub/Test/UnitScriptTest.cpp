@@ -123,7 +123,7 @@ testing::Environment* const s_tablesFirst = testing::AddGlobalTestEnvironment(ne
 // ---- The unit code's answers.
 
 struct UnitFacts {
-  std::map<uint64_t, std::map<std::pair<uint32_t, uint32_t>, uint32_t>> words;  // level, word
+  std::map<uint64_t, std::map<std::pair<uint32_t, uint32_t>, uint32_t>> words;  // level, word; sent at creation
   std::set<uint64_t> trivial;
   std::map<uint64_t, uint32_t> factionTemplate, creatureType, creatureFamily, rank, keptHealth;
   std::map<std::pair<uint64_t, uint32_t>, std::pair<int32_t, int32_t>> skill;
@@ -133,13 +133,6 @@ struct UnitFacts {
   bool controlLost = false;
 } s_facts;
 
-uint32_t LevelWord(uint64_t guid, uint32_t level, uint32_t word) {
-  if (!GameUIObjectTypeMask(guid)) return 0;
-  if (level == 3) return GameUIUnitField(guid, word);
-  auto& words = s_facts.words[guid];
-  auto it = words.find({level, word});
-  return it == words.end() ? 0 : it->second;
-}
 template <class M, class K>
 auto Get(const M& map, const K& key) -> typename M::mapped_type {
   auto it = map.find(key);
@@ -148,7 +141,6 @@ auto Get(const M& map, const K& key) -> typename M::mapped_type {
 
 GAMEUIWORLDHOOKS Hooks() {
   GAMEUIWORLDHOOKS h = GameUIWorld();
-  h.objectLevelWord = LevelWord;
   h.objectName = [](uint64_t g) { return g_world.names.count(g) ? g_world.names[g].c_str() : nullptr; };
   h.unitIsTrivial = [](uint64_t g) { return s_facts.trivial.count(g) > 0; };
   h.unitFactionTemplate = [](uint64_t g) { return Get(s_facts.factionTemplate, g); };
@@ -242,7 +234,13 @@ protected:
     if (!Run("v = J(" + std::to_string(n) + ", " + call + ")")) return "error: " + Errors();
     return Global("v");
   }
-  void Player(uint32_t level, uint32_t word, uint32_t value) { s_facts.words[kPlayer][{level, word}] = value; }
+  // A player word: kept for the player's creation, the server's update once it exists.
+  void Player(uint32_t level, uint32_t word, uint32_t value) {
+    if (ClntObjMgrFindObject(kPlayer))
+      UiTestSetLevelFields(kPlayer, level, {{word, value}});
+    else
+      s_facts.words[kPlayer][{level, word}] = value;
+  }
 
   // The roster's snapshots of two members gone out of view: party1 dead and
   // offline, party2 at half health, level 7, online; the player leads.
@@ -346,6 +344,10 @@ protected:
                                         testupdate::Create(kFriend, 3, testupdate::Move(), Words(friendly)),
                                         testupdate::Create(kCorpse, 7, testupdate::Move(), {})});
     for (uint64_t guid : {kPlayer, kRival, kBoar, kFriend, kCorpse}) ASSERT_TRUE(ClntObjMgrFindObject(guid));
+    for (const auto& object : s_facts.words) {
+      for (const auto& word : object.second)
+        UiTestSetLevelFields(object.first, word.first.first, {{word.first.second, word.second}});
+    }
 
     g_world.party[0] = kFarMember;
     g_world.party[1] = kHurtMember;

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "Base/CDataStore.h"
@@ -44,7 +43,6 @@ const uint64_t kItem = 0x100;
 const uint64_t kBag = 0x200;
 
 struct Facts {
-  std::map<std::tuple<uint64_t, uint32_t, uint32_t>, uint32_t> words;  // guid, level, word
   std::map<uint64_t, std::vector<float>> positions;
   std::map<uint64_t, std::string> names;
   std::map<uint64_t, uint32_t> itemFlags;
@@ -57,11 +55,6 @@ struct Facts {
 } s_facts;
 
 void Call(const std::string& text) { s_facts.calls.push_back(text); }
-
-uint32_t Word(uint64_t guid, uint32_t level, uint32_t word) {
-  auto it = s_facts.words.find({guid, level, word});
-  return it == s_facts.words.end() ? 0 : it->second;
-}
 
 bool Xyz(uint64_t guid, float xyz[3]) {
   auto it = s_facts.positions.find(guid);
@@ -151,7 +144,6 @@ protected:
     s_facts.names = {{kPlayer, "Kel"}, {kBob, "Bob"}, {kBoar, "Boar"}};
     s_facts.positions[kPlayer] = {0, 0, 0};
     GAMEUIWORLDHOOKS w = GameUIWorld();
-    w.objectLevelWord = Word;
     w.objectPosition = Xyz;
     w.objectName = Name;
     w.itemFlags = [](uint64_t item) { return s_facts.itemFlags[item]; };
@@ -196,7 +188,7 @@ protected:
   }
 
   void SetWord(uint64_t guid, uint32_t level, uint32_t word, uint32_t value) {
-    s_facts.words[{guid, level, word}] = value;
+    UiTestSetLevelFields(guid, level, {{word, value}});
   }
   // The sent messages as "opcode:body bytes in hex", joined by ';'.
   std::string Sent() {
