@@ -47,6 +47,11 @@ uint32_t GameUIObjectTypeMask(uint64_t guid) {
   return object ? object->GetTypeMask() : 0;
 }
 
+const CGUnit_C* GameUIUnit(uint64_t guid) {
+  const CGObject_C* object = GameUIObject(guid);
+  return object && object->IsA(TYPEMASK_UNIT) ? static_cast<const CGUnit_C*>(object) : nullptr;
+}
+
 uint32_t GameUIUnitField(uint64_t guid, uint32_t word) {
   const CGObject_C* object = GameUIObject(guid);
   if (!object || !object->IsA(TYPEMASK_UNIT)) return 0;

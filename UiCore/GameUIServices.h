@@ -25,6 +25,7 @@
 
 class CDataStore;
 class CGObject_C;
+class CGUnit_C;
 
 // Type blocks of the update fields that the UI watches.
 enum GAMEUIFIELDBLOCK : uint32_t {
@@ -69,7 +70,6 @@ struct GAMEUIWORLDHOOKS {
   // ---- Targets, combat and the unit script functions
   bool (*objectPosition)(uint64_t guid, float xyz[3]);  // false when absent
   const char* (*objectName)(uint64_t guid);             // null when absent or nameless
-  uint32_t (*creatureTypeFlags)(uint64_t guid);         // of the unit's CreatureType row, 0 for none
   // The unit's UI watch count (its field changes become unit events while held).
   void (*unitScriptWatch)(uint64_t guid, bool watch);
   // The selection highlight (kind 0) of the target's object.
@@ -87,10 +87,6 @@ struct GAMEUIWORLDHOOKS {
   // ---- The unit script functions' reads (null: nothing there, 0, false)
   // The faction template of the unit's charmer, else its creator, else its own.
   uint32_t (*unitFactionTemplate)(uint64_t guid);
-  // Of the unit's creature record (0 without one): type, family and rank.
-  uint32_t (*unitCreatureType)(uint64_t guid);
-  uint32_t (*unitCreatureFamily)(uint64_t guid);
-  uint32_t (*unitCreatureRank)(uint64_t guid);
   // The unit is too far below the active player's level to matter.
   bool (*unitIsTrivial)(uint64_t guid);
   // A player's weapon skill of a hand (0 main, 1 off) or its defense (2): rank and
@@ -217,6 +213,8 @@ CGObject_C* GameUIObject(uint64_t guid);
 // Of the object mirror's object: its type mask (OBJECT_FIELD_TYPE), and a word of
 // its unit block (players are units); 0 when absent, not a unit or past its fields.
 uint32_t GameUIObjectTypeMask(uint64_t guid);
+// The mirror's unit (players are units); null when absent or not a unit.
+const CGUnit_C* GameUIUnit(uint64_t guid);
 uint32_t GameUIUnitField(uint64_t guid, uint32_t word);
 // The mirror's unit is dead or a ghost; false when absent or not a unit.
 bool GameUIUnitIsDeadOrGhost(uint64_t guid);

@@ -255,12 +255,6 @@ const char* ObjectName(uint64_t guid) {
   return object ? object->GetName() : nullptr;
 }
 
-uint32_t CreatureTypeFlags(uint64_t guid) {
-  CGUnit_C* unit = UnitObject(guid);
-  const CreatureTypeRec* rec = unit ? g_creatureTypeDB.GetRecord(int32_t(unit->GetCreatureType())) : nullptr;
-  return rec ? uint32_t(rec->m_col9) : 0;
-}
-
 void TargetHighlight(uint64_t guid, bool on) {
   CGObject_C* object = Object(guid);
   if (!object) return;
@@ -492,7 +486,6 @@ void InstallWorld(const PANELJOINS& joins) {
   ui.spellTargetingRightPress = SpellStopTargetingMode;
   ui.objectPosition = ObjectXyz;
   ui.objectName = ObjectName;
-  ui.creatureTypeFlags = CreatureTypeFlags;
   ui.unitScriptWatch = UnitScriptWatch;
   ui.objectTargetHighlight = TargetHighlight;
   // The active player's auto-attack.

@@ -80,9 +80,6 @@ bool NameRaceSex(uint64_t guid, void (*arrived)(uint64_t), uint32_t* race, uint3
 
 void ClientUnitScriptHooks(GAMEUIWORLDHOOKS* ui) {
   ui->unitFactionTemplate = FactionTemplate;
-  ui->unitCreatureType = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureType() : 0u; };
-  ui->unitCreatureFamily = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureFamily() : 0u; };
-  ui->unitCreatureRank = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureClassification() : 0u; };
   ui->unitIsTrivial = [](uint64_t guid) { return CGPlayer_C::IsUnitTrivial(Unit(guid)); };
   ui->unitSkill = Skill;
   ui->inventoryItemClass = ItemClass;

@@ -247,12 +247,12 @@ std::vector<TableCase> Tables() {
             // the hub's target, the player's attack and inventory, the spell code
             offsetof(GAMEUIWORLDHOOKS, targetGuid), offsetof(GAMEUIWORLDHOOKS, mouseoverGuid),
             offsetof(GAMEUIWORLDHOOKS, objectPosition), offsetof(GAMEUIWORLDHOOKS, objectName),
-            offsetof(GAMEUIWORLDHOOKS, creatureTypeFlags), offsetof(GAMEUIWORLDHOOKS, unitScriptWatch),
-            offsetof(GAMEUIWORLDHOOKS, objectTargetHighlight), offsetof(GAMEUIWORLDHOOKS, playerIsAttacking),
-            offsetof(GAMEUIWORLDHOOKS, playerStartAttack), offsetof(GAMEUIWORLDHOOKS, playerStopAttack),
-            offsetof(GAMEUIWORLDHOOKS, playerAttackTarget), offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid),
-            offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive), offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit),
-            offsetof(GAMEUIWORLDHOOKS, inventorySlotCount), offsetof(GAMEUIWORLDHOOKS, inventorySlotItem),
+            offsetof(GAMEUIWORLDHOOKS, unitScriptWatch), offsetof(GAMEUIWORLDHOOKS, objectTargetHighlight),
+            offsetof(GAMEUIWORLDHOOKS, playerIsAttacking), offsetof(GAMEUIWORLDHOOKS, playerStartAttack),
+            offsetof(GAMEUIWORLDHOOKS, playerStopAttack), offsetof(GAMEUIWORLDHOOKS, playerAttackTarget),
+            offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid), offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive),
+            offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit), offsetof(GAMEUIWORLDHOOKS, inventorySlotCount),
+            offsetof(GAMEUIWORLDHOOKS, inventorySlotItem),
             // the hub's targets, NPC interaction and world clicks
             offsetof(GAMEUIWORLDHOOKS, npcGuid), offsetof(GAMEUIWORLDHOOKS, partyMemberGuid),
             offsetof(GAMEUIWORLDHOOKS, playerModelWaitForLoad), offsetof(GAMEUIWORLDHOOKS, unitNameDirty),
@@ -261,8 +261,8 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, objectUse), offsetof(GAMEUIWORLDHOOKS, spellTargetPoint),
             offsetof(GAMEUIWORLDHOOKS, spellTargetingRightPress),
             // the unit script functions' reads
-            offsetof(GAMEUIWORLDHOOKS, unitFactionTemplate), offsetof(GAMEUIWORLDHOOKS, unitCreatureType),
-            offsetof(GAMEUIWORLDHOOKS, unitCreatureFamily), offsetof(GAMEUIWORLDHOOKS, unitCreatureRank),
+            offsetof(GAMEUIWORLDHOOKS, unitFactionTemplate),
+
             offsetof(GAMEUIWORLDHOOKS, unitIsTrivial), offsetof(GAMEUIWORLDHOOKS, unitSkill),
             offsetof(GAMEUIWORLDHOOKS, inventoryItemClass), offsetof(GAMEUIWORLDHOOKS, nameRaceSex),
             // the hub's items, corpse and spell

@@ -15,6 +15,7 @@
 #include "ClientDBRead.h"
 #include "ConsoleVar.h"
 #include "CurrentLocale.h"
+#include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "GameUI.h"
 #include "GameUIHubInstall.h"
@@ -39,6 +40,9 @@ const uint64_t kHurtMember = 0x41;  // party2, out of view: half health
 const uint64_t kCorpse = 0x50;
 // The PvP bit of UNIT_FIELD_FLAGS.
 const uint32_t kPvP = 0x1000;
+// The boar's creature records (type, family and rank 1; rank 9).
+const int32_t kBoarEntry = 300;
+const int32_t kOddRankEntry = 301;
 
 uint32_t Bits(float value) {
   uint32_t bits;
@@ -125,7 +129,7 @@ testing::Environment* const s_tablesFirst = testing::AddGlobalTestEnvironment(ne
 struct UnitFacts {
   std::map<uint64_t, std::map<std::pair<uint32_t, uint32_t>, uint32_t>> words;  // level, word; sent at creation
   std::set<uint64_t> trivial;
-  std::map<uint64_t, uint32_t> factionTemplate, creatureType, creatureFamily, rank, keptHealth;
+  std::map<uint64_t, uint32_t> factionTemplate, keptHealth;
   std::map<std::pair<uint64_t, uint32_t>, std::pair<int32_t, int32_t>> skill;
   std::map<uint32_t, int32_t> itemClass;
   std::map<uint64_t, std::pair<uint32_t, uint32_t>> raceSex;
@@ -144,9 +148,6 @@ GAMEUIWORLDHOOKS Hooks() {
   h.objectName = [](uint64_t g) { return g_world.names.count(g) ? g_world.names[g].c_str() : nullptr; };
   h.unitIsTrivial = [](uint64_t g) { return s_facts.trivial.count(g) > 0; };
   h.unitFactionTemplate = [](uint64_t g) { return Get(s_facts.factionTemplate, g); };
-  h.unitCreatureType = [](uint64_t g) { return Get(s_facts.creatureType, g); };
-  h.unitCreatureFamily = [](uint64_t g) { return Get(s_facts.creatureFamily, g); };
-  h.unitCreatureRank = [](uint64_t g) { return Get(s_facts.rank, g); };
   h.unitHealth = [](uint64_t g) { return Get(s_facts.keptHealth, g); };
   h.unitSkill = [](uint64_t g, uint32_t which, int32_t* rank, int32_t* modifier) {
     auto it = s_facts.skill.find({g, which});
@@ -193,6 +194,16 @@ enum : uint32_t {
   U_ATTACKPOWER = 156,
 };
 
+// A creature record as the server's answer leaves it in the cache.
+void AddCreatureRecord(int32_t entry, uint32_t type, uint32_t family, uint32_t rank) {
+  CreatureStats_C record;
+  memset(static_cast<void*>(&record), 0, sizeof(record));
+  record.m_creatureType = type;
+  record.m_family = family;
+  record.m_classification = rank;
+  g_creatureCache.AddRecord(&record, entry);
+}
+
 // Unit words as the update fields address them.
 testupdate::Fields Words(const testupdate::Fields& unit) {
   testupdate::Fields fields;
@@ -225,6 +236,7 @@ protected:
     PartyMembersChanged();
     ScriptEventsUnregisterScriptFunctions();
     objtest::LeaveWorld();
+    for (int32_t entry : {kBoarEntry, kOddRankEntry}) g_creatureCache.RemoveRecord(entry);
     UiTest::TearDown();
   }
   // The call's first answers, as many as expected has, joined by commas.
@@ -312,9 +324,7 @@ protected:
         {U_RESISTANCES, 20},   {U_RESISTANCES + 2, -5}, {U_CHARMEDBY + 1, 1},    {U_BASEATTACKTIME, 1800},
         {U_STAT0, 7},          {U_FACTIONTEMPLATE, 6}};
     s_facts.keptHealth[kBoar] = 50;
-    s_facts.rank[kBoar] = 1;
-    s_facts.creatureType[kBoar] = 1;
-    s_facts.creatureFamily[kBoar] = 1;
+    AddCreatureRecord(kBoarEntry, 1, 1, 1);
     s_facts.factionTemplate[kBoar] = 6;
     s_facts.trivial.insert(kBoar);
     g_world.target = kBoar;
@@ -336,11 +346,13 @@ protected:
 
     s_facts.words[kCorpse][{7, 0}] = uint32_t(kHurtMember);
     // The objects and their words are the object manager's.
+    testupdate::Fields boarFields = Words(boar);
+    boarFields[OBJECT_FIELD_ENTRY] = uint32_t(kBoarEntry);
     testupdate::Move facing;
     facing.facing = 1.5f;
     objtest::DispatchUpdate(&m_client, {testupdate::Create(kPlayer, 4, facing, Words(player), 0x1),
                                         testupdate::Create(kRival, 4, testupdate::Move(), Words(rival)),
-                                        testupdate::Create(kBoar, 3, testupdate::Move(), Words(boar)),
+                                        testupdate::Create(kBoar, 3, testupdate::Move(), boarFields),
                                         testupdate::Create(kFriend, 3, testupdate::Move(), Words(friendly)),
                                         testupdate::Create(kCorpse, 7, testupdate::Move(), {})});
     for (uint64_t guid : {kPlayer, kRival, kBoar, kFriend, kCorpse}) ASSERT_TRUE(ClntObjMgrFindObject(guid));
@@ -571,7 +583,8 @@ TEST_F(UnitScriptTest, FlagsAndStatesChangeTheAnswers) {
   EXPECT_EQ(Value("UnitHealth('target'), UnitIsDead('target'), UnitIsDeadOrGhost('target')", "0,1,1"), "0,1,1");
   // A power type without a field answers 0; a rank without a name is normal.
   UiTestSetUnitFields(kBoar, {{U_BYTES_0, 7u << 24}});
-  s_facts.rank[kBoar] = 9;
+  AddCreatureRecord(kOddRankEntry, 1, 1, 9);
+  UiTestSetLevelFields(kBoar, LEVEL_OBJECT, {{OBJECT_FIELD_ENTRY, uint32_t(kOddRankEntry)}});
   EXPECT_EQ(Value("UnitMana('target'), UnitManaMax('target'), UnitClassification('target')", "0,0,normal"),
             "0,0,normal");
   Player(4, 8, 100 << 8);
