@@ -85,17 +85,9 @@ struct GAMEUIWORLDHOOKS {
   void (*spellCastAtUnit)(uint64_t guid);
 
   // ---- The unit script functions' reads (null: nothing there, 0, false)
-  // The faction template of the unit's charmer, else its creator, else its own.
-  uint32_t (*unitFactionTemplate)(uint64_t guid);
-  // The unit is too far below the active player's level to matter.
-  bool (*unitIsTrivial)(uint64_t guid);
   // A player's weapon skill of a hand (0 main, 1 off) or its defense (2): rank and
   // modifier; false without one.
   bool (*unitSkill)(uint64_t guid, uint32_t which, int32_t* rank, int32_t* modifier);
-  // The health the unit object keeps (its own copy of UNIT_FIELD_HEALTH).
-  uint32_t (*unitHealth)(uint64_t guid);
-  // The unit's own control-lost state.
-  bool (*unitControlLost)(uint64_t guid);
   // The item class of a player's item in an inventory slot; -1 for none.
   int32_t (*inventoryItemClass)(uint64_t player, uint32_t slot);
   // A name-cache record's race and sex; false while it is not known, and then, when
@@ -218,6 +210,9 @@ const CGUnit_C* GameUIUnit(uint64_t guid);
 uint32_t GameUIUnitField(uint64_t guid, uint32_t word);
 // The mirror's unit is dead or a ghost; false when absent or not a unit.
 bool GameUIUnitIsDeadOrGhost(uint64_t guid);
+// The faction template of the unit's charmer, else its creator, when that unit is in
+// view, else the unit's own; 0 when absent or not a unit.
+uint32_t GameUIUnitFactionTemplate(uint64_t guid);
 // A word of the mirror's object's update fields by level (0 object, 3 unit, 4
 // player, 7 corpse ...) and word within the level; 0 when absent, not of that
 // level or beyond its fields.

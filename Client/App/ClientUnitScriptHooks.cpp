@@ -27,16 +27,6 @@ uint64_t Guid(const CGObject_C* object, uint32_t index) {
   return uint64_t(Word(object, index)) | (uint64_t(Word(object, index + 1)) << 32);
 }
 
-// The charmer's, else the creator's template when that unit is in view, else the unit's own.
-uint32_t FactionTemplate(uint64_t guid) {
-  CGUnit_C* unit = Unit(guid);
-  if (!unit) return 0;
-  uint64_t controller = Guid(unit, UNIT_FIELD_CHARMEDBY);
-  if (!controller) controller = Guid(unit, UNIT_FIELD_CREATEDBY);
-  CGUnit_C* owner = controller ? Unit(controller) : nullptr;
-  return Word(owner ? owner : unit, UNIT_FIELD_FACTIONTEMPLATE);
-}
-
 bool Skill(uint64_t guid, uint32_t which, int32_t* rank, int32_t* modifier) {
   CGUnit_C* unit = Unit(guid);
   if (!unit) return false;
@@ -79,8 +69,6 @@ bool NameRaceSex(uint64_t guid, void (*arrived)(uint64_t), uint32_t* race, uint3
 }  // namespace
 
 void ClientUnitScriptHooks(GAMEUIWORLDHOOKS* ui) {
-  ui->unitFactionTemplate = FactionTemplate;
-  ui->unitIsTrivial = [](uint64_t guid) { return CGPlayer_C::IsUnitTrivial(Unit(guid)); };
   ui->unitSkill = Skill;
   ui->inventoryItemClass = ItemClass;
   ui->nameRaceSex = NameRaceSex;

@@ -90,7 +90,7 @@ int Script_UnitIsPVP(lua_State* L) {
 int Script_UnitFactionGroup(lua_State* L) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitFactionGroup(\"unit\")"));
   if (!guid) return FrameScriptApi_PushNils(L, 2);
-  if (IsUnit(guid)) return FactionGroupOf(L, W().unitFactionTemplate ? W().unitFactionTemplate(guid) : 0);
+  if (IsUnit(guid)) return FactionGroupOf(L, GameUIUnitFactionTemplate(guid));
   uint32_t race = 0, sex = 0;
   if (!W().nameRaceSex || !W().nameRaceSex(guid, nullptr, &race, &sex)) return FrameScriptApi_PushNils(L, 2);
   // A race the table lacks has no side, like any other missing record.
@@ -170,7 +170,7 @@ int Script_UnitIsTappedByPlayer(lua_State* L) {
 
 int Script_UnitIsTrivial(lua_State* L) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitIsTrivial(\"unit\")"));
-  return Flag(L, IsUnit(guid) && W().unitIsTrivial && W().unitIsTrivial(guid));
+  return Flag(L, CGPlayer_C::IsUnitTrivial(GameUIUnit(guid)));
 }
 
 int Script_UnitName(lua_State* L) {

@@ -261,10 +261,9 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, objectUse), offsetof(GAMEUIWORLDHOOKS, spellTargetPoint),
             offsetof(GAMEUIWORLDHOOKS, spellTargetingRightPress),
             // the unit script functions' reads
-            offsetof(GAMEUIWORLDHOOKS, unitFactionTemplate),
 
-            offsetof(GAMEUIWORLDHOOKS, unitIsTrivial), offsetof(GAMEUIWORLDHOOKS, unitSkill),
-            offsetof(GAMEUIWORLDHOOKS, inventoryItemClass), offsetof(GAMEUIWORLDHOOKS, nameRaceSex),
+            offsetof(GAMEUIWORLDHOOKS, unitSkill), offsetof(GAMEUIWORLDHOOKS, inventoryItemClass),
+            offsetof(GAMEUIWORLDHOOKS, nameRaceSex),
             // the hub's items, corpse and spell
             offsetof(GAMEUIWORLDHOOKS, setItemLock), offsetof(GAMEUIWORLDHOOKS, clearItemLock),
             offsetof(GAMEUIWORLDHOOKS, itemHasUseSpell), offsetof(GAMEUIWORLDHOOKS, itemOwner),
@@ -304,8 +303,7 @@ std::vector<TableCase> Tables() {
             // ---- The bags, bank, merchant and trade: the cursor's item dropped on the partner
             offsetof(GAMEUIWORLDHOOKS, tradeAddCursorItem),
             // the mirror's and the player's answers
-            offsetof(GAMEUIWORLDHOOKS, playChatEmote), offsetof(GAMEUIWORLDHOOKS, unitHealth),
-            offsetof(GAMEUIWORLDHOOKS, unitControlLost), offsetof(GAMEUIWORLDHOOKS, gameObjectInteraction),
+            offsetof(GAMEUIWORLDHOOKS, playChatEmote), offsetof(GAMEUIWORLDHOOKS, gameObjectInteraction),
             offsetof(GAMEUIWORLDHOOKS, playerMoveTo), offsetof(GAMEUIWORLDHOOKS, cursorItemTradeError),
             offsetof(GAMEUIWORLDHOOKS, cinematicCameraStart), offsetof(GAMEUIWORLDHOOKS, cinematicCameraEnd),
             offsetof(GAMEUIWORLDHOOKS, cinematicWaiting)})},
@@ -460,10 +458,6 @@ TEST_F(ClientHooks, TheInterfacesUnitEntriesAnswerFromTheMirror) {
                           {testupdate::Create(kUnit, 3, testupdate::Move(), {{UNIT_FIELD_HEALTH, 40}})});
   ASSERT_NE(ClntObjMgrFindObject(kUnit), nullptr);
   const GAMEUIWORLDHOOKS& ui = GameUIWorld();
-  // The unit's own health copy; no object answers 0 and keeps its control.
-  EXPECT_EQ(ui.unitHealth(kUnit), 40u);
-  EXPECT_EQ(ui.unitHealth(0x7), 0u);
-  EXPECT_FALSE(ui.unitControlLost(0x7));
   // Nothing on the cursor: no trade refusal; a talk animation past the table does nothing.
   EXPECT_EQ(ui.cursorItemTradeError(), 0u);
   ui.playChatEmote(kUnit, 5);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,13 +127,10 @@ testing::Environment* const s_tablesFirst = testing::AddGlobalTestEnvironment(ne
 
 struct UnitFacts {
   std::map<uint64_t, std::map<std::pair<uint32_t, uint32_t>, uint32_t>> words;  // level, word; sent at creation
-  std::set<uint64_t> trivial;
-  std::map<uint64_t, uint32_t> factionTemplate, keptHealth;
   std::map<std::pair<uint64_t, uint32_t>, std::pair<int32_t, int32_t>> skill;
   std::map<uint32_t, int32_t> itemClass;
   std::map<uint64_t, std::pair<uint32_t, uint32_t>> raceSex;
   std::map<uint64_t, void (*)(uint64_t)> waiting;
-  bool controlLost = false;
 } s_facts;
 
 template <class M, class K>
@@ -146,9 +142,6 @@ auto Get(const M& map, const K& key) -> typename M::mapped_type {
 GAMEUIWORLDHOOKS Hooks() {
   GAMEUIWORLDHOOKS h = GameUIWorld();
   h.objectName = [](uint64_t g) { return g_world.names.count(g) ? g_world.names[g].c_str() : nullptr; };
-  h.unitIsTrivial = [](uint64_t g) { return s_facts.trivial.count(g) > 0; };
-  h.unitFactionTemplate = [](uint64_t g) { return Get(s_facts.factionTemplate, g); };
-  h.unitHealth = [](uint64_t g) { return Get(s_facts.keptHealth, g); };
   h.unitSkill = [](uint64_t g, uint32_t which, int32_t* rank, int32_t* modifier) {
     auto it = s_facts.skill.find({g, which});
     if (it == s_facts.skill.end()) return false;
@@ -156,7 +149,6 @@ GAMEUIWORLDHOOKS Hooks() {
     *modifier = it->second.second;
     return true;
   };
-  h.unitControlLost = [](uint64_t) { return s_facts.controlLost; };
   h.inventoryItemClass = [](uint64_t player, uint32_t slot) {
     return player == kPlayer && s_facts.itemClass.count(slot) ? s_facts.itemClass[slot] : -1;
   };
@@ -288,8 +280,6 @@ protected:
                                        {U_BASEATTACKTIME + 1, 1500},
                                        {U_ATTACKPOWER, 60},
                                        {U_FACTIONTEMPLATE, 5}};
-    s_facts.keptHealth[kPlayer] = 100;
-    s_facts.factionTemplate[kPlayer] = 5;
     Player(4, 4, 9);        // guild id
     Player(4, 7, 0x21);     // party leader, resting
     Player(4, 8, 30 << 8);  // levels seen 30 % of five lower
@@ -323,10 +313,7 @@ protected:
         {U_MAXHEALTH, 80},     {U_LEVEL, 10},           {U_FLAGS, 0x40},         {U_DYNAMIC_FLAGS, 0x4},
         {U_RESISTANCES, 20},   {U_RESISTANCES + 2, -5}, {U_CHARMEDBY + 1, 1},    {U_BASEATTACKTIME, 1800},
         {U_STAT0, 7},          {U_FACTIONTEMPLATE, 6}};
-    s_facts.keptHealth[kBoar] = 50;
     AddCreatureRecord(kBoarEntry, 1, 1, 1);
-    s_facts.factionTemplate[kBoar] = 6;
-    s_facts.trivial.insert(kBoar);
     g_world.target = kBoar;
 
     // A hostile player wearing a buff others cannot see.
@@ -461,8 +448,8 @@ TEST_F(UnitScriptTest, Answers) {
       {"UnitIsPVP('target')", "nil"},
       {"UnitFactionGroup('player')", "Alliance,Allianz"},
       {"UnitFactionGroup('target')", "Horde,Horde!"},
-      {"UnitFactionGroup('party2')", "Horde,Horde!"},  // from the name cache's race
-      {"UnitFactionGroup('npc')", "nil,nil"},          // no template
+      {"UnitFactionGroup('party2')", "Horde,Horde!"},   // from the name cache's race
+      {"UnitFactionGroup('npc')", "Alliance,Allianz"},  // its own template
       {"UnitFactionGroup('pet')", "nil,nil"},
       {"UnitReaction('target', 'player')", "2"},
       {"UnitReaction('target', 'pet')", "nil"},
@@ -487,7 +474,8 @@ TEST_F(UnitScriptTest, Answers) {
       {"UnitClassification('pet')", "normal"},
       {"UnitIsTapped('target')", "1"},
       {"UnitIsTappedByPlayer('target')", "nil"},
-      {"UnitIsTrivial('target')", "1"},
+      {"UnitIsTrivial('target')", "nil"},  // two levels below the player's 12
+      {"UnitIsTrivial('npc')", "1"},       // ten below
       {"UnitIsTrivial('pet')", "nil"},
       {"UnitName('player')", "Kel"},
       {"UnitName('party2')", "Ayla"},
@@ -601,7 +589,7 @@ TEST_F(UnitScriptTest, FlagsAndStatesChangeTheAnswers) {
   GameUISetPlayerHasControl(0);
   EXPECT_EQ(Value("HasFullControl()", "nil"), "nil");
   GameUISetPlayerHasControl(1);
-  s_facts.controlLost = true;
+  UiTestSetUnitFields(kPlayer, {{U_CHARMEDBY, uint32_t(kRival)}});  // another's now
   EXPECT_EQ(Value("HasFullControl()", "nil"), "nil");
   UiTestRemoveObject(kPlayer);
   EXPECT_EQ(Value("GetMoney(), IsInGuild(), HasFullControl(), GetDodgeChance()", "0,nil,nil,0"), "0,nil,nil,0");

@@ -101,9 +101,9 @@ void LoadTables() {
   Row(areas, {{0, 13}, {20, 0x8}});  // group 3 only
   LOAD(g_areaTableDB, areas);
   dbtest::KdbcWriter templates(FactionTemplateRec::kColumnKinds);
-  Row(templates, {{0, 5}, {3, 0x2}, {4, 0x8}});
-  // The side of the player and Bob in the object manager, friends of their own group.
-  Row(templates, {{0, 6}, {2, 0x4}, {3, 0x4}});
+  // The side of the player and Bob in the object manager, friends of their own group
+  // and of area 12's side (0x2), enemies of 0x8.
+  Row(templates, {{0, 6}, {2, 0x4}, {3, 0x6}, {4, 0x8}});
   LOAD(g_factionTemplateDB, templates);
   // Group 1's bit is set in area 12's mask, but it has no localised name.
   dbtest::KdbcWriter groups(FactionGroupRec::kColumnKinds);
@@ -148,7 +148,6 @@ protected:
     w.objectName = Name;
     w.itemFlags = [](uint64_t item) { return s_facts.itemFlags[item]; };
     w.unitTargetOf = [](uint64_t guid) { return s_facts.targetOf[guid]; };
-    w.unitFactionTemplate = [](uint64_t) { return 5u; };
     w.playerFollow = [](uint64_t guid) { Call("follow " + std::to_string(guid)); };
     w.playerStartAttack = [](uint64_t guid) { Call("attack " + std::to_string(guid)); };
     GameUIWorldSetHooks(&w);
