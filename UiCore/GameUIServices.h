@@ -107,8 +107,6 @@ struct GAMEUIWORLDHOOKS {
   void (*playerModelWaitForLoad)();
   // A unit's floating name marked for rebuild (its plate position and name record).
   void (*unitNameDirty)(uint64_t guid);
-  // What the unit has selected: a player's selection, any other unit's target.
-  uint64_t (*unitTargetOf)(uint64_t guid);
   // The active player starts following guid.
   void (*playerFollow)(uint64_t guid);
   // The object the active player is looting, 0 for none.

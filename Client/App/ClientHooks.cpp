@@ -290,11 +290,6 @@ void UnitNameDirty(uint64_t guid) {
   if (CGUnit_C* unit = UnitObject(guid)) unit->MarkPlayerNameDirty();
 }
 
-uint64_t UnitTargetOf(uint64_t guid) {
-  CGUnit_C* unit = UnitObject(guid);
-  return unit ? unit->GetTargetGUID() : 0;
-}
-
 void PlayerFollow(uint64_t guid) {
   const uint32_t kTrackFollow = 2;
   if (CGUnit_C* player = UnitObject(ActivePlayer())) player->StartTracking(guid, kTrackFollow);
@@ -477,7 +472,6 @@ void InstallWorld(const PANELJOINS& joins) {
   ui.npcGuid = NpcInteractionGetGuid;
   ui.partyMemberGuid = PartyGetMemberGuid;
   ui.unitNameDirty = UnitNameDirty;
-  ui.unitTargetOf = UnitTargetOf;
   ui.playerFollow = PlayerFollow;
   ui.playerLootGuid = PlayerLootGuid;
   ui.objectMouseOverHighlight = MouseOverHighlight;

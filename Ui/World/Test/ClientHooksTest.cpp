@@ -256,10 +256,9 @@ std::vector<TableCase> Tables() {
             // the hub's targets, NPC interaction and world clicks
             offsetof(GAMEUIWORLDHOOKS, npcGuid), offsetof(GAMEUIWORLDHOOKS, partyMemberGuid),
             offsetof(GAMEUIWORLDHOOKS, playerModelWaitForLoad), offsetof(GAMEUIWORLDHOOKS, unitNameDirty),
-            offsetof(GAMEUIWORLDHOOKS, unitTargetOf), offsetof(GAMEUIWORLDHOOKS, playerFollow),
-            offsetof(GAMEUIWORLDHOOKS, playerLootGuid), offsetof(GAMEUIWORLDHOOKS, objectMouseOverHighlight),
-            offsetof(GAMEUIWORLDHOOKS, objectUse), offsetof(GAMEUIWORLDHOOKS, spellTargetPoint),
-            offsetof(GAMEUIWORLDHOOKS, spellTargetingRightPress),
+            offsetof(GAMEUIWORLDHOOKS, playerFollow), offsetof(GAMEUIWORLDHOOKS, playerLootGuid),
+            offsetof(GAMEUIWORLDHOOKS, objectMouseOverHighlight), offsetof(GAMEUIWORLDHOOKS, objectUse),
+            offsetof(GAMEUIWORLDHOOKS, spellTargetPoint), offsetof(GAMEUIWORLDHOOKS, spellTargetingRightPress),
             // the unit script functions' reads
 
             offsetof(GAMEUIWORLDHOOKS, unitSkill), offsetof(GAMEUIWORLDHOOKS, inventoryItemClass),

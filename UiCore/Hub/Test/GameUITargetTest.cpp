@@ -379,15 +379,12 @@ TEST_F(GameUITargetTest, NamesFindTheBestMatchingUnit) {
 }
 
 TEST_F(GameUITargetTest, AssistTakesTheUnitsTargetAndFollowNeedsAFriendlyPlayer) {
-  static uint64_t s_theirTarget = 0;
   static int32_t s_standing = 0;
-  s_theirTarget = 0;
   // The player's standing with the traders' faction (template 5) sets their reaction.
   UNITCLIENTHOOKS units = {};
   units.reputationGetStanding = [](uint32_t) { return s_standing; };
   UnitClientSetHooks(&units);
   GAMEUIWORLDHOOKS hooks = GameUIWorld();
-  hooks.unitTargetOf = [](uint64_t) { return s_theirTarget; };
   hooks.playerFollow = [](uint64_t guid) { s_calls.push_back("follow " + std::to_string(guid)); };
   GameUIWorldSetHooks(&hooks);
   Run("ERR_INVALID_FOLLOW_TARGET = 'bad follow' ERR_GENERIC_NO_TARGET = 'no target'");
@@ -396,7 +393,7 @@ TEST_F(GameUITargetTest, AssistTakesTheUnitsTargetAndFollowNeedsAFriendlyPlayer)
   GameUISetTarget(kBoar, false);
   GameUIAssistByName("");
   EXPECT_EQ(GameUIGetTarget(), kBoar);
-  s_theirTarget = kWolf;
+  static_cast<CGUnit_C*>(ClntObjMgrFindObject(kBoar))->SetTarget(kWolf);  // the boar's own
   GameUIAssistByName("");
   EXPECT_EQ(GameUIGetTarget(), kWolf);
   // Following: only a player friendly enough.

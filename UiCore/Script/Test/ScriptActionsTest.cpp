@@ -26,6 +26,7 @@
 #include "GameUIZone.h"
 #include "Net/NetClient.h"
 #include "Net/Opcodes.h"
+#include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
@@ -46,7 +47,6 @@ struct Facts {
   std::map<uint64_t, std::vector<float>> positions;
   std::map<uint64_t, std::string> names;
   std::map<uint64_t, uint32_t> itemFlags;
-  std::map<uint64_t, uint64_t> targetOf;
   std::vector<std::string> calls;
   uint64_t resurrectOffer = 0;
   uint64_t spiritHealer = 0;
@@ -147,7 +147,6 @@ protected:
     w.objectPosition = Xyz;
     w.objectName = Name;
     w.itemFlags = [](uint64_t item) { return s_facts.itemFlags[item]; };
-    w.unitTargetOf = [](uint64_t guid) { return s_facts.targetOf[guid]; };
     w.playerFollow = [](uint64_t guid) { Call("follow " + std::to_string(guid)); };
     w.playerStartAttack = [](uint64_t guid) { Call("attack " + std::to_string(guid)); };
     GameUIWorldSetHooks(&w);
@@ -383,7 +382,7 @@ TEST_F(ScriptActionsTest, AssistAndFollowCheckTheUnit) {
   ASSERT_TRUE(Run("AssistUnit('target')"));
   EXPECT_STREQ(GameUIGetLastErrorText(), "no target");
   g_world.target = kBob;
-  s_facts.targetOf[kBob] = kBoar;
+  static_cast<CGUnit_C*>(ClntObjMgrFindObject(kBob))->SetTarget(kBoar);  // Bob's own selection
   ASSERT_TRUE(Run("AssistUnit('target')"));
   EXPECT_EQ(GameUIGetTarget(), kBoar);
   g_world.target = kBoar;
