@@ -39,10 +39,7 @@ const SENDTYPE kSendTypes[] = {
     {"AFK", kChatAfk},   {"DND", kChatDnd},
 };
 
-uint32_t PlayerWord(uint64_t player, uint32_t word) {
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  return w.objectLevelWord ? w.objectLevelWord(player, kPlayerLevel, word) : 0;
-}
+uint32_t PlayerWord(uint64_t player, uint32_t word) { return GameUIObjectLevelWord(player, kPlayerLevel, word); }
 
 bool Knows(uint32_t language) {
   const GAMEUIWORLDHOOKS& w = GameUIWorld();

@@ -25,6 +25,7 @@
 
 class CDataStore;
 class CGObject_C;
+class CGUnit_C;
 
 // Type blocks of the update fields that the UI watches.
 enum GAMEUIFIELDBLOCK : uint32_t {
@@ -69,7 +70,6 @@ struct GAMEUIWORLDHOOKS {
   // ---- Targets, combat and the unit script functions
   bool (*objectPosition)(uint64_t guid, float xyz[3]);  // false when absent
   const char* (*objectName)(uint64_t guid);             // null when absent or nameless
-  uint32_t (*creatureTypeFlags)(uint64_t guid);         // of the unit's CreatureType row, 0 for none
   // The unit's UI watch count (its field changes become unit events while held).
   void (*unitScriptWatch)(uint64_t guid, bool watch);
   // The selection highlight (kind 0) of the target's object.
@@ -85,24 +85,9 @@ struct GAMEUIWORLDHOOKS {
   void (*spellCastAtUnit)(uint64_t guid);
 
   // ---- The unit script functions' reads (null: nothing there, 0, false)
-  // A word of an object's update fields by level (0 object, 3 unit, 4 player, 7
-  // corpse ...) and word within the level; 0 when absent or beyond the object.
-  uint32_t (*objectLevelWord)(uint64_t guid, uint32_t level, uint32_t word);
-  // The faction template of the unit's charmer, else its creator, else its own.
-  uint32_t (*unitFactionTemplate)(uint64_t guid);
-  // Of the unit's creature record (0 without one): type, family and rank.
-  uint32_t (*unitCreatureType)(uint64_t guid);
-  uint32_t (*unitCreatureFamily)(uint64_t guid);
-  uint32_t (*unitCreatureRank)(uint64_t guid);
-  // The unit is too far below the active player's level to matter.
-  bool (*unitIsTrivial)(uint64_t guid);
   // A player's weapon skill of a hand (0 main, 1 off) or its defense (2): rank and
   // modifier; false without one.
   bool (*unitSkill)(uint64_t guid, uint32_t which, int32_t* rank, int32_t* modifier);
-  // The health the unit object keeps (its own copy of UNIT_FIELD_HEALTH).
-  uint32_t (*unitHealth)(uint64_t guid);
-  // The unit's own control-lost state.
-  bool (*unitControlLost)(uint64_t guid);
   // The item class of a player's item in an inventory slot; -1 for none.
   int32_t (*inventoryItemClass)(uint64_t player, uint32_t slot);
   // A name-cache record's race and sex; false while it is not known, and then, when
@@ -122,8 +107,6 @@ struct GAMEUIWORLDHOOKS {
   void (*playerModelWaitForLoad)();
   // A unit's floating name marked for rebuild (its plate position and name record).
   void (*unitNameDirty)(uint64_t guid);
-  // What the unit has selected: a player's selection, any other unit's target.
-  uint64_t (*unitTargetOf)(uint64_t guid);
   // The active player starts following guid.
   void (*playerFollow)(uint64_t guid);
   // The object the active player is looting, 0 for none.
@@ -220,9 +203,18 @@ CGObject_C* GameUIObject(uint64_t guid);
 // Of the object mirror's object: its type mask (OBJECT_FIELD_TYPE), and a word of
 // its unit block (players are units); 0 when absent, not a unit or past its fields.
 uint32_t GameUIObjectTypeMask(uint64_t guid);
+// The mirror's unit (players are units); null when absent or not a unit.
+const CGUnit_C* GameUIUnit(uint64_t guid);
 uint32_t GameUIUnitField(uint64_t guid, uint32_t word);
 // The mirror's unit is dead or a ghost; false when absent or not a unit.
 bool GameUIUnitIsDeadOrGhost(uint64_t guid);
+// The faction template of the unit's charmer, else its creator, when that unit is in
+// view, else the unit's own; 0 when absent or not a unit.
+uint32_t GameUIUnitFactionTemplate(uint64_t guid);
+// A word of the mirror's object's update fields by level (0 object, 3 unit, 4
+// player, 7 corpse ...) and word within the level; 0 when absent, not of that
+// level or beyond its fields.
+uint32_t GameUIObjectLevelWord(uint64_t guid, uint32_t level, uint32_t word);
 // Reports a call into a module that is not built to the step observer.
 void GameUIStep(const char* name);
 

@@ -255,12 +255,6 @@ const char* ObjectName(uint64_t guid) {
   return object ? object->GetName() : nullptr;
 }
 
-uint32_t CreatureTypeFlags(uint64_t guid) {
-  CGUnit_C* unit = UnitObject(guid);
-  const CreatureTypeRec* rec = unit ? g_creatureTypeDB.GetRecord(int32_t(unit->GetCreatureType())) : nullptr;
-  return rec ? uint32_t(rec->m_col9) : 0;
-}
-
 void TargetHighlight(uint64_t guid, bool on) {
   CGObject_C* object = Object(guid);
   if (!object) return;
@@ -294,11 +288,6 @@ void PlayerModelWaitForLoad() {
 
 void UnitNameDirty(uint64_t guid) {
   if (CGUnit_C* unit = UnitObject(guid)) unit->MarkPlayerNameDirty();
-}
-
-uint64_t UnitTargetOf(uint64_t guid) {
-  CGUnit_C* unit = UnitObject(guid);
-  return unit ? unit->GetTargetGUID() : 0;
 }
 
 void PlayerFollow(uint64_t guid) {
@@ -483,7 +472,6 @@ void InstallWorld(const PANELJOINS& joins) {
   ui.npcGuid = NpcInteractionGetGuid;
   ui.partyMemberGuid = PartyGetMemberGuid;
   ui.unitNameDirty = UnitNameDirty;
-  ui.unitTargetOf = UnitTargetOf;
   ui.playerFollow = PlayerFollow;
   ui.playerLootGuid = PlayerLootGuid;
   ui.objectMouseOverHighlight = MouseOverHighlight;
@@ -492,7 +480,6 @@ void InstallWorld(const PANELJOINS& joins) {
   ui.spellTargetingRightPress = SpellStopTargetingMode;
   ui.objectPosition = ObjectXyz;
   ui.objectName = ObjectName;
-  ui.creatureTypeFlags = CreatureTypeFlags;
   ui.unitScriptWatch = UnitScriptWatch;
   ui.objectTargetHighlight = TargetHighlight;
   // The active player's auto-attack.

@@ -35,17 +35,6 @@ void PlayChatEmote(uint64_t guid, uint32_t animation) {
   if (unit && animation < UNIT_TALK_ANIMS) unit->PlayTalkAnim(animation);
 }
 
-// The copy the unit's health handler keeps (taken at creation and on every change).
-uint32_t UnitHealth(uint64_t guid) {
-  CGUnit_C* unit = Unit(guid);
-  return unit ? unit->m_healthAtCreation : 0;
-}
-
-bool UnitControlLost(uint64_t guid) {
-  CGUnit_C* unit = Unit(guid);
-  return unit && !unit->IsControlledByActivePlayer();
-}
-
 void GameObjectInteraction(uint64_t guid, bool begin) {
   auto* object = static_cast<CGGameObject_C*>(Find(guid, TYPEMASK_GAMEOBJECT));
   if (!object) return;
@@ -107,8 +96,6 @@ void CinematicCameraEnd() {
 
 void ClientInterfaceJoinWorld(GAMEUIWORLDHOOKS* ui) {
   ui->playChatEmote = PlayChatEmote;
-  ui->unitHealth = UnitHealth;
-  ui->unitControlLost = UnitControlLost;
   ui->gameObjectInteraction = GameObjectInteraction;
   ui->playerMoveTo = PlayerMoveTo;
   ui->cursorItemTradeError = CursorItemTradeError;

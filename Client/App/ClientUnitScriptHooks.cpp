@@ -27,23 +27,6 @@ uint64_t Guid(const CGObject_C* object, uint32_t index) {
   return uint64_t(Word(object, index)) | (uint64_t(Word(object, index + 1)) << 32);
 }
 
-uint32_t LevelWord(uint64_t guid, uint32_t level, uint32_t word) {
-  CGObject_C* object = Object(guid);
-  if (!object || level >= NUM_CLIENT_OBJECT_TYPES || !object->IsA(ObjectTypeMaskOf(level))) return 0;
-  if (word >= ObjectLevelWords(level)) return 0;
-  return Word(object, ObjectLevelByteBase(level) / 4 + word);
-}
-
-// The charmer's, else the creator's template when that unit is in view, else the unit's own.
-uint32_t FactionTemplate(uint64_t guid) {
-  CGUnit_C* unit = Unit(guid);
-  if (!unit) return 0;
-  uint64_t controller = Guid(unit, UNIT_FIELD_CHARMEDBY);
-  if (!controller) controller = Guid(unit, UNIT_FIELD_CREATEDBY);
-  CGUnit_C* owner = controller ? Unit(controller) : nullptr;
-  return Word(owner ? owner : unit, UNIT_FIELD_FACTIONTEMPLATE);
-}
-
 bool Skill(uint64_t guid, uint32_t which, int32_t* rank, int32_t* modifier) {
   CGUnit_C* unit = Unit(guid);
   if (!unit) return false;
@@ -86,12 +69,6 @@ bool NameRaceSex(uint64_t guid, void (*arrived)(uint64_t), uint32_t* race, uint3
 }  // namespace
 
 void ClientUnitScriptHooks(GAMEUIWORLDHOOKS* ui) {
-  ui->objectLevelWord = LevelWord;
-  ui->unitFactionTemplate = FactionTemplate;
-  ui->unitCreatureType = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureType() : 0u; };
-  ui->unitCreatureFamily = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureFamily() : 0u; };
-  ui->unitCreatureRank = [](uint64_t guid) { return Unit(guid) ? Unit(guid)->GetCreatureClassification() : 0u; };
-  ui->unitIsTrivial = [](uint64_t guid) { return CGPlayer_C::IsUnitTrivial(Unit(guid)); };
   ui->unitSkill = Skill;
   ui->inventoryItemClass = ItemClass;
   ui->nameRaceSex = NameRaceSex;

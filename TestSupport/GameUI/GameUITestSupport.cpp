@@ -240,6 +240,12 @@ void UiTestSetUnitFields(uint64_t guid, const testupdate::Fields& words) {
   objtest::DispatchUpdate(World(), {testupdate::Values(guid, fields)});
 }
 
+void UiTestSetLevelFields(uint64_t guid, uint32_t level, const testupdate::Fields& words) {
+  testupdate::Fields fields;
+  for (const auto& word : words) fields[ObjectLevelByteBase(level) / 4 + word.first] = word.second;
+  objtest::DispatchUpdate(World(), {testupdate::Values(guid, fields)});
+}
+
 void UiTestRemoveObject(uint64_t guid) {
   objtest::Dispatch(World(), testupdate::Message(170, testupdate::Bytes().u64(guid)));  // SMSG_DESTROY_OBJECT
 }

@@ -75,6 +75,8 @@ void UiTestRemoveObject(uint64_t guid);
 // Words of a unit's unit block (word within the block -> value), changed by the
 // server's update as the object mirror takes it.
 void UiTestSetUnitFields(uint64_t guid, const testupdate::Fields& words);
+// The same for the words of an object's level (0 object, 3 unit, 4 player, 7 corpse ...).
+void UiTestSetLevelFields(uint64_t guid, uint32_t level, const testupdate::Fields& words);
 
 // The message body (after the 32-bit opcode) of sent message n, and its opcode.
 uint32_t SentOpcode(size_t n);

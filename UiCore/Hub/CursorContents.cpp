@@ -10,6 +10,7 @@
 #include "GameUIHubFuncs.h"
 #include "GameUIMacroHooks.h"
 #include "GameUIServices.h"
+#include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "Os/OsInput.h"
 #include "SStr.h"
@@ -225,8 +226,9 @@ void CursorPickupStablePet(int32_t slot) {
   uint32_t family = 0;
   if (slot == -1) {
     uint64_t pet = GetGUIDFromName("pet");
-    if (!(GameUIObjectTypeMask(pet) & GAMEUI_TYPEMASK_UNIT)) return;
-    family = W().unitCreatureFamily ? W().unitCreatureFamily(pet) : 0;
+    const CGUnit_C* unit = GameUIUnit(pet);
+    if (!unit) return;
+    family = unit->GetCreatureFamily();
   } else if (slot < 0 || !W().stableSlotFamily || !W().stableSlotFamily(uint32_t(slot), &family)) {
     return;
   }

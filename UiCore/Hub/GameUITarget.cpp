@@ -5,11 +5,13 @@
 #include "BTPLArray.h"
 #include "Base/CDataStore.h"
 #include "ConsoleVar.h"
+#include "DBClient.h"
 #include "FrameScriptEvents.h"
 #include "GameUI.h"
 #include "GameUILoot.h"
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
+#include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ScriptEvents.h"
 #include "Tutorials.h"
@@ -132,8 +134,10 @@ int32_t VisitCandidate(uint64_t guid, void* param) {
   if (!IsUnit(guid) || !StillValid(search.player, guid)) return 1;
   float d = DistanceSq(guid, search.player);
   if (d < 0.0f || d > search.maxSq) return 1;
-  bool creature = GameUIObjectTypeMask(guid) == kTypeMaskCreature;
-  if (creature && W().creatureTypeFlags && (W().creatureTypeFlags(guid) & kCreatureTypeNotTargetable)) return 1;
+  if (GameUIObjectTypeMask(guid) == kTypeMaskCreature) {
+    const CreatureTypeRec* type = g_creatureTypeDB.GetRecord(int32_t(GameUIUnit(guid)->GetCreatureType()));
+    if (type && (uint32_t(type->m_col9) & kCreatureTypeNotTargetable)) return 1;
+  }
   *s_target.candidates.New() = {guid, d};
   return 1;
 }

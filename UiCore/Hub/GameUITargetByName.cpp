@@ -4,6 +4,7 @@
 #include "GameErrors.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
+#include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "SStr.h"
 #include "UnitReaction.h"
@@ -97,7 +98,8 @@ void GameUITargetByName(const char* text) {
 void GameUIAssistByName(const char* text) {
   uint64_t unit = NamedUnit(text);
   if (!unit) return;
-  uint64_t target = W().unitTargetOf ? W().unitTargetOf(unit) : 0;
+  const CGUnit_C* object = GameUIUnit(unit);
+  uint64_t target = object ? object->GetTargetGUID() : 0;
   if (!target) return;
   GameUISetTarget(target, false);
   const CVar* assist = CVar_Lookup("assistAttack");

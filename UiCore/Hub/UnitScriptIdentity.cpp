@@ -2,6 +2,7 @@
 #include "CGObject_C.h"
 #include "DBClient.h"
 #include "FrameScriptApi.h"
+#include "ObjectClasses.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
 #include "UnitReaction.h"
@@ -89,7 +90,7 @@ int Script_UnitIsPVP(lua_State* L) {
 int Script_UnitFactionGroup(lua_State* L) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitFactionGroup(\"unit\")"));
   if (!guid) return FrameScriptApi_PushNils(L, 2);
-  if (IsUnit(guid)) return FactionGroupOf(L, W().unitFactionTemplate ? W().unitFactionTemplate(guid) : 0);
+  if (IsUnit(guid)) return FactionGroupOf(L, GameUIUnitFactionTemplate(guid));
   uint32_t race = 0, sex = 0;
   if (!W().nameRaceSex || !W().nameRaceSex(guid, nullptr, &race, &sex)) return FrameScriptApi_PushNils(L, 2);
   // A race the table lacks has no side, like any other missing record.
@@ -152,7 +153,8 @@ int Script_UnitIsPlusMob(lua_State* L) {
 
 int Script_UnitClassification(lua_State* L) {
   uint64_t guid = GetGUIDFromName(TokenOrEmpty(L, 1));
-  uint32_t rank = IsUnit(guid) && W().unitCreatureRank ? W().unitCreatureRank(guid) : 0;
+  const CGUnit_C* unit = GameUIUnit(guid);
+  uint32_t rank = unit ? unit->GetCreatureClassification() : 0;
   return FrameScriptApi_PushStringOrNil(L, kClassifications[rank < 5 ? rank : 0]);
 }
 
@@ -168,7 +170,7 @@ int Script_UnitIsTappedByPlayer(lua_State* L) {
 
 int Script_UnitIsTrivial(lua_State* L) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitIsTrivial(\"unit\")"));
-  return Flag(L, IsUnit(guid) && W().unitIsTrivial && W().unitIsTrivial(guid));
+  return Flag(L, CGPlayer_C::IsUnitTrivial(GameUIUnit(guid)));
 }
 
 int Script_UnitName(lua_State* L) {
@@ -215,14 +217,16 @@ int Script_UnitSex(lua_State* L) {
 
 int Script_UnitCreatureType(lua_State* L) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitCreatureType(\"unit\")"));
-  uint32_t type = IsUnit(guid) && W().unitCreatureType ? W().unitCreatureType(guid) : 0;
+  const CGUnit_C* unit = GameUIUnit(guid);
+  uint32_t type = unit ? unit->GetCreatureType() : 0;
   const CreatureTypeRec* record = type ? g_creatureTypeDB.GetRecord(int32_t(type)) : nullptr;
   return FrameScriptApi_PushStringOrNil(L, record ? NonEmpty(record->m_col1[Locale()]) : nullptr);
 }
 
 int Script_UnitCreatureFamily(lua_State* L) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitCreatureFamily(\"unit\")"));
-  uint32_t family = IsUnit(guid) && W().unitCreatureFamily ? W().unitCreatureFamily(guid) : 0;
+  const CGUnit_C* unit = GameUIUnit(guid);
+  uint32_t family = unit ? unit->GetCreatureFamily() : 0;
   const CreatureFamilyRec* record = family ? g_creatureFamilyDB.GetRecord(int32_t(family)) : nullptr;
   return FrameScriptApi_PushStringOrNil(L, record ? NonEmpty(record->m_col8[Locale()]) : nullptr);
 }

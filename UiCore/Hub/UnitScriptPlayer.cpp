@@ -2,6 +2,7 @@
 // points.
 #include "FrameScriptApi.h"
 #include "GameUI.h"
+#include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "UnitScriptInternal.h"
 
@@ -40,8 +41,9 @@ int Script_GetParryChance(lua_State* L) { return Percent(L, PLAYERWORD_PARRY_PER
 int Script_HasFullControl(lua_State* L) {
   uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!player) return FrameScriptApi_PushNils(L, 1);
+  const CGUnit_C* unit = GameUIUnit(player);
   bool lost = (UnitWord(player, UNITWORD_FLAGS) & UNITFLAG_SCRIPT_NO_CONTROL) ||
-              (W().unitControlLost && W().unitControlLost(player)) || int32_t(UnitWord(player, UNITWORD_HEALTH)) <= 0 ||
+              (unit && !unit->IsControlledByActivePlayer()) || int32_t(UnitWord(player, UNITWORD_HEALTH)) <= 0 ||
               !GameUIPlayerHasControl();
   return Flag(L, !lost);
 }

@@ -60,9 +60,7 @@ float UnitFloat(uint64_t guid, uint32_t word) {
   return value;
 }
 
-uint32_t LevelWord(uint64_t guid, uint32_t level, uint32_t word) {
-  return guid && W().objectLevelWord ? W().objectLevelWord(guid, level, word) : 0;
-}
+uint32_t LevelWord(uint64_t guid, uint32_t level, uint32_t word) { return GameUIObjectLevelWord(guid, level, word); }
 
 uint32_t PlayerWord(uint64_t guid, uint32_t word) { return LevelWord(guid, OBJECT_LEVEL_PLAYER, word); }
 

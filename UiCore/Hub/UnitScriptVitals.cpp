@@ -1,6 +1,7 @@
 // Health, power, life and level: the unit object's words when it is in view, else
 // the party member's stored record.
 #include "FrameScriptApi.h"
+#include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ScriptEvents.h"
 #include "UnitReaction.h"
@@ -43,7 +44,9 @@ int Script_UnitHealth(lua_State* L) {
   UNITSOURCE s = Source(L, "Usage: UnitHealth(\"unit\")");
   if (s.unit) {
     if (Flags(s.guid) & UNITFLAG_SCRIPT_DEAD) return Number(L, 0);
-    return Number(L, W().unitHealth ? W().unitHealth(s.guid) : UnitWord(s.guid, UNITWORD_HEALTH));
+    // The copy the unit keeps (taken at creation and on every change).
+    const CGUnit_C* unit = GameUIUnit(s.guid);
+    return Number(L, unit ? unit->m_healthAtCreation : UnitWord(s.guid, UNITWORD_HEALTH));
   }
   return Number(L, s.party ? s.party[PARTYWORD_HEALTH] : 0);
 }

@@ -43,9 +43,7 @@ bool Present(uint64_t guid) { return GameUIObject(guid); }
 
 bool IsPlayer(uint64_t guid) { return (GameUIObjectTypeMask(guid) & GAMEUI_TYPEMASK_PLAYER) != 0; }
 
-uint32_t LevelWord(uint64_t guid, uint32_t level, uint32_t word) {
-  return guid && GameUIWorld().objectLevelWord ? GameUIWorld().objectLevelWord(guid, level, word) : 0;
-}
+uint32_t LevelWord(uint64_t guid, uint32_t level, uint32_t word) { return GameUIObjectLevelWord(guid, level, word); }
 
 bool Position(uint64_t guid, float xyz[3]) {
   return guid && GameUIWorld().objectPosition && GameUIWorld().objectPosition(guid, xyz);

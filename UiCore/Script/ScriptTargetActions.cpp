@@ -7,6 +7,7 @@
 #include "GameUIScriptRows.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
+#include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ScriptActionHooks.h"
 #include "ScriptActions.h"
@@ -97,11 +98,12 @@ int Script_AssistUnit(lua_State* L) {
     DisplayGameError(kErrGenericNoTarget);
     return 0;
   }
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  uint64_t target = w.unitTargetOf ? w.unitTargetOf(unit) : 0;
+  const CGUnit_C* object = GameUIUnit(unit);
+  uint64_t target = object ? object->GetTargetGUID() : 0;
   if (!target) return 0;
   GameUISetTarget(target, false);
   const CVar* assist = CVar_Lookup("assistAttack");
+  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (assist && assist->m_intValue && ClntObjMgrGetActivePlayerIfPresent() && w.playerStartAttack)
     w.playerStartAttack(target);
   return 0;

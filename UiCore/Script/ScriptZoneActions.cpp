@@ -38,9 +38,7 @@ int Script_GetZonePVPInfo(lua_State* L) {
   const AreaTableRec* area = g_areaTableDB.GetRecord(GameUIGetZoneId());
   uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!a.worldLoaded || !a.worldLoaded() || !area || !player) return FrameScriptApi_PushNils(L, 2);
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  const FactionTemplateRec* faction =
-      g_factionTemplateDB.GetRecord(w.unitFactionTemplate ? int32_t(w.unitFactionTemplate(player)) : 0);
+  const FactionTemplateRec* faction = g_factionTemplateDB.GetRecord(int32_t(GameUIUnitFactionTemplate(player)));
   uint32_t mask = uint32_t(area->m_col20);
   const char* kind = "contested";
   if (faction && (mask & uint32_t(faction->m_friendGroup)))

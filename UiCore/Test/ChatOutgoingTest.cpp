@@ -10,21 +10,14 @@ using chattest::kPlayer;
 
 namespace {
 
-// The player's word 7 (away 0x02, busy 0x04) and word 8 (drunkenness in byte 1).
-uint32_t s_bytes2 = 0;
-uint32_t s_bytes3 = 0;
 std::string s_calls;
 
 class ChatSendTest : public ChatOutgoingTest {
 protected:
   void SetUp() override {
     ChatOutgoingTest::SetUp();
-    s_bytes2 = s_bytes3 = 0;
     s_calls.clear();
     Hook([](GAMEUIWORLDHOOKS& h) {
-      h.objectLevelWord = [](uint64_t guid, uint32_t level, uint32_t word) {
-        return guid == kPlayer && level == 4 ? (word == 7 ? s_bytes2 : word == 8 ? s_bytes3 : 0u) : 0u;
-      };
       h.playerDefaultLanguage = [] { return 7u; };
       h.playerKnowsLanguage = [](uint32_t language) { return language == 7 || language == 8; };
       h.playerSendTextEmote = [](uint32_t emote, uint64_t target) {
@@ -146,14 +139,14 @@ TEST_F(ChatSendTest, AwayTogglesWithItsAnnouncement) {
   Run("SendChatMessage('', 'AFK')");  // not away: the default message
   EXPECT_EQ(Chat(), "19|7|Away|;");
   EXPECT_EQ(Events(), "CHAT_MSG_SYSTEM:You are now AFK,,,,,,0,0,;");
-  s_bytes2 = 0x02;
-  Run("SendChatMessage('', 'AFK')");  // away: cleared, the empty text goes out
+  UiTestSetLevelFields(kPlayer, LEVEL_PLAYER, {{7, 0x02}});  // away 0x02, busy 0x04
+  Run("SendChatMessage('', 'AFK')");                         // away: cleared, the empty text goes out
   EXPECT_EQ(Chat(), "19|7||;");
   EXPECT_EQ(Events(), "CHAT_MSG_SYSTEM:You are no longer AFK,,,,,,0,0,;");
   Run("SendChatMessage('brb', 'AFK')");
   EXPECT_EQ(Chat(), "19|7|brb|;");
   EXPECT_EQ(Events(), "CHAT_MSG_SYSTEM:You are now AFK,,,,,,0,0,;");
-  s_bytes2 = 0;
+  UiTestSetLevelFields(kPlayer, LEVEL_PLAYER, {{7, 0}});
   Run("DEFAULT_DND_MESSAGE = '' CLEARED_DND = 'not busy'");
   Run("SendChatMessage('', 'dnd')");  // no default message: cleared
   EXPECT_EQ(Chat(), "20|7||;");
@@ -179,12 +172,12 @@ TEST_F(ChatSendTest, TheDeadMayOnlyWhisperAndUseGroupChannels) {
 }
 
 TEST_F(ChatSendTest, DrunkSpeechSlursTheExpandedText) {
-  s_bytes3 = 150u << 8;
+  UiTestSetLevelFields(kPlayer, LEVEL_PLAYER, {{8, 150u << 8}});  // drunkenness in byte 1
   Run("SendChatMessage('at %t')");
   EXPECT_EQ(s_calls, "expand at Boar;slur at Boar 1.000000;");
   EXPECT_EQ(Chat(), "0|7|at Boar ...hic!|;");
   s_calls.clear();
-  s_bytes3 = 30u << 8 | 0xFF;
+  UiTestSetLevelFields(kPlayer, LEVEL_PLAYER, {{8, 30u << 8 | 0xFF}});
   Run("SendChatMessage('x')");
   EXPECT_EQ(s_calls, "expand x;slur x 0.300000;");
 }

@@ -247,23 +247,20 @@ std::vector<TableCase> Tables() {
             // the hub's target, the player's attack and inventory, the spell code
             offsetof(GAMEUIWORLDHOOKS, targetGuid), offsetof(GAMEUIWORLDHOOKS, mouseoverGuid),
             offsetof(GAMEUIWORLDHOOKS, objectPosition), offsetof(GAMEUIWORLDHOOKS, objectName),
-            offsetof(GAMEUIWORLDHOOKS, creatureTypeFlags), offsetof(GAMEUIWORLDHOOKS, unitScriptWatch),
-            offsetof(GAMEUIWORLDHOOKS, objectTargetHighlight), offsetof(GAMEUIWORLDHOOKS, playerIsAttacking),
-            offsetof(GAMEUIWORLDHOOKS, playerStartAttack), offsetof(GAMEUIWORLDHOOKS, playerStopAttack),
-            offsetof(GAMEUIWORLDHOOKS, playerAttackTarget), offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid),
-            offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive), offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit),
-            offsetof(GAMEUIWORLDHOOKS, inventorySlotCount), offsetof(GAMEUIWORLDHOOKS, inventorySlotItem),
+            offsetof(GAMEUIWORLDHOOKS, unitScriptWatch), offsetof(GAMEUIWORLDHOOKS, objectTargetHighlight),
+            offsetof(GAMEUIWORLDHOOKS, playerIsAttacking), offsetof(GAMEUIWORLDHOOKS, playerStartAttack),
+            offsetof(GAMEUIWORLDHOOKS, playerStopAttack), offsetof(GAMEUIWORLDHOOKS, playerAttackTarget),
+            offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid), offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive),
+            offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit), offsetof(GAMEUIWORLDHOOKS, inventorySlotCount),
+            offsetof(GAMEUIWORLDHOOKS, inventorySlotItem),
             // the hub's targets, NPC interaction and world clicks
             offsetof(GAMEUIWORLDHOOKS, npcGuid), offsetof(GAMEUIWORLDHOOKS, partyMemberGuid),
             offsetof(GAMEUIWORLDHOOKS, playerModelWaitForLoad), offsetof(GAMEUIWORLDHOOKS, unitNameDirty),
-            offsetof(GAMEUIWORLDHOOKS, unitTargetOf), offsetof(GAMEUIWORLDHOOKS, playerFollow),
-            offsetof(GAMEUIWORLDHOOKS, playerLootGuid), offsetof(GAMEUIWORLDHOOKS, objectMouseOverHighlight),
-            offsetof(GAMEUIWORLDHOOKS, objectUse), offsetof(GAMEUIWORLDHOOKS, spellTargetPoint),
-            offsetof(GAMEUIWORLDHOOKS, spellTargetingRightPress),
+            offsetof(GAMEUIWORLDHOOKS, playerFollow), offsetof(GAMEUIWORLDHOOKS, playerLootGuid),
+            offsetof(GAMEUIWORLDHOOKS, objectMouseOverHighlight), offsetof(GAMEUIWORLDHOOKS, objectUse),
+            offsetof(GAMEUIWORLDHOOKS, spellTargetPoint), offsetof(GAMEUIWORLDHOOKS, spellTargetingRightPress),
             // the unit script functions' reads
-            offsetof(GAMEUIWORLDHOOKS, objectLevelWord), offsetof(GAMEUIWORLDHOOKS, unitFactionTemplate),
-            offsetof(GAMEUIWORLDHOOKS, unitCreatureType), offsetof(GAMEUIWORLDHOOKS, unitCreatureFamily),
-            offsetof(GAMEUIWORLDHOOKS, unitCreatureRank), offsetof(GAMEUIWORLDHOOKS, unitIsTrivial),
+
             offsetof(GAMEUIWORLDHOOKS, unitSkill), offsetof(GAMEUIWORLDHOOKS, inventoryItemClass),
             offsetof(GAMEUIWORLDHOOKS, nameRaceSex),
             // the hub's items, corpse and spell
@@ -305,8 +302,7 @@ std::vector<TableCase> Tables() {
             // ---- The bags, bank, merchant and trade: the cursor's item dropped on the partner
             offsetof(GAMEUIWORLDHOOKS, tradeAddCursorItem),
             // the mirror's and the player's answers
-            offsetof(GAMEUIWORLDHOOKS, playChatEmote), offsetof(GAMEUIWORLDHOOKS, unitHealth),
-            offsetof(GAMEUIWORLDHOOKS, unitControlLost), offsetof(GAMEUIWORLDHOOKS, gameObjectInteraction),
+            offsetof(GAMEUIWORLDHOOKS, playChatEmote), offsetof(GAMEUIWORLDHOOKS, gameObjectInteraction),
             offsetof(GAMEUIWORLDHOOKS, playerMoveTo), offsetof(GAMEUIWORLDHOOKS, cursorItemTradeError),
             offsetof(GAMEUIWORLDHOOKS, cinematicCameraStart), offsetof(GAMEUIWORLDHOOKS, cinematicCameraEnd),
             offsetof(GAMEUIWORLDHOOKS, cinematicWaiting)})},
@@ -461,10 +457,6 @@ TEST_F(ClientHooks, TheInterfacesUnitEntriesAnswerFromTheMirror) {
                           {testupdate::Create(kUnit, 3, testupdate::Move(), {{UNIT_FIELD_HEALTH, 40}})});
   ASSERT_NE(ClntObjMgrFindObject(kUnit), nullptr);
   const GAMEUIWORLDHOOKS& ui = GameUIWorld();
-  // The unit's own health copy; no object answers 0 and keeps its control.
-  EXPECT_EQ(ui.unitHealth(kUnit), 40u);
-  EXPECT_EQ(ui.unitHealth(0x7), 0u);
-  EXPECT_FALSE(ui.unitControlLost(0x7));
   // Nothing on the cursor: no trade refusal; a talk animation past the table does nothing.
   EXPECT_EQ(ui.cursorItemTradeError(), 0u);
   ui.playChatEmote(kUnit, 5);

@@ -1,4 +1,5 @@
 #include "CursorContents.h"
+#include "DBCacheInstances.h"
 #include "GameUI.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIHubInstall.h"
@@ -129,15 +130,23 @@ TEST_F(CursorContentsTest, PickupsWithoutAnIconOrControlLeaveTheCursorAlone) {
 }
 
 TEST_F(CursorContentsTest, TheCurrentPetIsPickedUpByItsFamily) {
-  UiTestCreateObject(kPet, LEVEL_UNIT);
+  // The pet's creature records: of family 3, and of a family the table lacks.
+  const int32_t kWolfEntry = 300, kOddEntry = 301;
+  CreatureStats_C record;
+  memset(static_cast<void*>(&record), 0, sizeof(record));
+  record.m_family = 3;
+  g_creatureCache.AddRecord(&record, kWolfEntry);
+  record.m_family = 4;
+  g_creatureCache.AddRecord(&record, kOddEntry);
+  UiTestCreateObject(kPet, LEVEL_UNIT, {{OBJECT_FIELD_ENTRY, uint32_t(kWolfEntry)}});
   UiTestSetUnitFields(kPlayer, {{2, uint32_t(kPet)}});  // the summoned unit
-  g_items.family[kPet] = 3;
   CursorPickupStablePet(-1);
   EXPECT_EQ(Sounds(), "INTERFACESOUND_CURSORGRABOBJECT;");
   EXPECT_EQ(Events(), "CURSOR_UPDATE;");
-  g_items.family[kPet] = 4;  // no such family
+  UiTestSetLevelFields(kPet, LEVEL_OBJECT, {{OBJECT_FIELD_ENTRY, uint32_t(kOddEntry)}});
   CursorPickupStablePet(-1);
   EXPECT_EQ(Sounds(), "INTERFACESOUND_CURSORDROPOBJECT;");
+  for (int32_t entry : {kWolfEntry, kOddEntry}) g_creatureCache.RemoveRecord(entry);
 }
 
 TEST_F(CursorContentsTest, UnlockingReachesEveryItemOfEveryBag) {

@@ -3,6 +3,8 @@
 
 #include "Base/CDataStore.h"
 
+#include "DBCacheInstances.h"
+#include "DBClient.h"
 #include "FrameScript.h"
 #include "GameUI.h"
 #include "GameUIHubInstall.h"
@@ -16,6 +18,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "ScriptEvents.h"
+#include "TestClientDB.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
 #include "UnitTestTables.h"
@@ -38,10 +41,27 @@ const uint32_t kMount = 129;  // the mount's display id
 // UNIT_FIELD_FLAGS: a unit a player controls, a player flagged for PvP.
 const uint32_t kPlayerControlled = 0x8;
 const uint32_t kPvP = 0x1000;
+// A creature whose creature type is never picked (CreatureType's flag 0x1).
+const int32_t kUnpickedEntry = 300;
+const int32_t kUnpickedType = 7;
+
+void LoadCreatureTypes() {
+  if (g_creatureTypeDB.IsLoaded()) return;
+  dbtest::KdbcWriter w(CreatureTypeRec::kColumnKinds);
+  w.Row();
+  for (size_t c = 0; c < w.Kinds().size(); ++c) {
+    if (w.Kinds()[c] == 's')
+      w.Str("");
+    else
+      w.U32(c == 0 ? kUnpickedType : c == 9 ? 0x1 : 0);
+  }
+  dbtest::Bytes bytes = w.Build();
+  CClientDBFile file(bytes.data(), uint32_t(bytes.size()));
+  ASSERT_TRUE(g_creatureTypeDB.LoadFrom(&file));
+}
 
 uint32_t s_tick = 0;
 std::map<uint64_t, std::array<float, 3>> s_positions;
-std::map<uint64_t, uint32_t> s_creatureFlags;
 std::vector<std::string> s_calls;
 bool s_attacking = false;
 
@@ -62,7 +82,6 @@ protected:
     GameUIHubInstall();
     s_tick = 1000;
     s_positions.clear();
-    s_creatureFlags.clear();
     s_calls.clear();
     s_attacking = false;
     GameUISetTickProbe([] { return s_tick; });
@@ -71,7 +90,6 @@ protected:
     hooks.targetGuid = GameUIGetTarget;
     hooks.objectPosition = Position;
     hooks.objectName = [](uint64_t guid) -> const char* { return guid == kBoar ? "Sample Boar" : nullptr; };
-    hooks.creatureTypeFlags = [](uint64_t guid) { return s_creatureFlags[guid]; };
     hooks.unitScriptWatch = [](uint64_t guid, bool on) {
       s_calls.push_back((on ? "watch " : "unwatch ") + std::to_string(guid));
     };
@@ -94,6 +112,7 @@ protected:
     GameUISetTickProbe(nullptr);
     UnitClientSetHooks(nullptr);
     objtest::LeaveWorld();
+    g_creatureCache.RemoveRecord(kUnpickedEntry);
     UiTest::TearDown();
   }
   // An object of the object manager, whose objects the searches walk and whose units'
@@ -108,9 +127,10 @@ protected:
     objtest::DispatchUpdate(&m_client, {testupdate::Create(guid, type, testupdate::Move(), fields, guid == kPlayer)});
     ASSERT_TRUE(ClntObjMgrFindObject(guid));
   }
-  void AddCreature(uint64_t guid, float x) {
+  void AddCreature(uint64_t guid, float x, int32_t entry = 0) {
     Put(guid, 0x9,
         {{UNIT_FIELD_FACTIONTEMPLATE, kEnemySide},
+         {OBJECT_FIELD_ENTRY, uint32_t(entry)},
          {OBJECT_FIELD_WORDS + kHealth, 50},
          {OBJECT_FIELD_WORDS + kMaxHealth, 80},
          {OBJECT_FIELD_WORDS + kLevel, 4}});
@@ -218,9 +238,13 @@ TEST_F(GameUITargetTest, NearestEnemyCyclesNearestFirstWithinThreeSeconds) {
   s_positions[0x24] = {1, 0, 0};
   AddCreature(0x25, 1.5f);
   UiTestSetUnitFields(0x25, {{kFlags, 0x4000}});  // not attackable
-  AddCreature(0x26, 2.0f);
-  s_creatureFlags[0x26] = 1;  // a creature type never picked
-  AddCreature(0x27, 25.0f);   // beyond 20 yards
+  LoadCreatureTypes();
+  CreatureStats_C unpicked;
+  memset(static_cast<void*>(&unpicked), 0, sizeof(unpicked));
+  unpicked.m_creatureType = kUnpickedType;
+  g_creatureCache.AddRecord(&unpicked, kUnpickedEntry);
+  AddCreature(0x26, 2.0f, kUnpickedEntry);
+  AddCreature(0x27, 25.0f);  // beyond 20 yards
   GameUITargetNearestEnemy(false);
   EXPECT_EQ(GameUIGetTarget(), kBoar);
   s_tick += 500;
@@ -355,15 +379,12 @@ TEST_F(GameUITargetTest, NamesFindTheBestMatchingUnit) {
 }
 
 TEST_F(GameUITargetTest, AssistTakesTheUnitsTargetAndFollowNeedsAFriendlyPlayer) {
-  static uint64_t s_theirTarget = 0;
   static int32_t s_standing = 0;
-  s_theirTarget = 0;
   // The player's standing with the traders' faction (template 5) sets their reaction.
   UNITCLIENTHOOKS units = {};
   units.reputationGetStanding = [](uint32_t) { return s_standing; };
   UnitClientSetHooks(&units);
   GAMEUIWORLDHOOKS hooks = GameUIWorld();
-  hooks.unitTargetOf = [](uint64_t) { return s_theirTarget; };
   hooks.playerFollow = [](uint64_t guid) { s_calls.push_back("follow " + std::to_string(guid)); };
   GameUIWorldSetHooks(&hooks);
   Run("ERR_INVALID_FOLLOW_TARGET = 'bad follow' ERR_GENERIC_NO_TARGET = 'no target'");
@@ -372,7 +393,7 @@ TEST_F(GameUITargetTest, AssistTakesTheUnitsTargetAndFollowNeedsAFriendlyPlayer)
   GameUISetTarget(kBoar, false);
   GameUIAssistByName("");
   EXPECT_EQ(GameUIGetTarget(), kBoar);
-  s_theirTarget = kWolf;
+  static_cast<CGUnit_C*>(ClntObjMgrFindObject(kBoar))->SetTarget(kWolf);  // the boar's own
   GameUIAssistByName("");
   EXPECT_EQ(GameUIGetTarget(), kWolf);
   // Following: only a player friendly enough.

@@ -98,7 +98,6 @@ void HubTest::SetUp() {
     g_items.pendingItemUse = false;
     Call("cancel item use");
   };
-  w.unitCreatureFamily = [](uint64_t guid) { return g_items.family[guid]; };
   w.objectPosition = Position;
   w.lootGuid = [] { return g_items.loot; };
   w.lootClose = [] {

@@ -18,7 +18,6 @@ struct FakeItems {
   std::map<uint64_t, std::string> names;
   std::map<uint64_t, std::vector<uint64_t>> bags;
   std::map<uint64_t, std::array<float, 3>> positions;
-  std::map<uint64_t, uint32_t> family;
   std::vector<uint64_t> locked;
   bool pendingItemUse = false;
   uint64_t loot = 0;

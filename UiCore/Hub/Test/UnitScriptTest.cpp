@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "ClientDBRead.h"
 #include "ConsoleVar.h"
 #include "CurrentLocale.h"
+#include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "GameUI.h"
 #include "GameUIHubInstall.h"
@@ -39,6 +39,9 @@ const uint64_t kHurtMember = 0x41;  // party2, out of view: half health
 const uint64_t kCorpse = 0x50;
 // The PvP bit of UNIT_FIELD_FLAGS.
 const uint32_t kPvP = 0x1000;
+// The boar's creature records (type, family and rank 1; rank 9).
+const int32_t kBoarEntry = 300;
+const int32_t kOddRankEntry = 301;
 
 uint32_t Bits(float value) {
   uint32_t bits;
@@ -123,23 +126,13 @@ testing::Environment* const s_tablesFirst = testing::AddGlobalTestEnvironment(ne
 // ---- The unit code's answers.
 
 struct UnitFacts {
-  std::map<uint64_t, std::map<std::pair<uint32_t, uint32_t>, uint32_t>> words;  // level, word
-  std::set<uint64_t> trivial;
-  std::map<uint64_t, uint32_t> factionTemplate, creatureType, creatureFamily, rank, keptHealth;
+  std::map<uint64_t, std::map<std::pair<uint32_t, uint32_t>, uint32_t>> words;  // level, word; sent at creation
   std::map<std::pair<uint64_t, uint32_t>, std::pair<int32_t, int32_t>> skill;
   std::map<uint32_t, int32_t> itemClass;
   std::map<uint64_t, std::pair<uint32_t, uint32_t>> raceSex;
   std::map<uint64_t, void (*)(uint64_t)> waiting;
-  bool controlLost = false;
 } s_facts;
 
-uint32_t LevelWord(uint64_t guid, uint32_t level, uint32_t word) {
-  if (!GameUIObjectTypeMask(guid)) return 0;
-  if (level == 3) return GameUIUnitField(guid, word);
-  auto& words = s_facts.words[guid];
-  auto it = words.find({level, word});
-  return it == words.end() ? 0 : it->second;
-}
 template <class M, class K>
 auto Get(const M& map, const K& key) -> typename M::mapped_type {
   auto it = map.find(key);
@@ -148,14 +141,7 @@ auto Get(const M& map, const K& key) -> typename M::mapped_type {
 
 GAMEUIWORLDHOOKS Hooks() {
   GAMEUIWORLDHOOKS h = GameUIWorld();
-  h.objectLevelWord = LevelWord;
   h.objectName = [](uint64_t g) { return g_world.names.count(g) ? g_world.names[g].c_str() : nullptr; };
-  h.unitIsTrivial = [](uint64_t g) { return s_facts.trivial.count(g) > 0; };
-  h.unitFactionTemplate = [](uint64_t g) { return Get(s_facts.factionTemplate, g); };
-  h.unitCreatureType = [](uint64_t g) { return Get(s_facts.creatureType, g); };
-  h.unitCreatureFamily = [](uint64_t g) { return Get(s_facts.creatureFamily, g); };
-  h.unitCreatureRank = [](uint64_t g) { return Get(s_facts.rank, g); };
-  h.unitHealth = [](uint64_t g) { return Get(s_facts.keptHealth, g); };
   h.unitSkill = [](uint64_t g, uint32_t which, int32_t* rank, int32_t* modifier) {
     auto it = s_facts.skill.find({g, which});
     if (it == s_facts.skill.end()) return false;
@@ -163,7 +149,6 @@ GAMEUIWORLDHOOKS Hooks() {
     *modifier = it->second.second;
     return true;
   };
-  h.unitControlLost = [](uint64_t) { return s_facts.controlLost; };
   h.inventoryItemClass = [](uint64_t player, uint32_t slot) {
     return player == kPlayer && s_facts.itemClass.count(slot) ? s_facts.itemClass[slot] : -1;
   };
@@ -201,6 +186,16 @@ enum : uint32_t {
   U_ATTACKPOWER = 156,
 };
 
+// A creature record as the server's answer leaves it in the cache.
+void AddCreatureRecord(int32_t entry, uint32_t type, uint32_t family, uint32_t rank) {
+  CreatureStats_C record;
+  memset(static_cast<void*>(&record), 0, sizeof(record));
+  record.m_creatureType = type;
+  record.m_family = family;
+  record.m_classification = rank;
+  g_creatureCache.AddRecord(&record, entry);
+}
+
 // Unit words as the update fields address them.
 testupdate::Fields Words(const testupdate::Fields& unit) {
   testupdate::Fields fields;
@@ -233,6 +228,7 @@ protected:
     PartyMembersChanged();
     ScriptEventsUnregisterScriptFunctions();
     objtest::LeaveWorld();
+    for (int32_t entry : {kBoarEntry, kOddRankEntry}) g_creatureCache.RemoveRecord(entry);
     UiTest::TearDown();
   }
   // The call's first answers, as many as expected has, joined by commas.
@@ -242,7 +238,13 @@ protected:
     if (!Run("v = J(" + std::to_string(n) + ", " + call + ")")) return "error: " + Errors();
     return Global("v");
   }
-  void Player(uint32_t level, uint32_t word, uint32_t value) { s_facts.words[kPlayer][{level, word}] = value; }
+  // A player word: kept for the player's creation, the server's update once it exists.
+  void Player(uint32_t level, uint32_t word, uint32_t value) {
+    if (ClntObjMgrFindObject(kPlayer))
+      UiTestSetLevelFields(kPlayer, level, {{word, value}});
+    else
+      s_facts.words[kPlayer][{level, word}] = value;
+  }
 
   // The roster's snapshots of two members gone out of view: party1 dead and
   // offline, party2 at half health, level 7, online; the player leads.
@@ -278,8 +280,6 @@ protected:
                                        {U_BASEATTACKTIME + 1, 1500},
                                        {U_ATTACKPOWER, 60},
                                        {U_FACTIONTEMPLATE, 5}};
-    s_facts.keptHealth[kPlayer] = 100;
-    s_facts.factionTemplate[kPlayer] = 5;
     Player(4, 4, 9);        // guild id
     Player(4, 7, 0x21);     // party leader, resting
     Player(4, 8, 30 << 8);  // levels seen 30 % of five lower
@@ -313,12 +313,7 @@ protected:
         {U_MAXHEALTH, 80},     {U_LEVEL, 10},           {U_FLAGS, 0x40},         {U_DYNAMIC_FLAGS, 0x4},
         {U_RESISTANCES, 20},   {U_RESISTANCES + 2, -5}, {U_CHARMEDBY + 1, 1},    {U_BASEATTACKTIME, 1800},
         {U_STAT0, 7},          {U_FACTIONTEMPLATE, 6}};
-    s_facts.keptHealth[kBoar] = 50;
-    s_facts.rank[kBoar] = 1;
-    s_facts.creatureType[kBoar] = 1;
-    s_facts.creatureFamily[kBoar] = 1;
-    s_facts.factionTemplate[kBoar] = 6;
-    s_facts.trivial.insert(kBoar);
+    AddCreatureRecord(kBoarEntry, 1, 1, 1);
     g_world.target = kBoar;
 
     // A hostile player wearing a buff others cannot see.
@@ -338,14 +333,20 @@ protected:
 
     s_facts.words[kCorpse][{7, 0}] = uint32_t(kHurtMember);
     // The objects and their words are the object manager's.
+    testupdate::Fields boarFields = Words(boar);
+    boarFields[OBJECT_FIELD_ENTRY] = uint32_t(kBoarEntry);
     testupdate::Move facing;
     facing.facing = 1.5f;
     objtest::DispatchUpdate(&m_client, {testupdate::Create(kPlayer, 4, facing, Words(player), 0x1),
                                         testupdate::Create(kRival, 4, testupdate::Move(), Words(rival)),
-                                        testupdate::Create(kBoar, 3, testupdate::Move(), Words(boar)),
+                                        testupdate::Create(kBoar, 3, testupdate::Move(), boarFields),
                                         testupdate::Create(kFriend, 3, testupdate::Move(), Words(friendly)),
                                         testupdate::Create(kCorpse, 7, testupdate::Move(), {})});
     for (uint64_t guid : {kPlayer, kRival, kBoar, kFriend, kCorpse}) ASSERT_TRUE(ClntObjMgrFindObject(guid));
+    for (const auto& object : s_facts.words) {
+      for (const auto& word : object.second)
+        UiTestSetLevelFields(object.first, word.first.first, {{word.first.second, word.second}});
+    }
 
     g_world.party[0] = kFarMember;
     g_world.party[1] = kHurtMember;
@@ -447,8 +448,8 @@ TEST_F(UnitScriptTest, Answers) {
       {"UnitIsPVP('target')", "nil"},
       {"UnitFactionGroup('player')", "Alliance,Allianz"},
       {"UnitFactionGroup('target')", "Horde,Horde!"},
-      {"UnitFactionGroup('party2')", "Horde,Horde!"},  // from the name cache's race
-      {"UnitFactionGroup('npc')", "nil,nil"},          // no template
+      {"UnitFactionGroup('party2')", "Horde,Horde!"},   // from the name cache's race
+      {"UnitFactionGroup('npc')", "Alliance,Allianz"},  // its own template
       {"UnitFactionGroup('pet')", "nil,nil"},
       {"UnitReaction('target', 'player')", "2"},
       {"UnitReaction('target', 'pet')", "nil"},
@@ -473,7 +474,8 @@ TEST_F(UnitScriptTest, Answers) {
       {"UnitClassification('pet')", "normal"},
       {"UnitIsTapped('target')", "1"},
       {"UnitIsTappedByPlayer('target')", "nil"},
-      {"UnitIsTrivial('target')", "1"},
+      {"UnitIsTrivial('target')", "nil"},  // two levels below the player's 12
+      {"UnitIsTrivial('npc')", "1"},       // ten below
       {"UnitIsTrivial('pet')", "nil"},
       {"UnitName('player')", "Kel"},
       {"UnitName('party2')", "Ayla"},
@@ -569,7 +571,8 @@ TEST_F(UnitScriptTest, FlagsAndStatesChangeTheAnswers) {
   EXPECT_EQ(Value("UnitHealth('target'), UnitIsDead('target'), UnitIsDeadOrGhost('target')", "0,1,1"), "0,1,1");
   // A power type without a field answers 0; a rank without a name is normal.
   UiTestSetUnitFields(kBoar, {{U_BYTES_0, 7u << 24}});
-  s_facts.rank[kBoar] = 9;
+  AddCreatureRecord(kOddRankEntry, 1, 1, 9);
+  UiTestSetLevelFields(kBoar, LEVEL_OBJECT, {{OBJECT_FIELD_ENTRY, uint32_t(kOddRankEntry)}});
   EXPECT_EQ(Value("UnitMana('target'), UnitManaMax('target'), UnitClassification('target')", "0,0,normal"),
             "0,0,normal");
   Player(4, 8, 100 << 8);
@@ -586,7 +589,7 @@ TEST_F(UnitScriptTest, FlagsAndStatesChangeTheAnswers) {
   GameUISetPlayerHasControl(0);
   EXPECT_EQ(Value("HasFullControl()", "nil"), "nil");
   GameUISetPlayerHasControl(1);
-  s_facts.controlLost = true;
+  UiTestSetUnitFields(kPlayer, {{U_CHARMEDBY, uint32_t(kRival)}});  // another's now
   EXPECT_EQ(Value("HasFullControl()", "nil"), "nil");
   UiTestRemoveObject(kPlayer);
   EXPECT_EQ(Value("GetMoney(), IsInGuild(), HasFullControl(), GetDodgeChance()", "0,nil,nil,0"), "0,nil,nil,0");

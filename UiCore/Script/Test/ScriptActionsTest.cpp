@@ -8,7 +8,6 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "Base/CDataStore.h"
@@ -27,6 +26,7 @@
 #include "GameUIZone.h"
 #include "Net/NetClient.h"
 #include "Net/Opcodes.h"
+#include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
@@ -44,11 +44,9 @@ const uint64_t kItem = 0x100;
 const uint64_t kBag = 0x200;
 
 struct Facts {
-  std::map<std::tuple<uint64_t, uint32_t, uint32_t>, uint32_t> words;  // guid, level, word
   std::map<uint64_t, std::vector<float>> positions;
   std::map<uint64_t, std::string> names;
   std::map<uint64_t, uint32_t> itemFlags;
-  std::map<uint64_t, uint64_t> targetOf;
   std::vector<std::string> calls;
   uint64_t resurrectOffer = 0;
   uint64_t spiritHealer = 0;
@@ -57,11 +55,6 @@ struct Facts {
 } s_facts;
 
 void Call(const std::string& text) { s_facts.calls.push_back(text); }
-
-uint32_t Word(uint64_t guid, uint32_t level, uint32_t word) {
-  auto it = s_facts.words.find({guid, level, word});
-  return it == s_facts.words.end() ? 0 : it->second;
-}
 
 bool Xyz(uint64_t guid, float xyz[3]) {
   auto it = s_facts.positions.find(guid);
@@ -108,9 +101,9 @@ void LoadTables() {
   Row(areas, {{0, 13}, {20, 0x8}});  // group 3 only
   LOAD(g_areaTableDB, areas);
   dbtest::KdbcWriter templates(FactionTemplateRec::kColumnKinds);
-  Row(templates, {{0, 5}, {3, 0x2}, {4, 0x8}});
-  // The side of the player and Bob in the object manager, friends of their own group.
-  Row(templates, {{0, 6}, {2, 0x4}, {3, 0x4}});
+  // The side of the player and Bob in the object manager, friends of their own group
+  // and of area 12's side (0x2), enemies of 0x8.
+  Row(templates, {{0, 6}, {2, 0x4}, {3, 0x6}, {4, 0x8}});
   LOAD(g_factionTemplateDB, templates);
   // Group 1's bit is set in area 12's mask, but it has no localised name.
   dbtest::KdbcWriter groups(FactionGroupRec::kColumnKinds);
@@ -151,12 +144,9 @@ protected:
     s_facts.names = {{kPlayer, "Kel"}, {kBob, "Bob"}, {kBoar, "Boar"}};
     s_facts.positions[kPlayer] = {0, 0, 0};
     GAMEUIWORLDHOOKS w = GameUIWorld();
-    w.objectLevelWord = Word;
     w.objectPosition = Xyz;
     w.objectName = Name;
     w.itemFlags = [](uint64_t item) { return s_facts.itemFlags[item]; };
-    w.unitTargetOf = [](uint64_t guid) { return s_facts.targetOf[guid]; };
-    w.unitFactionTemplate = [](uint64_t) { return 5u; };
     w.playerFollow = [](uint64_t guid) { Call("follow " + std::to_string(guid)); };
     w.playerStartAttack = [](uint64_t guid) { Call("attack " + std::to_string(guid)); };
     GameUIWorldSetHooks(&w);
@@ -196,7 +186,7 @@ protected:
   }
 
   void SetWord(uint64_t guid, uint32_t level, uint32_t word, uint32_t value) {
-    s_facts.words[{guid, level, word}] = value;
+    UiTestSetLevelFields(guid, level, {{word, value}});
   }
   // The sent messages as "opcode:body bytes in hex", joined by ';'.
   std::string Sent() {
@@ -392,7 +382,7 @@ TEST_F(ScriptActionsTest, AssistAndFollowCheckTheUnit) {
   ASSERT_TRUE(Run("AssistUnit('target')"));
   EXPECT_STREQ(GameUIGetLastErrorText(), "no target");
   g_world.target = kBob;
-  s_facts.targetOf[kBob] = kBoar;
+  static_cast<CGUnit_C*>(ClntObjMgrFindObject(kBob))->SetTarget(kBoar);  // Bob's own selection
   ASSERT_TRUE(Run("AssistUnit('target')"));
   EXPECT_EQ(GameUIGetTarget(), kBoar);
   g_world.target = kBoar;

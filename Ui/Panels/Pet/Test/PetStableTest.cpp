@@ -138,13 +138,6 @@ protected:
              {6 + 136, 100},
              {6 + 143, 3u << 16 | 7}});
     PanelsTestInstall(PetPanelsInstall);
-    // The cursor asks the world for the current pet's family.
-    GAMEUIWORLDHOOKS world = GameUIWorld();
-    world.unitCreatureFamily = [](uint64_t guid) {
-      CGObject_C* object = ClntObjMgrFindObject(guid);
-      return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object)->GetCreatureFamily() : 0u;
-    };
-    GameUIWorldSetHooks(&world);
     PetInfoInitialize();
     StableInfoEnterWorld();
     PetInfoRegisterScriptFunctions();
