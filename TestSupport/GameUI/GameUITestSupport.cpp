@@ -45,9 +45,6 @@ NetClient* World() {
   return ClntObjMgrGetConnection();
 }
 
-uint32_t SlotCount() { return 23; }
-uint64_t SlotItem(uint32_t slot) { return g_world.inventory.count(slot) ? g_world.inventory[slot] : 0; }
-void ClearLock(uint64_t item) { g_world.clearedLocks.push_back(item); }
 uint64_t Target() { return g_world.target; }
 uint64_t Npc() { return g_world.npc; }
 uint64_t Mouseover() { return g_world.mouseover; }
@@ -105,9 +102,6 @@ void Resume() { Step("SoundInterfaceResumeUISounds"); }
 
 GAMEUIWORLDHOOKS WorldHooks() {
   GAMEUIWORLDHOOKS h = {};
-  h.inventorySlotCount = SlotCount;
-  h.inventorySlotItem = SlotItem;
-  h.clearItemLock = ClearLock;
   h.targetGuid = Target;
   h.npcGuid = Npc;
   h.mouseoverGuid = Mouseover;
@@ -237,6 +231,13 @@ void UiTestCreateObject(uint64_t guid, uint8_t typeId, testupdate::Fields fields
 void UiTestSetUnitFields(uint64_t guid, const testupdate::Fields& words) {
   testupdate::Fields fields;
   for (const auto& word : words) fields[OBJECT_FIELD_WORDS + word.first] = word.second;
+  objtest::DispatchUpdate(World(), {testupdate::Values(guid, fields)});
+}
+
+void UiTestSetItemFields(uint64_t guid, const testupdate::Fields& words) {
+  const uint32_t base = ObjectLevelByteBase(LEVEL_ITEM) / 4;
+  testupdate::Fields fields;
+  for (const auto& word : words) fields[base + word.first] = word.second;
   objtest::DispatchUpdate(World(), {testupdate::Values(guid, fields)});
 }
 

@@ -33,8 +33,6 @@ struct FakeWorld {
   std::vector<std::string> steps;
   std::vector<std::vector<uint8_t>> sent;
   std::vector<std::string> sounds;
-  std::map<uint32_t, uint64_t> inventory;
-  std::vector<uint64_t> clearedLocks;
 };
 
 extern FakeWorld g_world;
@@ -75,6 +73,8 @@ void UiTestRemoveObject(uint64_t guid);
 // Words of a unit's unit block (word within the block -> value), changed by the
 // server's update as the object mirror takes it.
 void UiTestSetUnitFields(uint64_t guid, const testupdate::Fields& words);
+// Words of an item's item block (ITEM_WORD_*), the same way.
+void UiTestSetItemFields(uint64_t guid, const testupdate::Fields& words);
 
 // The message body (after the 32-bit opcode) of sent message n, and its opcode.
 uint32_t SentOpcode(size_t n);
