@@ -45,10 +45,6 @@ typedef int32_t (*GAMEUIFIELDHANDLER)(uint64_t guid, uint32_t offset, const void
 typedef void (*GAMEUIACCOUNTDATAPROC)(HOSFILE localFile, HOSFILE cacheFile, void* param);
 
 struct GAMEUIWORLDHOOKS {
-  // Objects.
-  uint32_t (*inventorySlotCount)();              // the active player's inventory slots
-  uint64_t (*inventorySlotItem)(uint32_t slot);  // the item listed in a slot, 0 for none
-  void (*clearItemLock)(uint64_t item);
   // Selection and party (the hub state of targets and NPC interaction).
   uint64_t (*targetGuid)();
   uint64_t (*npcGuid)();
@@ -144,18 +140,6 @@ struct GAMEUIWORLDHOOKS {
   void (*tradeSendCancel)();
 
   // ---- Cursor contents, loot, corpse, zone and the player's state
-  // Items: the lock bit of the item's object, whether it has a use spell, its
-  // owner and flags (ITEM_FIELD_OWNER, ITEM_FIELD_FLAGS), its name (null while its
-  // record is not cached), its current enchantment (0 permanent, 1 temporary).
-  void (*setItemLock)(uint64_t item);
-  bool (*itemHasUseSpell)(uint64_t item);
-  uint64_t (*itemOwner)(uint64_t item);
-  uint32_t (*itemFlags)(uint64_t item);
-  const char* (*itemName)(uint64_t item);
-  uint32_t (*itemEnchantment)(uint64_t item, uint32_t kind);
-  // A container's slots (0 for an item that is none) and the item in one.
-  uint32_t (*containerSlotCount)(uint64_t bag);
-  uint64_t (*containerSlotItem)(uint64_t bag, uint32_t slot);
   // The player code's item use waiting for its target.
   bool (*playerHasPendingItemUse)();
   void (*playerCancelPendingItemUse)();

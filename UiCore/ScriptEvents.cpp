@@ -7,6 +7,7 @@
 #include "FrameScriptEvents.h"
 #include "GameUIFieldHandlers.h"
 #include "GameUIHubFuncs.h"
+#include "GameUIItem.h"
 #include "GameUIServices.h"
 #include "SStr.h"
 
@@ -162,15 +163,12 @@ int32_t ScriptEventsOnUnitFieldChanged(uint64_t guid, uint32_t offset, const voi
 }
 
 int32_t ScriptEventsOnInventorySlotChanged(uint64_t guid, uint32_t offset, const void* oldBytes) {
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (!GameUIObject(guid)) return 1;
   if (guid == ClntObjMgrGetActivePlayerIfPresent()) {
-    uint32_t slot = (offset - kPlayerInvSlotHead) / 8;
-    uint32_t slots = w.inventorySlotCount ? w.inventorySlotCount() : 0;
-    uint64_t item = slot < slots && w.inventorySlotItem ? w.inventorySlotItem(slot) : 0;
+    uint64_t item = GameUIInventorySlotItem((offset - kPlayerInvSlotHead) / 8);
     uint64_t previous = 0;
     if (oldBytes) memcpy(&previous, oldBytes, sizeof(previous));
-    if (item != previous && item && w.clearItemLock) w.clearItemLock(item);
+    if (item != previous) GameUIItemSetLock(item, false);
   }
   ScriptEventsSignalUnitEvent(guid, EVENT_UNIT_INVENTORY_CHANGED);
   return 1;

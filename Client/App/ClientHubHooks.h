@@ -1,4 +1,4 @@
-// The providers behind the hub's item, loot, corpse and spell entries of the game
+// The providers behind the hub's loot, corpse and spell entries of the game
 // UI's world table, and the world's zone texts reaching the hub.
 #pragma once
 

@@ -27,11 +27,6 @@ const char* const kErrors[] = {"ERR_GENERIC_NO_TARGET", "ERR_TRADE_TOO_FAR",    
                                "ERR_TRADE_BOUND_ITEM",  "ERR_TRADE_QUEST_ITEM",      "ERR_TRADE_BAG",
                                "ERR_TRADE_BAG_FULL",    "ERR_TRADE_TARGET_BAG_FULL", "ERR_BANKSLOT_INSUFFICIENT_FUNDS"};
 
-void SetLock(uint64_t guid, bool on) {
-  CGObject_C* object = ClntObjMgrFindObject(guid);
-  if (object && (object->GetTypeMask() & TYPEMASK_ITEM) == TYPEMASK_ITEM) static_cast<CGItem_C*>(object)->SetLocked(on);
-}
-
 void Put(testupdate::Fields& fields, uint32_t word, uint64_t guid) {
   fields[word] = uint32_t(guid);
   fields[word + 1] = uint32_t(guid >> 32);
@@ -55,11 +50,6 @@ void CommerceTest::SetUp() {
   for (const char* error : kErrors) Run(std::string(error) + " = '" + error + "'");
   // The cursor takes items only while the player has control.
   GameUISetPlayerHasControl(1);
-  // Items carry their lock bit as the shell's hooks set it.
-  GAMEUIWORLDHOOKS world = GameUIWorld();
-  world.setItemLock = [](uint64_t item) { SetLock(item, true); };
-  world.clearItemLock = [](uint64_t item) { SetLock(item, false); };
-  GameUIWorldSetHooks(&world);
   PanelsTestInstall(CommercePanelsInstall);
   for (GAMEUISCRIPTMODULE module : kModules) GameUIScriptModule(module).registerFunctions();
   TradeFrameEnterWorld();

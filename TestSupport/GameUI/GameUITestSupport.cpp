@@ -45,9 +45,6 @@ NetClient* World() {
   return ClntObjMgrGetConnection();
 }
 
-uint32_t SlotCount() { return 23; }
-uint64_t SlotItem(uint32_t slot) { return g_world.inventory.count(slot) ? g_world.inventory[slot] : 0; }
-void ClearLock(uint64_t item) { g_world.clearedLocks.push_back(item); }
 uint64_t Target() { return g_world.target; }
 uint64_t Npc() { return g_world.npc; }
 uint64_t Mouseover() { return g_world.mouseover; }
@@ -105,9 +102,6 @@ void Resume() { Step("SoundInterfaceResumeUISounds"); }
 
 GAMEUIWORLDHOOKS WorldHooks() {
   GAMEUIWORLDHOOKS h = {};
-  h.inventorySlotCount = SlotCount;
-  h.inventorySlotItem = SlotItem;
-  h.clearItemLock = ClearLock;
   h.targetGuid = Target;
   h.npcGuid = Npc;
   h.mouseoverGuid = Mouseover;
@@ -244,6 +238,10 @@ void UiTestSetLevelFields(uint64_t guid, uint32_t level, const testupdate::Field
   testupdate::Fields fields;
   for (const auto& word : words) fields[ObjectLevelByteBase(level) / 4 + word.first] = word.second;
   objtest::DispatchUpdate(World(), {testupdate::Values(guid, fields)});
+}
+
+void UiTestSetItemFields(uint64_t guid, const testupdate::Fields& words) {
+  UiTestSetLevelFields(guid, LEVEL_ITEM, words);
 }
 
 void UiTestRemoveObject(uint64_t guid) {

@@ -33,8 +33,6 @@ struct FakeWorld {
   std::vector<std::string> steps;
   std::vector<std::vector<uint8_t>> sent;
   std::vector<std::string> sounds;
-  std::map<uint32_t, uint64_t> inventory;
-  std::vector<uint64_t> clearedLocks;
 };
 
 extern FakeWorld g_world;
@@ -77,6 +75,8 @@ void UiTestRemoveObject(uint64_t guid);
 void UiTestSetUnitFields(uint64_t guid, const testupdate::Fields& words);
 // The same for the words of an object's level (0 object, 3 unit, 4 player, 7 corpse ...).
 void UiTestSetLevelFields(uint64_t guid, uint32_t level, const testupdate::Fields& words);
+// Words of an item's item block (ITEM_WORD_*): UiTestSetLevelFields at the item level.
+void UiTestSetItemFields(uint64_t guid, const testupdate::Fields& words);
 
 // The message body (after the 32-bit opcode) of sent message n, and its opcode.
 uint32_t SentOpcode(size_t n);

@@ -22,16 +22,6 @@ CGPlayer_C* ActivePlayer() {
   return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
 }
 
-uint32_t InventorySlotCount() {
-  const CGPlayer_C* player = ActivePlayer();
-  return player ? player->m_bag.NumSlots() : 0;
-}
-
-uint64_t InventorySlotItem(uint32_t slot) {
-  const CGPlayer_C* player = ActivePlayer();
-  return player && slot < player->m_bag.NumSlots() ? player->m_bag.SlotGUID(slot) : 0;
-}
-
 bool PlayerSilenced() {
   const CGPlayer_C* player = ActivePlayer();
   return player && player->m_playerData && (player->m_playerData[kPlayerFlagsWord] & kPlayerFlagGhost);
@@ -60,8 +50,6 @@ void ClientPlayerUnitHooks(UNITCLIENTHOOKS* units) {
 }
 
 void ClientPlayerUiHooks(GAMEUIWORLDHOOKS* ui) {
-  ui->inventorySlotCount = InventorySlotCount;
-  ui->inventorySlotItem = InventorySlotItem;
   ui->playerRepopRequest = CGPlayer_C::RepopRequest;
 }
 

@@ -8,6 +8,7 @@
 #include "GameErrors.h"
 #include "GameUI.h"
 #include "GameUIHubFuncs.h"
+#include "GameUIItem.h"
 #include "GameUIMacroHooks.h"
 #include "GameUIServices.h"
 #include "ObjectClasses.h"
@@ -108,10 +109,6 @@ const char* PetActionIcon(uint32_t action) {
 
 bool Empty(const char* text) { return !text || !*text; }
 
-void ClearLockOf(uint64_t item) {
-  if (item && ObjectExists(item) && W().clearItemLock) W().clearItemLock(item);
-}
-
 }  // namespace
 
 void CursorPickupItem(uint64_t item, uint64_t source, uint32_t slot, bool unlock, uint32_t count) {
@@ -125,7 +122,7 @@ void CursorPickupItem(uint64_t item, uint64_t source, uint32_t slot, bool unlock
   s_cursor.kind = CURSOR_ITEM;
   CursorAttachItemIcon(item);
   if (ObjectExists(item)) {
-    if (W().itemHasUseSpell && W().itemHasUseSpell(item)) ShowGrid(false);
+    if (GameUIItemHasUseSpell(item)) ShowGrid(false);
     PlayObjectItemSound(kSoundPickup, item);
   }
   FrameScript_SignalEvent(EVENT_CURSOR_UPDATE);
@@ -343,38 +340,35 @@ void CursorClear(bool unlock) {
 
 void CursorRequestDeleteItem() {
   uint64_t item = CursorGetItemGuid();
-  const GAMEUIWORLDHOOKS& w = W();
   const uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
-  if (!ObjectExists(item) || !w.itemOwner || !player || w.itemOwner(item) != player) return;
-  if (w.itemFlags && (w.itemFlags(item) & kItemFlagIndestructible)) {
+  if (!player || GameUIItemOwner(item) != player) return;
+  if (GameUIItemFlags(item) & kItemFlagIndestructible) {
     DisplayGameError(kErrorItemCantBeDestroyed);
     return;
   }
-  const char* name = w.itemName ? w.itemName(item) : nullptr;
+  const char* name = GameUIItemName(item);
   if (name) FrameScript_SignalEventArgs(EVENT_DELETE_ITEM_CONFIRM, "%s", name);
 }
 
 void ItemSetLock(uint64_t item) {
   if (!item) return;
-  if (ObjectExists(item) && W().setItemLock) W().setItemLock(item);
+  GameUIItemSetLock(item, true);
   FrameScript_SignalEvent(EVENT_ITEM_LOCK_CHANGED);
 }
 
 void ItemClearLock(uint64_t item) {
   if (!item) return;
-  ClearLockOf(item);
+  GameUIItemSetLock(item, false);
   FrameScript_SignalEvent(EVENT_ITEM_LOCK_CHANGED);
 }
 
 void GameUIUnlockAllItems() {
-  const GAMEUIWORLDHOOKS& w = W();
-  uint32_t slots = w.inventorySlotCount ? w.inventorySlotCount() : 0;
+  const uint32_t slots = GameUIInventorySlotCount();
   for (uint32_t i = 0; i < slots; ++i) {
-    uint64_t item = w.inventorySlotItem ? w.inventorySlotItem(i) : 0;
-    if (!ObjectExists(item)) continue;
-    ClearLockOf(item);
-    uint32_t contents = w.containerSlotCount ? w.containerSlotCount(item) : 0;
-    for (uint32_t j = 0; j < contents; ++j) ClearLockOf(w.containerSlotItem ? w.containerSlotItem(item, j) : 0);
+    uint64_t item = GameUIInventorySlotItem(i);
+    GameUIItemSetLock(item, false);
+    const uint32_t contents = GameUIContainerSlotCount(item);
+    for (uint32_t j = 0; j < contents; ++j) GameUIItemSetLock(GameUIContainerSlotItem(item, j), false);
   }
   FrameScript_SignalEvent(EVENT_ITEM_LOCK_CHANGED);
 }

@@ -7,6 +7,7 @@
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
 #include "GameUI.h"
+#include "GameUIItem.h"
 #include "GameUIServices.h"
 #include "ObjectMgrClient.h"
 #include "ScriptEvents.h"
@@ -48,8 +49,8 @@ void GameUISpellTargetItem(uint64_t item) {
   for (uint32_t i = 0; i < 3; ++i) {
     int32_t effect = spell->m_col56[i];
     if (effect != kEffectEnchantPermanent && effect != kEffectEnchantTemporary) continue;
-    if (w.itemFlags && (w.itemFlags(item) & kItemFlagNoEnchantReplace)) return;
-    uint32_t current = w.itemEnchantment ? w.itemEnchantment(item, effect == kEffectEnchantPermanent ? 0 : 1) : 0;
+    if (GameUIItemFlags(item) & kItemFlagNoEnchantReplace) return;
+    uint32_t current = GameUIItemEnchantment(item, effect == kEffectEnchantPermanent ? 0 : 1);
     if (!current) continue;
     const SpellItemEnchantmentRec* old = g_spellItemEnchantmentDB.GetRecord(int32_t(current));
     const SpellItemEnchantmentRec* next = g_spellItemEnchantmentDB.GetRecord(spell->m_effectMiscValue[i]);

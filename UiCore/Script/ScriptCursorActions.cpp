@@ -8,6 +8,7 @@
 #include "CursorContents.h"
 #include "FrameScriptApi.h"
 #include "GameErrors.h"
+#include "GameUIItem.h"
 #include "GameUIPlayerState.h"
 #include "GameUIScriptRows.h"
 #include "GameUIServices.h"
@@ -143,8 +144,7 @@ int Script_DeleteCursorItem(lua_State*) {
   item = CursorGetItemGuid();
   if (!player || !item) return 0;
   uint8_t container = ScriptActions().findContainerIndex ? ScriptActions().findContainerIndex(source) : 255;
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (Present(item) && w.itemFlags && (w.itemFlags(item) & kItemFlagCantBeDestroyed)) {
+  if (GameUIItemFlags(item) & kItemFlagCantBeDestroyed) {
     DisplayGameError(kErrItemCantBeDestroyed);
     return 0;
   }

@@ -2,6 +2,8 @@
 
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
+#include "CGItem_C.h"
+#include "GameUIItem.h"
 #include "GameUITestSupport.h"
 #include "ObjectTestUtil.h"
 #include "ScriptEvents.h"
@@ -143,14 +145,20 @@ TEST_F(ScriptEventsTest, TheFirstWatchFiresEveryNamedUnitEventOnce) {
 }
 
 TEST_F(ScriptEventsTest, APartyMembersEquipmentChangeTouchesNoLock) {
+  const uint64_t kHelm = 0x500;
   g_world.party[2] = kOther;
-  g_world.inventory[0] = 0x500;
-  UiTestCreatePlayer(kPlayer);
+  UiTestCreatePlayer(kPlayer, {{kPlayerWords + 12, uint32_t(kHelm)}});
   UiTestCreateObject(kOther, 4);
+  UiTestCreateObject(kHelm, 1);
+  GameUIItemSetLock(kHelm, true);
   ScriptEventsOnInventorySlotChanged(kOther, 48, nullptr);
   EXPECT_EQ(Events(), "UNIT_INVENTORY_CHANGED:party3;");
-  EXPECT_TRUE(g_world.clearedLocks.empty());
-  uint64_t previous = 0x400;
+  EXPECT_TRUE(GameUIItem(kHelm)->IsLocked());
+  // The slot's own item again keeps its lock; a new one in the slot loses it.
+  uint64_t previous = kHelm;
   ScriptEventsOnInventorySlotChanged(kPlayer, 48, &previous);
-  EXPECT_EQ(g_world.clearedLocks, std::vector<uint64_t>{0x500});
+  EXPECT_TRUE(GameUIItem(kHelm)->IsLocked());
+  previous = 0x400;
+  ScriptEventsOnInventorySlotChanged(kPlayer, 48, &previous);
+  EXPECT_FALSE(GameUIItem(kHelm)->IsLocked());
 }

@@ -244,15 +244,14 @@ std::vector<TableCase> Tables() {
            {offsetof(GAMEUIWORLDHOOKS, sex), offsetof(GAMEUIWORLDHOOKS, knownLanguageSkill),
             offsetof(GAMEUIWORLDHOOKS, nameOf), offsetof(GAMEUIWORLDHOOKS, nameGender),
             offsetof(GAMEUIWORLDHOOKS, accountDataLoad), offsetof(GAMEUIWORLDHOOKS, accountDataSave),
-            // the hub's target, the player's attack and inventory, the spell code
+            // the hub's target, the player's attack, the spell code
             offsetof(GAMEUIWORLDHOOKS, targetGuid), offsetof(GAMEUIWORLDHOOKS, mouseoverGuid),
             offsetof(GAMEUIWORLDHOOKS, objectPosition), offsetof(GAMEUIWORLDHOOKS, objectName),
             offsetof(GAMEUIWORLDHOOKS, unitScriptWatch), offsetof(GAMEUIWORLDHOOKS, objectTargetHighlight),
             offsetof(GAMEUIWORLDHOOKS, playerIsAttacking), offsetof(GAMEUIWORLDHOOKS, playerStartAttack),
             offsetof(GAMEUIWORLDHOOKS, playerStopAttack), offsetof(GAMEUIWORLDHOOKS, playerAttackTarget),
             offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid), offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive),
-            offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit), offsetof(GAMEUIWORLDHOOKS, inventorySlotCount),
-            offsetof(GAMEUIWORLDHOOKS, inventorySlotItem),
+            offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit),
             // the hub's targets, NPC interaction and world clicks
             offsetof(GAMEUIWORLDHOOKS, npcGuid), offsetof(GAMEUIWORLDHOOKS, partyMemberGuid),
             offsetof(GAMEUIWORLDHOOKS, playerModelWaitForLoad), offsetof(GAMEUIWORLDHOOKS, unitNameDirty),
@@ -263,12 +262,7 @@ std::vector<TableCase> Tables() {
 
             offsetof(GAMEUIWORLDHOOKS, unitSkill), offsetof(GAMEUIWORLDHOOKS, inventoryItemClass),
             offsetof(GAMEUIWORLDHOOKS, nameRaceSex),
-            // the hub's items, corpse and spell
-            offsetof(GAMEUIWORLDHOOKS, setItemLock), offsetof(GAMEUIWORLDHOOKS, clearItemLock),
-            offsetof(GAMEUIWORLDHOOKS, itemHasUseSpell), offsetof(GAMEUIWORLDHOOKS, itemOwner),
-            offsetof(GAMEUIWORLDHOOKS, itemFlags), offsetof(GAMEUIWORLDHOOKS, itemName),
-            offsetof(GAMEUIWORLDHOOKS, itemEnchantment), offsetof(GAMEUIWORLDHOOKS, containerSlotCount),
-            offsetof(GAMEUIWORLDHOOKS, containerSlotItem),
+            // the hub's corpse and spell
             // ---- The objects' joins: the minimap's corpse marker
             offsetof(GAMEUIWORLDHOOKS, minimapSetCorpse), offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId),
             offsetof(GAMEUIWORLDHOOKS, spellCancelCurrent),

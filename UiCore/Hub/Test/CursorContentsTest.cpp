@@ -1,10 +1,17 @@
+#include "CGItem_C.h"
+#include "CGContainer_C.h"
 #include "CursorContents.h"
 #include "DBCacheInstances.h"
+#include "DBServerRecords.h"
 #include "GameUI.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIHubInstall.h"
+#include "GameUIItem.h"
 #include "HubMessagesTestSupport.h"
 #include "ObjectFields.h"
+#include "ObjectMgrClient.h"
+#include "ObjectTestUtil.h"
+#include "PlayerWords.h"
 #include "Os/OsInput.h"
 #include "SimpleInputEvents.h"
 
@@ -15,8 +22,12 @@ const uint64_t kSword = 0x40;
 const uint64_t kBag = 0x41;
 const uint64_t kPotion = 0x42;
 const uint64_t kGem = 0x43;
+const uint64_t kAxe = 0x44;
+const uint64_t kRing = 0x45;
 const uint64_t kPet = 0x50;
 const uint32_t kUnitFlags = 38;
+
+bool Locked(uint64_t item) { return GameUIItem(item) && GameUIItem(item)->IsLocked(); }
 
 class CursorContentsTest : public HubTest {
 protected:
@@ -150,45 +161,73 @@ TEST_F(CursorContentsTest, TheCurrentPetIsPickedUpByItsFamily) {
 }
 
 TEST_F(CursorContentsTest, UnlockingReachesEveryItemOfEveryBag) {
-  UiTestCreateObject(kBag, LEVEL_ITEM);
+  const uint32_t bag = ObjectLevelByteBase(LEVEL_CONTAINER) / 4;
+  const uint32_t slots = ObjectLevelByteBase(LEVEL_PLAYER) / 4 + PLAYER_FIELD_INV_SLOT_HEAD;
+  // The bag holds the potion, nothing, and a gem not in the world; the loose ring
+  // is in no slot.
+  UiTestCreateObject(kBag, LEVEL_CONTAINER,
+                     {{bag + CONTAINER_WORD_NUM_SLOTS, 3},
+                      {bag + CONTAINER_WORD_SLOT_1, uint32_t(kPotion)},
+                      {bag + CONTAINER_WORD_SLOT_1 + 4, uint32_t(kGem)}});
   UiTestCreateObject(kPotion, LEVEL_ITEM);
-  g_world.inventory[0] = kSword;
-  g_world.inventory[19] = kBag;
-  g_items.bags[kBag] = {kPotion, 0, kGem};  // the gem is not in the world
+  UiTestCreateObject(kRing, LEVEL_ITEM);
+  objtest::DispatchUpdate(ClntObjMgrGetConnection(),
+                          {testupdate::Values(kPlayer, {{slots, uint32_t(kSword)}, {slots + 2 * 19, uint32_t(kBag)}})});
+  for (uint64_t item : {kSword, kBag, kPotion, kRing}) GameUIItemSetLock(item, true);
   GameUIUnlockAllItems();
-  EXPECT_EQ(g_world.clearedLocks, (std::vector<uint64_t>{kSword, kBag, kPotion}));
   EXPECT_EQ(Events(), "ITEM_LOCK_CHANGED;");
+  for (uint64_t item : {kSword, kBag, kPotion}) EXPECT_FALSE(Locked(item)) << item;
+  EXPECT_TRUE(Locked(kRing));
 }
 
 TEST_F(CursorContentsTest, LockingAMissingItemStillTellsTheInterface) {
   ItemSetLock(0);
   ItemSetLock(kGem);
-  EXPECT_TRUE(g_items.locked.empty());
+  EXPECT_FALSE(Locked(kSword));
   ItemSetLock(kSword);
-  EXPECT_EQ(g_items.locked, std::vector<uint64_t>{kSword});
+  EXPECT_TRUE(Locked(kSword));
   EXPECT_EQ(Events(), "ITEM_LOCK_CHANGED;ITEM_LOCK_CHANGED;");
   // Dropping with unlock releases the held item.
   CursorPickupItem(kSword, kPlayer, 16, false, 1);
   Events();
   CursorClear(true);
-  EXPECT_EQ(g_world.clearedLocks, std::vector<uint64_t>{kSword});
+  EXPECT_FALSE(Locked(kSword));
   EXPECT_EQ(Events(), "ITEM_LOCK_CHANGED;CURSOR_UPDATE;");
   EXPECT_EQ(Sounds(), "pickup 64;drop 64;");
 }
 
+TEST_F(CursorContentsTest, AnItemWithAUseSpellShowsTheActionBarsGrid) {
+  ItemStats_C record = {};
+  record.m_spell[0][0] = 20;  // on use
+  g_itemCache.AddRecord(&record, 7101);
+  UiTestCreateObject(kAxe, LEVEL_ITEM, {{OBJECT_FIELD_ENTRY, 7101}});
+  CursorPickupItem(kAxe, kPlayer, 16, false, 1);
+  CursorClear(true);
+  EXPECT_EQ(Events(), "CURSOR_UPDATE;ACTIONBAR_SHOWGRID;CURSOR_UPDATE;ITEM_LOCK_CHANGED;ACTIONBAR_HIDEGRID;CURSOR_UPDATE;");
+  CursorPickupItem(kSword, kPlayer, 16, false, 1);  // no record, no use spell
+  CursorClear(true);
+  EXPECT_EQ(Events(), "CURSOR_UPDATE;CURSOR_UPDATE;ITEM_LOCK_CHANGED;CURSOR_UPDATE;");
+  g_itemCache.RemoveRecord(7101);
+}
+
 TEST_F(CursorContentsTest, DeletingAsksOnlyForTheOwnersDestructibleItem) {
-  g_items.names[kSword] = "Sword";
-  CursorPickupItem(kSword, kPlayer, 16, false, 1);
+  ItemStats_C record = {};
+  char name[] = "Axe";
+  record.m_name[0] = name;
+  g_itemCache.AddRecord(&record, 7100);
+  UiTestCreateObject(kAxe, LEVEL_ITEM, {{OBJECT_FIELD_ENTRY, 7100}});
+  CursorPickupItem(kAxe, kPlayer, 16, false, 1);
   Events();
   CursorRequestDeleteItem();
   EXPECT_EQ(Events(), "");  // not the player's
-  g_items.owner[kSword] = kPlayer;
+  UiTestSetItemFields(kAxe, {{ITEM_WORD_OWNER, uint32_t(kPlayer)}});
   CursorRequestDeleteItem();
-  EXPECT_EQ(Events(), "DELETE_ITEM_CONFIRM:Sword;");
-  g_items.flags[kSword] = 0x20;
+  EXPECT_EQ(Events(), "DELETE_ITEM_CONFIRM:Axe;");
+  UiTestSetItemFields(kAxe, {{ITEM_WORD_FLAGS, 0x20}});
   Run("ERR_ITEM_CANT_BE_DESTROYED = 'That item cannot be destroyed.'");
   CursorRequestDeleteItem();
   EXPECT_EQ(Events(), "UI_ERROR_MESSAGE:That item cannot be destroyed.;");
+  g_itemCache.RemoveRecord(7100);
 }
 
 TEST_F(CursorContentsTest, AWorldClickSeesAnItemOnlyWhenItCameFromASlot) {

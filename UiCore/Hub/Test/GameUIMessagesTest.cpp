@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "Base/CDataStore.h"
+#include "CGItem_C.h"
 #include "CSimpleTop.h"
 #include "CursorContents.h"
 #include "DBCacheInstances.h"
@@ -307,12 +308,13 @@ TEST_F(GameUIMessagesTest, ReceivingTheSpecialItemTriggersItsTutorials) {
 
 TEST_F(GameUIMessagesTest, AnEnchantedItemAsksBeforeItsEnchantmentIsReplaced) {
   UiTestCreateObject(kRing, LEVEL_ITEM);
+  UiTestSetItemFields(kRing, {{ITEM_WORD_ENCHANTMENT, 40}});
   g_items.castSpell = 30;
   GameUISpellTargetItem(kRing);
   EXPECT_EQ(Events(), "REPLACE_ENCHANT:Old,New;");
   EXPECT_EQ(GameUIGetEnchantItem(), kRing);
   EXPECT_EQ(Calls(), "");
-  g_items.flags[kRing] = 0x2000;
+  UiTestSetItemFields(kRing, {{ITEM_WORD_FLAGS, 0x2000}});
   GameUISpellTargetItem(kRing);
   EXPECT_EQ(Events(), "");
   g_items.castSpell = 20;

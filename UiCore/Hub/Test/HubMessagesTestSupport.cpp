@@ -83,16 +83,6 @@ void HubTest::SetUp() {
   CorpseForget();
   GameUIFreeZoneText();
   GAMEUIWORLDHOOKS w = GameUIWorld();
-  w.setItemLock = [](uint64_t item) { g_items.locked.push_back(item); };
-  w.itemHasUseSpell = [](uint64_t item) { return g_items.useSpell[item]; };
-  w.itemOwner = [](uint64_t item) { return g_items.owner[item]; };
-  w.itemFlags = [](uint64_t item) { return g_items.flags[item]; };
-  w.itemName = [](uint64_t item) -> const char* {
-    return g_items.names.count(item) ? g_items.names[item].c_str() : nullptr;
-  };
-  w.itemEnchantment = [](uint64_t item, uint32_t kind) -> uint32_t { return kind == 0 ? 40u : 0u; };
-  w.containerSlotCount = [](uint64_t bag) { return uint32_t(g_items.bags[bag].size()); };
-  w.containerSlotItem = [](uint64_t bag, uint32_t slot) { return g_items.bags[bag][slot]; };
   w.playerHasPendingItemUse = [] { return g_items.pendingItemUse; };
   w.playerCancelPendingItemUse = [] {
     g_items.pendingItemUse = false;

@@ -12,13 +12,7 @@
 #include "GameUITestSupport.h"
 
 struct FakeItems {
-  std::map<uint64_t, bool> useSpell;
-  std::map<uint64_t, uint64_t> owner;
-  std::map<uint64_t, uint32_t> flags;
-  std::map<uint64_t, std::string> names;
-  std::map<uint64_t, std::vector<uint64_t>> bags;
   std::map<uint64_t, std::array<float, 3>> positions;
-  std::vector<uint64_t> locked;
   bool pendingItemUse = false;
   uint64_t loot = 0;
   std::vector<uint32_t> lootSlots;  // slot numbers in window order

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Base/CDataStore.h"
+#include "CGItem_C.h"
 #include "ClientDBRead.h"
 #include "ClientServices/ClientConnection.h"
 #include "ClientServices/ClientServices.h"
@@ -46,7 +47,6 @@ const uint64_t kBag = 0x200;
 struct Facts {
   std::map<uint64_t, std::vector<float>> positions;
   std::map<uint64_t, std::string> names;
-  std::map<uint64_t, uint32_t> itemFlags;
   std::vector<std::string> calls;
   uint64_t resurrectOffer = 0;
   uint64_t spiritHealer = 0;
@@ -146,7 +146,6 @@ protected:
     GAMEUIWORLDHOOKS w = GameUIWorld();
     w.objectPosition = Xyz;
     w.objectName = Name;
-    w.itemFlags = [](uint64_t item) { return s_facts.itemFlags[item]; };
     w.playerFollow = [](uint64_t guid) { Call("follow " + std::to_string(guid)); };
     w.playerStartAttack = [](uint64_t guid) { Call("attack " + std::to_string(guid)); };
     GameUIWorldSetHooks(&w);
@@ -403,11 +402,11 @@ TEST_F(ScriptActionsTest, CursorItemsEquipAndDestroy) {
   EXPECT_EQ(Calls(), "autoequip 1;autoequip 1;place 256 512:3 5 1;autoequip 0;");
   ASSERT_TRUE(Run("EquipPendingItem(2) CancelPendingEquip(1.5)"));
   EXPECT_EQ(Calls(), "pending 2 1;pending 1 0;");
-  s_facts.itemFlags[kItem] = 0x20;
+  UiTestSetItemFields(kItem, {{ITEM_WORD_FLAGS, 0x20}});
   ASSERT_TRUE(Run("DeleteCursorItem()"));
   EXPECT_STREQ(GameUIGetLastErrorText(), "keep it");
   EXPECT_EQ(Sent(), "");
-  s_facts.itemFlags[kItem] = 0;
+  UiTestSetItemFields(kItem, {{ITEM_WORD_FLAGS, 0}});
   ASSERT_TRUE(Run("DeleteCursorItem()"));
   EXPECT_EQ(Sent(), std::to_string(CMSG_DESTROYITEM) + ":1303" + U32(4) + ";");
   EXPECT_EQ(CursorGetKind(), uint32_t(CURSOR_EMPTY));

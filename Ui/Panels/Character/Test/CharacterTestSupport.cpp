@@ -1,7 +1,6 @@
 #include "CharacterTestSupport.h"
 
 #include "Base/CDataStore.h"
-#include "CGItem_C.h"
 #include "CharacterPanelsInstall.h"
 #include "ClientDBRead.h"
 #include "DBClient.h"
@@ -9,7 +8,6 @@
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
-#include "ObjectMgrClient.h"
 #include "PanelsTestInstall.h"
 #include "TestClientDB.h"
 
@@ -60,11 +58,6 @@ void LoadSlotNames() {
   ASSERT_TRUE(g_paperDollItemFrameDB.LoadFrom(&file));
 }
 
-void LockItem(uint64_t guid, bool on) {
-  CGObject_C* object = ClntObjMgrFindObject(guid);
-  if (object && object->IsA(TYPEMASK_ITEM)) static_cast<CGItem_C*>(object)->SetLocked(on);
-}
-
 }  // namespace
 
 void CharacterTestLoadTables() {
@@ -87,11 +80,6 @@ void CharacterTest::SetUp() {
   GameUINetSetHooks(&net);
   s_uiSent.clear();
   // Unit tokens name the object manager's objects; the player has control.
-  static GAMEUIWORLDHOOKS world;
-  world = GameUIWorld();
-  world.setItemLock = [](uint64_t guid) { LockItem(guid, true); };
-  world.clearItemLock = [](uint64_t guid) { LockItem(guid, false); };
-  GameUIWorldSetHooks(&world);
   GameUISetPlayerHasControl(1);
   PanelsTestInstall(CharacterPanelsInstall);
   for (GAMEUIMODULE module : {GAMEUIMODULE_PAPER_DOLL, GAMEUIMODULE_REPUTATION})
