@@ -49,8 +49,6 @@ void ClientPlayerUnitHooks(UNITCLIENTHOOKS* units) {
   };
 }
 
-void ClientPlayerUiHooks(GAMEUIWORLDHOOKS* ui) {
-  ui->playerRepopRequest = CGPlayer_C::RepopRequest;
-}
+void ClientPlayerUiHooks(GAMEUIWORLDHOOKS* ui) { ui->playerRepopRequest = CGPlayer_C::RepopRequest; }
 
 void ClientPlayerSoundHooks(SOUNDWORLDHOOKS* sound) { sound->playerSilenced = PlayerSilenced; }

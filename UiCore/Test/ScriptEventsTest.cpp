@@ -1,8 +1,8 @@
 #include <cstring>
 
+#include "CGItem_C.h"
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
-#include "CGItem_C.h"
 #include "GameUIItem.h"
 #include "GameUITestSupport.h"
 #include "ObjectTestUtil.h"

@@ -1,5 +1,5 @@
-#include "CGItem_C.h"
 #include "CGContainer_C.h"
+#include "CGItem_C.h"
 #include "CursorContents.h"
 #include "DBCacheInstances.h"
 #include "DBServerRecords.h"
@@ -11,8 +11,8 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
-#include "PlayerWords.h"
 #include "Os/OsInput.h"
+#include "PlayerWords.h"
 #include "SimpleInputEvents.h"
 
 namespace {
@@ -203,7 +203,8 @@ TEST_F(CursorContentsTest, AnItemWithAUseSpellShowsTheActionBarsGrid) {
   UiTestCreateObject(kAxe, LEVEL_ITEM, {{OBJECT_FIELD_ENTRY, 7101}});
   CursorPickupItem(kAxe, kPlayer, 16, false, 1);
   CursorClear(true);
-  EXPECT_EQ(Events(), "CURSOR_UPDATE;ACTIONBAR_SHOWGRID;CURSOR_UPDATE;ITEM_LOCK_CHANGED;ACTIONBAR_HIDEGRID;CURSOR_UPDATE;");
+  EXPECT_EQ(Events(),
+            "CURSOR_UPDATE;ACTIONBAR_SHOWGRID;CURSOR_UPDATE;ITEM_LOCK_CHANGED;ACTIONBAR_HIDEGRID;CURSOR_UPDATE;");
   CursorPickupItem(kSword, kPlayer, 16, false, 1);  // no record, no use spell
   CursorClear(true);
   EXPECT_EQ(Events(), "CURSOR_UPDATE;CURSOR_UPDATE;ITEM_LOCK_CHANGED;CURSOR_UPDATE;");
