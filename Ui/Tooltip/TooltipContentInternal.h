@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "DBServerRecords.h"
+#include "GameUIServices.h"
 #include "ItemStatsWords.h"
 #include "Quorrel/CImVector.h"
 
@@ -15,10 +16,8 @@ class CGObject_C;
 class CGTooltip;
 using NQuorrel::CImVector;
 
-// The object of the GUID in the object manager; null for 0, when absent or outside the world.
-CGObject_C* TooltipFindObject(uint64_t guid);
-// The present object's type mask; 0 when absent.
-uint32_t TooltipTypeMask(uint64_t guid);
+// Objects come from the game interface's own view of the mirror (GameUIObject,
+// GameUIObjectTypeMask in GameUIServices.h).
 // True when the object is present and of every type in typeMask.
 bool TooltipIsA(uint64_t guid, uint32_t typeMask);
 // An update word by absolute index in the object's block; 0 when absent or beyond it.

@@ -304,7 +304,7 @@ void AddEnchantments(TOOLTIPITEMBUILD& b) {
 }  // namespace
 
 const CGItem_C* TooltipItemObject(const TOOLTIPITEMBUILD& b) {
-  return b.hasObject ? static_cast<const CGItem_C*>(TooltipFindObject(b.itemGUID)) : nullptr;
+  return b.hasObject ? static_cast<const CGItem_C*>(GameUIObject(b.itemGUID)) : nullptr;
 }
 
 uint32_t TooltipItemWord(const TOOLTIPITEMBUILD& b, uint32_t itemWord) {

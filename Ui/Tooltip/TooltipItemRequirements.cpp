@@ -9,6 +9,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "QuestTextParser.h"
 #include "SStr.h"
 #include "ScriptEventIds.h"
 #include "Tooltip.h"
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr uint32_t kText = 256;
+// A spell description expands into this much before it is cut to one line.
+constexpr uint32_t kDescription = 1024;
 constexpr int32_t kSpellEffectLearnSpell = 36;
 constexpr int32_t kSpellEffectCreateItem = 24;
 constexpr uint32_t kNumReagents = 8;
@@ -211,8 +214,9 @@ void TooltipBuildItemSpells(TOOLTIPITEMBUILD& b) {
                       : b.hasObject ? int32_t(TooltipItemWord(b, ITEM_WORD_SPELL_CHARGES + i))
                                     : item::SpellCharges(b.record, i);
     if (!item::SpellCharges(b.record, i)) charges = -1;
-    // The description as the table gives it: its $ tokens are not expanded yet.
-    const char* description = tooltipspell::SpellDescription(spell);
+    if (!*tooltipspell::SpellDescription(spell)) continue;
+    char description[kDescription];
+    ParseSpellDescription(spell, description, sizeof(description), false, 0, false, 1, false);
     if (!*description) continue;
     char text[kText];
     const int32_t trigger = item::SpellTrigger(b.record, i);

@@ -22,7 +22,7 @@ constexpr int32_t kLockKeySkill = 2;
 
 void CGTooltip::BuildObject(uint64_t g) {
   if (!TooltipIsA(g, TYPEMASK_GAMEOBJECT)) return;
-  const CGGameObject_C* object = static_cast<const CGGameObject_C*>(TooltipFindObject(g));
+  const CGGameObject_C* object = static_cast<const CGGameObject_C*>(GameUIObject(g));
   m_objectGUID = g;
   ClearLines();
   if (m_backdrop) m_backdrop->SetBackgroundColor(TOOLTIP_COLOR_DARK_BLUE);

@@ -40,7 +40,7 @@ constexpr uint32_t kHealthOffset = (UNIT_FIELD_HEALTH - OBJECT_FIELD_WORDS) * 4u
 
 // The present unit of the GUID; null for anything else.
 const CGUnit_C* UnitObject(uint64_t guid) {
-  return TooltipIsA(guid, TYPEMASK_UNIT) ? static_cast<const CGUnit_C*>(TooltipFindObject(guid)) : nullptr;
+  return TooltipIsA(guid, TYPEMASK_UNIT) ? static_cast<const CGUnit_C*>(GameUIObject(guid)) : nullptr;
 }
 
 float FloatWord(uint64_t guid, uint32_t index) {
@@ -176,7 +176,7 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
   m_unitGUID = g;
   // The unit shown is the one whose debug AI-state lines are awaited.
   m_debugGUID = g;
-  const uint32_t mask = TooltipTypeMask(g);
+  const uint32_t mask = GameUIObjectTypeMask(g);
   const bool isUnit = (mask & unitMask) == unitMask;
   const bool isPlayer = (mask & uint32_t(TYPEMASK_PLAYER)) == uint32_t(TYPEMASK_PLAYER);
   // A member out of sight is shown from the party's statistics.
@@ -200,7 +200,7 @@ int32_t CGTooltip::BuildUnit(uint64_t g) {
     m_statusBar->Show();
   }
   ClearLines();
-  const char* shownName = isUnit ? TooltipFindObject(g)->GetName() : name ? name->m_name : nullptr;
+  const char* shownName = isUnit ? GameUIObject(g)->GetName() : name ? name->m_name : nullptr;
   if (shownName) AddColoredLine(shownName, &TOOLTIP_COLOR_NORMAL, false);
   if (isUnit) {
     char title[kText] = "";

@@ -35,8 +35,8 @@ void Row(dbtest::KdbcWriter& w, std::map<size_t, int32_t> values, std::map<size_
 void LoadSpells() {
   dbtest::KdbcWriter w(SpellRec::kColumnKinds);
   // Columns: 56 first effect, 71 its base points, 95 created item, 98 misc value, 101 taught spell,
-  // 38.. reagents, 46.. their counts, 111 name, 129 description.
-  Row(w, {{0, TT_SPELL_STRIKE}}, {{111, "Strike"}, {129, "Strikes for 5."}});
+  // 38.. reagents, 46.. their counts, 104 a number the description shows, 111 name, 129 description.
+  Row(w, {{0, TT_SPELL_STRIKE}, {104, 5}}, {{111, "Strike"}, {129, "Strikes for $b1."}});
   Row(w, {{0, TT_SPELL_LEARN}, {56, 36}, {101, TT_SPELL_CRAFT}}, {{111, "Learn"}, {129, "Teaches you to craft."}});
   Row(w,
       {{0, TT_SPELL_CRAFT},
