@@ -7,6 +7,7 @@
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapLiquid.h"
 #include "MapObj.h"
 #include "MapPlace.h"
 #include "MapSceneObjs.h"
@@ -141,12 +142,20 @@ void UpdateMapAroundCamera(int32_t update) {
   if (CWorld::s_prepareRectJumped) PurgeAllMapAreas();
   CMap::s_facetQueryCount = 0;
   CMap::s_lightTarget = nullptr;
+  // Map objects age first, so that what this pass loads or keeps near the camera starts
+  // its timers afresh instead of losing the frame's time at once. A load pass ages them
+  // by the world's last frame time too: its purge has left only objects still held, and
+  // none of the groups it is about to read exist yet.
+  CMapObj::Update(CWorld::s_tickTimeSec);
   StreamMapAreas();
   if (CMap::s_loadProgressCallback) CMap::s_loadProgressCallback(0.5f, CMap::s_loadProgressUserArg);
-  UnloadFarMapAreas(update);
+  // Doodads completed now raise their chunks' bounds before the chunks are tested
+  // against the view.
   UpdateDoodadDefs();
+  UnloadFarMapAreas(update);
   UpdateMapObjDefs(update);
   UpdateEntities(update);
-  if (update) CMapObj::Update(CWorld::s_tickTimeSec);
   if (CMap::s_loadProgressCallback) CMap::s_loadProgressCallback(1.0f, CMap::s_loadProgressUserArg);
+  if (!update) return;
+  WaterUpdate();
 }

@@ -288,5 +288,4 @@ void WorldSceneRenderWater() {
   RenderLiquid(LQ_OCEAN);
   RenderLiquid(LQ_WATER);
   RenderWaterRipples();
-  WaterUpdate();
 }

@@ -1,14 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Base/Handle.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapObj.h"
+#include "MapObjFixture.h"
+#include "MapPlace.h"
 #include "MapStream.h"
 #include "MapTestSupport.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "World.h"
+#include "WorldScene.h"
 
 using NQuorrel::C3Vector;
+using NQuorrel::CAaBox;
 
 namespace {
 
@@ -94,6 +104,29 @@ uint32_t ChunksOutside(const CiRect& rect) {
   return count;
 }
 
+// The steps of one map update as its seams see them: the streaming pass's first clock
+// reading and the two progress reports, each with a building group's unload timer and
+// whether a doodad placement has been completed.
+std::vector<std::string> s_steps;
+bool s_streaming;
+float* s_groupTimer;
+const CMapDoodadDef* s_doodad;
+void RecordStep(const char* step) {
+  char line[64];
+  std::snprintf(line, sizeof(line), "%s %.1f%s", step, double(*s_groupTimer),
+                s_doodad ? (s_doodad->m_flags & MAPOBJ_FLAG_COMPLETE ? " done" : " pending") : "");
+  s_steps.push_back(line);
+}
+uint32_t RecordingClock() {
+  if (!s_streaming) RecordStep("stream");
+  s_streaming = true;
+  return 0;
+}
+void RecordProgress(float progress, void*) {
+  s_streaming = false;
+  RecordStep(progress < 1.0f ? "0.5" : "1.0");
+}
+
 }  // namespace
 
 class MapStreamTest : public MapTest {
@@ -126,6 +159,7 @@ protected:
     AsyncFileReadWaitAll();
     AsyncFileReadStop();
     MapStreamSetClock(nullptr);
+    CMap::s_loadProgressCallback = nullptr;
     MapTest::TearDown();
   }
   // One frame of the world: the rectangles around the camera, then streaming, with
@@ -198,4 +232,63 @@ TEST_F(MapStreamTest, SpentBudgetCreatesOnlyVisibleChunks) {
   // 27 × 27 prepared cells, all on existing areas, less the 23 × 23 visible.
   EXPECT_EQ(ChunksOutside(CWorld::s_chunkRect), 27u * 27u - 23u * 23u);
   CheckFrame(1);
+}
+
+// Map objects age first, on load passes too, before anything is streamed; doodads are
+// completed after the half-way report and before the chunks they raise are tested
+// against the view.
+TEST_F(MapStreamTest, UpdateAgesMapObjectsFirstAndCompletesDoodadsBeforeChunks) {
+  const char kHall[] = "World\\wmo\\Test\\Hall.wmo";
+  const char kHallFile[] = "Data/World/wmo/Test/Hall.wmo";
+  const WmoRootRec root = MapObjFixtureRoot();
+  m_install.Write(kHallFile, MapWriteWmoRoot(root));
+  m_install.Write(MapWmoGroupFileName(kHallFile, 0), MapWriteWmoGroup(MapObjFixtureGroup(root, 0)));
+  const C3Vector position(kRowX, ColumnY(16 * 32 + 8), 0.0f);
+  ASSERT_TRUE(CWorld::LoadMap(MAP_TEST_NAME, &position, 0));
+  // A building a game object holds outlives the preload's purge.
+  CMap::s_bSyncLoad = 1;
+  CMapObj* hall = CMapObj::Create(kHall);
+  hall->LoadGroup(0, true);
+  CMap::s_bSyncLoad = 0;
+  ASSERT_TRUE(hall->IsGroupLoaded(0));
+  s_groupTimer = &hall->GetGroup(0)->m_unloadTimer;
+  ASSERT_EQ(*s_groupTimer, 30.0f);
+  MapStreamSetClock(RecordingClock);
+  CMap::s_loadProgressCallback = RecordProgress;
+  s_steps.clear();
+  s_streaming = false;
+  s_doodad = nullptr;
+  CWorld::SetFrameTime(0.5f, 1000);
+  CWorld::PreloadMapAt(&position);
+  EXPECT_EQ(s_steps, (std::vector<std::string>{"stream 29.5", "0.5 29.5", "1.0 29.5"}));
+
+  // A doodad of the chunk under the camera, high above the terrain where the view is.
+  const int32_t gx = 16 * 32 + 8;
+  const int32_t gy = 520;  // the row of kRowX
+  CMapChunk* chunk = ChunkAt(gx, gy);
+  ASSERT_NE(chunk, nullptr);
+  SMDoodadDef record = {};
+  record.uniqueId = 77;
+  record.scale = 1024;
+  CMapDoodadDef* doodad = CreateDoodadDefFromFile("World\\Missing.mdx", record, nullptr);
+  if (doodad->m_model) {
+    HandleRelease(doodad->m_model);
+    doodad->m_model = nullptr;
+  }
+  const C3Vector top(MAP_HALF_SIZE - (float(gy) + 0.5f) * MAP_CHUNK_EDGE, ColumnY(gx), 550.0f);
+  PlaceDoodadDef(doodad, top, 0.0f);
+  ASSERT_LT(chunk->m_bounds.max.z, 540.0f);
+  g_worldSceneView.viewBox = CAaBox(top - C3Vector(1, 1, 10), top + C3Vector(1, 1, 10));
+  g_worldSceneView.planeNormal = C3Vector(0, 0, 0);
+  g_worldSceneView.planeOffset = 0.0f;
+  CWorld::s_prepareRectJumped = 0;
+  *s_groupTimer = 10.0f;
+  s_steps.clear();
+  s_doodad = doodad;
+  UpdateMapAroundCamera(1);
+  EXPECT_EQ(s_steps, (std::vector<std::string>{"stream 9.5 pending", "0.5 9.5 pending", "1.0 9.5 done"}));
+  EXPECT_EQ(chunk->m_idleSeconds, 0.0f) << "seen through its doodad";
+  EXPECT_EQ(WorldSceneChunkCount(), 1u);
+  // The map's unload empties the scene's lists and frees the building.
+  hall->Release();
 }
