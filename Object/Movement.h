@@ -114,7 +114,6 @@ struct MOVEMENTHOOKS {
   bool (*transportFrame)(uint64_t guid, NQuorrel::C3Vector* position, float* facing);
   // Moves every registered transport before the movers of an idle pass.
   void (*advanceTransports)(uint32_t time, float seconds);
-  void (*consoleLine)(const char* text);                    // a line for the player's console
   void (*moverEvent)(uint64_t guid, uint32_t time);         // a fall, jump or similar began
   void (*cameraFollow)(uint64_t guid, uint64_t transport);  // the camera rides along
   // The mover joins (transport != 0) or leaves a transport's passengers.
@@ -124,8 +123,6 @@ struct MOVEMENTHOOKS {
   bool (*nearWaterSurface)(uint64_t guid);  // a swimmer may jump out
   bool (*isPlayerControlled)(uint64_t guid);
   bool (*isActiveMover)(uint64_t guid);
-  // The world's collision along a segment; false for no hit (always, with no world).
-  bool (*intersectSegment)(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, NQuorrel::C3Vector* hit);
   bool (*objectPosition)(uint64_t guid, NQuorrel::C3Vector* position);  // a known object's world position
   void (*flagsChanged)(uint64_t guid, uint32_t opcode, uint32_t time);  // motion changed in a step
   void (*landed)(uint64_t guid, uint32_t time, uint32_t oldFlags, bool hadJump);

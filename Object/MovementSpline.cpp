@@ -6,6 +6,7 @@
 #include "Movement.h"
 #include "MovementInternal.h"
 #include "Quorrel/C33Matrix.h"
+#include "World.h"
 
 using NQuorrel::C3Vector;
 
@@ -73,7 +74,10 @@ void ArriveAtPathEnd(CMovement& m) {
   C3Vector hit = end;
   const MOVEMENTHOOKS& hooks = MovementHooks();
   C3Vector top(end.x, end.y, end.z + 1.0f), bottom(end.x, end.y, end.z - 1.0f), found;
-  if (hooks.intersectSegment && hooks.intersectSegment(top, bottom, &found)) hit = found;
+  float t = 1.0f;
+  if (CWorld::IntersectSegment(&top, &bottom, &found, &t,
+                               CWorld::WQF_doodadCollision | CWorld::WQF_mapObjCollision | CWorld::WQF_terrain))
+    hit = found;
   if (Dist2(m.m_position, hit) > 1.0f) {
     m.m_position = hit;
     MovementLand(m);

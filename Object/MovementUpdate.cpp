@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "Collision.h"
+#include "ConsoleOutput.h"
 #include "Movement.h"
 #include "MovementInternal.h"
 #include "SErr.h"
@@ -234,7 +235,7 @@ static bool MovementUpdate(CMovement& m, uint32_t now, uint32_t last) {
   const MOVEMENTHOOKS& hooks = MovementHooks();
   if (hooks.afterUpdate) hooks.afterUpdate(m.Guid(), now);
   if (std::isnan(m.m_position.x) || std::isnan(m.m_position.y) || std::isnan(m.m_position.z)) {
-    if (hooks.consoleLine) hooks.consoleLine("Mover at invalid position");
+    ConsoleWrite("Mover at invalid position", DEFAULT_COLOR);
     if (hooks.bogusPosition) hooks.bogusPosition(m.Guid());
   }
   return !m.IsMoving() && m.m_moveQueue.IsEmpty();

@@ -409,7 +409,6 @@ void InstallObjects(const PANELJOINS& joins) {
   ClientUnitJoinSpellPlayer(&spellPlayer);
   SpellSetPlayerHooks(&spellPlayer);
   UNITCLIENTHOOKS& units = *joins.units;
-  units.signalEvent = FrameScript_SignalEvent;
   units.scriptEventsWatchUnit = WatchUnit;
   units.triggerTutorial = TriggerTutorial;
   units.signalUnitEvent = SignalUnitEvent;

@@ -12,6 +12,7 @@
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
+#include "Os/W32/OsSound.h"
 #include "SStr.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "UnitClientHooks.h"
@@ -182,7 +183,7 @@ void CGDynamicObject_C::ReleaseEffects() {
 }
 
 void CGDynamicObject_C::StopLoopSound() {
-  if (m_loopSound && s_hooks.soundStopFade) s_hooks.soundStopFade(m_loopSound, 3.0f);
+  if (m_loopSound) OsSoundStopWithFade(m_loopSound, 3.0f);
   m_loopSound = nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "CGObject_C.h"
 #include "Quorrel/C3Vector.h"
 
+struct Sound;
 struct SpellVisualEffectNameRec;
 
 // Dynamic-object words, counted from the first word after the 6 object words.
@@ -54,7 +55,7 @@ public:
   uint8_t m_animFlags = 0;
   float m_modelScale = 1.0f;
   void* m_groundEffect = nullptr;
-  void* m_loopSound = nullptr;
+  Sound* m_loopSound = nullptr;
 };
 
 // The model's callbacks (user value: the object's GUID): an event key crossed, a

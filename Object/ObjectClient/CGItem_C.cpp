@@ -6,6 +6,7 @@
 #include "CGBag_C.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
+#include "FrameScript/FrameScriptEvents.h"
 #include "ItemClientHooks.h"
 #include "Movement.h"
 #include "Net/Opcodes.h"
@@ -91,7 +92,7 @@ void UnlockForActivePlayer(CGItem_C* item, const ItemStats_C* record, uint32_t w
   const CGBag_C* bag = ActivePlayerBag();
   if (record->m_values[13] > 1 && bag) {
     bag->UnlockItems(int32_t(item->GetEntryID()), walkFlags);
-    if (s_hooks.signalEvent) s_hooks.signalEvent(EVENT_ITEM_LOCK_CHANGED);
+    FrameScript_SignalEvent(EVENT_ITEM_LOCK_CHANGED);
   } else {
     item->SetLocked(false);
   }
@@ -263,7 +264,7 @@ void CGItem_C::OnRecordAvailable() {
   UpdateQuestLog(GetEntryID());
   UpdateBagFrame(guid);
   if (s_hooks.containerFrameUpdateBag) s_hooks.containerFrameUpdateBag(GetContainedGUID());
-  if (s_hooks.signalEventUnit) s_hooks.signalEventUnit(EVENT_UNIT_INVENTORY_CHANGED, "player");
+  FrameScript_SignalEventArgs(EVENT_UNIT_INVENTORY_CHANGED, "%s", "player");
 }
 
 void CGItem_C::Disable() {

@@ -6,6 +6,7 @@
 #include "CGBag_C.h"
 #include "ClientServices/ClientServices.h"
 #include "DBClient.h"
+#include "FrameScript/FrameScriptEvents.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
@@ -17,6 +18,7 @@
 #include "Quorrel/CRandom.h"
 #include "SErr.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 
@@ -45,8 +47,7 @@ uint32_t NativeDisplayId(const ChrRacesRec& race, uint32_t sex) {
 void FlagText(uint32_t playerBytes2, uint32_t flag, const char* token, char* out, uint32_t chars) {
   if (!chars) return;
   out[0] = '\0';
-  if (!(playerBytes2 & flag) || !s_hooks.getText) return;
-  if (const char* text = s_hooks.getText(token)) SStrCopy(out, text, chars);
+  if (playerBytes2 & flag) SStrCopy(out, FrameScript_GetText(token, -1, 0), chars);
 }
 
 // The title through the interface's pattern: its first "%s" takes the title, "%%"
@@ -184,7 +185,7 @@ void CGPlayer_C::EnterWorld() {
   if (pet) {
     CGObject_C* unit = ClntObjMgrFindObject(pet);
     if (unit && unit->IsA(TYPEMASK_UNIT)) static_cast<CGUnit_C*>(unit)->AddScriptWatch();
-    if (s_hooks.petChanged) s_hooks.petChanged(pet);
+    FrameScript_SignalEvent(EVENT_PLAYER_PET_CHANGED);
   }
   if (!created) {
     uint64_t charm = FieldGuid(m_obj, UNIT_FIELD_CHARM);
@@ -294,8 +295,8 @@ uint32_t CGPlayer_C::FormatNameText(uint32_t selfFlags, uint32_t otherFlags, cha
   }
   const char* title = GetCreatureSubName();
   if ((flags & 0x4) && title) {
-    const char* pattern = s_hooks.getText ? s_hooks.getText("UNITNAME_TITLE") : nullptr;
-    FormatTitle(pattern ? pattern : "%s", title, text, sizeof(text));
+    const char* pattern = FrameScript_GetText("UNITNAME_TITLE", -1, 0);
+    FormatTitle(*pattern ? pattern : "%s", title, text, sizeof(text));
     AppendLine(text, out, chars, &lines);
   }
   char owner[128];

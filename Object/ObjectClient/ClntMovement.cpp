@@ -2,7 +2,6 @@
 
 #include "BTPLList.h"
 #include "CGGameObject_C.h"
-#include "ConsoleOutput.h"
 #include "GameObjectMapObj.h"
 #include "Movement.h"
 #include "MovementWorldHooks.h"
@@ -14,7 +13,6 @@
 #include "SErr.h"
 #include "UnitFieldHandlers.h"
 #include "UnitMovement.h"
-#include "World.h"
 
 namespace {
 
@@ -24,8 +22,6 @@ struct TransportLink {
 TSList<CGGameObject_C, TransportLink> s_transports;
 
 void LogLine(const char* text) { ObjectClientLogProtocol("%s", text); }
-
-void ConsoleLine(const char* text) { ConsoleWrite(text, DEFAULT_COLOR); }
 
 // A transport is a game object whose flags say so.
 CGGameObject_C* FindTransport(uint64_t guid) {
@@ -77,12 +73,6 @@ void BogusPosition(uint64_t guid) {
 }
 
 // The world's collision along a segment: doodads, map objects and terrain.
-bool IntersectSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, NQuorrel::C3Vector* hit) {
-  float t = 1.0f;
-  return CWorld::IntersectSegment(&start, &end, hit, &t,
-                                  CWorld::WQF_doodadCollision | CWorld::WQF_mapObjCollision | CWorld::WQF_terrain);
-}
-
 // Transports: a boarding mover joins the passengers (leaving needs nothing: the
 // mover has left the list already), the transport's world object says whether it
 // still holds a point, and the camera rides along with the mover it follows.
@@ -116,7 +106,6 @@ const MOVEMENTHOOKS* ClntMovementHooks() {
   static const MOVEMENTHOOKS s_hooks = [] {
     MOVEMENTHOOKS hooks = {};
     hooks.logLine = LogLine;
-    hooks.consoleLine = ConsoleLine;
     hooks.transportFrame = TransportFrame;
     hooks.advanceTransports = AdvanceTransports;
     hooks.objectPosition = ObjectPosition;
@@ -132,7 +121,6 @@ const MOVEMENTHOOKS* ClntMovementHooks() {
     hooks.landed = UnitOnMoverLand;
     hooks.moverEvent = UnitOnMoverEvent;
     hooks.afterUpdate = UnitOnMoverSwimCheck;
-    hooks.intersectSegment = IntersectSegment;
     hooks.transportAttach = TransportAttach;
     hooks.pointInsideTransport = PointInsideTransport;
     hooks.cameraFollow = CameraFollowTransport;

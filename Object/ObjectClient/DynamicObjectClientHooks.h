@@ -8,6 +8,8 @@
 
 #include "Quorrel/C3Vector.h"
 
+struct Sound;
+
 struct DYNAMICOBJECTCLIENTHOOKS {
   // A ground effect of one of the six ground-effect models over a radius, and its
   // end (it finishes and its handle is no longer used).
@@ -15,9 +17,8 @@ struct DYNAMICOBJECTCLIENTHOOKS {
                               int32_t parameter);
   void (*releaseGroundEffect)(void* effect);
   // A sound entry looping at the object (its fade-in in seconds, the entry's file:
-  // -1 any) and its stop with a fade (seconds).
-  void* (*playObjectSound)(uint64_t guid, uint32_t sound, float fadeInSeconds, int32_t fileIndex);
-  void (*soundStopFade)(void* sound, float seconds);
+  // -1 any), a sound of the OS sound layer, which the object stops with a fade.
+  Sound* (*playObjectSound)(uint64_t guid, uint32_t sound, float fadeInSeconds, int32_t fileIndex);
   // The model events: a sound by name at a position, a camera shake by id.
   void (*playSoundByName)(const char* name, const NQuorrel::C3Vector& position);
   void (*cameraShake)(int32_t shake, const NQuorrel::C3Vector& position);

@@ -22,13 +22,10 @@ struct ITEMCLIENTHOOKS {
   void (*tradeFrameClearItem)(uint64_t item);
   void (*tradeFrameRefreshItem)(uint64_t item);
   void (*paperDollUpdateItem)(uint64_t item);
-  // Script events: without arguments, and with one unit token.
-  void (*signalEvent)(uint32_t eventId);
-  void (*signalEventUnit)(uint32_t eventId, const char* unit);
   // The game UI's state: the banker whose bank is open (0: closed), the object
   // being looted and its release, the item on the cursor and dropping it, the
   // object whose text shows and showing one (0 closes it), a game error with an
-  // optional number argument, the localised text of a key (null for none).
+  // optional number argument.
   uint64_t (*bankerGUID)();
   uint64_t (*lootGetCurrent)();
   void (*lootReleaseCurrent)(uint32_t a, uint32_t b);
@@ -37,7 +34,6 @@ struct ITEMCLIENTHOOKS {
   uint64_t (*itemTextGetObject)();
   void (*itemTextSetObject)(uint64_t guid);
   void (*displayGameError)(uint32_t error, int32_t number);
-  const char* (*getText)(const char* key);
 
   // Spells: the item whose spell is being cast or targeted, cancelling the current
   // cast (two flag words and a reason), cancelling an aura, casting an item's spell

@@ -4,7 +4,7 @@
 #include "CurrentLocale.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
-#include "ItemClientHooks.h"
+#include "FrameScript/FrameScriptEvents.h"
 #include "SStr.h"
 
 namespace {
@@ -39,8 +39,8 @@ void ItemGetName(char* out, uint32_t outChars, int32_t entry, int32_t randomProp
   int32_t locale = g_currentLocale >= 0 && g_currentLocale < 8 ? g_currentLocale : 0;
   const char* suffix = property ? property->m_col7[locale] : nullptr;
   if (suffix && suffix[0]) {
-    const char* format = ItemClientHooks().getText ? ItemClientHooks().getText("ITEM_SUFFIX_TEMPLATE") : nullptr;
-    if (!format || !IsNameSuffixTemplate(format)) format = "%s %s";
+    const char* format = FrameScript_GetText("ITEM_SUFFIX_TEMPLATE", -1, 0);
+    if (!IsNameSuffixTemplate(format)) format = "%s %s";
     SStrPrintf(out, outChars, format, name, suffix);
     return;
   }

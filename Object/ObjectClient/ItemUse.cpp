@@ -5,6 +5,7 @@
 #include "CGItem_C.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
+#include "FrameScript/FrameScriptEvents.h"
 #include "ItemClientHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
@@ -122,7 +123,7 @@ bool UseItem(CGItem_C* item, bool confirmed) {
   }
   if (record->m_bonding == 3 && !item->IsFlaggedOrEnchanted() && !confirmed) {
     s_pendingBindOnUse = guid;
-    if (hooks.signalEvent) hooks.signalEvent(EVENT_USE_BIND_CONFIRM);
+    FrameScript_SignalEvent(EVENT_USE_BIND_CONFIRM);
     return false;
   }
   return hooks.spellCastSpell && hooks.spellCastSpell(spell, guid, 0);

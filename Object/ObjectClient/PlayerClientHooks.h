@@ -21,14 +21,13 @@ struct PLAYERCLIENTHOOKS {
   void (*partyMemberPresence)(uint64_t guid, bool present);
   // The active player's creation: its voice and sound set, the spell book from the
   // stored spells, the talent display, the stored action buttons, the ghost look
-  // (world view and sound layer), the pet's watch and event, then (after the client
-  // services' in-world state) a held cinematic (true: one started) or the loading screen.
+  // (world view and sound layer), then (after the client services' in-world state) a
+  // held cinematic (true: one started) or the loading screen.
   void (*chooseVoice)(uint32_t race, uint32_t sex);
   void (*applyStoredSpells)(CGPlayer_C* player);
   void (*refreshTalents)();
   void (*restoreActionButtons)(CGPlayer_C* player);
   void (*setGhostPresentation)(bool ghost);
-  void (*petChanged)(uint64_t pet);
   bool (*startPendingCinematic)();
   void (*loadingScreenDisable)();
   // The active player's part of destruction: its attack ended with both attack
@@ -36,10 +35,9 @@ struct PLAYERCLIENTHOOKS {
   // held for items not yet seen.
   void (*stopAttackTimers)();
   void (*clearItemExpirations)();
-  // Texts: an interface string by token (null when unknown), a guild's name (null
-  // while its record is asked for), the owner text of a pet or minion (false for
-  // none), and the guild display and its pending record callbacks.
-  const char* (*getText)(const char* token);
+  // Texts: a guild's name (null while its record is asked for), the owner text of a
+  // pet or minion (false for none), and the guild display and its pending record
+  // callbacks.
   const char* (*guildName)(uint32_t guildId, CGPlayer_C* player);
   bool (*ownerText)(uint64_t guid, char* out, uint32_t chars);
   void (*updateGuildDisplay)(CGPlayer_C* player);

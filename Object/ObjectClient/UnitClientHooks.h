@@ -16,12 +16,11 @@ struct CreatureSoundDataRec;
 struct ItemDisplayInfoRec;
 
 struct UNITCLIENTHOOKS {
-  // The game UI: its current target, clearing it, game events without arguments,
-  // the script layer's field watches of a unit, party membership, tutorials.
+  // The game UI: its current target, clearing it, the script layer's field watches
+  // of a unit, party membership, tutorials.
   uint64_t (*gameUIGetTarget)();
   void (*gameUISetTarget)(uint64_t guid);
   void (*gameUIClearTargetIfGuid)(uint64_t guid);
-  void (*signalEvent)(uint32_t eventId);
   void (*scriptEventsWatchUnit)(uint64_t guid, bool watch);
   bool (*partyIsMemberOrSelf)(uint64_t guid);
   void (*triggerTutorial)(uint32_t tutorial);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "DBCacheInstances.h"
+#include "FrameScript/FrameScriptEvents.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
@@ -97,7 +98,7 @@ void SyncIfActiveMover(uint64_t guid) {
 }
 
 void UnitEvent(uint32_t event, uint64_t guid) { Hook(UnitClientHooks().signalUnitEvent, event, guid); }
-void GameEvent(uint32_t event) { Hook(UnitClientHooks().signalEvent, event); }
+void GameEvent(uint32_t event) { FrameScript_SignalEvent(event); }
 
 // The floating names of the unit it summoned and then the one it charms, with
 // their faction events.

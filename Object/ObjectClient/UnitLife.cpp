@@ -7,12 +7,14 @@
 #include "Base/CDataStore.h"
 #include "DBClient.h"
 #include "Evt/EvtApi.h"
+#include "FrameScript/FrameScriptEvents.h"
 #include "ModelHooks.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
 #include "SErr.h"
+#include "ScriptEventIds.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitNames.h"
@@ -287,7 +289,7 @@ void CGUnit_C::RestoreUnit() {
   if (IsActivePlayer()) {
     Hook(s_hooks.playerResetDeathState);
     Hook(s_hooks.gameUIUnlockAllItems);
-    Hook(s_hooks.signalEvent, 244);
+    FrameScript_SignalEvent(EVENT_PLAYER_ALIVE);
   }
 }
 

@@ -1,6 +1,6 @@
 // What the unit's floating texts, interaction icons, right-click use, name plates
 // and weapon display need of the code above the object layer: the floating name
-// records, the interface's strings and NPC windows, the active player's actions,
+// records, the interface's NPC windows, the active player's actions,
 // the world frame and the name-plate frames and the weapon-trail service. Every
 // entry may be null: the unit then skips that step (no world frame: no plate; no
 // record: no text). Tests install recorders. Main thread only.
@@ -33,9 +33,7 @@ struct UNITOVERLAYHOOKS {
   void (*nameRecordAddWorldText)(void* record, uint32_t type, const char* text, const NQuorrel::CImVector* color);
   int32_t (*nameRenderMode)();
 
-  // The interface: a global string (null when unknown).
-  const char* (*globalString)(const char* key);
-  // The NPC window open with a unit (0 for none), and closing it.
+  // The interface: the NPC window open with a unit (0 for none), and closing it.
   uint64_t (*npcWindowUnit)(UNITNPCWINDOW window);
   void (*npcWindowClose)(UNITNPCWINDOW window);
 

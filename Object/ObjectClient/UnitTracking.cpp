@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ConsoleVar.h"
+#include "FrameScript/FrameScriptEvents.h"
 #include "MoveInfo.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
@@ -74,9 +75,7 @@ struct Tracking {
   Deferred deferred;
 } s_track;
 
-void Signal(uint32_t event) {
-  if (UnitClientHooks().signalEvent) UnitClientHooks().signalEvent(event);
-}
+void Signal(uint32_t event) { FrameScript_SignalEvent(event); }
 
 void GameError(uint32_t error) {
   if (UnitClientHooks().displayGameError) UnitClientHooks().displayGameError(error);

@@ -1,6 +1,7 @@
 // The unit's floating name record and the combat, miss and experience texts added
 // to it; the pending experience of a victim; the interface's script watches and
 // health event of the unit.
+#include "FrameScript/FrameScriptEvents.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "SStr.h"
@@ -51,9 +52,10 @@ void AddText(void* record, uint32_t type, const char* text, const NQuorrel::CImV
   if (record && hooks.nameRecordAddWorldText) hooks.nameRecordAddWorldText(record, type, text, color);
 }
 
+// The interface's global string of a key; null when the interface has none.
 const char* GlobalString(const char* key) {
-  const UNITOVERLAYHOOKS& hooks = UnitOverlayHooks();
-  return hooks.globalString ? hooks.globalString(key) : nullptr;
+  const char* text = FrameScript_GetText(key, -1, 0);
+  return *text ? text : nullptr;
 }
 
 void ShowAmount(void* record, uint32_t type, bool fromActivePlayer, int32_t amount, bool isMelee) {

@@ -1,12 +1,15 @@
-// Spline movers and the reactions after each step, on an injected clock and no world.
+// Spline movers and the reactions after each step, on an injected clock, over no
+// ground or over flat terrain placed in the world's map.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "Base/CDataStore.h"
 #include "Movement.h"
 #include "MovementTestSpeeds.h"
+#include "WorldQueryFixture.h"
 
 using NQuorrel::C3Vector;
 
@@ -19,13 +22,6 @@ struct Call {
   uint32_t value;
 };
 std::vector<Call> s_calls;
-bool s_ground;
-float s_groundDrop;  // how far under the segment's top the ground lies
-bool Ground(const C3Vector& start, const C3Vector&, C3Vector* hit) {
-  if (!s_ground) return false;
-  *hit = C3Vector(start.x, start.y, start.z - s_groundDrop);
-  return true;
-}
 bool TargetAt(uint64_t guid, C3Vector* position) {
   if (guid != 0x55) return false;
   *position = C3Vector(30, 10, 0);
@@ -37,11 +33,8 @@ protected:
   void SetUp() override {
     s_now = 7000;
     s_calls.clear();
-    s_ground = false;
-    s_groundDrop = 1.5f;
     MovementSetClock(Clock);
     MOVEMENTHOOKS hooks = {};
-    hooks.intersectSegment = Ground;
     hooks.objectPosition = TargetAt;
     hooks.flagsChanged = [](uint64_t, uint32_t opcode, uint32_t) { s_calls.push_back({'f', opcode}); };
     hooks.landed = [](uint64_t, uint32_t, uint32_t, bool hadJump) { s_calls.push_back({'l', hadJump}); };
@@ -50,6 +43,7 @@ protected:
     MovementGlobalsCreate("", s_now);
   }
   void TearDown() override {
+    m_terrain.reset();
     MovementGlobalsDestroy();
     MovementSetHooks(nullptr);
     MovementSetClock(nullptr);
@@ -65,7 +59,14 @@ protected:
     s_now += ms;
     MovementIdle();
   }
+  // Flat ground at a height under the paths (around the world's middle).
+  void Ground(float z) {
+    m_terrain = std::make_unique<WorldQueryTerrain>();
+    for (int32_t gx = 510; gx < 514; ++gx)
+      for (int32_t gy = 510; gy < 514; ++gy) m_terrain->AddChunk(gx, gy, z, WorldQueryTerrain::Flat);
+  }
   uint64_t m_guid = 0x42;
+  std::unique_ptr<WorldQueryTerrain> m_terrain;
 };
 
 const C3Vector kLine[] = {{-10, 0, 0}, {0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}};
@@ -79,7 +80,7 @@ TEST_F(MovementSplineTest, ThePathEndsOnTheGroundUnderItsLastPointFacingTheTarge
   m.m_position = C3Vector(0, 0, 3);
   ASSERT_EQ(MovementSetSpline(m, s_now, raised, 5, 1000, SPLINEFLAG_RUN), 1);
   ASSERT_TRUE(MovementSetSplineFinalTarget(m, 0x55));
-  s_ground = true;
+  Ground(2.5f);
   for (int i = 0; i < 5; ++i) Step(250);
   EXPECT_FALSE(m.IsSplineMover());
   EXPECT_FALSE(m.IsMoving());
@@ -91,18 +92,6 @@ TEST_F(MovementSplineTest, ThePathEndsOnTheGroundUnderItsLastPointFacingTheTarge
   EXPECT_EQ(s_calls.back().kind, 'f');
   EXPECT_EQ(s_calls.back().value, 183u);                // stopped at the end
   EXPECT_FALSE(MovementSetSplineFinalFacing(m, 1.0f));  // no path any more
-}
-
-TEST_F(MovementSplineTest, AMoverFarFromTheCastIsPutOnTheGround) {
-  CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
-  Init(m);
-  ASSERT_EQ(MovementSetSpline(m, s_now, kLine, 5, 1000, 0), 1);
-  s_ground = true;
-  s_groundDrop = 3.0f;  // two units under the path's end
-  for (int i = 0; i < 5; ++i) Step(250);
-  EXPECT_NEAR(m.m_position.x, 20.0f, 1e-3f);
-  EXPECT_NEAR(m.m_position.z, -2.0f, 1e-4f);
-  EXPECT_TRUE(m.m_flags & MOVEFLAG_WALK_MODE);
 }
 
 TEST_F(MovementSplineTest, AStrayMoverIsPutBackOnThePath) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Base/CDataStore.h"
+#include "ConsoleOutput.h"
 #include "MovementTestSpeeds.h"
 
 using NQuorrel::C3Vector;
@@ -335,6 +336,24 @@ TEST_F(MovementTest, BogusPositionsAndSpeedsStopTheStep) {
   Step(100);
   EXPECT_EQ(s_bogus, 2);
   EXPECT_FLOAT_EQ(m.m_position.x, 20000.0f);
+}
+
+// A mover whose step leaves it at no valid place says so on the console.
+TEST_F(MovementTest, AMoverAtAnInvalidPlaceTellsTheConsole) {
+  MOVEMENTHOOKS hooks = {};
+  hooks.bogusPosition = Bogus;
+  MovementSetHooks(&hooks);
+  s_bogus = 0;
+  static std::vector<std::string> s_lines;
+  s_lines.clear();
+  CONSOLEWRITEHANDLER previous = ConsoleSetWriteHandler([](const char* text, uint32_t) { s_lines.push_back(text); });
+  CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
+  Init(m, MOVEFLAG_FORWARD);
+  m.m_position = m.m_anchorPosition = C3Vector(std::nanf(""), 0, 0);
+  Step(100);
+  ConsoleSetWriteHandler(previous);
+  EXPECT_EQ(s_lines, std::vector<std::string>{"Mover at invalid position"});
+  EXPECT_GE(s_bogus, 1);
 }
 
 namespace {

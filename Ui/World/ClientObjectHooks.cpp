@@ -11,7 +11,6 @@
 #include "DynamicObjectClientHooks.h"
 #include "FishingLineObject.h"
 #include "FrameScript/FrameScript.h"
-#include "FrameScript/FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameObjectClientHooks.h"
 #include "GameObjectMapObj.h"
@@ -27,7 +26,6 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
-#include "Os/W32/OsSound.h"
 #include "Player.h"
 #include "PlayerClientHooks.h"
 #include "PlayerDispatch.h"
@@ -41,7 +39,6 @@
 #include "PlayerSpellLog.h"
 #include "PlayerSpells.h"
 #include "QuillmarObject.h"
-#include "ScriptEventIds.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceDoodad.h"
@@ -188,9 +185,6 @@ void InventoryItemCall(uint64_t item, void (CGPlayer_C::*call)(CGItem_C*)) {
 ITEMCLIENTHOOKS ClientWorldItemHooks() {
   ITEMCLIENTHOOKS items = {};
   items.displayGameError = ItemGameError;
-  items.signalEvent = FrameScript_SignalEvent;
-  items.signalEventUnit = [](uint32_t eventId, const char* unit) { FrameScript_SignalEventArgs(eventId, "%s", unit); };
-  items.getText = [](const char* key) { return FrameScript_GetText(key, -1, 0); };
   // The active player's inventory: held item times, the use checks, opening,
   // unwrapping and the gift wrap waiting for its target.
   items.playerApplyItemExpiration = [](uint64_t, uint64_t item) { PlayerApplyItemExpiration(item); };
@@ -213,9 +207,8 @@ namespace {
 void AreaHooksInstall() {
   DYNAMICOBJECTCLIENTHOOKS areas = {};
   areas.playObjectSound = [](uint64_t guid, uint32_t sound, float fadeIn, int32_t fileIndex) {
-    return static_cast<void*>(SoundInterfacePlayObjectLoopSound(guid, int32_t(sound), fadeIn, fileIndex));
+    return SoundInterfacePlayObjectLoopSound(guid, int32_t(sound), fadeIn, fileIndex);
   };
-  areas.soundStopFade = [](void* sound, float seconds) { OsSoundStopWithFade(static_cast<Sound*>(sound), seconds); };
   // The model events: the sound named by its id, the camera's shake.
   areas.playSoundByName = UnitEffectPlayEventSound;
   areas.cameraShake = CameraActiveAddShake;
@@ -247,7 +240,6 @@ PLAYERCLIENTHOOKS ClientWorldPlayerHooks() {
   player.applyStoredSpells = PlayerApplyStoredSpells;
   player.restoreActionButtons = PlayerRestoreActionButtons;
   player.setGhostPresentation = PlayerSetGhostPresentation;
-  player.petChanged = [](uint64_t) { FrameScript_SignalEvent(EVENT_PLAYER_PET_CHANGED); };
   player.loadingScreenDisable = LoadingScreenDisable;
   // A cinematic held until the player existed plays now.
   player.startPendingCinematic = [] {
@@ -255,7 +247,6 @@ PLAYERCLIENTHOOKS ClientWorldPlayerHooks() {
     if (cinematic) CinematicStart(cinematic);
     return cinematic != 0;
   };
-  player.getText = [](const char* token) { return FrameScript_GetText(token, -1, 0); };
   player.nameRenderOwn = PlayerNameRenderOwn;
   player.playerVisible = [] { return PlayerIsVisible() != 0; };
   player.sendIdleEmote = PlayerSendIdleEmote;

@@ -6,7 +6,6 @@
 #include "ClientUnitOverlays.h"
 
 #include "Base/Handle.h"
-#include "FrameScript/FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameUIModules.h"
 #include "Gx/GxApi/GxApi.h"
@@ -96,7 +95,6 @@ UNITOVERLAYHOOKS ClientWorldUnitOverlayHooks() {
     const GAMEUIMODULEHOOKS& module = WindowModule(window);
     if (module.npcClose) module.npcClose();
   };
-  hooks.globalString = [](const char* key) { return FrameScript_GetText(key, -1, 0); };
   hooks.displayGameErrorArgs = [](uint32_t error, const char* text, int32_t a, int32_t b) {
     DisplayGameError(error, text, a, b);
   };

@@ -113,7 +113,6 @@ UNITOVERLAYHOOKS Overlays() {
   h.nameRecordAddWorldText = [](void*, uint32_t type, const char* text, const NQuorrel::CImVector*) {
     s_texts.push_back(std::to_string(type) + " " + text);
   };
-  h.globalString = [](const char* key) { return FrameScript_GetText(key, -1, 0); };
   h.combatLogExperience = CombatLogWriteKillExperience;
   return h;
 }

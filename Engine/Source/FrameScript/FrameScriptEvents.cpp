@@ -136,11 +136,13 @@ void FrameScript_Object::RunOnEventArgs(const char* name, const char* format, va
 }
 
 void FrameScript_SignalEvent(uint32_t id) {
+  if (!s_eventCount) return;
   FrameScript_EventObject& entry = CheckedEntry(id);
   Deliver(entry, [&](FrameScript_Object* o) { o->RunOnEvent(entry.m_name); });
 }
 
 void FrameScript_SignalEventArgs(uint32_t id, const char* format, ...) {
+  if (!s_eventCount) return;
   FrameScript_EventObject& entry = CheckedEntry(id);
   va_list args;
   va_start(args, format);
@@ -154,8 +156,9 @@ void FrameScript_SignalEventArgs(uint32_t id, const char* format, ...) {
 }
 
 const char* FrameScript_GetText(const char* token, int count, unsigned sexCode) {
-  lua_State* L = FrameScript_GetContext();
   const char* text = "";
+  if (!s_context) return text;
+  lua_State* L = s_context;
   if (count < 0 && sexCode == 0) {
     lua_getglobal(L, token);
     if (lua_isstring(L, -1)) text = lua_tostring(L, -1);

@@ -27,7 +27,6 @@ const uint64_t kArea = 0xF100000000000300ull;
 
 std::vector<std::string> s_calls;
 int s_effect;
-int s_sound;
 
 void Add(const std::string& call) { s_calls.push_back(call); }
 std::string N(uint64_t v) { return std::to_string(v); }
@@ -45,11 +44,11 @@ DYNAMICOBJECTCLIENTHOOKS Recorder() {
     return &s_effect;
   };
   h.releaseGroundEffect = [](void*) { Add("release ground"); };
-  h.playObjectSound = [](uint64_t, uint32_t sound, float fadeIn, int32_t fileIndex) -> void* {
+  // No sound plays here: DynamicObjectSoundTest stops a real one.
+  h.playObjectSound = [](uint64_t, uint32_t sound, float fadeIn, int32_t fileIndex) -> Sound* {
     Add("sound " + N(sound) + " " + F(fadeIn) + " " + std::to_string(fileIndex));
-    return &s_sound;
+    return nullptr;
   };
-  h.soundStopFade = [](void*, float seconds) { Add("stop sound " + F(seconds)); };
   h.playSoundByName = [](const char* name, const NQuorrel::C3Vector&) { Add(std::string("sound ") + name); };
   h.cameraShake = [](int32_t shake, const NQuorrel::C3Vector&) { Add("shake " + std::to_string(shake)); };
   return h;
@@ -112,7 +111,7 @@ TEST_F(DynamicObjectTest, TheAreaModelIsScaledToTheRadiusWithTheFirstGroundEffec
   EXPECT_FLOAT_EQ(area->GetRenderScale(), 6.0f);
   s_calls.clear();
   area->Disable();
-  EXPECT_EQ(s_calls, (std::vector<std::string>{"release ground", "stop sound 3"}));
+  EXPECT_EQ(s_calls, std::vector<std::string>{"release ground"});
   s_calls.clear();
   area->Reenable();
   EXPECT_EQ(s_calls, (std::vector<std::string>{"ground 6 120 3 44", "sound 77 2 -1"}));

@@ -17,6 +17,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ObjectTestScript.h"
 #include "ObjectTestUtil.h"
 #include "RecordingModel.h"
 #include "UnitAnimation.h"
@@ -45,8 +46,6 @@ std::string N(uint64_t v) { return std::to_string(v); }
 ITEMCLIENTHOOKS Recorder() {
   ITEMCLIENTHOOKS h = {};
   h.bankerGUID = [] { return s_banker; };
-  h.signalEvent = [](uint32_t e) { Add("event " + N(e)); };
-  h.signalEventUnit = [](uint32_t e, const char* unit) { Add("event " + N(e) + " " + unit); };
   h.displayGameError = [](uint32_t e, int32_t n) { Add("error " + N(e) + " " + std::to_string(n)); };
   h.actionBarUpdateItemCount = [](uint32_t entry) { Add("actionBar " + N(entry)); };
   h.tradeFrameClearItem = [](uint64_t item) { Add("tradeClear " + N(item)); };
@@ -58,7 +57,6 @@ ITEMCLIENTHOOKS Recorder() {
   };
   h.spellCancelAura = [](uint32_t spell) { Add("cancelAura " + N(spell)); };
   h.itemTextSetObject = [](uint64_t guid) { Add("text " + N(guid)); };
-  h.getText = [](const char* key) { return std::string(key) == "ITEM_SUFFIX_TEMPLATE" ? "%s %s!" : ""; };
   return h;
 }
 
@@ -88,6 +86,8 @@ protected:
     s_canUse = 372;
     static const ITEMCLIENTHOOKS hooks = Recorder();
     ItemClientSetHooks(&hooks);
+    m_script.Start(Add);
+    objtest::ScriptEvents::SetGlobalString("ITEM_SUFFIX_TEMPLATE", "%s %s!");
     static const NETCLIENTHOOKS net = {nullptr, [](const CDataStore*) {}};
     NetClientSetHooks(&net);
     objtest::EnterWorld(&m_client);
@@ -96,6 +96,7 @@ protected:
   void TearDown() override {
     ItemShutdown();
     objtest::LeaveWorld();
+    m_script.Stop();
     g_itemCache.Clear();
     NetClientSetHooks(nullptr);
     ItemClientSetHooks(nullptr);
@@ -110,6 +111,7 @@ protected:
     more[ITEM(ITEM_WORD_STACK_COUNT)] = count;
     return Create(guid, 1, Move(), more);
   }
+  objtest::ScriptEvents m_script;
   static CGItem_C* ItemObject(uint64_t guid) { return static_cast<CGItem_C*>(ClntObjMgrFindObject(guid)); }
   // The item records a player object still waits for.
   static uint32_t Awaited(uint64_t player) {
@@ -256,6 +258,20 @@ TEST_F(ItemTest, RecordArrivalSettlesTheOwnerCounted) {
   EXPECT_EQ(ItemObject(ItemGuid(3))->GetItemClass(), 0u);
 }
 
+// The record of an item the active player holds arrives: a stackable entry unlocks
+// the player's items of it and says so, then the player's inventory has changed.
+TEST_F(ItemTest, RecordArrivalForTheActivePlayerFiresItsEvents) {
+  Update({Create(kPlayer, 4, Move(), {}, 0x1), Item(ItemGuid(1), kEntry, 1)});
+  ItemStats_C record = Record(4, 5);
+  record.m_values[13] = 20;  // stacks of 20
+  s_calls.clear();
+  g_itemCache.AddRecord(&record, int32_t(kEntry));
+  std::vector<std::string> events;
+  for (const std::string& call : s_calls)
+    if (call.compare(0, 6, "event ") == 0) events.push_back(call);
+  EXPECT_EQ(events, (std::vector<std::string>{"event ITEM_LOCK_CHANGED", "event UNIT_INVENTORY_CHANGED player"}));
+}
+
 TEST_F(ItemTest, SlotsByInventoryType) {
   ItemStats_C ring = Record(4, 11);
   g_itemCache.AddRecord(&ring, int32_t(kEntry));
@@ -347,7 +363,7 @@ TEST_F(ItemTest, BindOnUseWaitsForConfirmation) {
   EXPECT_EQ(item->GetUseSpell(), 700u);
   s_calls.clear();
   EXPECT_FALSE(UseItem(item, false));
-  EXPECT_EQ(s_calls, std::vector<std::string>{"event 261"});
+  EXPECT_EQ(s_calls, std::vector<std::string>{"event USE_BIND_CONFIRM"});
   ConfirmBindOnUse();
   EXPECT_EQ(s_calls.back(), "cast 700 " + N(ItemGuid(1)));
   // Already bound: used at once.

@@ -3,6 +3,7 @@
 // resistances and the character screens' race models.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ObjectTestScript.h"
 #include "ObjectTestUtil.h"
 #include "PlayerClientHooks.h"
 #include "PlayerWords.h"
@@ -28,6 +30,7 @@ const uint64_t kCreature = 0xF130000000000100ull;
 const uint32_t kPlayerBase = 6 + 158;
 
 std::vector<std::string> s_calls;
+std::vector<std::string> s_events;
 uint64_t s_target = 0;
 bool s_renderOwn = true;
 
@@ -37,8 +40,12 @@ class PlayerObjectTest : public ::testing::Test {
 protected:
   void SetUp() override {
     UnitTestLoadTables();
+    m_script.Start([](const std::string& line) { s_events.push_back(line); });
+    objtest::ScriptEvents::SetGlobalString("CHAT_FLAG_AFK", "<AFK>");
+    objtest::ScriptEvents::SetGlobalString("CHAT_FLAG_DND", "<DND>");
     objtest::EnterWorld(&m_client);
     s_calls.clear();
+    s_events.clear();
     s_target = 0;
     s_renderOwn = true;
     PLAYERCLIENTHOOKS hooks = {};
@@ -57,11 +64,6 @@ protected:
     hooks.setGhostPresentation = [](bool ghost) { Call(ghost ? "ghost" : "alive"); };
     // The client services are in the world by the time the loading screen goes.
     hooks.loadingScreenDisable = [] { Call(ClientServices_IsInWorld() ? "loading in world" : "loading"); };
-    hooks.getText = [](const char* token) -> const char* {
-      if (std::string(token) == "CHAT_FLAG_AFK") return "<AFK>";
-      if (std::string(token) == "CHAT_FLAG_DND") return "<DND>";
-      return nullptr;
-    };
     hooks.nameRenderOwn = [] { return s_renderOwn; };
     hooks.sendIdleEmote = [](CGPlayer_C*) { Call("yawn"); };
     PlayerClientSetHooks(&hooks);
@@ -72,6 +74,7 @@ protected:
   void TearDown() override {
     UnitClientSetHooks(nullptr);
     objtest::LeaveWorld();
+    m_script.Stop();
   }
   void Update(const std::vector<Bytes>& blocks) { objtest::DispatchUpdate(&m_client, blocks); }
   CGPlayer_C* Player(uint64_t guid) {
@@ -83,6 +86,7 @@ protected:
     Update({Create(kActive, 4, Move(), active, 0x1), Create(kOther, 4, Move(), other)});
   }
   NetClient m_client;
+  objtest::ScriptEvents m_script;
 };
 
 }  // namespace
@@ -205,6 +209,18 @@ TEST_F(PlayerObjectTest, NamesAreDrawnByKindAndNeverOwnWhileRenderOwnIsOff) {
     s_renderOwn = c.renderOwn;
     EXPECT_EQ(Player(c.guid)->IsSelectableFor(c.kind), c.drawn);
   }
+}
+
+// An active player made with a pet tells the interface its pet has changed; one
+// without tells nothing.
+TEST_F(PlayerObjectTest, TheActivePlayersPetIsAnnounced) {
+  CreateBoth();
+  EXPECT_EQ(std::count(s_events.begin(), s_events.end(), "event PLAYER_PET_CHANGED"), 0);
+  objtest::LeaveWorld();
+  objtest::EnterWorld(&m_client);
+  s_events.clear();
+  CreateBoth({{UNIT_FIELD_SUMMON, uint32_t(kCreature)}, {UNIT_FIELD_SUMMON + 1, uint32_t(kCreature >> 32)}});
+  EXPECT_EQ(std::count(s_events.begin(), s_events.end(), "event PLAYER_PET_CHANGED"), 1);
 }
 
 TEST_F(PlayerObjectTest, AwayTextLeadsTheNameOnTheFirstLine) {

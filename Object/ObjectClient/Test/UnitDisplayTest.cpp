@@ -19,6 +19,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ObjectTestScript.h"
 #include "ObjectTestUtil.h"
 #include "RecordingModel.h"
 #include "UnitAnimation.h"
@@ -47,7 +48,6 @@ std::string N(uint64_t value) { return std::to_string(value); }
 UNITCLIENTHOOKS RecordingUnitHooks() {
   UNITCLIENTHOOKS h = {};
   h.signalUnitEvent = [](uint32_t id, uint64_t guid) { Add("unit event " + N(id) + " " + N(guid)); };
-  h.signalEvent = [](uint32_t id) { Add("event " + N(id)); };
   h.unitEffectPlayKind = [](uint32_t kind, uint64_t) { Add("effect " + N(kind)); };
   h.chatAddGlobalString = [](const char* name) { Add(name); };
   h.playerOnMount = [](uint64_t, bool mounting) { Add(mounting ? "player mounts" : "player dismounts"); };
@@ -72,6 +72,7 @@ protected:
     overlays.nameRecordSetTextDirty = [](void* record) { Add("name " + N(static_cast<CGUnit_C*>(record)->m_guid)); };
     UnitOverlaySetHooks(&overlays);
     m_models = &recmodel::Install();
+    m_script.Start(Add);
     objtest::EnterWorld(&m_client);
     NETCLIENTHOOKS net = {};
     net.send = [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
@@ -83,6 +84,7 @@ protected:
   void TearDown() override {
     NetClientSetHooks(nullptr);
     objtest::LeaveWorld();
+    m_script.Stop();
     recmodel::Uninstall();
     UnitClientSetHooks(nullptr);
     UnitOverlaySetHooks(nullptr);
@@ -103,6 +105,7 @@ protected:
   bool Called(const std::string& call) const { return std::count(s_calls.begin(), s_calls.end(), call) > 0; }
   NetClient m_client;
   recmodel::Recorder* m_models = nullptr;
+  objtest::ScriptEvents m_script;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ObjectTestScript.h"
 #include "ObjectTestUtil.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
@@ -38,7 +39,6 @@ UNITCLIENTHOOKS Recorder() {
   h.gameUIGetTarget = [] { return s_uiTarget; };
   h.gameUISetTarget = [](uint64_t g) { Add("uitarget" + N(g)); };
   h.gameUIClearTargetIfGuid = [](uint64_t) { Add("uiclear"); };
-  h.signalEvent = [](uint32_t id) { Add("event" + N(id)); };
   h.scriptEventsWatchUnit = [](uint64_t, bool on) { Add(on ? "watch" : "unwatch"); };
   h.stopSounds = [](uint64_t) { Add("sounds"); };
   h.restartSounds = [](uint64_t) { Add("restart"); };
@@ -89,10 +89,12 @@ protected:
     NETCLIENTHOOKS net = {};
     net.send = Sent;
     NetClientSetHooks(&net);
+    m_script.Start([](const std::string& line) { Add(line); });
     EnterWorld();
   }
   void TearDown() override {
     objtest::LeaveWorld();
+    m_script.Stop();
     NetClientSetHooks(nullptr);
     UnitClientSetHooks(nullptr);
     UnitTimerSetHooks(nullptr);
@@ -123,6 +125,7 @@ public:
   // The tokens of what follows (the set-up before it is not recorded).
   void Record() { s_tokens.clear(); }
   NetClient m_client;
+  objtest::ScriptEvents m_script;
 };
 
 typedef std::vector<std::string> Tokens;
@@ -247,7 +250,7 @@ TEST_F(UnitHooksTest, EachOperationCallsItsStepsInOrder) {
          t.Record();
          t.Set(kPlayer, {{UNIT_FIELD_HEALTH, 5}});
        },
-       {"deathsounds", "playerlife", "event244"}},
+       {"deathsounds", "playerlife", "event PLAYER_ALIVE"}},
 
       // A fizzling cast ends its channel animation and falls back to the base one.
       {"cast and fizzle",

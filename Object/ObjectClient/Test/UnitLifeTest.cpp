@@ -13,6 +13,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ObjectTestScript.h"
 #include "ObjectTestUtil.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
@@ -44,7 +45,6 @@ UNITCLIENTHOOKS RecordingHooks() {
   h.gameUIGetTarget = [] { return s_uiTarget; };
   h.gameUISetTarget = [](uint64_t guid) { s_calls.push_back("ui target " + std::to_string(guid)); };
   h.gameUIClearTargetIfGuid = [](uint64_t) { s_calls.push_back("ui clear target"); };
-  h.signalEvent = [](uint32_t id) { s_calls.push_back("event " + std::to_string(id)); };
   h.scriptEventsWatchUnit = [](uint64_t, bool on) { s_calls.push_back(on ? "watch" : "unwatch"); };
   h.partyIsMemberOrSelf = [](uint64_t) { return s_party; };
   h.triggerTutorial = [](uint32_t t) { s_calls.push_back("tutorial " + std::to_string(t)); };
@@ -81,6 +81,7 @@ protected:
   void SetUp() override {
     UnitTestLoadTables();
     UnitTestLoadFactions();
+    m_script.Start([](const std::string& line) { s_calls.push_back(line); });
     objtest::EnterWorld(&m_client);
     static const UNITCLIENTHOOKS hooks = RecordingHooks();
     UnitClientSetHooks(&hooks);
@@ -94,6 +95,7 @@ protected:
   }
   void TearDown() override {
     objtest::LeaveWorld();
+    m_script.Stop();
     UnitClientSetHooks(nullptr);
     UnitTimerSetHooks(nullptr);
   }
@@ -103,6 +105,7 @@ protected:
     return static_cast<CGUnit_C*>(ClntObjMgrFindObject(guid));
   }
   NetClient m_client;
+  objtest::ScriptEvents m_script;
 };
 
 }  // namespace
@@ -158,7 +161,7 @@ TEST_F(UnitLifeTest, AUnitCreatedDeadHasItsDeathShown) {
   EXPECT_FALSE(unit->IsLootable(objtest::g_now));
   CGUnit_C* player = static_cast<CGUnit_C*>(ClntObjMgrFindObject(kPlayer));
   player->RestoreUnit();
-  EXPECT_EQ(s_calls, std::vector<std::string>{"event 244"});
+  EXPECT_EQ(s_calls, std::vector<std::string>{"event PLAYER_ALIVE"});
 }
 
 TEST_F(UnitLifeTest, TheFizzleTimerEndsTheCast) {

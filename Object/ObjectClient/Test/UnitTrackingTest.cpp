@@ -13,6 +13,7 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
+#include "ObjectTestScript.h"
 #include "ObjectTestUtil.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
@@ -24,7 +25,7 @@ using namespace testupdate;
 namespace {
 
 const uint64_t kPlayer = 7, kFriend = 9;
-std::vector<uint32_t> s_events;
+std::vector<std::string> s_events;
 std::vector<uint32_t> s_errors;
 std::vector<std::string> s_actions;
 // The blobs drawn: half-size, colour.
@@ -41,7 +42,6 @@ protected:
   void SetUp() override {
     UnitTestLoadTables();
     UNITCLIENTHOOKS hooks = {};
-    hooks.signalEvent = [](uint32_t e) { s_events.push_back(e); };
     hooks.displayGameError = [](uint32_t e) { s_errors.push_back(e); };
     hooks.interactWithUnit = [](uint64_t g) { s_actions.push_back("interact " + std::to_string(g)); };
     hooks.lootUnit = [](uint64_t g) { s_actions.push_back("loot " + std::to_string(g)); };
@@ -61,6 +61,7 @@ protected:
     NETCLIENTHOOKS net = {};
     net.send = [](const CDataStore*) {};
     NetClientSetHooks(&net);
+    m_script.Start([](const std::string& line) { s_events.push_back(line); });
     objtest::EnterWorld(&m_client);
     UnitMovementReset();
     s_events.clear();
@@ -73,6 +74,7 @@ protected:
   void TearDown() override {
     UnitClearActiveMover();
     objtest::LeaveWorld();
+    m_script.Stop();
     NetClientSetHooks(nullptr);
     ObjectPresentationSetHooks(nullptr);
     UnitClientSetHooks(nullptr);
@@ -100,6 +102,7 @@ protected:
     }
   }
   NetClient m_client;
+  objtest::ScriptEvents m_script;
   CGUnit_C* m_player = nullptr;
 };
 
@@ -114,7 +117,8 @@ TEST_F(UnitTrackingTest, FollowStartsWithinThirtyYards) {
     Make(kFriend, c.x);
     s_events.clear();
     EXPECT_EQ(m_player->StartTracking(kFriend, 2), c.starts) << c.x;
-    EXPECT_EQ(s_events, c.starts ? std::vector<uint32_t>{339} : std::vector<uint32_t>{}) << c.x;
+    EXPECT_EQ(s_events, c.starts ? std::vector<std::string>{"event AUTOFOLLOW_BEGIN"} : std::vector<std::string>{})
+        << c.x;
     EXPECT_EQ(s_errors, c.starts ? std::vector<uint32_t>{} : std::vector<uint32_t>{283}) << c.x;
     s_errors.clear();
     m_player->StopTracking(false, true);
@@ -138,7 +142,7 @@ TEST_F(UnitTrackingTest, FollowWalksUpAndEndsWhenTheTargetIsTooFar) {
   }())});
   Step(100);
   EXPECT_FALSE(m_player->IsAutoMoving());
-  EXPECT_EQ(s_events, std::vector<uint32_t>{340});
+  EXPECT_EQ(s_events, std::vector<std::string>{"event AUTOFOLLOW_END"});
 }
 
 // The mover's death ends its auto-move.

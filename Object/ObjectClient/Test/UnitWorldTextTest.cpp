@@ -13,6 +13,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ObjectTestScript.h"
 #include "ObjectTestUtil.h"
 #include "RecordingModel.h"
 #include "UnitClient.h"
@@ -49,13 +50,6 @@ UNITOVERLAYHOOKS Recorder() {
     s_calls.push_back(std::to_string(type) + " " + text + " " + Color(color));
   };
   h.nameRenderMode = [] { return s_nameMode; };
-  // Global strings read as their keys in lower case.
-  h.globalString = [](const char* key) {
-    static std::string text;
-    text = key;
-    for (char& c : text) c = char(tolower(c));
-    return text.c_str();
-  };
   h.npcWindowUnit = [](UNITNPCWINDOW) { return s_windowUnit; };
   h.npcWindowClose = [](UNITNPCWINDOW window) { s_calls.push_back("close " + std::to_string(window)); };
   h.combatLogExperience = [](uint64_t, uint32_t amount, uint32_t baseAmount) {
@@ -78,6 +72,14 @@ protected:
     UnitTestLoadTables();
     UnitTestLoadFactions();
     m_models = &recmodel::Install();
+    // The interface's words of the texts shown: their keys in lower case.
+    m_script.Start(nullptr);
+    for (const char* key : {"EVADE_CAPS", "DODGE_CAPS", "PARRY_CAPS", "BLOCK_CAPS", "DEFLECTED_CAPS", "IMMUNE_CAPS",
+                            "MISS_CAPS", "RESIST_CAPS", "ABSORB_CAPS", "XP"}) {
+      std::string text = key;
+      for (char& c : text) c = char(tolower(c));
+      objtest::ScriptEvents::SetGlobalString(key, text.c_str());
+    }
     objtest::EnterWorld(&m_client);
     static const UNITOVERLAYHOOKS hooks = Recorder();
     UnitOverlaySetHooks(&hooks);
@@ -100,6 +102,7 @@ protected:
     Setting("PetMeleeDamage", "1");
     Setting("PetSpellDamage", "1");
     objtest::LeaveWorld();
+    m_script.Stop();
     UnitInteractIconsShutdown();
     NetClientSetHooks(nullptr);
     UnitOverlaySetHooks(nullptr);
@@ -123,6 +126,7 @@ protected:
   }
   recmodel::Recorder* m_models = nullptr;
   NetClient m_client;
+  objtest::ScriptEvents m_script;
 };
 
 }  // namespace
@@ -178,6 +182,11 @@ TEST_F(UnitWorldTextTest, MissWordsAndSpellMissCodes) {
   EXPECT_EQ(s_calls, (std::vector<std::string>{"4 evade_caps -", "1 absorb_caps -", "4 miss_caps -", "4 resist_caps -",
                                                "4 immune_caps -", "4 evade_caps -", "4 dodge_caps -", "4 parry_caps -",
                                                "4 block_caps -", "4 immune_caps -", "4 deflected_caps -"}));
+  // A word the interface lacks shows nothing.
+  objtest::ScriptEvents::SetGlobalString("MISS_CAPS", nullptr);
+  s_calls.clear();
+  unit->ShowSpellMissText(true, 1, true);
+  EXPECT_TRUE(s_calls.empty());
 }
 
 TEST_F(UnitWorldTextTest, ExperienceWaitsForTheDeathAnimation) {

@@ -103,8 +103,7 @@ std::vector<TableCase> Tables() {
             offsetof(PLAYERCLIENTHOOKS, gameUIEnterWorld), offsetof(PLAYERCLIENTHOOKS, gameUILeaveWorld),
             offsetof(PLAYERCLIENTHOOKS, gameUIUpdatePlayerAliveState), offsetof(PLAYERCLIENTHOOKS, applyStoredSpells),
             offsetof(PLAYERCLIENTHOOKS, restoreActionButtons), offsetof(PLAYERCLIENTHOOKS, setGhostPresentation),
-            offsetof(PLAYERCLIENTHOOKS, petChanged), offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable),
-            offsetof(PLAYERCLIENTHOOKS, getText), offsetof(PLAYERCLIENTHOOKS, nameRenderOwn),
+            offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable), offsetof(PLAYERCLIENTHOOKS, nameRenderOwn),
             offsetof(PLAYERCLIENTHOOKS, playerVisible), offsetof(PLAYERCLIENTHOOKS, sendIdleEmote),
             // the error speech of the player's race and sex
             offsetof(PLAYERCLIENTHOOKS, chooseVoice),
@@ -125,9 +124,9 @@ std::vector<TableCase> Tables() {
             offsetof(PLAYERCLIENTHOOKS, refreshTalents)})},
       {"UNITCLIENTHOOKS", Entries(UnitClientHooks()),
        Expected<UNITCLIENTHOOKS>(
-           {offsetof(UNITCLIENTHOOKS, signalEvent), offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit),
-            offsetof(UNITCLIENTHOOKS, triggerTutorial), offsetof(UNITCLIENTHOOKS, signalUnitEvent),
-            offsetof(UNITCLIENTHOOKS, activeMoverCleared), offsetof(UNITCLIENTHOOKS, displayGameError),
+           {offsetof(UNITCLIENTHOOKS, scriptEventsWatchUnit), offsetof(UNITCLIENTHOOKS, triggerTutorial),
+            offsetof(UNITCLIENTHOOKS, signalUnitEvent), offsetof(UNITCLIENTHOOKS, activeMoverCleared),
+            offsetof(UNITCLIENTHOOKS, displayGameError),
             // ---- The party frame: party membership
             offsetof(UNITCLIENTHOOKS, partyIsMemberOrSelf),
             // ---- The character window and reputation: war and standing
@@ -197,7 +196,7 @@ std::vector<TableCase> Tables() {
        Expected<UNITOVERLAYHOOKS>(
            {offsetof(UNITOVERLAYHOOKS, nameRecordCreate), offsetof(UNITOVERLAYHOOKS, nameRecordRelease),
             offsetof(UNITOVERLAYHOOKS, nameRecordSetTextDirty), offsetof(UNITOVERLAYHOOKS, nameRecordAddWorldText),
-            offsetof(UNITOVERLAYHOOKS, nameRenderMode), offsetof(UNITOVERLAYHOOKS, globalString),
+            offsetof(UNITOVERLAYHOOKS, nameRenderMode),
             // the windows of NPCs, through their modules' slots
             offsetof(UNITOVERLAYHOOKS, npcWindowUnit), offsetof(UNITOVERLAYHOOKS, npcWindowClose),
             offsetof(UNITOVERLAYHOOKS, displayGameErrorArgs), offsetof(UNITOVERLAYHOOKS, weaponTrailCreate),
@@ -315,9 +314,8 @@ std::vector<TableCase> ProviderTables() {
       {"MOVEMENTHOOKS", Entries(MovementHooks()),
        Expected<MOVEMENTHOOKS>({offsetof(MOVEMENTHOOKS, logLine), offsetof(MOVEMENTHOOKS, bogusPosition),
                                 offsetof(MOVEMENTHOOKS, transportFrame), offsetof(MOVEMENTHOOKS, advanceTransports),
-                                offsetof(MOVEMENTHOOKS, consoleLine), offsetof(MOVEMENTHOOKS, isPlayerControlled),
-                                offsetof(MOVEMENTHOOKS, isActiveMover), offsetof(MOVEMENTHOOKS, objectPosition),
-                                offsetof(MOVEMENTHOOKS, preload), offsetof(MOVEMENTHOOKS, intersectSegment),
+                                offsetof(MOVEMENTHOOKS, isPlayerControlled), offsetof(MOVEMENTHOOKS, isActiveMover),
+                                offsetof(MOVEMENTHOOKS, objectPosition), offsetof(MOVEMENTHOOKS, preload),
                                 offsetof(MOVEMENTHOOKS, nearWaterSurface), offsetof(MOVEMENTHOOKS, isGhost),
                                 // the unit's side
                                 offsetof(MOVEMENTHOOKS, reportEvent), offsetof(MOVEMENTHOOKS, flagsChanged),

@@ -101,6 +101,15 @@ TEST_F(EventTest, LocalisedText) {
   EXPECT_EQ(FrameScript_GetPluralIndex(5), -1);
 }
 
+// Game code fires events and reads texts before any interface is loaded: nothing
+// listens, and every text is empty.
+TEST(EventsWithoutInterface, FireToNobodyAndReadEmptyTexts) {
+  FrameScript_SignalEvent(7);
+  FrameScript_SignalEventArgs(7, "%s", "player");
+  EXPECT_STREQ(FrameScript_GetText("HELLO", -1, 0), "");
+  EXPECT_STREQ(FrameScript_GetText("HELLO", 2, 0), "");
+}
+
 using EventDeathTest = EventTest;
 
 TEST_F(EventDeathTest, NewTableWhileListeningIsFatal) {
