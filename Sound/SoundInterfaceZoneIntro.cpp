@@ -8,7 +8,6 @@
 #include "Os/OsTime.h"
 #include "Os/W32/OsSound.h"
 #include "Sound/SoundDefinitions.h"
-#include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceZoneMusic.h"
 
 namespace {
