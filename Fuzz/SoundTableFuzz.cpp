@@ -2,8 +2,9 @@
 // tables the object sounds, voice macros, error speech and water sounds build from
 // (a row count byte per table, then 32-bit columns), loaded as client tables and
 // built by their builders, then read by lookups and plays with the input's
-// remaining bytes as arguments. The sound device is not started, so a play ends at
-// its definition lookup after the tables were read. Any crash, hang, sanitizer
+// remaining bytes as arguments; the voice lines are read for the object mirror's
+// active player, whose race and sex bytes each input sets. The sound device is not
+// started, so a play ends at its definition lookup after the tables were read. Any crash, hang, sanitizer
 // report or allocation beyond the limit is a fault.
 //
 // Built and run briefly (15 s) by the tests; see CMakeLists.txt for longer runs.
@@ -16,9 +17,11 @@
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
 #include "DBClient.h"
+#include "FuzzActivePlayer.h"
 #include "FuzzBytes.h"
 #include "FuzzOsFiles.h"
 #include "KdbcWriter.h"
+#include "ObjectFields.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceObject.h"
 #include "Sound/SoundInterfaceVoice.h"
@@ -27,6 +30,7 @@
 namespace {
 
 const uint32_t kMaxRows = 16;
+const uint64_t kPlayer = 1;
 // Ids past a byte's range reach the tables' caps; larger ones only slow the loader.
 const uint32_t kIdMask = 0x3FFF;
 
@@ -77,22 +81,29 @@ void LoadWeapons() {
   ClientDBCheckWeapons(g_itemClassDB, g_itemSubClassDB);
 }
 
-Input* s_input = nullptr;
+// The active player, made while the race table holds its race with a display for
+// both sexes (the update builder's look); the inputs' race tables replace it after.
+void StartPlayer() {
+  objfuzz::StartMirror();
+  KdbcWriter races(ChrRacesRec::kColumnKinds);
+  races.Row();
+  for (size_t c = 0; c < races.Kinds().size(); ++c) {
+    if (races.Kinds()[c] == 's')
+      races.Str("");
+    else if (races.Kinds()[c] == 'b')
+      races.U8(0);
+    else
+      races.U32(c == 0 ? TEST_PLAYER_RACE : c == 4 || c == 5 ? TEST_PLAYER_DISPLAY : 0);
+  }
+  FuzzTableReplace(&g_chrRacesDB, races);
+  objfuzz::CreateActivePlayer(kPlayer);
+}
 
-void InstallWorld() {
-  SOUNDWORLDHOOKS world = {};
-  world.activePlayer = [] { return uint64_t(1); };
-  world.playerRaceSex = [](uint64_t, uint32_t* race, uint32_t* sex) {
-    *race = s_input->Word() & 0x1FF;
-    *sex = s_input->Byte() & 0x3;
-    return true;
-  };
-  world.objectPosition = [](uint64_t, NQuorrel::C3Vector* at) {
-    *at = {0, 0, 0};
-    return true;
-  };
-  world.objectTypeMask = [](uint64_t) { return s_input->Word(); };
-  SoundWorldSetHooks(&world);
+// The server's update of the player's UNIT_FIELD_BYTES_0 (race, sex in bytes 0 and 2).
+void SetPlayerBytes(uint32_t bytes) {
+  const testupdate::Bytes values = testupdate::Values(kPlayer, {{UNIT_FIELD_BYTES_0, bytes}});
+  const testupdate::Bytes message = testupdate::Message(169, testupdate::Update({values}, false));
+  objfuzz::Dispatch(169, message.b.data() + 2, message.b.size() - 2);
 }
 
 // Everything the start-up and the last input built, so that the leak check at exit
@@ -100,8 +111,7 @@ void InstallWorld() {
 void Teardown() {
   SoundObjectTablesDestroy();
   SoundInterfaceDestroyFootstepCache();
-  SoundWorldSetHooks(nullptr);
-  CVar_Destroy();
+  objfuzz::StopMirror();
   ConsoleCommandDestroy();
 }
 
@@ -112,7 +122,7 @@ void Start() {
   SoundInterfaceRegisterCVars();
   CVar_Register("EnableErrorSpeech", "error speech", 0, "1", nullptr, 7, false, 0);
   LoadWeapons();
-  InstallWorld();
+  StartPlayer();
   atexit(Teardown);
 }
 
@@ -125,7 +135,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input in(data, size);
-  s_input = &in;
+  SetPlayerBytes(in.Word());
   LoadRows(&g_materialDB, &in);
   LoadRows(&g_weaponImpactSoundsDB, &in);
   LoadRows(&g_weaponSwingSounds2DB, &in);
@@ -159,10 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 4: SoundInterfacePlayFootstepSound(int32_t(value), here, int32_t(in.Word()), flag, flag); break;
       case 5: SoundInterfacePlaySoundEntryAt(int32_t(value), here); break;
       case 6: VoiceMacrosPickFile(value); break;
-      case 7: VoiceMacrosPlay(1, value, int32_t(in.Word())); break;
+      case 7: VoiceMacrosPlay(kPlayer, value, int32_t(in.Word())); break;
       default: SoundInterfacePlayErrorSpeech(value & 0x3, in.Word()); break;
     }
   }
-  s_input = nullptr;
   return 0;
 }

@@ -2,11 +2,14 @@
 #include "Sound/SoundInterface.h"
 
 #include "Base/EngineInit.h"
+#include "CGObject_C.h"
 #include "ClientHardware.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"
 #include "DBClient.h"
 #include "Evt/EvtApi.h"
+#include "GameTime.h"
+#include "ObjectMgrClient.h"
 #include "Os/W32/OsSound.h"
 #include "SStr.h"
 #include "Sound/SoundDefinitions.h"
@@ -102,9 +105,14 @@ void SoundWorldSetHooks(const SOUNDWORLDHOOKS* hooks) { s_world = hooks ? *hooks
 
 const SOUNDWORLDHOOKS& SoundWorldHooks() { return s_world; }
 
+bool SoundInterfaceObjectPosition(uint64_t guid, NQuorrel::C3Vector* position) {
+  CGObject_C* object = ClntObjMgrFindObject(guid);
+  if (object) *position = object->GetPosition();
+  return object != nullptr;
+}
+
 int32_t SoundInterfaceComputeDayNight() {
-  if (!s_world.gameMinutes) return 0;
-  int32_t minutes = s_world.gameMinutes();
+  int32_t minutes = GameTimeGetMinutes();
   return minutes >= 5 * 60 + 30 && minutes < 21 * 60 ? 0 : 1;
 }
 

@@ -6,9 +6,9 @@
 // sound script functions and the once-per-second tick (day and night, the end of
 // the zone intro). Main thread only.
 //
-// The world, the objects and the active player are reached through
-// SOUNDWORLDHOOKS; without them the game time is day, objects have no
-// position and the player is never silenced.
+// The game time, the objects and the active player are read from the world and the
+// object mirror; the two calls into the unit and player code above come through
+// SOUNDWORLDHOOKS.
 #pragma once
 
 #include <cstdint>
@@ -16,33 +16,14 @@
 #include "Quorrel/C3Vector.h"
 
 struct Sound;
-struct ItemGroupSoundsRec;
 
-// What the sound layer asks of the world and the objects.
+// What the sound layer asks of the unit and player code above it.
 struct SOUNDWORLDHOOKS {
-  // Game time as minutes after midnight (0..1439); null: always day.
-  int32_t (*gameMinutes)();
-  // Position of the object with the GUID; false when it does not exist. Sounds
-  // attached to objects start there (the OS sound layer's own table, OSSOUNDHOOKS,
-  // moves them after). Null: no object has a position.
-  bool (*objectPosition)(uint64_t guid, NQuorrel::C3Vector* position);
-  // True when the active player's sounds are silenced (its PLAYER_BYTES_2 flag 0x10).
-  // Null: never silenced.
-  bool (*playerSilenced)();
-
-  // ---- Object sounds and voices (null: that sound plays nothing)
-  // OBJECT_FIELD_TYPE of the object; 0 when it does not exist.
-  uint32_t (*objectTypeMask)(uint64_t guid);
-  // An item's gift-wrapped flag and the ItemGroupSounds row it keeps (null for
-  // none); false when there is no such item.
-  bool (*itemSounds)(uint64_t item, bool* wrapped, const ItemGroupSoundsRec** group);
-  // The unit keeps the sound as a looping emitter at its place.
+  // The unit keeps the sound as a looping emitter at its place. Null: an emitter
+  // sound of a unit plays nothing.
   void (*unitPlayEmitterSound)(uint64_t unit, int32_t id, int32_t argument);
-  // The active player (0 for none); a present player's race (UNIT_FIELD_BYTES_0's
-  // first byte) and sex, false for anything else.
-  uint64_t (*activePlayer)();
-  bool (*playerRaceSex)(uint64_t player, uint32_t* race, uint32_t* sex);
   // The player code announces the active player's line of a category to the server.
+  // Null: PlayVocalCategory sends nothing.
   void (*sendVocalCategory)(uint32_t category);
 };
 // Installs the table (copied); null restores the empty one.

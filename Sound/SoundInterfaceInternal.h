@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "Quorrel/C3Vector.h"
+
 struct SoundInterfaceState {
   int32_t uiSuppress = 0;
   int32_t specialIds[4] = {};
@@ -17,3 +19,6 @@ extern SoundInterfaceState g_soundInterface;
 // 0 during the game's day (05:30 to 21:00), else 1.
 int32_t SoundInterfaceComputeDayNight();
 bool SoundInterfaceNoSound();
+// The object's place in the object mirror; false without a current mirror or such
+// an object.
+bool SoundInterfaceObjectPosition(uint64_t guid, NQuorrel::C3Vector* position);

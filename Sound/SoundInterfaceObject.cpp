@@ -4,9 +4,11 @@
 
 #include "BTPLArray.h"
 #include "BTPLHash.h"
+#include "CGItem_C.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"
 #include "DBClient.h"
+#include "ObjectMgrClient.h"
 #include "Os/W32/OsSound.h"
 #include "SErr.h"
 #include "Sound/SoundDefinitions.h"
@@ -17,7 +19,6 @@ namespace {
 const int32_t kImpactCategory = 10;
 const int32_t kSwingCategory = 6;
 const int32_t kFootstepCategory = 9;
-const uint32_t kTypeMaskUnit = 0x8;
 // The special sounds, by their index in SoundInterfaceGetSpecialSoundId.
 const int32_t kSpecialAbsorb = 0, kSpecialShieldWood = 1, kSpecialWrappedPickup = 2, kSpecialWrappedDrop = 3;
 // A weapon info byte names the class and the material: slots past a byte are never read.
@@ -207,10 +208,11 @@ void SoundInterfacePlayItemSound(uint32_t kind, int32_t itemDisplayId) {
 
 void SoundInterfacePlayObjectItemSound(uint32_t kind, uint64_t item) {
   BRASK_VALIDATE(kind < NUM_ITEMSOUNDS, "soundType < NUM_ITEMSOUNDS");
-  const SOUNDWORLDHOOKS& world = SoundWorldHooks();
-  bool wrapped = false;
-  const ItemGroupSoundsRec* group = nullptr;
-  if (!item || !world.itemSounds || !world.itemSounds(item, &wrapped, &group)) return;
+  CGObject_C* object = ClntObjMgrFindObject(item);
+  if (!object || !object->IsA(TYPEMASK_ITEM)) return;
+  const CGItem_C* found = static_cast<const CGItem_C*>(object);
+  bool wrapped = (found->Word(ITEM_WORD_FLAGS) & ITEM_FLAG_WRAPPED) != 0;
+  const ItemGroupSoundsRec* group = found->m_soundGroup;
   int32_t id =
       wrapped ? SoundInterfaceGetSpecialSoundId(kind == ITEMSOUND_DROP ? kSpecialWrappedDrop : kSpecialWrappedPickup)
       : group ? group->m_col1[kind]
@@ -283,12 +285,12 @@ void SoundInterfacePlayFootstepSound(int32_t footstepId, const NQuorrel::C3Vecto
 
 void SoundInterfacePlayUnitSound(int32_t id, uint64_t unit, int32_t argument, bool emitterAllowed) {
   const SOUNDDEFINITION* def = id < 0 ? nullptr : SoundDefinitionGet(uint32_t(id));
-  const SOUNDWORLDHOOKS& world = SoundWorldHooks();
-  if (!def || !unit || !world.objectTypeMask || !(world.objectTypeMask(unit) & kTypeMaskUnit)) return;
+  CGObject_C* object = ClntObjMgrFindObject(unit);
+  if (!def || !object || !object->IsA(TYPEMASK_UNIT)) return;
   if (emitterAllowed && (def->m_flags & SOUNDDEF_EMITTER)) {
+    const SOUNDWORLDHOOKS& world = SoundWorldHooks();
     if (world.unitPlayEmitterSound) world.unitPlayEmitterSound(unit, id, argument);
     return;
   }
-  NQuorrel::C3Vector position;
-  if (world.objectPosition && world.objectPosition(unit, &position)) SoundInterfacePlay3DSound(id, position, -1, 1.0f);
+  SoundInterfacePlay3DSound(id, object->GetPosition(), -1, 1.0f);
 }

@@ -9,7 +9,7 @@
 // over: byte 0 item class, byte 1 subclass, byte 2 material (a Material id). Null
 // stands for the bare hand.
 //
-// Objects are named by GUID and reached through SOUNDWORLDHOOKS.
+// Objects are named by GUID and found in the object mirror.
 #pragma once
 
 #include <cstdint>

@@ -122,15 +122,13 @@ Sound* SoundInterfacePlayLooping3DSound(int32_t id, const NQuorrel::C3Vector& po
 Sound* SoundInterfacePlayObjectLoopSound(uint64_t guid, int32_t id, float fadeInSeconds, int32_t fileIndex) {
   SOUNDDEFINITION* def = Definition(id);
   NQuorrel::C3Vector position;
-  const SOUNDWORLDHOOKS& world = SoundWorldHooks();
-  if (!def || !guid || !world.objectPosition || !world.objectPosition(guid, &position)) return nullptr;
+  if (!def || !SoundInterfaceObjectPosition(guid, &position)) return nullptr;
   return Looping3D(def, position, fileIndex, fadeInSeconds, guid);
 }
 
 void SoundInterfaceAttachToObject(Sound* sound, uint64_t guid) {
   NQuorrel::C3Vector position;
-  const SOUNDWORLDHOOKS& world = SoundWorldHooks();
-  if (guid && world.objectPosition && world.objectPosition(guid, &position)) {
+  if (SoundInterfaceObjectPosition(guid, &position)) {
     OsSoundSetPosition(sound, position, nullptr);
     OsSoundAttachToObject(sound, guid);
   } else {

@@ -1,6 +1,7 @@
 // The sounds of spells the spell code plays through the sound layer.
 #include "DBClient.h"
 #include "Sound/SoundInterface.h"
+#include "Sound/SoundInterfaceInternal.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ int32_t SchoolFizzleSound(uint32_t spell) {
 bool SoundInterfacePlaySpellFizzleSound(uint32_t spell, uint64_t guid) {
   int32_t sound = SchoolFizzleSound(spell);
   NQuorrel::C3Vector position;
-  const SOUNDWORLDHOOKS& world = SoundWorldHooks();
-  if (!sound || !guid || !world.objectPosition || !world.objectPosition(guid, &position)) return false;
+  if (!sound || !SoundInterfaceObjectPosition(guid, &position)) return false;
   return SoundInterfacePlay3DSound(sound, position, -1, 1.0f);
 }

@@ -3,13 +3,17 @@
 #include "Sound/SoundInterfaceVoice.h"
 
 #include "BTPLArray.h"
+#include "CGObject_C.h"
 #include "ConsoleVar.h"
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
+#include "ObjectFields.h"
+#include "ObjectMgrClient.h"
 #include "SStr.h"
 #include "Sound/SoundDefinitions.h"
 #include "Sound/SoundInterface.h"
+#include "Sound/SoundInterfaceInternal.h"
 
 namespace {
 
@@ -47,22 +51,22 @@ bool CVarOn(const char* name) {
   return var && var->m_intValue != 0;
 }
 
-// The macro line of a player for a category; 0 for none (the race and sex come
-// with the player's fields from the server).
+// The macro line of a player for a category; 0 for none. The race and sex are the
+// first and third bytes of the player's UNIT_FIELD_BYTES_0, as the server sent them.
 int32_t MacroSound(uint64_t player, uint32_t category) {
-  const SOUNDWORLDHOOKS& world = SoundWorldHooks();
-  uint32_t race, sex;
-  if (category >= NUM_VOCAL_CATEGORIES || !player || !world.playerRaceSex || !world.playerRaceSex(player, &race, &sex))
-    return 0;
+  CGObject_C* object = ClntObjMgrFindObject(player);
+  if (category >= NUM_VOCAL_CATEGORIES || !object || !object->IsA(TYPEMASK_PLAYER)) return 0;
+  uint32_t bytes = object->m_obj[UNIT_FIELD_BYTES_0];
+  uint32_t race = bytes & 0xFF, sex = (bytes >> 16) & 0xFF;
   if (race >= s_macros.Count() || sex >= NUM_VOCAL_SEXES) return 0;
   return s_macros[race].sounds[category][sex];
 }
 
 int Script_PlayVocalCategory(lua_State* L) {
   if (!FrameScriptApi_IsString(L, 1)) FrameScriptApi_Error(L, "Usage: PlayVocalCategory(\"category\")");
-  const SOUNDWORLDHOOKS& world = SoundWorldHooks();
-  if (!world.activePlayer || !world.activePlayer()) return 0;
+  if (!ClntObjMgrGetActivePlayerIfPresent()) return 0;
   uint32_t category = VocalCategoryFromName(FrameScriptApi_ToString(L, 1));
+  const SOUNDWORLDHOOKS& world = SoundWorldHooks();
   if (category < NUM_VOCAL_CATEGORIES && world.sendVocalCategory) world.sendVocalCategory(category);
   return 0;
 }
@@ -100,8 +104,7 @@ void VoiceMacrosShutdown() {
 }
 
 int32_t VoiceMacrosPickFile(uint32_t category) {
-  const SOUNDWORLDHOOKS& world = SoundWorldHooks();
-  int32_t sound = world.activePlayer ? MacroSound(world.activePlayer(), category) : 0;
+  int32_t sound = MacroSound(ClntObjMgrGetActivePlayerIfPresent(), category);
   return sound ? SoundInterfacePickFileIndex(sound) : -1;
 }
 
@@ -113,9 +116,8 @@ uint32_t VoiceMacrosFileCount(uint64_t player, uint32_t category) {
 
 bool VoiceMacrosPlay(uint64_t player, uint32_t category, int32_t fileIndex) {
   int32_t sound = MacroSound(player, category);
-  const SOUNDWORLDHOOKS& world = SoundWorldHooks();
   NQuorrel::C3Vector position;
-  if (!sound || !world.objectPosition || !world.objectPosition(player, &position)) return false;
+  if (!sound || !SoundInterfaceObjectPosition(player, &position)) return false;
   return SoundInterfacePlayVoiceSound3D(sound, position, fileIndex);
 }
 

@@ -3,10 +3,11 @@
 #include <vector>
 
 #include "DBClient.h"
+#include "MovementWorldHooks.h"
+#include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
 #include "Os/W32/OsSound.h"
 #include "Sound/SoundDefinitions.h"
-#include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceZoneMusic.h"
 
 namespace {
@@ -47,8 +48,8 @@ void SoundZoneIntroInitialize() { s_history.assign(static_cast<size_t>(g_zoneInt
 bool SoundZoneIntroPlay(int32_t introId) {
   const ZoneIntroMusicTableRec* row = g_zoneIntroMusicTableDB.GetRecord(introId);
   if (!row || row->m_col2 == 0 || SoundZoneMusicIsSuppressed()) return s_intro && OsSoundIsPlaying(s_intro);
-  const SOUNDWORLDHOOKS& world = SoundWorldHooks();
-  if (world.playerSilenced && world.playerSilenced()) {
+  // A ghost's own sounds are silenced.
+  if (MovementIsGhost(ClntObjMgrGetActivePlayer())) {
     SoundZoneIntroRelease();
     return false;
   }

@@ -39,7 +39,6 @@
 #include "GameErrors.h"
 #include "GameObjectClientHooks.h"
 #include "GameObjectMapObj.h"
-#include "GameTime.h"
 #include "GameUI.h"
 #include "GameUICharacterHooks.h"
 #include "GameUIHubInstall.h"
@@ -448,11 +447,9 @@ void ListInterfaceArchive(SARCHIVEENUMCALLBACK callback, void* parameter) {
 }
 
 void InstallWorld(const PANELJOINS& joins) {
+  // The sound layer's calls up into the player and unit code.
   SOUNDWORLDHOOKS sound = {};
-  sound.objectPosition = ObjectPosition;
-  sound.gameMinutes = GameTimeGetMinutes;
-  ClientPlayerSoundHooks(&sound);
-  ClientObjectSoundHooks(&sound);
+  sound.sendVocalCategory = CGPlayer_C::SendVoiceMacro;
   UnitSoundFillSoundWorldHooks(&sound);
   SoundWorldSetHooks(&sound);
   ClientWorldInstallSoundHooks();

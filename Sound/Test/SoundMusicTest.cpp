@@ -7,9 +7,14 @@
 #include "ConsoleVar.h"
 #include "DBClient.h"
 #include "Evt/EvtApi.h"
+#include "GameTime.h"
+#include "Net/NetClient.h"
+#include "ObjectFields.h"
+#include "ObjectTestUtil.h"
 #include "Os/FSound/fsound.h"
 #include "Os/OsTime.h"
 #include "Os/W32/OsSound.h"
+#include "PlayerWords.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceAmbience.h"
 #include "Sound/SoundInterfaceGlueMusic.h"
@@ -19,14 +24,8 @@
 
 namespace {
 
-int32_t s_minutes = 12 * 60;
-int32_t GameMinutes() { return s_minutes; }
-SOUNDWORLDHOOKS World() {
-  SOUNDWORLDHOOKS world = {};
-  world.gameMinutes = GameMinutes;
-  return world;
-}
-const SOUNDWORLDHOOKS kWorld = World();
+// The game clock at a minute of the day, as the server's time message leaves it.
+void SetGameMinutes(int32_t minutes) { g_gameTime.m_time.SetMinuteOfDay(minutes); }
 
 // One second of the game: the sound tick and the zone music's idle handler.
 void Tick() {
@@ -53,13 +52,11 @@ class SoundMusic : public ::testing::Test {
 protected:
   void SetUp() override {
     SoundTestStart();
-    s_minutes = 12 * 60;
-    SoundWorldSetHooks(&kWorld);
+    SetGameMinutes(12 * 60);
     SoundInterfaceEnterWorld();
   }
   void TearDown() override {
     SoundInterfaceLeaveWorld();
-    SoundWorldSetHooks(nullptr);
     SoundTestStop();
     EXPECT_EQ(OsSoundGetLiveCount(), 0);
   }
@@ -126,6 +123,24 @@ TEST_F(SoundMusic, TheIntroSilencesZoneMusicAndWaitsItsDelay) {
   EXPECT_NE(SoundZoneIntroHistory(3), 0u);
 }
 
+// A ghost hears no zone intro: the ghost flag of the active player's PLAYER_BYTES_2,
+// as the server sets and clears it.
+TEST_F(SoundMusic, AGhostHearsNoZoneIntro) {
+  NetClient client;
+  objtest::EnterWorld(&client);
+  const uint64_t kPlayer = 0x7;
+  const uint32_t flags = ObjectLevelByteBase(LEVEL_PLAYER) / 4 + PLAYER_BYTES_2;
+  objtest::DispatchUpdate(&client, {testupdate::Create(kPlayer, 4, testupdate::Move(),
+                                                       {{flags, PLAYERBYTES2_GHOST | PLAYERBYTES2_AFK}}, 0x1)});
+  SoundZoneMusicSetZone(2, 1);
+  EXPECT_FALSE(SoundZoneIntroIsPlaying());
+  EXPECT_EQ(SoundZoneIntroHistory(1), 0u);
+  objtest::DispatchUpdate(&client, {testupdate::Values(kPlayer, {{flags, PLAYERBYTES2_AFK}})});
+  SoundZoneMusicSetZone(2, 1);
+  EXPECT_TRUE(SoundZoneIntroIsPlaying());
+  objtest::LeaveWorld();
+}
+
 // The history is kept by row: an intro at the largest id plays and is remembered
 // alone.
 TEST_F(SoundMusic, AnIntroAtTheLargestIdKeepsItsOwnHistory) {
@@ -162,7 +177,7 @@ TEST_F(SoundMusic, AmbienceCrossFadesAndSwitchesAtOnceUnderwater) {
   EXPECT_EQ(SoundAmbiencePlayingId(), SND_AMB_DAY);
   SoundAmbienceSetZone(1);
   for (int32_t i = 0; i < 3; ++i) Tick();  // the day sound fades in
-  s_minutes = 21 * 60;                     // night from the next tick
+  SetGameMinutes(21 * 60);                 // night from the next tick
   Tick();
   EXPECT_EQ(SoundInterfaceGetDayNight(), 1);
   EXPECT_EQ(SoundAmbiencePlayingId(), SND_AMB_NIGHT);

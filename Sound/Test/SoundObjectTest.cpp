@@ -1,12 +1,18 @@
 // Object sounds: weapon impacts, parries, swings, sheaths, footsteps, items and
-// unit sounds, heard as the files the OS sound layer plays.
+// unit sounds, heard as the files the OS sound layer plays. The units and items are
+// a real object mirror's, made by the server's create blocks.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "CGItem_C.h"
 #include "ConsoleVar.h"
+#include "DBCacheInstances.h"
 #include "DBClient.h"
+#include "Net/NetClient.h"
+#include "ObjectFields.h"
+#include "ObjectTestUtil.h"
 #include "Os/W32/OsSound.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceObject.h"
@@ -25,8 +31,12 @@ const uint8_t kFlagged = 1, kPlain = 2;
 // TerrainType rows (by position) name terrain sounds 1, 3 (the largest
 // TerrainTypeSounds id) and 9 (beyond it).
 const int32_t kFootstepId = 7;
-const uint64_t kItemWrapped = 0x100, kItemPlain = 0x101, kItemSilent = 0x102;
-const uint64_t kUnit = 0x10, kGameObject = 0x20;
+const uint64_t kItemWrapped = 0x4000000000000100ull, kItemPlain = 0x4000000000000101ull,
+               kItemSilent = 0x4000000000000102ull;
+const uint64_t kUnit = 0xF130000000000010ull, kGameObject = 0xF110000000000020ull;
+// Item records: the first shows display 50 (ItemGroupSounds row 60), the second
+// display 51, whose group row is missing.
+const uint32_t kGroupEntry = 7000, kSilentEntry = 7001;
 
 std::string Loop(int32_t k) { return "Loop" + std::to_string(k) + ".wav"; }
 
@@ -97,6 +107,18 @@ void LoadObjectTables() {
   KdbcWriter groups(ItemGroupSoundsRec::kColumnKinds);
   Rows(&groups, {{60, SND_LOOP0 + 1, SND_LOOP0 + 2, SND_LOOP0 + 3, SND_LOOP0 + 4}});
   SoundTestLoad(&g_itemGroupSoundsDB, groups);
+  // The server's item records: an item takes its sound group from its display.
+  const uint32_t records[][2] = {{kGroupEntry, 50}, {kSilentEntry, 51}};
+  for (const auto& r : records) {
+    ItemStats_C record{};
+    record.m_values[0] = r[1];
+    g_itemCache.AddRecord(&record, int32_t(r[0]));
+  }
+}
+
+testupdate::Bytes Item(uint64_t guid, uint32_t entry, uint32_t flags) {
+  return testupdate::Create(guid, 1, testupdate::Move(),
+                            {{OBJECT_FIELD_ENTRY, entry}, {OBJECT_FIELD_WORDS + ITEM_WORD_FLAGS, flags}});
 }
 
 std::vector<std::string> s_emitters;
@@ -107,32 +129,33 @@ protected:
     static bool loaded = false;
     if (!loaded) LoadObjectTables();
     loaded = true;
+    // The mirror first: entering the world takes the console's lines, which the
+    // tests read from the capture.
+    EnterWorld();
     dbtest::CaptureConsole();
     SoundTestStart();
     OsSoundSetListener({0, 0, 0}, nullptr, {1, 0, 0}, {0, 0, 1});
     SOUNDWORLDHOOKS world = {};
-    world.objectPosition = [](uint64_t guid, NQuorrel::C3Vector* at) {
-      *at = {3, 4, 5};
-      return guid == kUnit || guid == kGameObject;
-    };
-    world.objectTypeMask = [](uint64_t guid) -> uint32_t {
-      return guid == kUnit ? 0x9 : guid == kGameObject ? 0x21 : 0;
-    };
     world.unitPlayEmitterSound = [](uint64_t guid, int32_t id, int32_t argument) {
       s_emitters.push_back(std::to_string(guid) + " " + std::to_string(id) + " " + std::to_string(argument));
-    };
-    world.itemSounds = [](uint64_t item, bool* wrapped, const ItemGroupSoundsRec** group) {
-      if (item != kItemWrapped && item != kItemPlain && item != kItemSilent) return false;
-      *wrapped = item == kItemWrapped;
-      *group = item == kItemSilent ? nullptr : g_itemGroupSoundsDB.GetRecord(60);
-      return true;
     };
     SoundWorldSetHooks(&world);
     s_emitters.clear();
   }
   void TearDown() override {
+    objtest::LeaveWorld();
     SoundWorldSetHooks(nullptr);
     SoundTestStop();
+  }
+  // A unit and a game object at (3, 4, 5), and the items.
+  void EnterWorld() {
+    objtest::EnterWorld(&m_client);
+    testupdate::Move at;
+    at.x = 3, at.y = 4, at.z = 5;
+    objtest::DispatchUpdate(&m_client,
+                            {testupdate::Create(kUnit, 3, at, {}), testupdate::Create(kGameObject, 5, at, {}),
+                             Item(kItemWrapped, kGroupEntry, ITEM_FLAG_WRAPPED), Item(kItemPlain, kGroupEntry, 0),
+                             Item(kItemSilent, kSilentEntry, 0)});
   }
   // The files one play started (the sounds end after it).
   template <class F>
@@ -143,6 +166,7 @@ protected:
     SoundTestStopAll();
     return files;
   }
+  NetClient m_client;
 };
 
 struct WeaponInfo {
@@ -303,6 +327,7 @@ TEST_F(SoundObject, ItemSoundsAndWrappedItems) {
       {kItemPlain, ITEMSOUND_USE, Loop(3)},
       {kItemSilent, ITEMSOUND_USE, ""},
       {0x999, ITEMSOUND_USE, ""},
+      {kUnit, ITEMSOUND_USE, ""},  // not an item
   };
   for (const auto& c : cases) EXPECT_EQ(Heard([&] { SoundInterfacePlayObjectItemSound(c.kind, c.item); }), c.heard);
 }
@@ -313,7 +338,7 @@ TEST_F(SoundObject, UnitSoundsOnceOrAsTheUnitsEmitter) {
   EXPECT_EQ(Heard([] { SoundInterfacePlayUnitSound(999, kUnit, 0, true); }), "");
   // SND_3D's definition asks for an emitter.
   EXPECT_EQ(Heard([] { SoundInterfacePlayUnitSound(SND_3D, kUnit, 4, true); }), "");
-  EXPECT_EQ(s_emitters, std::vector<std::string>{"16 7 4"});
+  EXPECT_EQ(s_emitters, std::vector<std::string>{std::to_string(kUnit) + " 7 4"});
   EXPECT_EQ(Heard([] { SoundInterfacePlayUnitSound(SND_3D, kUnit, 4, false); }), "Tone.wav");
 }
 

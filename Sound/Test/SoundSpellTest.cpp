@@ -1,17 +1,21 @@
-// The spell sounds the spell code plays: the fizzle of a spell's school at an object.
+// The spell sounds the spell code plays: the fizzle of a spell's school at an object
+// of the object mirror.
 #include <gtest/gtest.h>
 
 #include "ClientDBRead.h"
 #include "DBClient.h"
+#include "Net/NetClient.h"
+#include "ObjectTestUtil.h"
 #include "Os/W32/OsSound.h"
 #include "Sound/SoundInterface.h"
+#include "SoundTestRecorder.h"
 #include "SoundTestTables.h"
 #include "TestClientDB.h"
 
 namespace {
 
 const uint32_t kFireBolt = 900, kNoSchoolBolt = 901;
-const uint64_t kCaster = 0x42;
+const uint64_t kCaster = 0xF130000000000042ull;
 
 template <class T>
 void Load(KelClientDB<T>* table, dbtest::KdbcWriter& writer) {
@@ -51,26 +55,26 @@ protected:
     LoadSpellTables();
     SoundTestStart();
     OsSoundSetListener({0, 0, 0}, nullptr, {1, 0, 0}, {0, 0, 1});
-    SOUNDWORLDHOOKS world = {};
-    world.objectPosition = [](uint64_t guid, NQuorrel::C3Vector* at) {
-      if (guid != kCaster) return false;
-      *at = {5, 0, 0};
-      return true;
-    };
-    SoundWorldSetHooks(&world);
+    objtest::EnterWorld(&m_client);
+    testupdate::Move at;
+    at.x = 5;
+    objtest::DispatchUpdate(&m_client, {testupdate::Create(kCaster, 3, at, {})});
   }
   void TearDown() override {
-    SoundWorldSetHooks(nullptr);
+    objtest::LeaveWorld();
     SoundTestStop();
   }
+  NetClient m_client;
 };
 
 }  // namespace
 
 TEST_F(SoundSpell, AFizzlePlaysTheSchoolsSoundAtTheCaster) {
   EXPECT_TRUE(SoundInterfacePlaySpellFizzleSound(kFireBolt, kCaster));
-  EXPECT_EQ(OsSoundGetLiveCount(), 1);
-  // No school row, no spell record, or a caster without a position: silence.
+  auto live = SoundTestLiveSounds();
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_FLOAT_EQ(live[0].position.x, 5.0f);
+  // No school row, no spell record, or a caster the mirror does not hold: silence.
   EXPECT_FALSE(SoundInterfacePlaySpellFizzleSound(kNoSchoolBolt, kCaster));
   EXPECT_FALSE(SoundInterfacePlaySpellFizzleSound(77, kCaster));
   EXPECT_FALSE(SoundInterfacePlaySpellFizzleSound(kFireBolt, 0x43));

@@ -1,4 +1,5 @@
-// Voice macros and error speech, heard as the files the OS sound layer plays.
+// Voice macros and error speech, heard as the files the OS sound layer plays. The
+// speakers are a real object mirror's players, their race and sex the server's bytes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,9 @@
 #include "ConsoleVar.h"
 #include "DBClient.h"
 #include "FrameScript.h"
+#include "Net/NetClient.h"
+#include "ObjectFields.h"
+#include "ObjectTestUtil.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceVoice.h"
 #include "SoundObjectTestTables.h"
@@ -17,19 +21,22 @@ namespace {
 
 using dbtest::KdbcWriter;
 
-// Players: race 1 (with lines), race 2 (without), race 300 (beyond ChrRaces).
-const uint64_t kSpeaker = 0x50, kSilentRace = 0x51, kStrangeRace = 0x52, kCreature = 0x60;
+// Players of the object tests' races: the active player of race 1 (with lines), race
+// 2 (without), and race 200, beyond ChrRaces (the server's byte after the player was
+// made); a creature.
+const uint64_t kSpeaker = 0x50, kSilentRace = 0x51, kStrangeRace = 0x52, kCreature = 0xF130000000000060ull;
+const uint32_t kStrangeRaceId = 200;
 const int32_t kCheer = 9;
 const uint32_t kOutOfRange = 5, kLastCode = 67, kOtherRaceCode = 6;
 
-uint64_t s_activePlayer = kSpeaker;
 std::vector<uint32_t> s_sent;
 
+// UNIT_FIELD_BYTES_0: the race in the first byte, the sex in the third.
+testupdate::Fields RaceSex(uint32_t race, uint32_t sex) { return {{UNIT_FIELD_BYTES_0, race | sex << 16}}; }
+
 void LoadVoiceTables() {
-  KdbcWriter races(ChrRacesRec::kColumnKinds);
-  SoundTestRow(&races, {1});
-  SoundTestRow(&races, {2});
-  SoundTestLoad(&g_chrRacesDB, races);
+  objtest::LoadRaceTable();
+  ASSERT_LT(g_chrRacesDB.GetMaxID(), 7);
   // The first row for (cheer, sex 0, race 1) wins; category 12, sex 3 and race 7
   // lie outside the table.
   KdbcWriter macros(SoundCharacterMacroLinesRec::kColumnKinds);
@@ -62,23 +69,22 @@ protected:
     CVar_Register("EnableErrorSpeech", "error speech", 0, "1", nullptr, 7, false, 0);
     FrameScript_Initialize();
     SOUNDWORLDHOOKS world = {};
-    world.activePlayer = [] { return s_activePlayer; };
-    world.playerRaceSex = [](uint64_t guid, uint32_t* race, uint32_t* sex) {
-      *sex = 0;
-      *race = guid == kSpeaker ? 1 : guid == kSilentRace ? 2 : 300;
-      return guid == kSpeaker || guid == kSilentRace || guid == kStrangeRace;
-    };
-    world.objectPosition = [](uint64_t, NQuorrel::C3Vector* at) {
-      *at = {1, 2, 3};
-      return true;
-    };
     world.sendVocalCategory = [](uint32_t category) { s_sent.push_back(category); };
     SoundWorldSetHooks(&world);
     VoiceMacrosInitialize();
-    s_activePlayer = kSpeaker;
     s_sent.clear();
+    objtest::EnterWorld(&m_client);
+    testupdate::Move at;
+    at.x = 1, at.y = 2, at.z = 3;
+    objtest::DispatchUpdate(&m_client, {testupdate::Create(kSpeaker, 4, at, RaceSex(1, 0), 0x1),
+                                        // a creature's bytes as a player's of race 1
+                                        testupdate::Create(kCreature, 3, at, RaceSex(1, 0)),
+                                        testupdate::Create(kSilentRace, 4, at, RaceSex(2, 0)),
+                                        testupdate::Create(kStrangeRace, 4, at, RaceSex(1, 0))});
+    SetRaceSex(kStrangeRace, kStrangeRaceId, 0);
   }
   void TearDown() override {
+    objtest::LeaveWorld();
     VoiceMacrosShutdown();
     SoundWorldSetHooks(nullptr);
     FrameScript_Destroy();
@@ -89,6 +95,11 @@ protected:
     SoundInterfacePlayErrorSpeech(sex, code);
     return SoundTestLiveFiles();
   }
+  // The server's update of a player's race and sex.
+  void SetRaceSex(uint64_t player, uint32_t race, uint32_t sex) {
+    objtest::DispatchUpdate(&m_client, {testupdate::Values(player, RaceSex(race, sex))});
+  }
+  NetClient m_client;
 };
 
 }  // namespace
@@ -111,7 +122,8 @@ TEST_F(SoundVoice, PlayVocalCategoryAnnouncesKnownCategories) {
   }
   s_sent.clear();
   EXPECT_EQ(FrameScript_ExecuteText("PlayVocalCategory({})", "test"), 0);
-  s_activePlayer = 0;
+  // The server destroys the active player: no one speaks.
+  objtest::Dispatch(&m_client, testupdate::Message(170, testupdate::Bytes().u64(kSpeaker)));  // SMSG_DESTROY_OBJECT
   EXPECT_EQ(FrameScript_ExecuteText("PlayVocalCategory('CHEER')", "test"), 1);
   EXPECT_TRUE(s_sent.empty());
   EXPECT_EQ(VocalCategoryFromName("helpme"), 0u);
@@ -122,10 +134,13 @@ TEST_F(SoundVoice, MacroLinesByRaceAndSex) {
   int32_t file = VoiceMacrosPickFile(kCheer);
   EXPECT_TRUE(file == 0 || file == 1) << file;
   EXPECT_EQ(VoiceMacrosPickFile(12), -1);
-  for (uint64_t player : {kSilentRace, kStrangeRace}) {
-    s_activePlayer = player;
-    EXPECT_EQ(VoiceMacrosPickFile(kCheer), -1);
+  // The active player of another race, beyond the table, or of the other sex.
+  const uint32_t others[][2] = {{2, 0}, {kStrangeRaceId, 0}, {1, 1}};
+  for (const auto& other : others) {
+    SetRaceSex(kSpeaker, other[0], other[1]);
+    EXPECT_EQ(VoiceMacrosPickFile(kCheer), -1) << other[0] << " " << other[1];
   }
+  SetRaceSex(kSpeaker, 1, 0);
   EXPECT_TRUE(VoiceMacrosPlay(kSpeaker, kCheer, 1));
   auto live = SoundTestLiveSounds();
   ASSERT_EQ(live.size(), 1u);
@@ -134,6 +149,7 @@ TEST_F(SoundVoice, MacroLinesByRaceAndSex) {
   EXPECT_FLOAT_EQ(live[0].position.z, 3.0f);
   SoundTestStopAll();
   EXPECT_FALSE(VoiceMacrosPlay(kCreature, kCheer, 0));
+  EXPECT_FALSE(VoiceMacrosPlay(kSilentRace, kCheer, 0));
   EXPECT_FALSE(VoiceMacrosPlay(kStrangeRace, kCheer, 0));
   EXPECT_FALSE(VoiceMacrosPlay(kSpeaker, 12, 0));
   EXPECT_FALSE(VoiceMacrosPlay(0, kCheer, 0));

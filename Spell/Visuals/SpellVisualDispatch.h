@@ -81,7 +81,8 @@ void SpellVisualFreeLocationImpacts();
 void SpellVisualDestroyLocationImpacts();
 uint32_t SpellVisualPendingLocationImpacts();
 
-// The shakes of a SpellEffectCameraShakes row on the world camera, felt at point.
+// The shakes of a SpellEffectCameraShakes row on the world camera, felt at point
+// (the camera's own reading of the row).
 void SpellVisualPlayCameraShakes(int32_t shakesId, const NQuorrel::C3Vector& point);
 
 // One of the spell's effects applies aura 36 or 56: no impact kit plays.

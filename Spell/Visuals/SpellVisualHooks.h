@@ -1,7 +1,7 @@
-// What the spell visuals need of the code above them (the camera, the spell
-// values, the combat log and the player's weapons): one table the shell installs
-// at start-up. Every entry may be null: the shake, the log line is skipped, a cast
-// time is 0, a miss reason stays. Tests install recorders. Main thread only.
+// What the spell visuals need of the code above them (the spell values, the combat
+// log and the player's weapons): one table the shell installs at start-up. Every
+// entry may be null: the log line is skipped, a cast time is 0, a miss reason stays.
+// Tests install recorders. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,6 @@
 class CGUnit_C;
 
 struct SPELLVISUALHOOKS {
-  // One CameraShakes row started on the world camera, felt at the point.
-  void (*cameraShake)(int32_t shakeId, const NQuorrel::C3Vector& point);
   // The spell's cast time in ms.
   int32_t (*spellCastTime)(uint32_t spell);
   // The combat log's cast-start line.

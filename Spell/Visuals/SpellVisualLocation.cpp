@@ -5,6 +5,7 @@
 
 #include "BTPLList.h"
 #include "Base/CDataAllocator.h"
+#include "Camera/Camera.h"
 #include "DBClient.h"
 #include "Movement.h"
 #include "Sound/SoundInterface.h"
@@ -83,8 +84,5 @@ void SpellVisualDestroyLocationImpacts() { s_allocator.Destroy("17DEFERREDLOCIMP
 uint32_t SpellVisualPendingLocationImpacts() { return s_pendingCount; }
 
 void SpellVisualPlayCameraShakes(int32_t shakesId, const NQuorrel::C3Vector& point) {
-  const SpellEffectCameraShakesRec* row = g_spellEffectCameraShakesDB.GetRecord(shakesId);
-  if (!row || !SpellVisualHooks().cameraShake) return;
-  for (int32_t shake : row->m_col1)
-    if (shake) SpellVisualHooks().cameraShake(shake, point);
+  CameraActivePlayEffectShakes(shakesId, point);
 }

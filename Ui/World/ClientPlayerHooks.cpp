@@ -5,29 +5,10 @@
 #include "ObjectMgrClient.h"
 #include "PlayerObject.h"
 #include "PlayerRequests.h"
-#include "Sound/SoundInterface.h"
 #include "SpellCast.h"
 #include "SpellTargeting.h"
 #include "UnitClientHooks.h"
 #include "UnitCombat.h"
-
-namespace {
-
-// PLAYER_BYTES_2's first byte: the ghost flag silences the player's own sounds.
-const uint32_t kPlayerFlagsWord = 7;
-const uint32_t kPlayerFlagGhost = 0x10;
-
-CGPlayer_C* ActivePlayer() {
-  CGObject_C* object = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
-  return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
-}
-
-bool PlayerSilenced() {
-  const CGPlayer_C* player = ActivePlayer();
-  return player && player->m_playerData && (player->m_playerData[kPlayerFlagsWord] & kPlayerFlagGhost);
-}
-
-}  // namespace
 
 void ClientPlayerUnitHooks(UNITCLIENTHOOKS* units) {
   units->unitCombatStopMelee = UnitCombatStopMelee;
@@ -50,5 +31,3 @@ void ClientPlayerUnitHooks(UNITCLIENTHOOKS* units) {
 }
 
 void ClientPlayerUiHooks(GAMEUIWORLDHOOKS* ui) { ui->playerRepopRequest = CGPlayer_C::RepopRequest; }
-
-void ClientPlayerSoundHooks(SOUNDWORLDHOOKS* sound) { sound->playerSilenced = PlayerSilenced; }

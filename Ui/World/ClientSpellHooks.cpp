@@ -1,7 +1,5 @@
 #include "ClientSpellHooks.h"
 
-#include "Camera/Camera.h"
-
 #include "GameUIScriptModules.h"
 #include "GameUISpellHooks.h"
 #include "ObjectMgrClient.h"
@@ -42,9 +40,8 @@ void ClientSpellHooksInstall() {
   GameUISpellSetHooks(&ui);
   const GAMEUISCRIPTMODULEFUNCS targeting = {SpellRegisterScriptFunctions, SpellUnregisterScriptFunctions};
   GameUIScriptSetModule(GAMEUISCRIPT_SPELL_TARGETING, &targeting);
-  // The cast visuals' camera shakes, cast times, combat log line and weapon hands.
+  // The cast visuals' cast times, combat log line and weapon hands.
   SPELLVISUALHOOKS visuals = {};
-  visuals.cameraShake = CameraActiveAddShake;
   visuals.spellCastTime = [](uint32_t spell) { return SpellGetCastTime(spell, false); };
   visuals.combatLogSpellStart = CombatLogWriteSpellStart;
   visuals.checkWeaponHand = UnitCombatCheckWeaponHand;

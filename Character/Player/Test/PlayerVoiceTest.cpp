@@ -24,7 +24,6 @@
 #include "ScriptEventRecorder.h"
 #include "ScriptEvents.h"
 #include "Sound/SoundDefinitions.h"
-#include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceVoice.h"
 #include "TestClientDB.h"
 
@@ -37,7 +36,6 @@ const uint32_t kCheer = 9, kHelp = 0, kThanks = 3, kCongrats = 11;
 const uint64_t kPlayer = 0x42, kStranger = 0x43;
 
 std::vector<std::vector<uint8_t>> s_sent;
-uint32_t s_race = 0;
 
 template <class T>
 void Load(KelClientDB<T>* table, const dbtest::KdbcWriter& writer) {
@@ -47,7 +45,7 @@ void Load(KelClientDB<T>* table, const dbtest::KdbcWriter& writer) {
 }
 
 // One two-file line for the cheer, the thanks and the congratulations of the
-// first race's sex 0.
+// players' race (the update builder's) and sex 0.
 void LoadTables() {
   static bool loaded = false;
   if (loaded) return;
@@ -61,7 +59,7 @@ void LoadTables() {
   dbtest::KdbcWriter lines(SoundCharacterMacroLinesRec::kColumnKinds);
   int32_t id = 1;
   for (uint32_t category : {kCheer, kThanks, kCongrats})
-    lines.Row().I32(id++).I32(int32_t(category)).I32(0).I32(int32_t(s_race)).I32(kLine);
+    lines.Row().I32(id++).I32(int32_t(category)).I32(0).I32(int32_t(TEST_PLAYER_RACE)).I32(kLine);
   Load(&g_soundCharacterMacroLinesDB, lines);
 }
 
@@ -71,19 +69,9 @@ class PlayerVoice : public ::testing::Test {
 protected:
   void SetUp() override {
     objtest::EnterWorld(&m_client);
-    ASSERT_GE(g_chrRacesDB.GetMaxID(), 0);
-    s_race = uint32_t(g_chrRacesDB.GetRecordByIndex(0)->m_ID);
     LoadTables();
     SoundDefinitionsLoad();
     VoiceMacrosBuildTable();
-    SOUNDWORLDHOOKS world = {};
-    world.activePlayer = [] { return kPlayer; };
-    world.playerRaceSex = [](uint64_t, uint32_t* race, uint32_t* sex) {
-      *race = s_race;
-      *sex = 0;
-      return true;
-    };
-    SoundWorldSetHooks(&world);
     GAMEUIWORLDHOOKS ui = {};
     GameUIWorldSetHooks(&ui);
     NETCLIENTHOOKS net = {};
@@ -111,7 +99,6 @@ protected:
     FrameScript_Destroy();
     NetClientSetHooks(nullptr);
     GameUIWorldSetHooks(nullptr);
-    SoundWorldSetHooks(nullptr);
     SoundDefinitionsDestroy();
     objtest::LeaveWorld();
   }

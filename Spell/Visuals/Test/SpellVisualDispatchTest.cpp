@@ -4,9 +4,12 @@
 // and the fishing line's sag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "Camera/Camera.h"
+#include "Camera/CameraWorldFrameHooks.h"
 #include "DBClient.h"
 #include "DayNight.h"
 #include "FishingLineObject.h"
@@ -97,10 +100,16 @@ void LoadTables() {
   dbtest::KdbcWriter shakes(SpellEffectCameraShakesRec::kColumnKinds);
   Row(shakes, {{0, SHAKES}, {1, 3}, {3, 8}});
   Load(&g_spellEffectCameraShakesDB, shakes);
+  // Camera shakes 3 and 8, told apart by their amplitude (one and two yards).
+  dbtest::KdbcWriter cameraShakes(CameraShakesRec::kColumnKinds);
+  for (int32_t id : {3, 8})
+    Row(cameraShakes, {{0, id}, {3, tablerows::FloatBits(id == 3 ? 36.0f : 72.0f)}, {5, tablerows::FloatBits(10.0f)}});
+  Load(&g_cameraShakesDB, cameraShakes);
 }
 
 std::vector<uint32_t> g_kitSounds;
-std::vector<int32_t> g_shakes;
+// The world frame's camera, which the shakes move.
+CGCamera* g_camera = nullptr;
 int32_t g_castTime;
 uint32_t CastTime(uint32_t) { return uint32_t(g_castTime); }
 
@@ -116,10 +125,12 @@ protected:
     hooks.spellCastTime = [](uint32_t spell) { return int32_t(CastTime(spell)); };
     // Reason 6 names the main hand, which holds nothing displayable here.
     hooks.checkWeaponHand = [](const CGUnit_C*, uint32_t reason) { return reason == 6 ? 9u : reason; };
-    hooks.cameraShake = [](int32_t shake, const C3Vector&) { g_shakes.push_back(shake); };
     SpellVisualSetHooks(&hooks);
+    g_camera = new CGCamera;
+    CAMERAWORLDFRAMEHOOKS frame = {};
+    frame.activeCamera = [] { return g_camera; };
+    CameraSetWorldFrameHooks(&frame);
     g_kitSounds.clear();
-    g_shakes.clear();
     g_castTime = 0;
     objtest::EnterWorld(&m_client);
     m_caster = MakeUnit(kCaster, 0.0f);
@@ -135,6 +146,9 @@ protected:
     UnitEffectsReleaseLists();
     objtest::LeaveWorld();
     SpellVisualSetHooks(nullptr);
+    CameraSetWorldFrameHooks(nullptr);
+    delete g_camera;
+    g_camera = nullptr;
     UnitSpellSetHooks(nullptr);
     recmodel::Uninstall();
   }
@@ -410,7 +424,13 @@ TEST_F(SpellVisualDispatchTest, ShardsFallAtTheRateOverTheFrameTimeAndAStoppedOb
 TEST_F(SpellVisualDispatchTest, ARowsCameraShakesOtherThanNoneStartOnTheCamera) {
   SpellVisualPlayCameraShakes(SHAKES, C3Vector());
   SpellVisualPlayCameraShakes(651, C3Vector());
-  EXPECT_EQ(g_shakes, (std::vector<int32_t>{3, 8}));
+  std::vector<float> amplitudes;
+  for (CameraShake* s = g_camera->m_shakes.Head(); s; s = g_camera->m_shakes.Next(s))
+    amplitudes.push_back(s->amplitude);
+  std::sort(amplitudes.begin(), amplitudes.end());
+  ASSERT_EQ(amplitudes.size(), 2u);
+  EXPECT_FLOAT_EQ(amplitudes[0], 1.0f);
+  EXPECT_FLOAT_EQ(amplitudes[1], 2.0f);
 }
 
 TEST(FishingLineTest, ALevelLineSagsDeepestAtItsMiddleByAVingtiethOfItsLength) {

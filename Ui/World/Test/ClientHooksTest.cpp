@@ -220,14 +220,9 @@ std::vector<TableCase> Tables() {
             // the camera riding along
             offsetof(TRANSPORTCLIENTHOOKS, cameraTarget), offsetof(TRANSPORTCLIENTHOOKS, cameraSetTransport)})},
       {"SOUNDWORLDHOOKS", Entries(SoundWorldHooks()),
-       Expected<SOUNDWORLDHOOKS>({offsetof(SOUNDWORLDHOOKS, gameMinutes), offsetof(SOUNDWORLDHOOKS, objectPosition),
-                                  offsetof(SOUNDWORLDHOOKS, playerSilenced),
-                                  // the object sounds and voices
-                                  offsetof(SOUNDWORLDHOOKS, objectTypeMask), offsetof(SOUNDWORLDHOOKS, itemSounds),
-                                  offsetof(SOUNDWORLDHOOKS, activePlayer), offsetof(SOUNDWORLDHOOKS, playerRaceSex),
-                                  offsetof(SOUNDWORLDHOOKS, sendVocalCategory),
-                                  // a kit's loop at a unit
-                                  offsetof(SOUNDWORLDHOOKS, unitPlayEmitterSound)})},
+       Expected<SOUNDWORLDHOOKS>(
+           {// the voice's announcement, a kit's loop at a unit
+            offsetof(SOUNDWORLDHOOKS, sendVocalCategory), offsetof(SOUNDWORLDHOOKS, unitPlayEmitterSound)})},
       // The spell code's calls into the player module, from start-up on.
       {"SPELLPLAYERHOOKS", Entries(SpellPlayerHooks()),
        Expected<SPELLPLAYERHOOKS>(
@@ -366,7 +361,6 @@ TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
   NQuorrel::C3Vector position;
   EXPECT_EQ(ClntObjMgrGetActivePlayerIfPresent(), 0u);
   EXPECT_EQ(ClientWorldActivePlayer(), 0u);
-  EXPECT_FALSE(SoundWorldHooks().objectPosition(1, &position));
   EXPECT_FALSE(OsSoundHooks().objectPosition(1, 0, &position, 0));
   CLIENTWORLDHOOKS world = *ClientWorldGetHooks();
   world.loadMap = LoadNothing;

@@ -20,6 +20,7 @@
 #include "ClientWorldInternal.h"
 #include "ClientWorldTestSupport.h"
 #include "DBClient.h"
+#include "GameTime.h"
 #include "KelConnectionNet.h"
 #include "Linux/TestLoginServer.h"
 #include "LoadingScreen.h"
@@ -27,7 +28,6 @@
 #include "ObjectMgrClient.h"
 #include "SFile.h"
 #include "SampleMap.h"
-#include "Sound/SoundInterface.h"
 #include "TestClientDB.h"
 #include "TestConsole.h"
 #include "World.h"
@@ -185,7 +185,7 @@ TEST_F(ClientWorldLoopback, TheServerHearsThePlayersZoneOnceAfterEnteringTheWorl
   EXPECT_EQ(LinesWith(log, "zone update"), 1u);
 }
 
-// The server sets the game clock after the character login; the sound layer reads it.
+// The server sets the game clock after the character login (the sound layer's day and night).
 TEST_F(ClientWorldLoopback, TheServerSetsTheGameClockAtLogin) {
   struct Case {
     const char* mode;
@@ -199,8 +199,7 @@ TEST_F(ClientWorldLoopback, TheServerSetsTheGameClockAtLogin) {
     ClientServices_LoginCharacter(character.guid);
     ASSERT_TRUE(Poll([&] { return ConsoleTestSaw(c.line); })) << ConsoleTestOutputText();
     EXPECT_TRUE(ConsoleTestSaw("Gamespeed set from 0.017 to 0.017"));
-    ASSERT_NE(SoundWorldHooks().gameMinutes, nullptr);
-    EXPECT_EQ(SoundWorldHooks().gameMinutes(), c.minutes);
+    EXPECT_EQ(GameTimeGetMinutes(), c.minutes);
     ClientLeaveWorld(false, false, false);
     ClientServices_Disconnect();
     LoginTestServerStop(&m_server);
