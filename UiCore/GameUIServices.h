@@ -40,9 +40,6 @@ enum GAMEUIFIELDBLOCK : uint32_t {
 // A field-change handler: the object, the byte offset of the watched field in its
 // block and the field's previous bytes. Returns 1.
 typedef int32_t (*GAMEUIFIELDHANDLER)(uint64_t guid, uint32_t offset, const void* oldBytes);
-// An account-data reader or writer: the slot's local and cache files, either
-// HOSFILE_INVALID when absent.
-typedef void (*GAMEUIACCOUNTDATAPROC)(HOSFILE localFile, HOSFILE cacheFile, void* param);
 
 struct GAMEUIWORLDHOOKS {
   // Selection and party (the hub state of targets and NPC interaction).
@@ -56,10 +53,6 @@ struct GAMEUIWORLDHOOKS {
   // The name cache: the name of a GUID, or null while it is not known; a missing
   // name is asked for, and its arrival reaches GameUIUnitNameChanged.
   const char* (*nameOf)(uint64_t guid);
-  uint32_t (*nameGender)(uint64_t guid);  // of a known name: 0 male, 1 female
-  // Account data (slots 0..4).
-  void (*accountDataLoad)(uint32_t slot, GAMEUIACCOUNTDATAPROC reader, void* param);
-  void (*accountDataSave)(uint32_t slot, GAMEUIACCOUNTDATAPROC writer, void* param);
   // A unit's chat animation (0 talk, 1 question, 2 exclamation, 3 shout, 4 laugh).
   void (*playChatEmote)(uint64_t guid, uint32_t animation);
 
@@ -70,12 +63,11 @@ struct GAMEUIWORLDHOOKS {
   void (*unitScriptWatch)(uint64_t guid, bool watch);
   // The selection highlight (kind 0) of the target's object.
   void (*objectTargetHighlight)(uint64_t guid, bool on);
-  // The active player's code: auto-attack and the attack command, its loot GUID.
+  // The active player's code: auto-attack and the attack command.
   bool (*playerIsAttacking)();
   void (*playerStartAttack)(uint64_t guid);
   void (*playerStopAttack)();
   void (*playerAttackTarget)();
-  void (*playerClearLootGuid)();
   // Spell targeting: a spell waits for its target, and casting it at a unit.
   bool (*spellIsTargetingActive)();
   void (*spellCastAtUnit)(uint64_t guid);
@@ -86,9 +78,6 @@ struct GAMEUIWORLDHOOKS {
   bool (*unitSkill)(uint64_t guid, uint32_t which, int32_t* rank, int32_t* modifier);
   // The item class of a player's item in an inventory slot; -1 for none.
   int32_t (*inventoryItemClass)(uint64_t player, uint32_t slot);
-  // A name-cache record's race and sex; false while it is not known, and then, when
-  // arrived is given, arrived(guid) runs once the record comes.
-  bool (*nameRaceSex)(uint64_t guid, void (*arrived)(uint64_t guid), uint32_t* race, uint32_t* sex);
 
   // ---- Cinematics: the active camera flies a loaded camera model's path
   // Starts the flight with the model placed at position and facing; done() runs at
@@ -103,10 +92,6 @@ struct GAMEUIWORLDHOOKS {
   void (*playerModelWaitForLoad)();
   // A unit's floating name marked for rebuild (its plate position and name record).
   void (*unitNameDirty)(uint64_t guid);
-  // The active player starts following guid.
-  void (*playerFollow)(uint64_t guid);
-  // The object the active player is looting, 0 for none.
-  uint64_t (*playerLootGuid)();
   // A game object's type hears that an interaction with it began or ended.
   void (*gameObjectInteraction)(uint64_t guid, bool begin);
   // The mouse-over highlight (kind 1) of an object with a model.
@@ -120,8 +105,6 @@ struct GAMEUIWORLDHOOKS {
   // A right press while a spell waits for its target: a spell that keeps its facing
   // turns it a quarter turn, any other leaves targeting.
   void (*spellTargetingRightPress)();
-  // The active player walks toward a point of the ground.
-  void (*playerMoveTo)(const float xyz[3]);
   // Trade: the player being traded with (0 when not trading), the cursor's item
   // put into the trade, a trade asked for, and the game error the cursor's item
   // gives when traded (0 when it may be traded).
