@@ -19,6 +19,19 @@ void GameUIPlayerFollow(uint64_t unit) {
   if (CGPlayer_C* player = GameUIActivePlayer()) player->StartTracking(unit, kTrackFollow);
 }
 
+uint32_t GameUIPlayerDefaultLanguage() {
+  const CGPlayer_C* player = GameUIActivePlayer();
+  return player ? player->GetDefaultLanguage() : 0;
+}
+
+bool GameUIPlayerKnowsLanguage(uint32_t language, int32_t* skill) {
+  *skill = 0;
+  const CGPlayer_C* player = GameUIActivePlayer();
+  if (player && player->GetKnownLanguage(language, skill)) return true;
+  *skill = 0;
+  return false;
+}
+
 uint64_t GameUIPlayerLootGuid() {
   const CGPlayer_C* player = GameUIActivePlayer();
   return player ? player->m_lootGUID : 0;

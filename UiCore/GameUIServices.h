@@ -1,13 +1,15 @@
 // What the game UI reaches of the modules above it or not built yet (the object
 // manager and units, the active player, models, the game panels, the world frame
-// and camera, party and target state, the name cache and the account-data store),
+// and camera, party and target state, and the name cache's names),
 // as one table of functions. Every entry may be null: a missing entry answers
 // "nothing there" (no player, no object, no name, 0) and a missing action does
 // nothing. The program installs the entries it has providers for (ClientHooks);
 // tests install recording tables. The objects themselves, their types and unit
 // words, and the active player's GUID the game UI asks the object mirror directly
 // (GameUIObject, GameUIObjectTypeMask, GameUIUnitField,
-// ClntObjMgrGetActivePlayerIfPresent).
+// ClntObjMgrGetActivePlayerIfPresent), the active player's own state, a name
+// record's race and sex and the account data their modules (GameUIPlayer.h,
+// GameUINames.h, AccountData.h).
 //
 // The hub also reports every call into a module operation it has no code for
 // (the panels' life-cycle calls, camera and cursor steps) to the step observer
@@ -47,9 +49,6 @@ struct GAMEUIWORLDHOOKS {
   uint64_t (*npcGuid)();
   uint64_t (*mouseoverGuid)();
   uint64_t (*partyMemberGuid)(uint32_t slot);  // slots 0..3
-  // The active player.
-  int32_t (*knownLanguageSkill)(uint32_t language);  // 0 when not known
-  uint32_t (*sex)();
   // The name cache: the name of a GUID, or null while it is not known; a missing
   // name is asked for, and its arrival reaches GameUIUnitNameChanged.
   const char* (*nameOf)(uint64_t guid);
@@ -150,10 +149,7 @@ struct GAMEUIWORLDHOOKS {
   void (*playerRepopRequest)();
 
   // ---- Outgoing chat and channels
-  // The active player's languages: its race's default (0 for none), whether it
-  // knows one, and a text emote (an EmotesText id) sent at target (0 for none).
-  uint32_t (*playerDefaultLanguage)();
-  bool (*playerKnowsLanguage)(uint32_t language);
+  // The active player's text emote (an EmotesText id) sent at target (0 for none).
   void (*playerSendTextEmote)(uint32_t emote, uint64_t target);
   // Outgoing text: the target tokens expanded into out (false when a token was
   // left), and drunk speech at strength 0..1. Null: the text is copied.

@@ -129,19 +129,6 @@ uint32_t Word(const CGObject_C* object, uint32_t index) {
   return object && index < object->m_fieldWords ? object->m_obj[index] : 0;
 }
 
-uint32_t PlayerSex() {
-  CGObject_C* player = Object(ActivePlayer());
-  return player && player->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(player)->GetSex() : 0;
-}
-
-int32_t KnownLanguageSkill(uint32_t language) {
-  CGObject_C* player = Object(ActivePlayer());
-  int32_t skill = 0;
-  if (!player || !player->IsA(TYPEMASK_PLAYER) || !static_cast<CGPlayer_C*>(player)->GetKnownLanguage(language, &skill))
-    return 0;
-  return skill;
-}
-
 bool ObjectPosition(uint64_t guid, NQuorrel::C3Vector* position) {
   CGObject_C* object = Object(guid);
   if (!object) return false;
@@ -438,8 +425,6 @@ void InstallWorld(const PANELJOINS& joins) {
   SoundWorldSetHooks(&sound);
   ClientWorldInstallSoundHooks();
   GAMEUIWORLDHOOKS& ui = *joins.world;
-  ui.sex = PlayerSex;
-  ui.knownLanguageSkill = KnownLanguageSkill;
   ui.nameOf = NameOf;
   // The hub's target state and unit functions.
   ui.targetGuid = GameUIGetTarget;

@@ -51,8 +51,6 @@ uint64_t Target() { return g_world.target; }
 uint64_t Npc() { return g_world.npc; }
 uint64_t Mouseover() { return g_world.mouseover; }
 uint64_t Party(uint32_t slot) { return g_world.party[slot]; }
-int32_t Skill(uint32_t) { return g_world.languageSkill; }
-uint32_t Sex() { return 1; }
 void ErrorSpeech(uint32_t sex, uint32_t kind) {
   g_world.sounds.push_back("voice" + std::to_string(kind) + "/" + std::to_string(sex));
 }
@@ -112,8 +110,6 @@ GAMEUIWORLDHOOKS WorldHooks() {
   h.npcGuid = Npc;
   h.mouseoverGuid = Mouseover;
   h.partyMemberGuid = Party;
-  h.knownLanguageSkill = Skill;
-  h.sex = Sex;
   h.nameOf = NameOf;
   h.playChatEmote = ChatEmote;
   h.playerRepopRequest = [] { Step("RepopRequest"); };

@@ -26,7 +26,6 @@ struct FakeWorld {
   uint64_t mouseover = 0;
   uint64_t party[4] = {};
   std::map<uint64_t, std::string> names;
-  int32_t languageSkill = 0;
   std::vector<std::string> steps;
   std::vector<std::vector<uint8_t>> sent;
   std::vector<std::string> sounds;

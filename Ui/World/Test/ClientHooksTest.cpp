@@ -241,8 +241,7 @@ std::vector<TableCase> Tables() {
             offsetof(SPELLPLAYERHOOKS, petGuid)})},
       {"GAMEUIWORLDHOOKS", Entries(GameUIWorld()),
        Expected<GAMEUIWORLDHOOKS>(
-           {offsetof(GAMEUIWORLDHOOKS, sex), offsetof(GAMEUIWORLDHOOKS, knownLanguageSkill),
-            offsetof(GAMEUIWORLDHOOKS, nameOf),
+           {offsetof(GAMEUIWORLDHOOKS, nameOf),
             // the hub's target, the player's attack, the spell code
             offsetof(GAMEUIWORLDHOOKS, targetGuid), offsetof(GAMEUIWORLDHOOKS, mouseoverGuid),
             offsetof(GAMEUIWORLDHOOKS, objectPosition), offsetof(GAMEUIWORLDHOOKS, objectName),
@@ -282,7 +281,6 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, lootIsEmpty),
             // ---- Outgoing chat and channels: the player's languages and emotes, the
             // panels' target tokens and drunk speech
-            offsetof(GAMEUIWORLDHOOKS, playerDefaultLanguage), offsetof(GAMEUIWORLDHOOKS, playerKnowsLanguage),
             offsetof(GAMEUIWORLDHOOKS, playerSendTextEmote), offsetof(GAMEUIWORLDHOOKS, chatExpandTokens),
             offsetof(GAMEUIWORLDHOOKS, slurDrunkText),
             // ---- The world map and the taxi map: the map follows the zone
