@@ -23,7 +23,6 @@
 
 #include "Base/Base.h"
 #include "Net/NetClient.h"
-#include "Os/OsFile.h"
 
 class CDataStore;
 class CGObject_C;
