@@ -320,6 +320,16 @@ TEST_F(PlayerLootQuestTest, MovingPlayerReleasesTheLootAtOnce) {
 }
 
 TEST_F(PlayerLootQuestTest, ReleaseConfirmationNeedsTheFlagAndTheLootObject) {
+  // The loot window shows the boar's loot until it closes.
+  static uint64_t s_window = 0;
+  s_window = kBoar;
+  GAMEUIWORLDHOOKS world = GameUIWorld();
+  world.lootGuid = [] { return s_window; };
+  world.lootClose = [] {
+    s_window = 0;
+    Call("close");
+  };
+  GameUIWorldSetHooks(&world);
   Player()->m_lootGUID = kBoar;
   Deliver(SMSG_LOOT_RELEASE_RESPONSE, Bytes().u64(kBoar).u8(0));
   Deliver(SMSG_LOOT_RELEASE_RESPONSE, Bytes().u64(kChest).u8(1));
@@ -327,6 +337,7 @@ TEST_F(PlayerLootQuestTest, ReleaseConfirmationNeedsTheFlagAndTheLootObject) {
   EXPECT_EQ(Calls(), "");
   Deliver(SMSG_LOOT_RELEASE_RESPONSE, Bytes().u64(kBoar).u8(1));
   EXPECT_EQ(Player()->m_lootGUID, 0u);
+  EXPECT_EQ(Calls(), "close;");
 }
 
 TEST_F(PlayerLootQuestTest, RemovedSlotsAndMoneyReachTheWindow) {
