@@ -1,7 +1,7 @@
 // libFuzzer harness of the text emotes: an input is a list of steps: server emotes
 // (SMSG_TEXT_EMOTE) from senders whose names are known or not, emotes shown
-// directly, names arriving, the world left and entered, the sender's sex and who
-// the player is, over emote texts that fit their arguments and texts that do not.
+// directly, names arriving, the world left and entered, senders the name cache
+// knows as female and who the player is, over emote texts that fit their arguments and texts that do not.
 // Every emote held back is answered at the end, so each input starts from an empty
 // queue.
 // Any crash or sanitizer report is a fault: bad messages are dropped, bad texts are
@@ -18,6 +18,7 @@
 #include "Base/CDataStore.h"
 #include "ChatFrame.h"
 #include "ConsoleCommand.h"
+#include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
@@ -32,7 +33,7 @@ namespace {
 // GUIDs below 256: 1 is the player; names are known as the steps say.
 bool s_named[256];
 uint64_t s_player = 1;
-uint32_t s_female = 0;
+bool s_female[256];  // senders with a female record in the name cache
 std::vector<uint64_t> s_asked;
 
 const char* NameOf(uint64_t guid) {
@@ -122,6 +123,19 @@ void AnswerNames() {
   }
 }
 
+void SetFemale(uint64_t guid, bool female) {
+  if (!guid || s_female[guid] == female) return;
+  s_female[guid] = female;
+  if (!female) {
+    g_nameCache.RemoveRecord(guid);
+    return;
+  }
+  NameCache record = {};
+  record.m_guid = guid;
+  record.m_sex = 1;
+  g_nameCache.AddRecord(&record, guid);
+}
+
 // The active player is a real object manager's; 0 leaves none.
 void SetPlayer(uint64_t guid) {
   s_player = guid;
@@ -141,7 +155,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   LoadTables();
   GAMEUIWORLDHOOKS world = {};
   world.nameOf = NameOf;
-  world.nameGender = [](uint64_t) { return s_female; };
   GameUIWorldSetHooks(&world);
   const GAMEUINETHOOKS net = {NoSend, NoHandler, NoClear};
   GameUINetSetHooks(&net);
@@ -160,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   memset(s_named, 0, sizeof(s_named));
   s_named[1] = s_named[2] = true;
   SetPlayer(1);
-  s_female = 0;
+  for (uint32_t guid = 1; guid < 256; ++guid) SetFemale(guid, false);
   ChatFrameEnterWorld();
   while (p < end) {
     switch (Next(p, end) % 7) {
@@ -174,7 +187,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       case 3: ChatFrameLeaveWorld(); break;
       case 4: ChatFrameEnterWorld(); break;
-      case 5: s_female = Next(p, end) & 1; break;
+      case 5: {
+        uint8_t guid = Next(p, end);
+        SetFemale(guid, !s_female[guid]);
+        break;
+      }
       default: SetPlayer(Next(p, end)); break;
     }
     AnswerNames();

@@ -17,6 +17,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FriendList/FriendList.h"
+#include "GameUIPlayer.h"
 #include "GameUIServices.h"
 #include "NameFilter.h"
 #include "ObjectMgrClient.h"
@@ -214,10 +215,10 @@ void AddChatMessage(const char* text, uint32_t type, const char* sender, uint32_
   if (type == CHAT_EMOTE || type == CHAT_SYSTEM || type == CHAT_MONSTER_EMOTE) language = 0;
   if (type == CHAT_EMOTE && (!text || !*text)) text = FrameScript_GetText("CHAT_EMOTE_UNKNOWN", -1, 0);
   char buffer[CHAT_TEXT_SIZE];
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   bool player = ClntObjMgrGetActivePlayerIfPresent();
   if (language && sender && player) {
-    int32_t skill = w.knownLanguageSkill ? w.knownLanguageSkill(language) : 0;
+    int32_t skill = 0;
+    GameUIPlayerKnowsLanguage(language, &skill);
     ChatGarbleText(language, skill, text ? text : "", buffer, sizeof(buffer), false);
   } else {
     SStrCopy(buffer, text ? text : "", sizeof(buffer));

@@ -8,7 +8,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIFormat.h"
-#include "GameUIServices.h"
+#include "GameUIPlayer.h"
 #include "ObjectMgrClient.h"
 #include "SLog.h"
 #include "SStr.h"
@@ -79,9 +79,8 @@ void ChatLogWriteLine(const char* text, uint32_t type, const char* sender, uint3
     SStrCopy(prefix, format, sizeof(prefix));
   else
     GameUIFormat(prefix, sizeof(prefix), format, "S", sender ? sender : "");
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   bool player = ClntObjMgrGetActivePlayerIfPresent();
-  uint32_t own = player && w.playerDefaultLanguage ? w.playerDefaultLanguage() : 0;
+  uint32_t own = GameUIPlayerDefaultLanguage();
   if (language && player && language != own) {
     if (const LanguagesRec* rec = g_languagesDB.GetRecord(int32_t(language))) {
       const char* name = rec->m_col1[g_currentLocale >= 0 && g_currentLocale < 8 ? g_currentLocale : 0];

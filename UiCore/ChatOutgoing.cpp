@@ -12,6 +12,7 @@
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameUIHubFuncs.h"
+#include "GameUIPlayer.h"
 #include "GameUIServices.h"
 #include "ObjectMgrClient.h"
 #include "SStr.h"
@@ -42,8 +43,8 @@ const SENDTYPE kSendTypes[] = {
 uint32_t PlayerWord(uint64_t player, uint32_t word) { return GameUIObjectLevelWord(player, kPlayerLevel, word); }
 
 bool Knows(uint32_t language) {
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  return w.playerKnowsLanguage && w.playerKnowsLanguage(language);
+  int32_t skill = 0;
+  return GameUIPlayerKnowsLanguage(language, &skill);
 }
 
 const char* Text(const char* key) {
@@ -99,7 +100,7 @@ int Script_SendChatMessage(lua_State* L) {
   }
   if (!*text && type != kChatAfk && type != kChatDnd) return 0;
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  uint32_t language = w.playerDefaultLanguage ? w.playerDefaultLanguage() : 0;
+  uint32_t language = GameUIPlayerDefaultLanguage();
   if (FrameScriptApi_IsString(L, 3)) {
     const char* name = FrameScriptApi_ToString(L, 3);
     const LanguagesRec* found = nullptr;
@@ -195,9 +196,7 @@ int Script_GetLanguageByIndex(lua_State* L) {
 
 int Script_GetDefaultLanguage(lua_State* L) {
   if (!ClntObjMgrGetActivePlayerIfPresent()) return 0;
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  const LanguagesRec* row =
-      w.playerDefaultLanguage ? g_languagesDB.GetRecord(int32_t(w.playerDefaultLanguage())) : nullptr;
+  const LanguagesRec* row = g_languagesDB.GetRecord(int32_t(GameUIPlayerDefaultLanguage()));
   if (!row) return 0;
   FrameScriptApi_PushString(L, ChatLocalized(row->m_col1));
   return 1;

@@ -4,10 +4,10 @@
 
 #include <cstdarg>
 
+#include "AccountData/AccountData.h"
 #include "CurrentLocale.h"
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
-#include "GameUIServices.h"
 #include "SMem.h"
 #include "SStr.h"
 #include "ScriptEventIds.h"
@@ -312,11 +312,9 @@ void WriteChatSettings(HOSFILE, HOSFILE cacheFile, void*) {
   if (text.Count()) OsWriteFile(cacheFile, text.Ptr(), text.Count(), &written);
 }
 
-void LoadChatSettings() {
-  if (GameUIWorld().accountDataLoad) GameUIWorld().accountDataLoad(kChatSettingsSlot, ReadChatSettings, nullptr);
-}
+void LoadChatSettings() { AccountDataLoad(kChatSettingsSlot, ReadChatSettings, nullptr); }
 
 void SaveChatSettings() {
   if (ChatSettingsChannels().clearSaveOnChannelChange) ChatSettingsChannels().clearSaveOnChannelChange();
-  if (GameUIWorld().accountDataSave) GameUIWorld().accountDataSave(kChatSettingsSlot, WriteChatSettings, nullptr);
+  AccountDataSave(kChatSettingsSlot, WriteChatSettings, nullptr);
 }

@@ -9,7 +9,7 @@
 #include "CurrentLocale.h"
 #include "DBClient.h"
 #include "GameUIFormat.h"
-#include "GameUIServices.h"
+#include "GameUINames.h"
 #include "ObjectMgrClient.h"
 #include "SErr.h"
 #include "SMem.h"
@@ -56,7 +56,6 @@ const char* VariantText(const EmotesTextRec* rec, uint32_t variant) {
 
 void DisplayTextEmote(uint64_t sender, uint32_t emote, const char* target) {
   BRASK_ASSERT(target);
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   const char* senderName = ChatFrameNameOf(sender);
   const EmotesTextRec* rec = g_emotesTextDB.GetRecord(int32_t(emote));
@@ -68,7 +67,8 @@ void DisplayTextEmote(uint64_t sender, uint32_t emote, const char* target) {
   else if (playerName && !SStrCmp(target, playerName))
     variant |= kTargetIsPlayer;
   if (!*target) variant |= kNoTarget;
-  if (w.nameGender && w.nameGender(sender) == 1) variant |= kSenderFemale;
+  uint32_t race = 0, sex = 0;
+  if (GameUINameRaceSex(sender, nullptr, &race, &sex) && sex == 1) variant |= kSenderFemale;
   uint32_t fallback = (variant & ~kTargetIsPlayer) | kNoTarget;
   const uint32_t candidates[] = {variant, variant & ~kSenderFemale, fallback, fallback & ~kSenderFemale};
   const char* text = nullptr;

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdarg>
 
+#include "AccountData/AccountData.h"
 #include "Base/ScreenUnits.h"
 #include "CSimpleFrame.h"
 #include "CSimpleTop.h"
 #include "GameUIInternal.h"
-#include "GameUIServices.h"
 #include "SMem.h"
 #include "SStr.h"
 #include "SimpleFrameRegistry.h"
@@ -68,14 +68,10 @@ struct Block {
 
 }  // namespace
 
-void FrameLayoutCacheLoad() {
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (w.accountDataLoad) w.accountDataLoad(FRAME_LAYOUT_SLOT, ReadFrameLayoutCache, nullptr);
-}
+void FrameLayoutCacheLoad() { AccountDataLoad(FRAME_LAYOUT_SLOT, ReadFrameLayoutCache, nullptr); }
 
 void FrameLayoutCacheSave(CSimpleTop* root) {
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (w.accountDataSave && root) w.accountDataSave(FRAME_LAYOUT_SLOT, SaveFrameLayoutCache, root);
+  if (root) AccountDataSave(FRAME_LAYOUT_SLOT, SaveFrameLayoutCache, root);
 }
 
 void SaveFrameLayoutCache(HOSFILE localFile, HOSFILE cacheFile, void* param) {

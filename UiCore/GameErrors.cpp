@@ -6,7 +6,9 @@
 #include "ConsoleOutput.h"
 #include "FrameScriptEvents.h"
 #include "GameUIFormat.h"
+#include "GameUIPlayer.h"
 #include "GameUIServices.h"
+#include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
@@ -396,9 +398,9 @@ void PlayEntrySound(const GAMEERRORENTRY& entry) {
     if (SStrCmpI(entry.sound, "NONE") && GameUISound().playUISound) GameUISound().playUISound(entry.sound);
     return;
   }
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (!ClntObjMgrGetActivePlayerIfPresent() || !GameUISound().playErrorSpeech) return;
-  GameUISound().playErrorSpeech(w.sex ? w.sex() : 0, entry.voiceKind);
+  const CGPlayer_C* player = GameUIActivePlayer();
+  if (!player || !GameUISound().playErrorSpeech) return;
+  GameUISound().playErrorSpeech(player->GetSex(), entry.voiceKind);
 }
 
 }  // namespace

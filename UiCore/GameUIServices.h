@@ -1,13 +1,15 @@
 // What the game UI reaches of the modules above it or not built yet (the object
 // manager and units, the active player, models, the game panels, the world frame
-// and camera, party and target state, the name cache and the account-data store),
+// and camera, party and target state, and the name cache's names),
 // as one table of functions. Every entry may be null: a missing entry answers
 // "nothing there" (no player, no object, no name, 0) and a missing action does
 // nothing. The program installs the entries it has providers for (ClientHooks);
 // tests install recording tables. The objects themselves, their types and unit
 // words, and the active player's GUID the game UI asks the object mirror directly
 // (GameUIObject, GameUIObjectTypeMask, GameUIUnitField,
-// ClntObjMgrGetActivePlayerIfPresent).
+// ClntObjMgrGetActivePlayerIfPresent), the active player's own state, a name
+// record's race and sex and the account data their modules (GameUIPlayer.h,
+// GameUINames.h, AccountData.h).
 //
 // The hub also reports every call into a module operation it has no code for
 // (the panels' life-cycle calls, camera and cursor steps) to the step observer
@@ -21,7 +23,6 @@
 
 #include "Base/Base.h"
 #include "Net/NetClient.h"
-#include "Os/OsFile.h"
 
 class CDataStore;
 class CGObject_C;
@@ -40,9 +41,6 @@ enum GAMEUIFIELDBLOCK : uint32_t {
 // A field-change handler: the object, the byte offset of the watched field in its
 // block and the field's previous bytes. Returns 1.
 typedef int32_t (*GAMEUIFIELDHANDLER)(uint64_t guid, uint32_t offset, const void* oldBytes);
-// An account-data reader or writer: the slot's local and cache files, either
-// HOSFILE_INVALID when absent.
-typedef void (*GAMEUIACCOUNTDATAPROC)(HOSFILE localFile, HOSFILE cacheFile, void* param);
 
 struct GAMEUIWORLDHOOKS {
   // Selection and party (the hub state of targets and NPC interaction).
@@ -50,16 +48,9 @@ struct GAMEUIWORLDHOOKS {
   uint64_t (*npcGuid)();
   uint64_t (*mouseoverGuid)();
   uint64_t (*partyMemberGuid)(uint32_t slot);  // slots 0..3
-  // The active player.
-  int32_t (*knownLanguageSkill)(uint32_t language);  // 0 when not known
-  uint32_t (*sex)();
   // The name cache: the name of a GUID, or null while it is not known; a missing
   // name is asked for, and its arrival reaches GameUIUnitNameChanged.
   const char* (*nameOf)(uint64_t guid);
-  uint32_t (*nameGender)(uint64_t guid);  // of a known name: 0 male, 1 female
-  // Account data (slots 0..4).
-  void (*accountDataLoad)(uint32_t slot, GAMEUIACCOUNTDATAPROC reader, void* param);
-  void (*accountDataSave)(uint32_t slot, GAMEUIACCOUNTDATAPROC writer, void* param);
   // A unit's chat animation (0 talk, 1 question, 2 exclamation, 3 shout, 4 laugh).
   void (*playChatEmote)(uint64_t guid, uint32_t animation);
 
@@ -70,12 +61,11 @@ struct GAMEUIWORLDHOOKS {
   void (*unitScriptWatch)(uint64_t guid, bool watch);
   // The selection highlight (kind 0) of the target's object.
   void (*objectTargetHighlight)(uint64_t guid, bool on);
-  // The active player's code: auto-attack and the attack command, its loot GUID.
+  // The active player's code: auto-attack and the attack command.
   bool (*playerIsAttacking)();
   void (*playerStartAttack)(uint64_t guid);
   void (*playerStopAttack)();
   void (*playerAttackTarget)();
-  void (*playerClearLootGuid)();
   // Spell targeting: a spell waits for its target, and casting it at a unit.
   bool (*spellIsTargetingActive)();
   void (*spellCastAtUnit)(uint64_t guid);
@@ -86,9 +76,6 @@ struct GAMEUIWORLDHOOKS {
   bool (*unitSkill)(uint64_t guid, uint32_t which, int32_t* rank, int32_t* modifier);
   // The item class of a player's item in an inventory slot; -1 for none.
   int32_t (*inventoryItemClass)(uint64_t player, uint32_t slot);
-  // A name-cache record's race and sex; false while it is not known, and then, when
-  // arrived is given, arrived(guid) runs once the record comes.
-  bool (*nameRaceSex)(uint64_t guid, void (*arrived)(uint64_t guid), uint32_t* race, uint32_t* sex);
 
   // ---- Cinematics: the active camera flies a loaded camera model's path
   // Starts the flight with the model placed at position and facing; done() runs at
@@ -103,10 +90,6 @@ struct GAMEUIWORLDHOOKS {
   void (*playerModelWaitForLoad)();
   // A unit's floating name marked for rebuild (its plate position and name record).
   void (*unitNameDirty)(uint64_t guid);
-  // The active player starts following guid.
-  void (*playerFollow)(uint64_t guid);
-  // The object the active player is looting, 0 for none.
-  uint64_t (*playerLootGuid)();
   // A game object's type hears that an interaction with it began or ended.
   void (*gameObjectInteraction)(uint64_t guid, bool begin);
   // The mouse-over highlight (kind 1) of an object with a model.
@@ -120,8 +103,6 @@ struct GAMEUIWORLDHOOKS {
   // A right press while a spell waits for its target: a spell that keeps its facing
   // turns it a quarter turn, any other leaves targeting.
   void (*spellTargetingRightPress)();
-  // The active player walks toward a point of the ground.
-  void (*playerMoveTo)(const float xyz[3]);
   // Trade: the player being traded with (0 when not trading), the cursor's item
   // put into the trade, a trade asked for, and the game error the cursor's item
   // gives when traded (0 when it may be traded).
@@ -167,10 +148,7 @@ struct GAMEUIWORLDHOOKS {
   void (*playerRepopRequest)();
 
   // ---- Outgoing chat and channels
-  // The active player's languages: its race's default (0 for none), whether it
-  // knows one, and a text emote (an EmotesText id) sent at target (0 for none).
-  uint32_t (*playerDefaultLanguage)();
-  bool (*playerKnowsLanguage)(uint32_t language);
+  // The active player's text emote (an EmotesText id) sent at target (0 for none).
   void (*playerSendTextEmote)(uint32_t emote, uint64_t target);
   // Outgoing text: the target tokens expanded into out (false when a token was
   // left), and drunk speech at strength 0..1. Null: the text is copied.

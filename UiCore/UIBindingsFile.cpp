@@ -3,12 +3,12 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "AccountData/AccountData.h"
 #include "Base/Status.h"
 #include "ConsoleCommand.h"
 #include "ConsoleScript.h"
 #include "FrameScriptEvents.h"
 #include "FrameXMLValues.h"
-#include "GameUIServices.h"
 #include "SFile.h"
 #include "SMem.h"
 #include "SStr.h"
@@ -152,14 +152,10 @@ bool LoadBindingsXML(CGUIBindings* bindings, const char* path, CStatus* status) 
   return true;
 }
 
-void UIBindingsLoad() {
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (w.accountDataLoad) w.accountDataLoad(kBindingsSlot, ReadBindings, nullptr);
-}
+void UIBindingsLoad() { AccountDataLoad(kBindingsSlot, ReadBindings, nullptr); }
 
 void UIBindingsSave() {
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (w.accountDataSave) w.accountDataSave(kBindingsSlot, WriteBindings, nullptr);
+  AccountDataSave(kBindingsSlot, WriteBindings, nullptr);
   FrameScript_SignalEvent(EVENT_UPDATE_BINDINGS);
 }
 

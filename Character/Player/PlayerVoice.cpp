@@ -85,11 +85,6 @@ void CGPlayer_C::GetVoiceMacroText(uint32_t category, uint32_t variation, char* 
              category, variation);
 }
 
-uint32_t CGPlayer_C::GetSex() const {
-  if (IsActivePlayer() && m_playerData) return m_playerData[PLAYER_BYTES_3] & 0xFF;
-  return (m_obj[UNIT_FIELD_BYTES_0] >> 16) & 0xFF;
-}
-
 void PlayerOnPlayerMacro(CDataStore* msg) {
   uint64_t speaker = 0;
   uint16_t category = 0, variation = 0;

@@ -128,19 +128,6 @@ uint32_t Word(const CGObject_C* object, uint32_t index) {
   return object && index < object->m_fieldWords ? object->m_obj[index] : 0;
 }
 
-uint32_t PlayerSex() {
-  CGObject_C* player = Object(ActivePlayer());
-  return player && player->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(player)->GetSex() : 0;
-}
-
-int32_t KnownLanguageSkill(uint32_t language) {
-  CGObject_C* player = Object(ActivePlayer());
-  int32_t skill = 0;
-  if (!player || !player->IsA(TYPEMASK_PLAYER) || !static_cast<CGPlayer_C*>(player)->GetKnownLanguage(language, &skill))
-    return 0;
-  return skill;
-}
-
 bool ObjectPosition(uint64_t guid, NQuorrel::C3Vector* position) {
   CGObject_C* object = Object(guid);
   if (!object) return false;
@@ -171,11 +158,6 @@ const char* NameOf(uint64_t guid) {
   g_nameCache.CancelCallback(guid, OnInterfaceName, 0);
   const NameCache* record = g_nameCache.GetRecord(guid, &guid, OnInterfaceName, 0);
   return record ? Text(record->m_name) : nullptr;
-}
-
-uint32_t NameGender(uint64_t guid) {
-  const NameCache* record = g_nameCache.GetRecord(guid, nullptr, nullptr, 0);
-  return record ? record->m_sex : 0;
 }
 
 bool SupportPlayer(SUPPORT_PLAYER* player) {
@@ -263,11 +245,6 @@ void TargetHighlight(uint64_t guid, bool on) {
     object->RemoveHighlight(0);
 }
 
-void ClearLootGuid() {
-  CGObject_C* object = Object(ActivePlayer());
-  if (object && object->IsA(TYPEMASK_PLAYER)) static_cast<CGPlayer_C*>(object)->m_lootGUID = 0;
-}
-
 void CastAtUnit(uint64_t guid) { SpellCastAtUnit(Object(guid)); }
 
 // ---- The hub's targets, NPC interaction and world clicks.
@@ -287,16 +264,6 @@ void PlayerModelWaitForLoad() {
 
 void UnitNameDirty(uint64_t guid) {
   if (CGUnit_C* unit = UnitObject(guid)) unit->MarkPlayerNameDirty();
-}
-
-void PlayerFollow(uint64_t guid) {
-  const uint32_t kTrackFollow = 2;
-  if (CGUnit_C* player = UnitObject(ActivePlayer())) player->StartTracking(guid, kTrackFollow);
-}
-
-uint64_t PlayerLootGuid() {
-  CGObject_C* object = Object(ActivePlayer());
-  return object && object->IsA(TYPEMASK_PLAYER) ? static_cast<CGPlayer_C*>(object)->m_lootGUID : 0;
 }
 
 // The mouse-over highlight of an object that has a model.
@@ -454,12 +421,7 @@ void InstallWorld(const PANELJOINS& joins) {
   SoundWorldSetHooks(&sound);
   ClientWorldInstallSoundHooks();
   GAMEUIWORLDHOOKS& ui = *joins.world;
-  ui.sex = PlayerSex;
-  ui.knownLanguageSkill = KnownLanguageSkill;
   ui.nameOf = NameOf;
-  ui.nameGender = NameGender;
-  ui.accountDataLoad = AccountDataLoad;
-  ui.accountDataSave = AccountDataSave;
   // The hub's target state and unit functions.
   ui.targetGuid = GameUIGetTarget;
   // The object under the mouse in the world.
@@ -468,8 +430,6 @@ void InstallWorld(const PANELJOINS& joins) {
   ui.npcGuid = NpcInteractionGetGuid;
   ui.partyMemberGuid = PartyGetMemberGuid;
   ui.unitNameDirty = UnitNameDirty;
-  ui.playerFollow = PlayerFollow;
-  ui.playerLootGuid = PlayerLootGuid;
   ui.objectMouseOverHighlight = MouseOverHighlight;
   ui.objectUse = ObjectUse;
   ui.spellTargetPoint = SpellTargetPoint;
@@ -483,7 +443,6 @@ void InstallWorld(const PANELJOINS& joins) {
   ui.playerStartAttack = PlayerMeleeStartAttack;
   ui.playerStopAttack = PlayerMeleeStopAttack;
   ui.playerAttackTarget = PlayerMeleeAttackTarget;
-  ui.playerClearLootGuid = ClearLootGuid;
   ui.spellIsTargetingActive = SpellIsTargetingActive;
   ui.spellCastAtUnit = CastAtUnit;
   // Trades (a cursor's drop on another player starts one) and the item use that

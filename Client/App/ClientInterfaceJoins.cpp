@@ -44,11 +44,6 @@ void GameObjectInteraction(uint64_t guid, bool begin) {
     object->m_baseObj->OnInteractionStart();
 }
 
-void PlayerMoveTo(const float xyz[3]) {
-  CGPlayer_C* player = ClntObjMgrGetCurrent() ? ClntObjMgrGetActivePlayerObject() : nullptr;
-  if (player) player->StartMoveToPoint(NQuorrel::C3Vector{xyz[0], xyz[1], xyz[2]});
-}
-
 // A bound item (a quest item when its record binds as one) or a bag that is not
 // empty cannot be traded.
 uint32_t CursorItemTradeError() {
@@ -97,7 +92,6 @@ void CinematicCameraEnd() {
 void ClientInterfaceJoinWorld(GAMEUIWORLDHOOKS* ui) {
   ui->playChatEmote = PlayChatEmote;
   ui->gameObjectInteraction = GameObjectInteraction;
-  ui->playerMoveTo = PlayerMoveTo;
   ui->cursorItemTradeError = CursorItemTradeError;
   ui->cinematicCameraStart = CinematicCameraStart;
   ui->cinematicCameraEnd = CinematicCameraEnd;

@@ -1,7 +1,6 @@
 #include "ClientUnitScriptHooks.h"
 
 #include "CGItem_C.h"
-#include "DBCacheInstances.h"
 #include "GameUIServices.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -46,30 +45,9 @@ int32_t ItemClass(uint64_t player, uint32_t slot) {
   return item && item->IsA(TYPEMASK_ITEM) ? int32_t(static_cast<CGItem_C*>(item)->GetItemClass()) : -1;
 }
 
-// A name record the interface waited for arrived: its caller hears of it.
-int32_t OnNameRecord(uint32_t, const uint64_t* guid, uintptr_t arrived, int32_t found) {
-  if (found && guid && arrived) reinterpret_cast<void (*)(uint64_t)>(arrived)(*guid);
-  return 0;
-}
-
-bool NameRaceSex(uint64_t guid, void (*arrived)(uint64_t), uint32_t* race, uint32_t* sex) {
-  const NameCache* record = g_nameCache.GetRecord(guid, nullptr, nullptr, 0);
-  if (!record && arrived) {
-    // One waiting request per caller however often it asks.
-    uintptr_t user = reinterpret_cast<uintptr_t>(arrived);
-    g_nameCache.CancelCallback(guid, OnNameRecord, user);
-    record = g_nameCache.GetRecord(guid, &guid, OnNameRecord, user);
-  }
-  if (!record) return false;
-  *race = record->m_race;
-  *sex = record->m_sex;
-  return true;
-}
-
 }  // namespace
 
 void ClientUnitScriptHooks(GAMEUIWORLDHOOKS* ui) {
   ui->unitSkill = Skill;
   ui->inventoryItemClass = ItemClass;
-  ui->nameRaceSex = NameRaceSex;
 }

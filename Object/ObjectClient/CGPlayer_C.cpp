@@ -211,6 +211,12 @@ void CGPlayer_C::UnregisterActiveFieldHandlers() {
   if (s_hooks.unregisterActiveFieldHandlers) s_hooks.unregisterActiveFieldHandlers(this);
 }
 
+// The active player's own word holds its native sex; another player's is its unit's.
+uint32_t CGPlayer_C::GetSex() const {
+  if (IsActivePlayer() && m_playerData) return m_playerData[PLAYER_BYTES_3] & 0xFF;
+  return (m_obj[UNIT_FIELD_BYTES_0] >> 16) & 0xFF;
+}
+
 void CGPlayer_C::UpdateFrame() {
   CGUnit_C::UpdateFrame();
   if ((m_playerFlags & PLAYERFLAG_IDLE_EMOTE) && int32_t(MovementNow() - m_idleEmoteTime) >= 0) SetIdleEmote(true);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "AccountData/AccountData.h"
 #include "Base/CDataStore.h"
 #include "Base/ScreenUnits.h"
 #include "Base/Steps.h"
@@ -20,6 +21,7 @@
 #include "FriendList/FriendList.h"
 #include "GameUIServices.h"
 #include "Net/NetClient.h"
+#include "Net/Opcodes.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
@@ -49,36 +51,38 @@ uint64_t Target() { return g_world.target; }
 uint64_t Npc() { return g_world.npc; }
 uint64_t Mouseover() { return g_world.mouseover; }
 uint64_t Party(uint32_t slot) { return g_world.party[slot]; }
-int32_t Skill(uint32_t) { return g_world.languageSkill; }
-uint32_t Sex() { return 1; }
 void ErrorSpeech(uint32_t sex, uint32_t kind) {
   g_world.sounds.push_back("voice" + std::to_string(kind) + "/" + std::to_string(sex));
 }
 const char* NameOf(uint64_t guid) { return g_world.names.count(guid) ? g_world.names[guid].c_str() : nullptr; }
-uint32_t Gender(uint64_t guid) { return g_world.female.count(guid) ? 1 : 0; }
 void ChatEmote(uint64_t guid, uint32_t animation) {
   g_world.steps.push_back("PlayChatEmote " + std::to_string(guid) + " " + std::to_string(animation));
 }
 
-std::string SlotPath(uint32_t slot) { return ConsoleTestPrefPath() + "/KTF/slot" + std::to_string(slot) + ".ktf"; }
+// The account data's folders: the account's, and its character's for the slots
+// that are not account-wide.
+const char kAccount[] = "Tester";
+const char kCharacter[] = "Kel";
 
-void AccountLoad(uint32_t slot, GAMEUIACCOUNTDATAPROC reader, void* param) {
-  HOSFILE cache = HOSFILE_INVALID;
-  if (g_world.accountData.count(slot)) {
-    ConsoleTestWriteFile(SlotPath(slot), g_world.accountData[slot]);
-    cache =
-        OsCreateFile(("KTF\\slot" + std::to_string(slot) + ".ktf").c_str(), OS_GENERIC_READ, 0, OS_OPEN_EXISTING, 0);
-  }
-  reader(HOSFILE_INVALID, cache, param);
-  OsCloseFile(cache);
+std::filesystem::path AccountDataPath(uint32_t slot) {
+  std::filesystem::path path = ConsoleTestPrefPath() + "/KTF/Account/" + kAccount;
+  if (!s_accountData[slot].accountWide) path /= kCharacter;
+  return path / s_accountData[slot].cacheFile;
 }
 
-void AccountSave(uint32_t slot, GAMEUIACCOUNTDATAPROC writer, void* param) {
-  HOSFILE cache =
-      OsCreateFile(("KTF\\slot" + std::to_string(slot) + ".ktf").c_str(), OS_GENERIC_WRITE, 0, OS_CREATE_ALWAYS, 0);
-  writer(HOSFILE_INVALID, cache, param);
-  OsCloseFile(cache);
-  g_world.accountData[slot] = ConsoleTestReadFile(SlotPath(slot));
+// The store's save timers never run: an upload would go to no server.
+uint32_t NoTimer(uint32_t, EVENTTIMERFUNC, uintptr_t) { return 0; }
+void NoKill(uint32_t, const void*, const char*) {}
+
+// The server's answer of the world entry: it holds no copies, so the store reads
+// and writes the local files at once.
+void AnswerNoServerCopies() {
+  const uint8_t none[NUM_ACCOUNT_DATA_TYPES * 16] = {};
+  CDataStore msg;
+  msg.PutData(none, sizeof(none));
+  msg.Finalize();
+  msg.m_read = 0;
+  AccountDataHandleMd5(nullptr, SMSG_ACCOUNT_DATA_MD5, 0, &msg);
 }
 
 void Step(const char* name) { g_world.steps.push_back(name); }
@@ -106,12 +110,7 @@ GAMEUIWORLDHOOKS WorldHooks() {
   h.npcGuid = Npc;
   h.mouseoverGuid = Mouseover;
   h.partyMemberGuid = Party;
-  h.knownLanguageSkill = Skill;
-  h.sex = Sex;
   h.nameOf = NameOf;
-  h.nameGender = Gender;
-  h.accountDataLoad = AccountLoad;
-  h.accountDataSave = AccountSave;
   h.playChatEmote = ChatEmote;
   h.playerRepopRequest = [] { Step("RepopRequest"); };
   return h;
@@ -160,6 +159,10 @@ void UiTest::SetUp() {
   StepSetHooks(&s_steps);
   GameUINetSetHooks(&s_net);
   GameUISoundSetHooks(&s_sound);
+  ClientServices_SetAccountName(kAccount);
+  ClientServices_SetCharacterName(kCharacter);
+  AccountDataSetTimerFunctions(NoTimer, NoKill);
+  AnswerNoServerCopies();
   PlayerSetCurrentMapId(1);
   FrameScript_Initialize();
   FrameScript_ExecuteText("errors = '' function _ERRORMESSAGE(m) errors = errors .. m .. ';' end", "setup");
@@ -179,6 +182,8 @@ void UiTest::TearDown() {
   StepSetHooks(nullptr);
   GameUINetSetHooks(nullptr);
   GameUISoundSetHooks(nullptr);
+  AccountDataSetTimerFunctions(nullptr, nullptr);
+  ClientServices_SetCharacterName(nullptr);
   PlayerSetCurrentMapId(0);
   ConsoleCommandDestroy();
   ConsoleTestBase::TearDown();
@@ -246,6 +251,21 @@ void UiTestSetItemFields(uint64_t guid, const testupdate::Fields& words) {
 
 void UiTestRemoveObject(uint64_t guid) {
   objtest::Dispatch(World(), testupdate::Message(170, testupdate::Bytes().u64(guid)));  // SMSG_DESTROY_OBJECT
+}
+
+std::string UiTestAccountData(uint32_t slot) {
+  const std::filesystem::path path = AccountDataPath(slot);
+  return std::filesystem::exists(path) ? ConsoleTestReadFile(path.string()) : "";
+}
+
+void UiTestSetAccountData(uint32_t slot, const char* text) {
+  const std::filesystem::path path = AccountDataPath(slot);
+  if (!text) {
+    std::filesystem::remove(path);
+    return;
+  }
+  std::filesystem::create_directories(path.parent_path());
+  ConsoleTestWriteFile(path.string(), text);
 }
 
 uint32_t SentOpcode(size_t n) {

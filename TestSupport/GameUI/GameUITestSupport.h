@@ -1,10 +1,10 @@
 // The game UI tests' fixture: an installation and settings folder of their own,
 // the console, a fresh interpreter with the game-event table and an event
-// recorder, and a recording world: target, party, names and the account-data store
-// are test values, and every call into a module that is not built and every sent
-// message is recorded. The objects themselves, the active player among them, their
-// update fields and the field watches are a real object manager's, which a test
-// fills itself (UiTestCreatePlayer, UiTestCreateObject, UiTestSetUnitFields).
+// recorder, and a recording world: target, party and names are test values, and
+// every call into a module that is not built and every sent message is recorded.
+// The account data is the real store over the settings folder (UiTestAccountData). The objects themselves, the active
+// player among them, their update fields and the field watches are a real object manager's, which a test fills itself
+// (UiTestCreatePlayer, UiTestCreateObject, UiTestSetUnitFields).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,10 +26,6 @@ struct FakeWorld {
   uint64_t mouseover = 0;
   uint64_t party[4] = {};
   std::map<uint64_t, std::string> names;
-  std::map<uint64_t, bool> female;
-  int32_t languageSkill = 0;
-  // Account data: the cache file of each slot, and whether it exists.
-  std::map<uint32_t, std::string> accountData;
   std::vector<std::string> steps;
   std::vector<std::vector<uint8_t>> sent;
   std::vector<std::string> sounds;
@@ -77,6 +73,12 @@ void UiTestSetUnitFields(uint64_t guid, const testupdate::Fields& words);
 void UiTestSetLevelFields(uint64_t guid, uint32_t level, const testupdate::Fields& words);
 // Words of an item's item block (ITEM_WORD_*): UiTestSetLevelFields at the item level.
 void UiTestSetItemFields(uint64_t guid, const testupdate::Fields& words);
+
+// The account-data store's file of a slot (0..4) as the store keeps it for the
+// fixture's account and character, whose server holds no copies: its text ("" when
+// there is none), and the file written (null removes it).
+std::string UiTestAccountData(uint32_t slot);
+void UiTestSetAccountData(uint32_t slot, const char* text);
 
 // The message body (after the 32-bit opcode) of sent message n, and its opcode.
 uint32_t SentOpcode(size_t n);

@@ -11,6 +11,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIFormat.h"
+#include "GameUIPlayer.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUITooltipHooks.h"
@@ -105,7 +106,7 @@ void ItemTutorials(const ItemStats_C* record, int32_t itemId) {
 
 void LootReleaseCurrent(bool send, bool keepItemLoot) {
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (w.playerClearLootGuid) w.playerClearLootGuid();
+  GameUIPlayerClearLootGuid();
   uint64_t loot = w.lootGuid ? w.lootGuid() : 0;
   if (!loot) return;
   if (keepItemLoot && (TypeMask(loot) & kTypeMaskItem)) return;

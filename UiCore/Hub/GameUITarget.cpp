@@ -9,6 +9,7 @@
 #include "FrameScriptEvents.h"
 #include "GameUI.h"
 #include "GameUILoot.h"
+#include "GameUIPlayer.h"
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
 #include "ObjectClasses.h"
@@ -188,7 +189,7 @@ void GameUITargetReset() {
 void GameUIClearTargetIfGuid(uint64_t guid, bool send) {
   uint64_t current = s_target.current;
   if (!current || (guid && guid != current)) return;
-  if (W().playerLootGuid && W().playerLootGuid() == current) LootReleaseCurrent(true, false);
+  if (GameUIPlayerLootGuid() == current) LootReleaseCurrent(true, false);
   if (Exists(current)) {
     Highlight(current, false);
     NameDirty(current);

@@ -2,6 +2,7 @@
 // that name them.
 #include "ConsoleVar.h"
 #include "GameErrors.h"
+#include "GameUIPlayer.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "ObjectClasses.h"
@@ -114,5 +115,5 @@ void GameUIFollowByName(const char* text) {
   if (!player) return DisplayGameError(kErrGenericNoTarget);
   bool isPlayer = (GameUIObjectTypeMask(unit) & GAMEUI_TYPEMASK_PLAYER) != 0;
   if (!isPlayer || UnitGetReaction(unit, player) < REACTION_FRIENDLY) return DisplayGameError(kErrInvalidFollowTarget);
-  if (W().playerFollow) W().playerFollow(unit);
+  GameUIPlayerFollow(unit);
 }

@@ -5,9 +5,11 @@
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameUIHubFuncs.h"
+#include "GameUIPlayer.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUITooltipHooks.h"
+#include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ScriptEventIds.h"
 #include "SimpleInputEvents.h"
@@ -110,7 +112,7 @@ int32_t GameUIClickGround(const NQuorrel::C3Vector& point, uint32_t button) {
   const float xyz[3] = {point.x, point.y, point.z};
   if (left && W().spellTargetPoint && W().spellTargetPoint(xyz)) return 1;
   if (!left) {
-    if (W().playerMoveTo) W().playerMoveTo(xyz);
+    if (CGPlayer_C* player = GameUIActivePlayer()) player->StartMoveToPoint(point);
   } else if (Contents() == GAMEUI_CURSOR_ITEM) {
     RequestDeleteItem();
   } else {

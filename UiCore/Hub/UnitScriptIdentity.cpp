@@ -2,6 +2,7 @@
 #include "CGObject_C.h"
 #include "DBClient.h"
 #include "FrameScriptApi.h"
+#include "GameUINames.h"
 #include "ObjectClasses.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
@@ -92,7 +93,7 @@ int Script_UnitFactionGroup(lua_State* L) {
   if (!guid) return FrameScriptApi_PushNils(L, 2);
   if (IsUnit(guid)) return FactionGroupOf(L, GameUIUnitFactionTemplate(guid));
   uint32_t race = 0, sex = 0;
-  if (!W().nameRaceSex || !W().nameRaceSex(guid, nullptr, &race, &sex)) return FrameScriptApi_PushNils(L, 2);
+  if (!GameUINameRaceSex(guid, nullptr, &race, &sex)) return FrameScriptApi_PushNils(L, 2);
   // A race the table lacks has no side, like any other missing record.
   const ChrRacesRec* record = g_chrRacesDB.GetRecord(int32_t(race));
   return record ? FactionGroupOf(L, uint32_t(record->m_col2)) : FrameScriptApi_PushNils(L, 2);

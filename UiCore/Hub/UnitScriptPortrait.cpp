@@ -2,6 +2,7 @@
 // picture of the race and sex the name cache knows.
 #include "CSimpleTexture.h"
 #include "FrameScriptObject.h"
+#include "GameUINames.h"
 #include "ObjectClasses.h"
 #include "Portrait.h"
 #include "ScriptEvents.h"
@@ -16,7 +17,7 @@ void NameArrived(uint64_t guid) { PortraitMarkDirty(&guid); }
 // The temporary picture of a name-cache record, when it is known now.
 void Temporary(CSimpleTexture* texture, uint64_t guid, void (*arrived)(uint64_t)) {
   uint32_t race = 0, sex = 0;
-  if (W().nameRaceSex && W().nameRaceSex(guid, arrived, &race, &sex)) PortraitSetTemporary(texture, race, sex, guid);
+  if (GameUINameRaceSex(guid, arrived, &race, &sex)) PortraitSetTemporary(texture, race, sex, guid);
 }
 
 }  // namespace

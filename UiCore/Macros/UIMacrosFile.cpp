@@ -2,8 +2,8 @@
 // each followed by its body lines and "END".
 #include <cstdlib>
 
+#include "AccountData/AccountData.h"
 #include "BTPLArray.h"
-#include "GameUIServices.h"
 #include "SMem.h"
 #include "SStr.h"
 #include "UIMacros.h"
@@ -148,10 +148,6 @@ void WriteMacros(HOSFILE localFile, HOSFILE cacheFile, void*) {
   }
 }
 
-void UIMacrosLoad() {
-  if (GameUIWorld().accountDataLoad) GameUIWorld().accountDataLoad(kMacrosSlot, ReadMacros, nullptr);
-}
+void UIMacrosLoad() { AccountDataLoad(kMacrosSlot, ReadMacros, nullptr); }
 
-void UIMacrosSave() {
-  if (GameUIWorld().accountDataSave) GameUIWorld().accountDataSave(kMacrosSlot, WriteMacros, nullptr);
-}
+void UIMacrosSave() { AccountDataSave(kMacrosSlot, WriteMacros, nullptr); }

@@ -4,6 +4,7 @@
 #include "FrameXMLValues.h"
 #include "GameErrors.h"
 #include "GameUIParty.h"
+#include "GameUIPlayer.h"
 #include "GameUIScriptRows.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
@@ -116,12 +117,11 @@ int Script_FollowUnit(lua_State* L) {
     DisplayGameError(kErrGenericNoTarget);
     return 0;
   }
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (!IsPlayer(unit) || UnitGetReaction(unit, player) < REACTION_FRIENDLY) {
     DisplayGameError(kErrInvalidFollowTarget);
     return 0;
   }
-  if (w.playerFollow) w.playerFollow(unit);
+  GameUIPlayerFollow(unit);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "Base/CDataStore.h"
 #include "ChatFrame.h"
+#include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "GameUITestSupport.h"
 #include "NameFilter.h"
@@ -36,10 +37,11 @@ protected:
     UiTest::TearDown();
   }
   // Emote 1 has the variants 0 (other at other), 1 (at the player), 2 (from the
-  // player) and 6 (from the player, no target); emote 2 only variant 4 (no target).
+  // player), 6 (from the player, no target) and 8 (a female other at other); emote 2
+  // only variant 4 (no target).
   static void LoadEmotes() {
     dbtest::KdbcWriter e(EmotesTextRec::kColumnKinds);
-    const uint32_t rows[2][16] = {{10, 11, 12, 0, 0, 0, 16}, {0, 0, 0, 0, 24}};
+    const uint32_t rows[2][16] = {{10, 11, 12, 0, 0, 0, 16, 0, 18}, {0, 0, 0, 0, 24}};
     for (uint32_t id = 1; id <= 2; ++id) {
       e.Row().U32(id).Str("wave").U32(0);
       for (uint32_t v = 0; v < 16; ++v) e.U32(rows[id - 1][v]);
@@ -48,11 +50,9 @@ protected:
     CClientDBFile ef(eb.data(), uint32_t(eb.size()));
     ASSERT_TRUE(g_emotesTextDB.LoadFrom(&ef));
     dbtest::KdbcWriter d(EmotesTextDataRec::kColumnKinds);
-    const std::pair<uint32_t, const char*> texts[] = {{10, "%s waves at %s."},
-                                                      {11, "%s waves at you."},
-                                                      {12, "You wave at %s."},
-                                                      {16, "You wave."},
-                                                      {24, "%s waves %d times."}};
+    const std::pair<uint32_t, const char*> texts[] = {{10, "%s waves at %s."},          {11, "%s waves at you."},
+                                                      {12, "You wave at %s."},          {16, "You wave."},
+                                                      {18, "%s waves at %s, smiling."}, {24, "%s waves %d times."}};
     for (const auto& t : texts) {
       d.Row().U32(t.first);
       for (int l = 0; l < 8; ++l) d.Str(t.second);
@@ -182,11 +182,18 @@ TEST_F(ChatTest, TextEmotesPickTheirVariantAndWaitForTheWorld) {
   TextEmote(0x20, 1, "Bob");
   TextEmote(0x10, 1, "");
   EXPECT_EQ(Events(), "CHAT_MSG_TEXT_EMOTE:Ann waves at Bob.,Ann,,,,,0,0,;CHAT_MSG_TEXT_EMOTE:You wave.,Me,,,,,0,0,;");
-  // A female sender's variant falls back to the plain one; a text asking for a
-  // number it is not given is shown as it stands.
-  g_world.female[0x20] = true;
+  // A sender the name cache knows as female has her variant, or falls back to the
+  // plain one; a text asking for a number it is not given is shown as it stands.
+  NameCache ann = {};
+  ann.m_guid = 0x20;
+  ann.m_sex = 1;
+  g_nameCache.AddRecord(&ann, 0x20);
+  TextEmote(0x20, 1, "Bob");
   TextEmote(0x20, 2, "");
-  EXPECT_EQ(Events(), "CHAT_MSG_TEXT_EMOTE:%s waves %d times.,Ann,,,,,0,0,;");
+  g_nameCache.RemoveRecord(0x20);
+  EXPECT_EQ(Events(),
+            "CHAT_MSG_TEXT_EMOTE:Ann waves at Bob, smiling.,Ann,,,,,0,0,;"
+            "CHAT_MSG_TEXT_EMOTE:%s waves %d times.,Ann,,,,,0,0,;");
   // Unknown emote, unknown sender: nothing now; the name's arrival shows it.
   TextEmote(0x20, 9, "");
   TextEmote(0x30, 1, "Bob");

@@ -1,6 +1,6 @@
 // The outgoing chat and channel tests' fixture: the chat module initialised with
-// its script functions, the ChatChannels, AreaTable, Languages and EmotesText
-// tables, a zone the hub reports, and readers of the sent messages.
+// its script functions, the ChatChannels, AreaTable, Languages, EmotesText and
+// ChrRaces tables, a zone the hub reports, and readers of the sent messages.
 #pragma once
 
 #include <map>
@@ -72,6 +72,13 @@ protected:
          {{{0, "10"}, {11, "Vale"}}, {{0, "11"}, {4, "8"}, {11, "Town"}}, {{0, "12"}, {2, "10"}, {11, "Hollow"}}});
     Load(g_languagesDB, {{{0, "1"}, {1, "Orcish"}}, {{0, "8"}, {1, "Dwarvish"}}, {{0, "7"}, {1, "Common"}}});
     Load(g_emotesTextDB, {{{0, "4"}, {1, "wave"}}, {{0, "5"}, {1, "bow"}}, {{0, "6"}, {1, "WAVE"}}});
+    // ChrRaces before the world's own: the test players' race (1) with its displays
+    // and Common (7) as its default language (8).
+    Load(g_chrRacesDB, {{{0, std::to_string(TEST_PLAYER_RACE)},
+                         {2, "2"},
+                         {4, std::to_string(TEST_PLAYER_DISPLAY)},
+                         {5, std::to_string(TEST_PLAYER_DISPLAY)},
+                         {8, "7"}}});
     UiTestCreatePlayer(kPlayer, {{OBJECT_FIELD_WORDS + kHealth, 1}});  // alive
     g_world.names[kPlayer] = "Me";
     Zone() = HubZone{"Vale", kVale, 0};

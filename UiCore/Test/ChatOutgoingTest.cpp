@@ -3,6 +3,9 @@
 #include "ChatOutgoing.h"
 #include "ChatOutgoingFixture.h"
 #include "GameErrors.h"
+#include "PlayerClientHooks.h"
+#include "PlayerWords.h"
+#include "UnitSpellHooks.h"
 
 using chattest::ChatOutgoingTest;
 using chattest::kHealth;
@@ -12,14 +15,39 @@ namespace {
 
 std::string s_calls;
 
+// The player's languages: its race speaks Common (7) by default (the fixture's
+// table), and the spells of Common and Dwarvish (8) are abilities of skill lines
+// the player has ranks in.
+const uint32_t kCommonLine = 70, kDwarvishLine = 80;
+
+uint32_t LanguageSpell(uint32_t language) { return language == 7 ? 900u : language == 8 ? 901u : 0u; }
+
+const SkillLineAbilityRec* LanguageAbility(uint32_t race, uint32_t, uint32_t spell) {
+  static SkillLineAbilityRec common = {}, dwarvish = {};
+  common.m_col1 = int32_t(kCommonLine);
+  dwarvish.m_col1 = int32_t(kDwarvishLine);
+  if (race != TEST_PLAYER_RACE) return nullptr;
+  return spell == 900 ? &common : spell == 901 ? &dwarvish : nullptr;
+}
+
 class ChatSendTest : public ChatOutgoingTest {
 protected:
   void SetUp() override {
     ChatOutgoingTest::SetUp();
     s_calls.clear();
+    chattest::Load(g_skillLineDB, {{{0, std::to_string(kCommonLine)}}, {{0, std::to_string(kDwarvishLine)}}});
+    PLAYERCLIENTHOOKS player = PlayerClientHooks();
+    player.languageSpell = LanguageSpell;
+    PlayerClientSetHooks(&player);
+    UNITSPELLHOOKS spells = {};
+    spells.skillLineAbilityByRace = LanguageAbility;
+    UnitSpellSetHooks(&spells);
+    UiTestSetLevelFields(kPlayer, LEVEL_PLAYER,
+                         {{PLAYER_SKILL_INFO_1_1, kCommonLine},
+                          {PLAYER_SKILL_INFO_1_1 + 1, 300},
+                          {PLAYER_SKILL_INFO_1_1 + 3, kDwarvishLine},
+                          {PLAYER_SKILL_INFO_1_1 + 4, 300}});
     Hook([](GAMEUIWORLDHOOKS& h) {
-      h.playerDefaultLanguage = [] { return 7u; };
-      h.playerKnowsLanguage = [](uint32_t language) { return language == 7 || language == 8; };
       h.playerSendTextEmote = [](uint32_t emote, uint64_t target) {
         s_calls += "emote " + std::to_string(emote) + " " + std::to_string(target) + ";";
       };
@@ -39,6 +67,10 @@ protected:
     Run("DEFAULT_AFK_MESSAGE = 'Away' MARKED_AFK = 'You are now AFK' CLEARED_AFK = 'You are no longer AFK' "
         "ERR_CHAT_WHILE_DEAD = 'dead' ERR_NOT_IN_GROUP = 'no group'");
     Events();
+  }
+  void TearDown() override {
+    UnitSpellSetHooks(nullptr);
+    ChatOutgoingTest::TearDown();
   }
   // The sent chat messages as "type|language|[target|]text|".
   std::string Chat() {

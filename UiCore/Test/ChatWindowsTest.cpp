@@ -194,7 +194,7 @@ TEST_F(ChatWindowsTest, ColourLines) {
 }
 
 TEST_F(ChatWindowsTest, NoStoredSettingsKeepsTheDefaultsAndStillAnnounces) {
-  g_world.accountData.erase(4);
+  UiTestSetAccountData(4, nullptr);
   LoadChatSettings();
   std::string events = Events();
   EXPECT_EQ(events.substr(0, 20), "UPDATE_CHAT_WINDOWS;");
@@ -204,7 +204,7 @@ TEST_F(ChatWindowsTest, NoStoredSettingsKeepsTheDefaultsAndStillAnnounces) {
     ++colours;
   EXPECT_EQ(colours, 89u);
   EXPECT_EQ(s_channels.settingsRead, 1);
-  g_world.accountData[4] = "";
+  UiTestSetAccountData(4, "");
   LoadChatSettings();
   EXPECT_EQ(s_channels.settingsRead, 2);
   // A saved text is read back through the store.

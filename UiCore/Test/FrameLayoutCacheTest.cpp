@@ -52,9 +52,9 @@ protected:
     return frame;
   }
   std::string Saved() {
-    g_world.accountData.erase(FRAME_LAYOUT_SLOT);
+    UiTestSetAccountData(FRAME_LAYOUT_SLOT, nullptr);
     FrameLayoutCacheSave(m_root);
-    return g_world.accountData[FRAME_LAYOUT_SLOT];
+    return UiTestAccountData(FRAME_LAYOUT_SLOT);
   }
   void Read(const std::string& text) {
     FrameLayoutCacheReadText(text.data(), uint32_t(text.size()));
@@ -145,7 +145,7 @@ TEST_F(FrameLayoutCacheTest, TheLoadStepReadsSlotThreeAndNothingBreaksWithoutIt)
   Read("");
   Read("\r\n\r\n");
   EXPECT_NEAR(Units(a->GetLeft()), 10.0f, 0.01f);
-  g_world.accountData[FRAME_LAYOUT_SLOT] = "Frame: Stored\nFrameLevel: 2\nX: 64\nY: -32\n";
+  UiTestSetAccountData(FRAME_LAYOUT_SLOT, "Frame: Stored\nFrameLevel: 2\nX: 64\nY: -32\n");
   FrameLayoutCacheLoad();
   CSimpleTop::LayoutUntilSettled();
   EXPECT_NEAR(Units(a->GetLeft()), 64.0f, 0.01f);
@@ -201,7 +201,7 @@ TEST_F(FrameLayoutReloadTest, ADraggedFrameKeepsItsPlaceOverAReload) {
   CSimpleTop::LayoutUntilSettled();
   GameUIRequestReload();
   GameUIReload(nullptr, nullptr);
-  EXPECT_EQ(g_world.accountData[FRAME_LAYOUT_SLOT], "Frame: Dragged\nFrameLevel: 1\nX: 300\nY: -200\n");
+  EXPECT_EQ(UiTestAccountData(FRAME_LAYOUT_SLOT), "Frame: Dragged\nFrameLevel: 1\nX: 300\nY: -200\n");
   ASSERT_NE(Dragged(), nullptr);
   CSimpleTop::LayoutUntilSettled();
   EXPECT_NEAR(Dragged()->GetLeft() / kUnit, 300.0f, 0.01f);

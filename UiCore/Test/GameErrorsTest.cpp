@@ -3,6 +3,8 @@
 #include "FrameScript.h"
 #include "GameErrors.h"
 #include "GameUITestSupport.h"
+#include "ObjectFields.h"
+#include "PlayerWords.h"
 
 namespace {
 
@@ -50,6 +52,7 @@ TEST(GameErrorTable, Holds372RowsWithTheirRoutesAndSounds) {
 
 TEST_F(GameErrorsTest, EntriesRouteTheirTextsAndSounds) {
   UiTestCreatePlayer(0x10);
+  UiTestSetLevelFields(0x10, LEVEL_PLAYER, {{PLAYER_BYTES_3, 1}});  // a female player: her voice
   DisplayGameError(0);
   EXPECT_EQ(Events(), "UI_ERROR_MESSAGE:Bags full.;");
   EXPECT_EQ(g_world.sounds, std::vector<std::string>{"voice0/1"});

@@ -155,11 +155,11 @@ TEST_F(BindingsTest, SavedBindingsRoundTripAndOnlyBindLinesRun) {
   m_b->Bind("S", "SECRET");
   m_b->Bind("C", "JUMP");
   UIBindingsSave();
-  EXPECT_EQ(g_world.accountData[1], "bind A JUMP\nbind C JUMP\nbind B MOVEFORWARD\nbind S SECRET\n");
+  EXPECT_EQ(UiTestAccountData(1), "bind A JUMP\nbind C JUMP\nbind B MOVEFORWARD\nbind S SECRET\n");
   EXPECT_EQ(Events(), "UPDATE_BINDINGS;");
   // A stored file from the server may hold anything: only "bind" lines bind.
-  g_world.accountData[1] =
-      "bind X JUMP\r\n\r\nset realmList evil.example\nscript hacked = 1\nrun x.ktf\nbind Y  JUMP\n";
+  UiTestSetAccountData(1,
+                       "bind X JUMP\r\n\r\nset realmList evil.example\nscript hacked = 1\nrun x.ktf\nbind Y  JUMP\n");
   UIBindingsLoad();
   EXPECT_EQ(Keys("JUMP"), "X ");
   EXPECT_EQ(m_b->GetKeyCommand("Y"), nullptr);
@@ -170,10 +170,10 @@ TEST_F(BindingsTest, SavedBindingsRoundTripAndOnlyBindLinesRun) {
 TEST_F(BindingsTest, MissingOrEmptyStoredBindingsGiveTheDefaults) {
   WriteSettingsFile("DefaultBindings.ktf", "bind D JUMP\n");
   m_b->Bind("A", "JUMP");
-  g_world.accountData[1] = "";
+  UiTestSetAccountData(1, "");
   UIBindingsLoad();
   EXPECT_EQ(Keys("JUMP"), "D ");
-  g_world.accountData.erase(1);
+  UiTestSetAccountData(1, nullptr);
   m_b->Bind("A", "JUMP");
   UIBindingsLoad();
   EXPECT_EQ(Keys("JUMP"), "D ");

@@ -133,7 +133,6 @@ protected:
     net.send = [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
     NetClientSetHooks(&net);
     GAMEUIWORLDHOOKS world = {};
-    world.playerClearLootGuid = [] { Call("release"); };
     // The loot window the game UI's loot calls reach.
     world.lootOpen = [](uint64_t guid, uint32_t money, uint32_t kind) {
       Call("loot " + std::to_string(guid) + " " + std::to_string(money) + " " + std::to_string(kind));
@@ -316,10 +315,21 @@ TEST_F(PlayerLootQuestTest, FailureReasonsShowTheirErrors) {
 TEST_F(PlayerLootQuestTest, MovingPlayerReleasesTheLootAtOnce) {
   Player()->m_move.m_flags |= 0x1;
   Deliver(SMSG_LOOT_RESPONSE, LootAnswer(kBoar, 3, 0, 1, 1));
-  EXPECT_EQ(Calls(), "loot " + std::to_string(kBoar) + " 0 3;release;");
+  EXPECT_EQ(Calls(), "loot " + std::to_string(kBoar) + " 0 3;");
+  EXPECT_EQ(Player()->m_lootGUID, 0u);
 }
 
 TEST_F(PlayerLootQuestTest, ReleaseConfirmationNeedsTheFlagAndTheLootObject) {
+  // The loot window shows the boar's loot until it closes.
+  static uint64_t s_window = 0;
+  s_window = kBoar;
+  GAMEUIWORLDHOOKS world = GameUIWorld();
+  world.lootGuid = [] { return s_window; };
+  world.lootClose = [] {
+    s_window = 0;
+    Call("close");
+  };
+  GameUIWorldSetHooks(&world);
   Player()->m_lootGUID = kBoar;
   Deliver(SMSG_LOOT_RELEASE_RESPONSE, Bytes().u64(kBoar).u8(0));
   Deliver(SMSG_LOOT_RELEASE_RESPONSE, Bytes().u64(kChest).u8(1));
@@ -327,7 +337,7 @@ TEST_F(PlayerLootQuestTest, ReleaseConfirmationNeedsTheFlagAndTheLootObject) {
   EXPECT_EQ(Calls(), "");
   Deliver(SMSG_LOOT_RELEASE_RESPONSE, Bytes().u64(kBoar).u8(1));
   EXPECT_EQ(Player()->m_lootGUID, 0u);
-  EXPECT_EQ(Calls(), "release;");
+  EXPECT_EQ(Calls(), "close;");
 }
 
 TEST_F(PlayerLootQuestTest, RemovedSlotsAndMoneyReachTheWindow) {

@@ -235,27 +235,22 @@ std::vector<TableCase> Tables() {
             offsetof(SPELLPLAYERHOOKS, petGuid)})},
       {"GAMEUIWORLDHOOKS", Entries(GameUIWorld()),
        Expected<GAMEUIWORLDHOOKS>(
-           {offsetof(GAMEUIWORLDHOOKS, sex), offsetof(GAMEUIWORLDHOOKS, knownLanguageSkill),
-            offsetof(GAMEUIWORLDHOOKS, nameOf), offsetof(GAMEUIWORLDHOOKS, nameGender),
-            offsetof(GAMEUIWORLDHOOKS, accountDataLoad), offsetof(GAMEUIWORLDHOOKS, accountDataSave),
+           {offsetof(GAMEUIWORLDHOOKS, nameOf),
             // the hub's target, the player's attack, the spell code
             offsetof(GAMEUIWORLDHOOKS, targetGuid), offsetof(GAMEUIWORLDHOOKS, mouseoverGuid),
             offsetof(GAMEUIWORLDHOOKS, objectPosition), offsetof(GAMEUIWORLDHOOKS, objectName),
             offsetof(GAMEUIWORLDHOOKS, unitScriptWatch), offsetof(GAMEUIWORLDHOOKS, objectTargetHighlight),
             offsetof(GAMEUIWORLDHOOKS, playerIsAttacking), offsetof(GAMEUIWORLDHOOKS, playerStartAttack),
             offsetof(GAMEUIWORLDHOOKS, playerStopAttack), offsetof(GAMEUIWORLDHOOKS, playerAttackTarget),
-            offsetof(GAMEUIWORLDHOOKS, playerClearLootGuid), offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive),
-            offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit),
+            offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive), offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit),
             // the hub's targets, NPC interaction and world clicks
             offsetof(GAMEUIWORLDHOOKS, npcGuid), offsetof(GAMEUIWORLDHOOKS, partyMemberGuid),
             offsetof(GAMEUIWORLDHOOKS, playerModelWaitForLoad), offsetof(GAMEUIWORLDHOOKS, unitNameDirty),
-            offsetof(GAMEUIWORLDHOOKS, playerFollow), offsetof(GAMEUIWORLDHOOKS, playerLootGuid),
             offsetof(GAMEUIWORLDHOOKS, objectMouseOverHighlight), offsetof(GAMEUIWORLDHOOKS, objectUse),
             offsetof(GAMEUIWORLDHOOKS, spellTargetPoint), offsetof(GAMEUIWORLDHOOKS, spellTargetingRightPress),
             // the unit script functions' reads
 
             offsetof(GAMEUIWORLDHOOKS, unitSkill), offsetof(GAMEUIWORLDHOOKS, inventoryItemClass),
-            offsetof(GAMEUIWORLDHOOKS, nameRaceSex),
             // the hub's corpse and spell
             // ---- The objects' joins: the minimap's corpse marker
             offsetof(GAMEUIWORLDHOOKS, minimapSetCorpse), offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId),
@@ -280,7 +275,6 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, lootIsEmpty),
             // ---- Outgoing chat and channels: the player's languages and emotes, the
             // panels' target tokens and drunk speech
-            offsetof(GAMEUIWORLDHOOKS, playerDefaultLanguage), offsetof(GAMEUIWORLDHOOKS, playerKnowsLanguage),
             offsetof(GAMEUIWORLDHOOKS, playerSendTextEmote), offsetof(GAMEUIWORLDHOOKS, chatExpandTokens),
             offsetof(GAMEUIWORLDHOOKS, slurDrunkText),
             // ---- The world map and the taxi map: the map follows the zone
@@ -291,9 +285,8 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, tradeAddCursorItem),
             // the mirror's and the player's answers
             offsetof(GAMEUIWORLDHOOKS, playChatEmote), offsetof(GAMEUIWORLDHOOKS, gameObjectInteraction),
-            offsetof(GAMEUIWORLDHOOKS, playerMoveTo), offsetof(GAMEUIWORLDHOOKS, cursorItemTradeError),
-            offsetof(GAMEUIWORLDHOOKS, cinematicCameraStart), offsetof(GAMEUIWORLDHOOKS, cinematicCameraEnd),
-            offsetof(GAMEUIWORLDHOOKS, cinematicWaiting)})},
+            offsetof(GAMEUIWORLDHOOKS, cursorItemTradeError), offsetof(GAMEUIWORLDHOOKS, cinematicCameraStart),
+            offsetof(GAMEUIWORLDHOOKS, cinematicCameraEnd), offsetof(GAMEUIWORLDHOOKS, cinematicWaiting)})},
       // The player's-action script functions, the spell book's stuck spell among them.
       {"SCRIPTACTIONHOOKS", Entries(ScriptActions()), ScriptActionsExpected()},
   };

@@ -17,6 +17,7 @@
 #include "GameUIZone.h"
 #include "HubMessagesTestSupport.h"
 #include "Net/Opcodes.h"
+#include "ObjectClasses.h"
 #include "ObjectCombat.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -250,11 +251,15 @@ TEST_F(GameUIMessagesTest, LosingControlDropsTheCursorTheTargetAndTheSpell) {
 }
 
 TEST_F(GameUIMessagesTest, ReleasingLootTellsTheServerAndDropsADeadTarget) {
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
+  ASSERT_TRUE(player);
   g_items.loot = kBoar;
+  player->m_lootGUID = kBoar;
   GameUISetTarget(kBoar, false);
   g_world.sent.clear();
   Events();
   LootReleaseCurrent(true, true);
+  EXPECT_EQ(player->m_lootGUID, 0u);  // the player's own loot GUID goes first
   ASSERT_EQ(g_world.sent.size(), 2u);
   EXPECT_EQ(SentOpcode(0), uint32_t(CMSG_LOOT_RELEASE));
   EXPECT_EQ(SentBody(0), Body().U64(kBoar).bytes);
@@ -263,12 +268,14 @@ TEST_F(GameUIMessagesTest, ReleasingLootTellsTheServerAndDropsADeadTarget) {
   EXPECT_EQ(SentBody(1), Body().U64(0).bytes);
   EXPECT_EQ(GameUIGetTarget(), 0u);
   EXPECT_EQ(Events(), "PLAYER_TARGET_CHANGED;");
-  EXPECT_EQ(Calls(), "player loot cleared;loot close;");
+  EXPECT_EQ(Calls(), "loot close;");
   // An item being looted is kept; the last slot taken releases the loot.
   UiTestCreateObject(kChest, LEVEL_ITEM);
   g_items.loot = kChest;
+  player->m_lootGUID = kChest;
   LootReleaseCurrent(true, true);
-  EXPECT_EQ(Calls(), "player loot cleared;");
+  EXPECT_EQ(player->m_lootGUID, 0u);
+  EXPECT_EQ(Calls(), "");
   g_items.lootSlots = {4, 6};
   g_items.lootMoney = true;
   LootRemoveSlot(5);
@@ -276,7 +283,7 @@ TEST_F(GameUIMessagesTest, ReleasingLootTellsTheServerAndDropsADeadTarget) {
   EXPECT_EQ(Events(), "LOOT_SLOT_CLEARED:3;");
   LootRemoveSlot(4);
   EXPECT_EQ(Events(), "LOOT_SLOT_CLEARED:2;");
-  EXPECT_EQ(Calls(), "player loot cleared;loot close;");
+  EXPECT_EQ(Calls(), "loot close;");
   // Looting a unit targets it.
   LootOpen(kBoar, 25, 2);
   EXPECT_EQ(GameUIGetTarget(), kBoar);

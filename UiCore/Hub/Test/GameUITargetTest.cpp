@@ -22,6 +22,7 @@
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
 #include "UnitTestTables.h"
+#include "UnitTracking.h"
 
 namespace {
 
@@ -384,9 +385,6 @@ TEST_F(GameUITargetTest, AssistTakesTheUnitsTargetAndFollowNeedsAFriendlyPlayer)
   UNITCLIENTHOOKS units = {};
   units.reputationGetStanding = [](uint32_t) { return s_standing; };
   UnitClientSetHooks(&units);
-  GAMEUIWORLDHOOKS hooks = GameUIWorld();
-  hooks.playerFollow = [](uint64_t guid) { s_calls.push_back("follow " + std::to_string(guid)); };
-  GameUIWorldSetHooks(&hooks);
   Run("ERR_INVALID_FOLLOW_TARGET = 'bad follow' ERR_GENERIC_NO_TARGET = 'no target'");
   GameUIAssistByName("");
   EXPECT_EQ(Events(), "UI_ERROR_MESSAGE:no target;");
@@ -396,36 +394,34 @@ TEST_F(GameUITargetTest, AssistTakesTheUnitsTargetAndFollowNeedsAFriendlyPlayer)
   static_cast<CGUnit_C*>(ClntObjMgrFindObject(kBoar))->SetTarget(kWolf);  // the boar's own
   GameUIAssistByName("");
   EXPECT_EQ(GameUIGetTarget(), kWolf);
-  // Following: only a player friendly enough.
+  // Following: only a player friendly enough, whom the active player then tracks.
+  UnitTrackingReset();
   Events();
-  s_calls.clear();
   GameUIFollowByName("");
   EXPECT_EQ(Events(), "UI_ERROR_MESSAGE:bad follow;");
   const uint64_t kTraveller = 0x2A;  // a player of the traders
-  Put(kTraveller, 0x19, {{UNIT_FIELD_FACTIONTEMPLATE, 5}});
+  Put(kTraveller, 0x19, {{UNIT_FIELD_FACTIONTEMPLATE, 5}, {UNIT_FIELD_HEALTH, 100}});
   GameUISetTarget(kTraveller, false);
   Events();
-  s_calls.clear();
   s_standing = UnitTestStandingForReaction(3);
   GameUIFollowByName("");
+  EXPECT_EQ(Events(), "UI_ERROR_MESSAGE:bad follow;");
+  EXPECT_EQ(UnitGetAutoMoveKind(), TRACKTYPE_NONE);
   s_standing = UnitTestStandingForReaction(4);
   GameUIFollowByName("");
-  EXPECT_EQ(Events(), "UI_ERROR_MESSAGE:bad follow;");
-  EXPECT_EQ(s_calls, std::vector<std::string>{"follow 42"});
+  EXPECT_EQ(UnitGetAutoMoveKind(), 2u);  // following
+  UnitTrackingReset();
 }
 
 TEST_F(GameUITargetTest, DroppingTheLootedTargetReleasesTheLoot) {
-  static uint64_t s_looting = 0;
-  s_looting = kBoar;
-  GAMEUIWORLDHOOKS hooks = GameUIWorld();
-  hooks.playerLootGuid = [] { return s_looting; };
-  hooks.playerClearLootGuid = [] { s_looting = 0; };
-  GameUIWorldSetHooks(&hooks);
+  CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
+  ASSERT_TRUE(player);
+  player->m_lootGUID = kBoar;
   GameUISetTarget(kWolf, false);
   GameUIClearTargetIfGuid(kWolf, true);
-  EXPECT_EQ(s_looting, kBoar);
+  EXPECT_EQ(player->m_lootGUID, kBoar);
   GameUISetTarget(kBoar, false);
   GameUIClearTargetIfGuid(0, true);
-  EXPECT_EQ(s_looting, 0u);
+  EXPECT_EQ(player->m_lootGUID, 0u);
   EXPECT_EQ(Selections(), (std::vector<uint64_t>{kWolf, 0, kBoar, 0}));
 }

@@ -23,6 +23,7 @@
 #include "SimpleInputEvents.h"
 #include "UnitClientHooks.h"
 #include "UnitTestTables.h"
+#include "UnitTracking.h"
 
 namespace {
 
@@ -68,7 +69,6 @@ protected:
     hooks.spellIsTargetingActive = [] { return s_spellWaits; };
     hooks.spellTargetPoint = [](const float*) { return s_spellTakesPoint; };
     hooks.spellTargetingRightPress = [] { Call("turn or stop"); };
-    hooks.playerMoveTo = [](const float* xyz) { Call("move " + std::to_string(int(xyz[0]))); };
     hooks.cursorItemTradeError = [] { return s_itemError; };
     hooks.tradePartner = [] { return s_partner; };
     hooks.tradeAddCursorItem = [] { Call("trade item"); };
@@ -189,7 +189,7 @@ TEST_F(GameUIWorldClickTest, ClicksSelectUseTradeDropAndClear) {
        1,
        kBoar,
        {},
-       {"clear unlocked", "move 7"},
+       {"clear unlocked"},
        ""},
       {"left on the ground clears", ground, 0, 1, kEmpty, kBoar, 1, 0, {select}, {}, ""},
       {"left on the ground with an item asks to destroy it",
@@ -219,6 +219,19 @@ TEST_F(GameUIWorldClickTest, ClicksSelectUseTradeDropAndClear) {
     EXPECT_EQ(s_calls, c.calls) << c.name;
     EXPECT_EQ(Events().find("UI_ERROR_MESSAGE") != std::string::npos, !c.error.empty()) << c.name;
   }
+}
+
+// The right click on the ground walks the active player there while AutoInteract is on.
+TEST_F(GameUIWorldClickTest, RightOnTheGroundWalksThePlayerThere) {
+  UnitTrackingReset();
+  GameUIClickGround(NQuorrel::C3Vector(7, 0, 0), 4);
+  EXPECT_EQ(UnitGetAutoMoveKind(), TRACKTYPE_NONE);
+  objtest::SetAutoInteract(true);
+  GameUIClickGround(NQuorrel::C3Vector(7, 0, 0), 1);
+  EXPECT_EQ(UnitGetAutoMoveKind(), TRACKTYPE_NONE);
+  GameUIClickGround(NQuorrel::C3Vector(7, 0, 0), 4);
+  EXPECT_EQ(UnitGetAutoMoveKind(), 4u);  // to a point
+  UnitTrackingReset();
 }
 
 TEST_F(GameUIWorldClickTest, TradingGoesOnWithThePartnerOnly) {

@@ -99,7 +99,6 @@ void HubTest::SetUp() {
   };
   w.lootClearSlot = LootClearSlot;
   w.lootIsEmpty = [] { return g_items.lootSlots.empty(); };
-  w.playerClearLootGuid = [] { Call("player loot cleared"); };
   w.minimapSetCorpse = [](float x, float y) {
     Call("minimap " + std::to_string(int(x)) + "," + std::to_string(int(y)));
   };

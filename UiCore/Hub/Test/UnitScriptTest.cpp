@@ -129,8 +129,6 @@ struct UnitFacts {
   std::map<uint64_t, std::map<std::pair<uint32_t, uint32_t>, uint32_t>> words;  // level, word; sent at creation
   std::map<std::pair<uint64_t, uint32_t>, std::pair<int32_t, int32_t>> skill;
   std::map<uint32_t, int32_t> itemClass;
-  std::map<uint64_t, std::pair<uint32_t, uint32_t>> raceSex;
-  std::map<uint64_t, void (*)(uint64_t)> waiting;
 } s_facts;
 
 template <class M, class K>
@@ -151,15 +149,6 @@ GAMEUIWORLDHOOKS Hooks() {
   };
   h.inventoryItemClass = [](uint64_t player, uint32_t slot) {
     return player == kPlayer && s_facts.itemClass.count(slot) ? s_facts.itemClass[slot] : -1;
-  };
-  h.nameRaceSex = [](uint64_t g, void (*arrived)(uint64_t), uint32_t* race, uint32_t* sex) {
-    if (!s_facts.raceSex.count(g)) {
-      if (arrived) s_facts.waiting[g] = arrived;
-      return false;
-    }
-    *race = s_facts.raceSex[g].first;
-    *sex = s_facts.raceSex[g].second;
-    return true;
   };
   return h;
 }
@@ -229,6 +218,7 @@ protected:
     ScriptEventsUnregisterScriptFunctions();
     objtest::LeaveWorld();
     for (int32_t entry : {kBoarEntry, kOddRankEntry}) g_creatureCache.RemoveRecord(entry);
+    g_nameCache.RemoveRecord(kHurtMember);
     UiTest::TearDown();
   }
   // The call's first answers, as many as expected has, joined by commas.
@@ -352,7 +342,11 @@ protected:
     g_world.party[1] = kHurtMember;
     g_world.names[kPlayer] = "Kel";
     g_world.names[kHurtMember] = "Ayla";
-    s_facts.raceSex[kHurtMember] = {2, 0};
+    // The far member's name record is not known; the hurt member's is.
+    NameCache ayla = {};
+    ayla.m_guid = kHurtMember;
+    ayla.m_race = 2;
+    g_nameCache.AddRecord(&ayla, kHurtMember);
   }
 
   GAMEUIWORLDHOOKS m_hooks;

@@ -275,11 +275,11 @@ TEST_F(MacrosTest, OtherModulesReachMacrosById) {
 }
 
 TEST_F(MacrosTest, TheInterfaceLoadReadsSlotTwoAndSavingWritesIt) {
-  g_world.accountData[2] = "MACRO 4 \"Hi\" \n/s hi\nEND\n";
+  UiTestSetAccountData(2, "MACRO 4 \"Hi\" \n/s hi\nEND\n");
   GameUIMacros().load();
   EXPECT_EQ(List(), "4:Hi||/s hi\n|0;");
   ASSERT_TRUE(Run("CreateMacro('Yo', 0, '/y yo') SaveMacros()"));
-  EXPECT_EQ(g_world.accountData[2], "MACRO 4 \"Hi\" \n/s hi\nEND\nMACRO 5 \"Yo\" \n/y yo\nEND\n");
+  EXPECT_EQ(UiTestAccountData(2), "MACRO 4 \"Hi\" \n/s hi\nEND\nMACRO 5 \"Yo\" \n/y yo\nEND\n");
   GameUIMacros().free();
   EXPECT_EQ(UIMacrosCount(), 0u);
 }

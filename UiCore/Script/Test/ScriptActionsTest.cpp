@@ -34,6 +34,7 @@
 #include "ScriptActionHooks.h"
 #include "ScriptUsage.h"
 #include "TestClientDB.h"
+#include "UnitTracking.h"
 
 namespace {
 
@@ -146,7 +147,6 @@ protected:
     GAMEUIWORLDHOOKS w = GameUIWorld();
     w.objectPosition = Xyz;
     w.objectName = Name;
-    w.playerFollow = [](uint64_t guid) { Call("follow " + std::to_string(guid)); };
     w.playerStartAttack = [](uint64_t guid) { Call("attack " + std::to_string(guid)); };
     GameUIWorldSetHooks(&w);
     SCRIPTACTIONHOOKS a = {};
@@ -384,12 +384,16 @@ TEST_F(ScriptActionsTest, AssistAndFollowCheckTheUnit) {
   static_cast<CGUnit_C*>(ClntObjMgrFindObject(kBob))->SetTarget(kBoar);  // Bob's own selection
   ASSERT_TRUE(Run("AssistUnit('target')"));
   EXPECT_EQ(GameUIGetTarget(), kBoar);
+  for (uint64_t guid : {kPlayer, kBob}) UiTestSetUnitFields(guid, {{14, 100}});  // alive
+  UnitTrackingReset();
   g_world.target = kBoar;
   ASSERT_TRUE(Run("FollowUnit('target')"));
   EXPECT_STREQ(GameUIGetLastErrorText(), "bad follow");
+  EXPECT_EQ(UnitGetAutoMoveKind(), TRACKTYPE_NONE);
   g_world.target = kBob;
   ASSERT_TRUE(Run("FollowUnit('target')"));
-  EXPECT_EQ(Calls(), "follow " + std::to_string(kBob) + ";");
+  EXPECT_EQ(UnitGetAutoMoveKind(), 2u);  // the player follows Bob
+  UnitTrackingReset();
   Sent();
 }
 
