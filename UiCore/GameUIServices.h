@@ -64,12 +64,6 @@ struct GAMEUIWORLDHOOKS {
   void (*playChatEmote)(uint64_t guid, uint32_t animation);
 
   // ---- Targets, combat and the unit script functions
-  bool (*objectPosition)(uint64_t guid, float xyz[3]);  // false when absent
-  const char* (*objectName)(uint64_t guid);             // null when absent or nameless
-  // The unit's UI watch count (its field changes become unit events while held).
-  void (*unitScriptWatch)(uint64_t guid, bool watch);
-  // The selection highlight (kind 0) of the target's object.
-  void (*objectTargetHighlight)(uint64_t guid, bool on);
   // The active player's code: auto-attack and the attack command, its loot GUID.
   bool (*playerIsAttacking)();
   void (*playerStartAttack)(uint64_t guid);
@@ -98,23 +92,12 @@ struct GAMEUIWORLDHOOKS {
   void (*cinematicCameraEnd)();
 
   // ---- The hub's targets, NPC interaction and world clicks (null: nothing, 0, false)
-  // World entry waits until the active player's model has loaded and its look's
-  // textures are made.
-  void (*playerModelWaitForLoad)();
-  // A unit's floating name marked for rebuild (its plate position and name record).
-  void (*unitNameDirty)(uint64_t guid);
   // The active player starts following guid.
   void (*playerFollow)(uint64_t guid);
   // The object the active player is looting, 0 for none.
   uint64_t (*playerLootGuid)();
-  // A game object's type hears that an interaction with it began or ended.
-  void (*gameObjectInteraction)(uint64_t guid, bool begin);
-  // The mouse-over highlight (kind 1) of an object with a model.
-  void (*objectMouseOverHighlight)(uint64_t guid, bool on);
   // The active player unit's mouse-over GUID.
   void (*playerSetMouseOver)(uint64_t guid);
-  // The object's own right-click use.
-  void (*objectUse)(uint64_t guid);
   // A spell waiting for a ground or source position takes the point: true when one did.
   bool (*spellTargetPoint)(const float xyz[3]);
   // A right press while a spell waits for its target: a spell that keeps its facing

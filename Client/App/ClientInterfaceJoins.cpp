@@ -1,13 +1,11 @@
 #include "ClientInterfaceJoins.h"
 
 #include "CGContainer_C.h"
-#include "CGGameObject_C.h"
 #include "CGItem_C.h"
 #include "Camera/Camera.h"
 #include "ClientServices/SupportInfo.h"
 #include "CursorContents.h"
 #include "DBServerRecords.h"
-#include "GameObjectTypes.h"
 #include "GameUIServices.h"
 #include "GameUIZone.h"
 #include "ObjectClasses.h"
@@ -33,15 +31,6 @@ CGUnit_C* Unit(uint64_t guid) { return static_cast<CGUnit_C*>(Find(guid, TYPEMAS
 void PlayChatEmote(uint64_t guid, uint32_t animation) {
   CGUnit_C* unit = Unit(guid);
   if (unit && animation < UNIT_TALK_ANIMS) unit->PlayTalkAnim(animation);
-}
-
-void GameObjectInteraction(uint64_t guid, bool begin) {
-  auto* object = static_cast<CGGameObject_C*>(Find(guid, TYPEMASK_GAMEOBJECT));
-  if (!object) return;
-  if (!begin)
-    object->OnInteractionEnd();
-  else if (object->m_baseObj)
-    object->m_baseObj->OnInteractionStart();
 }
 
 void PlayerMoveTo(const float xyz[3]) {
@@ -96,7 +85,6 @@ void CinematicCameraEnd() {
 
 void ClientInterfaceJoinWorld(GAMEUIWORLDHOOKS* ui) {
   ui->playChatEmote = PlayChatEmote;
-  ui->gameObjectInteraction = GameObjectInteraction;
   ui->playerMoveTo = PlayerMoveTo;
   ui->cursorItemTradeError = CursorItemTradeError;
   ui->cinematicCameraStart = CinematicCameraStart;

@@ -141,7 +141,6 @@ auto Get(const M& map, const K& key) -> typename M::mapped_type {
 
 GAMEUIWORLDHOOKS Hooks() {
   GAMEUIWORLDHOOKS h = GameUIWorld();
-  h.objectName = [](uint64_t g) { return g_world.names.count(g) ? g_world.names[g].c_str() : nullptr; };
   h.unitSkill = [](uint64_t g, uint32_t which, int32_t* rank, int32_t* modifier) {
     auto it = s_facts.skill.find({g, which});
     if (it == s_facts.skill.end()) return false;
@@ -350,8 +349,8 @@ protected:
 
     g_world.party[0] = kFarMember;
     g_world.party[1] = kHurtMember;
-    g_world.names[kPlayer] = "Kel";
-    g_world.names[kHurtMember] = "Ayla";
+    UiTestSetPlayerName(kPlayer, "Kel");
+    g_world.names[kHurtMember] = "Ayla";  // out of view: the name cache's answer
     s_facts.raceSex[kHurtMember] = {2, 0};
   }
 
