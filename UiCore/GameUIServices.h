@@ -78,8 +78,6 @@ struct GAMEUIWORLDHOOKS {
   // A player's weapon skill of a hand (0 main, 1 off) or its defense (2): rank and
   // modifier; false without one.
   bool (*unitSkill)(uint64_t guid, uint32_t which, int32_t* rank, int32_t* modifier);
-  // The item class of a player's item in an inventory slot; -1 for none.
-  int32_t (*inventoryItemClass)(uint64_t player, uint32_t slot);
   // A name-cache record's race and sex; false while it is not known, and then, when
   // arrived is given, arrived(guid) runs once the record comes.
   bool (*nameRaceSex)(uint64_t guid, void (*arrived)(uint64_t guid), uint32_t* race, uint32_t* sex);

@@ -256,8 +256,7 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, spellTargetPoint), offsetof(GAMEUIWORLDHOOKS, spellTargetingRightPress),
             // the unit script functions' reads
 
-            offsetof(GAMEUIWORLDHOOKS, unitSkill), offsetof(GAMEUIWORLDHOOKS, inventoryItemClass),
-            offsetof(GAMEUIWORLDHOOKS, nameRaceSex),
+            offsetof(GAMEUIWORLDHOOKS, unitSkill), offsetof(GAMEUIWORLDHOOKS, nameRaceSex),
             // the hub's corpse and spell
             // ---- The objects' joins: the minimap's corpse marker
             offsetof(GAMEUIWORLDHOOKS, minimapSetCorpse), offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId),

@@ -24,6 +24,7 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "PlayerWords.h"
 #include "ScriptEvents.h"
 #include "TestClientDB.h"
 #include "TestConsole.h"
@@ -42,6 +43,9 @@ const uint32_t kPvP = 0x1000;
 // The boar's creature records (type, family and rank 1; rank 9).
 const int32_t kBoarEntry = 300;
 const int32_t kOddRankEntry = 301;
+// The player's off-hand weapon and its item record.
+const uint64_t kWeapon = 0x60;
+const int32_t kWeaponEntry = 400;
 
 uint32_t Bits(float value) {
   uint32_t bits;
@@ -128,7 +132,6 @@ testing::Environment* const s_tablesFirst = testing::AddGlobalTestEnvironment(ne
 struct UnitFacts {
   std::map<uint64_t, std::map<std::pair<uint32_t, uint32_t>, uint32_t>> words;  // level, word; sent at creation
   std::map<std::pair<uint64_t, uint32_t>, std::pair<int32_t, int32_t>> skill;
-  std::map<uint32_t, int32_t> itemClass;
   std::map<uint64_t, std::pair<uint32_t, uint32_t>> raceSex;
   std::map<uint64_t, void (*)(uint64_t)> waiting;
 } s_facts;
@@ -147,9 +150,6 @@ GAMEUIWORLDHOOKS Hooks() {
     *rank = it->second.first;
     *modifier = it->second.second;
     return true;
-  };
-  h.inventoryItemClass = [](uint64_t player, uint32_t slot) {
-    return player == kPlayer && s_facts.itemClass.count(slot) ? s_facts.itemClass[slot] : -1;
   };
   h.nameRaceSex = [](uint64_t g, void (*arrived)(uint64_t), uint32_t* race, uint32_t* sex) {
     if (!s_facts.raceSex.count(g)) {
@@ -228,6 +228,7 @@ protected:
     ScriptEventsUnregisterScriptFunctions();
     objtest::LeaveWorld();
     for (int32_t entry : {kBoarEntry, kOddRankEntry}) g_creatureCache.RemoveRecord(entry);
+    g_itemCache.RemoveRecord(kWeaponEntry);
     UiTest::TearDown();
   }
   // The call's first answers, as many as expected has, joined by commas.
@@ -304,7 +305,13 @@ protected:
     s_facts.skill[{kPlayer, 0}] = {60, 5};
     s_facts.skill[{kPlayer, 1}] = {10, -20};
     s_facts.skill[{kPlayer, 2}] = {60, 0};
-    s_facts.itemClass[16] = 2;
+    // A weapon (item class 2) in the off hand (inventory slot 16).
+    ItemStats_C weapon;
+    memset(static_cast<void*>(&weapon), 0, sizeof(weapon));
+    weapon.m_class = 2;
+    g_itemCache.AddRecord(&weapon, kWeaponEntry);
+    UiTestCreateObject(kWeapon, LEVEL_ITEM, {{OBJECT_FIELD_ENTRY, uint32_t(kWeaponEntry)}});
+    Player(4, PLAYER_FIELD_INV_SLOT_HEAD + 2 * 16, uint32_t(kWeapon));
 
     // A level 10 elite boar with rage, attackable, hostile, tapped.
     const testupdate::Fields boar = {
