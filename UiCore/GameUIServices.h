@@ -60,8 +60,6 @@ struct GAMEUIWORLDHOOKS {
   // Account data (slots 0..4).
   void (*accountDataLoad)(uint32_t slot, GAMEUIACCOUNTDATAPROC reader, void* param);
   void (*accountDataSave)(uint32_t slot, GAMEUIACCOUNTDATAPROC writer, void* param);
-  // A unit's chat animation (0 talk, 1 question, 2 exclamation, 3 shout, 4 laugh).
-  void (*playChatEmote)(uint64_t guid, uint32_t animation);
 
   // ---- Targets, combat and the unit script functions
   // The active player's code: auto-attack and the attack command, its loot GUID.

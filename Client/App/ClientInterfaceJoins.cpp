@@ -12,7 +12,6 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "PlayerDispatch.h"
-#include "UnitTalk.h"
 #include "WorldFrame.h"
 
 namespace {
@@ -24,13 +23,6 @@ constexpr uint32_t kErrTradeBag = 37;
 CGObject_C* Find(uint64_t guid, uint32_t typeMask) {
   CGObject_C* object = guid && ClntObjMgrGetCurrent() ? ClntObjMgrFindObject(guid) : nullptr;
   return object && object->IsA(typeMask) ? object : nullptr;
-}
-
-CGUnit_C* Unit(uint64_t guid) { return static_cast<CGUnit_C*>(Find(guid, TYPEMASK_UNIT)); }
-
-void PlayChatEmote(uint64_t guid, uint32_t animation) {
-  CGUnit_C* unit = Unit(guid);
-  if (unit && animation < UNIT_TALK_ANIMS) unit->PlayTalkAnim(animation);
 }
 
 void PlayerMoveTo(const float xyz[3]) {
@@ -84,7 +76,6 @@ void CinematicCameraEnd() {
 }  // namespace
 
 void ClientInterfaceJoinWorld(GAMEUIWORLDHOOKS* ui) {
-  ui->playChatEmote = PlayChatEmote;
   ui->playerMoveTo = PlayerMoveTo;
   ui->cursorItemTradeError = CursorItemTradeError;
   ui->cinematicCameraStart = CinematicCameraStart;

@@ -62,9 +62,6 @@ void ErrorSpeech(uint32_t sex, uint32_t kind) {
 }
 const char* NameOf(uint64_t guid) { return g_world.names.count(guid) ? g_world.names[guid].c_str() : nullptr; }
 uint32_t Gender(uint64_t guid) { return g_world.female.count(guid) ? 1 : 0; }
-void ChatEmote(uint64_t guid, uint32_t animation) {
-  g_world.steps.push_back("PlayChatEmote " + std::to_string(guid) + " " + std::to_string(animation));
-}
 
 std::string SlotPath(uint32_t slot) { return ConsoleTestPrefPath() + "/KTF/slot" + std::to_string(slot) + ".ktf"; }
 
@@ -118,7 +115,6 @@ GAMEUIWORLDHOOKS WorldHooks() {
   h.nameGender = Gender;
   h.accountDataLoad = AccountLoad;
   h.accountDataSave = AccountSave;
-  h.playChatEmote = ChatEmote;
   h.playerRepopRequest = [] { Step("RepopRequest"); };
   return h;
 }

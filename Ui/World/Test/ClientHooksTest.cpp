@@ -291,9 +291,9 @@ std::vector<TableCase> Tables() {
             // ---- The bags, bank, merchant and trade: the cursor's item dropped on the partner
             offsetof(GAMEUIWORLDHOOKS, tradeAddCursorItem),
             // the mirror's and the player's answers
-            offsetof(GAMEUIWORLDHOOKS, playChatEmote), offsetof(GAMEUIWORLDHOOKS, playerMoveTo),
-            offsetof(GAMEUIWORLDHOOKS, cursorItemTradeError), offsetof(GAMEUIWORLDHOOKS, cinematicCameraStart),
-            offsetof(GAMEUIWORLDHOOKS, cinematicCameraEnd), offsetof(GAMEUIWORLDHOOKS, cinematicWaiting)})},
+            offsetof(GAMEUIWORLDHOOKS, playerMoveTo), offsetof(GAMEUIWORLDHOOKS, cursorItemTradeError),
+            offsetof(GAMEUIWORLDHOOKS, cinematicCameraStart), offsetof(GAMEUIWORLDHOOKS, cinematicCameraEnd),
+            offsetof(GAMEUIWORLDHOOKS, cinematicWaiting)})},
       // The player's-action script functions, the spell book's stuck spell among them.
       {"SCRIPTACTIONHOOKS", Entries(ScriptActions()), ScriptActionsExpected()},
   };
@@ -445,9 +445,8 @@ TEST_F(ClientHooks, TheInterfacesUnitEntriesAnswerFromTheMirror) {
                           {testupdate::Create(kUnit, 3, testupdate::Move(), {{UNIT_FIELD_HEALTH, 40}})});
   ASSERT_NE(ClntObjMgrFindObject(kUnit), nullptr);
   const GAMEUIWORLDHOOKS& ui = GameUIWorld();
-  // Nothing on the cursor: no trade refusal; a talk animation past the table does nothing.
+  // Nothing on the cursor: no trade refusal.
   EXPECT_EQ(ui.cursorItemTradeError(), 0u);
-  ui.playChatEmote(kUnit, 5);
   // A channel's end stops the cast its interruption left showing.
   CGUnit_C* unit = static_cast<CGUnit_C*>(ClntObjMgrFindObject(kUnit));
   unit->StartCastTimer(5, 1000);
