@@ -33,11 +33,6 @@ const uint64_t kPlayer = 1;
 const uint64_t kOther = 2;
 
 uint64_t Target() { return kOther; }
-bool Position(uint64_t guid, float xyz[3]) {
-  if (!GameUIObjectTypeMask(guid)) return false;
-  xyz[0] = xyz[1] = xyz[2] = float(guid);
-  return true;
-}
 int32_t NoSend(CDataStore*) { return 1; }
 void NoHandler(NETMESSAGE, MESSAGE_HANDLER, void*) {}
 void NoClear(NETMESSAGE) {}
@@ -109,7 +104,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ConsoleCommandInitialize();
   GAMEUIWORLDHOOKS world = {};
   world.targetGuid = Target;
-  world.objectPosition = Position;
   GameUIWorldSetHooks(&world);
   const GAMEUINETHOOKS net = {NoSend, NoHandler, NoClear};
   GameUINetSetHooks(&net);
@@ -121,8 +115,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   PortraitRegisterLightCommands();
   objfuzz::StartMirror();
   objfuzz::CreateActivePlayer(kPlayer);
-  // The target: another player in view.
-  const testupdate::Bytes other = testupdate::Create(kOther, 4, testupdate::Move(), {});
+  // The target: another player in view, away from the player.
+  testupdate::Move at;
+  at.x = at.y = at.z = 2.0f;
+  const testupdate::Bytes other = testupdate::Create(kOther, 4, at, {});
   const testupdate::Bytes message = testupdate::Message(169, testupdate::Update({other}, false));
   objfuzz::Dispatch(169, message.b.data() + 2, message.b.size() - 2);
   atexit(Teardown);

@@ -20,11 +20,16 @@
 #include "FuzzOsFiles.h"
 #include "GameUIServices.h"
 #include "KdbcWriter.h"
+#include "ObjectFields.h"
+#include "ObjectFuzzMirror.h"
 #include "QuestTextParser.h"
+#include "UpdateBuilder.h"
 
 namespace {
 
 const uint64_t kNamed = 0x0000000000000101ull;
+const uint64_t kTarget = 5;
+const int32_t kBoarEntry = 300;
 uint32_t s_random = 0;
 
 template <class Rec>
@@ -61,9 +66,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   record.m_guid = kNamed;
   record.m_race = record.m_class = 1;
   g_nameCache.AddRecord(&record, kNamed);
+  // The target: a creature of the object mirror whose record's name has tokens of its own.
+  static char s_boar[] = "Boar%t$N";
+  CreatureStats_C creature;
+  std::memset(static_cast<void*>(&creature), 0, sizeof(creature));
+  creature.m_name[0] = s_boar;
+  g_creatureCache.AddRecord(&creature, kBoarEntry);
+  objfuzz::StartMirror();
+  const testupdate::Bytes boar =
+      testupdate::Create(kTarget, 3, testupdate::Move(), {{OBJECT_FIELD_ENTRY, uint32_t(kBoarEntry)}});
+  const testupdate::Bytes message = testupdate::Message(169, testupdate::Update({boar}, false));
+  objfuzz::Dispatch(169, message.b.data() + 2, message.b.size() - 2);
+  atexit(objfuzz::StopMirror);
   static GAMEUIWORLDHOOKS world = {};
-  world.targetGuid = [] { return s_random & 1 ? uint64_t(5) : uint64_t(0); };
-  world.objectName = [](uint64_t guid) { return guid == 5 ? "Boar%t$N" : nullptr; };
+  world.targetGuid = [] { return s_random & 1 ? kTarget : uint64_t(0); };
   GameUIWorldSetHooks(&world);
   QuestTextSetRandomSource([] { return s_random = s_random * 1664525u + 1013904223u; });
   return 0;

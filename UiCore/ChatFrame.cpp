@@ -20,6 +20,7 @@
 #include "GameUIPlayer.h"
 #include "GameUIServices.h"
 #include "NameFilter.h"
+#include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "SErr.h"
 #include "SMem.h"
@@ -189,22 +190,25 @@ void ChatFrameReadCutString(CDataStore* msg, char* out, uint32_t size) {
 void ChatFramePlayAnimation(uint64_t guid, uint32_t type, const char* text) {
   const uint32_t kUnitFieldFlags = 38;
   const uint32_t kNoChatAnimation = 0x20000000;
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
+  // The unit's talk animations: 0 talk, 1 question, 2 exclamation, 3 shout, 4 laugh.
+  const uint32_t kTalk = 0, kQuestion = 1, kExclamation = 2, kShout = 3, kLaugh = 4;
   if (type != CHAT_SAY && type != CHAT_PARTY && type != CHAT_YELL) return;
-  if (!GameUIObject(guid) || !w.playChatEmote) return;
+  CGObject_C* object = GameUIObject(guid);
+  if (!object || !object->IsA(TYPEMASK_UNIT)) return;
+  CGUnit_C* unit = static_cast<CGUnit_C*>(object);
   if (GameUIUnitField(guid, kUnitFieldFlags) & kNoChatAnimation) return;
   for (uint32_t i = 1;; ++i) {
     char key[32];
     SStrPrintf(key, sizeof(key), "LAUGH_WORD%u", i);
     const char* word = FrameScript_GetText(key, -1, 0);
     if (!word || !*word) break;
-    if (!SStrCmpI(word, text)) return w.playChatEmote(guid, 4);
+    if (!SStrCmpI(word, text)) return unit->PlayTalkAnim(kLaugh);
   }
-  if (type == CHAT_YELL) return w.playChatEmote(guid, 3);
+  if (type == CHAT_YELL) return unit->PlayTalkAnim(kShout);
   if (type != CHAT_SAY) return;
   uint32_t length = SStrLen(text);
   char last = length ? text[length - 1] : 0;
-  w.playChatEmote(guid, last == '?' ? 1 : last == '!' ? 2 : 0);
+  unit->PlayTalkAnim(last == '?' ? kQuestion : last == '!' ? kExclamation : kTalk);
 }
 
 void ChatFilterSetHooks(const CHATFILTERHOOKS* hooks) { s_filter = hooks ? *hooks : kProfanityFilter; }

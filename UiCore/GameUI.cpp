@@ -4,6 +4,7 @@
 #include "Base/ScreenUnits.h"
 #include "CSimpleFrame.h"
 #include "CSimpleTexture.h"
+#include "CharacterComponent.h"
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"
@@ -14,8 +15,11 @@
 #include "GameUIHubFuncs.h"
 #include "GameUIInternal.h"
 #include "GameUIModules.h"
+#include "GameUIObjects.h"
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
+#include "ModelHooks.h"
+#include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
 #include "Portrait.h"
@@ -53,6 +57,21 @@ void ResumeSounds() {
   if (GameUISound().resumeUISounds) GameUISound().resumeUISounds();
 }
 
+// World entry waits until the active player's model has loaded and its look's
+// textures are made. The unit hands out a reference of its own; the wait is the
+// model layer's (a recording layer has none).
+void WaitForPlayerModel(uint64_t player) {
+  CGObject_C* object = GameUIObject(player);
+  if (!object || !object->IsA(TYPEMASK_UNIT)) return;
+  const CGUnit_C* unit = static_cast<const CGUnit_C*>(object);
+  if (HMODEL model = unit->GetModel()) {
+    const MODELHOOKS& models = ModelHooks();
+    if (models.modelWaitForLoad) models.modelWaitForLoad(model);
+    if (models.modelRelease) models.modelRelease(model);
+  }
+  if (CharacterComponent* component = unit->GetComponent()) CharacterComponentUpdateTextures(component, false);
+}
+
 }  // namespace
 
 GAMEUISTATE& GameUIState() { return s_state; }
@@ -83,15 +102,15 @@ void GameUIEnterWorld() {
   // The player object calls this once it exists; without one nothing can enter.
   if (!player) return;
   s_state.inWorld = true;
-  if (GameUIWorld().playerModelWaitForLoad) GameUIWorld().playerModelWaitForLoad();
+  WaitForPlayerModel(player);
   if (GameUIHubFuncs().setCameraTarget) GameUIHubFuncs().setCameraTarget(0);
   GameUIStep("CGInputControl::Reset");
   if (GameUIWorldView().inputControlReset) GameUIWorldView().inputControlReset();
   FrameScript_CollectGarbage();
   FrameScript_SignalEvent(EVENT_PLAYER_ENTERING_WORLD);
   GameUIModulesEnterWorld();
+  GameUIUnitScriptWatch(player, true);
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (w.unitScriptWatch) w.unitScriptWatch(player, true);
   if (GameUIHubFuncs().corpseStateUpdate) GameUIHubFuncs().corpseStateUpdate();
   const uint32_t kUnitFieldHealth = 14;
   if (int32_t(GameUIUnitField(player, kUnitFieldHealth)) <= 0 && w.playerRepopRequest) w.playerRepopRequest();
@@ -103,9 +122,7 @@ void GameUILeaveWorld() {
   if (!s_state.inWorld) return;
   s_state.inWorld = false;
   SuspendSounds();
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  const uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
-  if (w.unitScriptWatch && player) w.unitScriptWatch(player, false);
+  GameUIUnitScriptWatch(ClntObjMgrGetActivePlayerIfPresent(), false);
   GameUIModulesLeaveWorld();
   FrameScript_SignalEvent(EVENT_PLAYER_LEAVING_WORLD);
   GameUIStep("CGWorldFrame::SetCameraTarget");

@@ -51,16 +51,8 @@ struct GAMEUIWORLDHOOKS {
   // The name cache: the name of a GUID, or null while it is not known; a missing
   // name is asked for, and its arrival reaches GameUIUnitNameChanged.
   const char* (*nameOf)(uint64_t guid);
-  // A unit's chat animation (0 talk, 1 question, 2 exclamation, 3 shout, 4 laugh).
-  void (*playChatEmote)(uint64_t guid, uint32_t animation);
 
   // ---- Targets, combat and the unit script functions
-  bool (*objectPosition)(uint64_t guid, float xyz[3]);  // false when absent
-  const char* (*objectName)(uint64_t guid);             // null when absent or nameless
-  // The unit's UI watch count (its field changes become unit events while held).
-  void (*unitScriptWatch)(uint64_t guid, bool watch);
-  // The selection highlight (kind 0) of the target's object.
-  void (*objectTargetHighlight)(uint64_t guid, bool on);
   // The active player's code: auto-attack and the attack command.
   bool (*playerIsAttacking)();
   void (*playerStartAttack)(uint64_t guid);
@@ -74,8 +66,6 @@ struct GAMEUIWORLDHOOKS {
   // A player's weapon skill of a hand (0 main, 1 off) or its defense (2): rank and
   // modifier; false without one.
   bool (*unitSkill)(uint64_t guid, uint32_t which, int32_t* rank, int32_t* modifier);
-  // The item class of a player's item in an inventory slot; -1 for none.
-  int32_t (*inventoryItemClass)(uint64_t player, uint32_t slot);
 
   // ---- Cinematics: the active camera flies a loaded camera model's path
   // Starts the flight with the model placed at position and facing; done() runs at
@@ -85,19 +75,8 @@ struct GAMEUIWORLDHOOKS {
   void (*cinematicCameraEnd)();
 
   // ---- The hub's targets, NPC interaction and world clicks (null: nothing, 0, false)
-  // World entry waits until the active player's model has loaded and its look's
-  // textures are made.
-  void (*playerModelWaitForLoad)();
-  // A unit's floating name marked for rebuild (its plate position and name record).
-  void (*unitNameDirty)(uint64_t guid);
-  // A game object's type hears that an interaction with it began or ended.
-  void (*gameObjectInteraction)(uint64_t guid, bool begin);
-  // The mouse-over highlight (kind 1) of an object with a model.
-  void (*objectMouseOverHighlight)(uint64_t guid, bool on);
   // The active player unit's mouse-over GUID.
   void (*playerSetMouseOver)(uint64_t guid);
-  // The object's own right-click use.
-  void (*objectUse)(uint64_t guid);
   // A spell waiting for a ground or source position takes the point: true when one did.
   bool (*spellTargetPoint)(const float xyz[3]);
   // A right press while a spell waits for its target: a spell that keeps its facing

@@ -10,7 +10,6 @@
 #include "CGlueMgr.h"
 #include "Camera/Camera.h"
 #include "Camera/InputControl.h"
-#include "CharacterComponent.h"
 #include "ChatFrame.h"
 #include "ClientNamePlates.h"
 #include "ClientObjectHooks.h"
@@ -46,7 +45,6 @@
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUIWorldClick.h"
-#include "ModelHooks.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "NpcInteraction.h"
@@ -222,80 +220,16 @@ CGUnit_C* UnitObject(uint64_t guid) {
   return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
 }
 
-bool ObjectXyz(uint64_t guid, float xyz[3]) {
-  NQuorrel::C3Vector at;
-  if (!ObjectPosition(guid, &at)) return false;
-  xyz[0] = at.x;
-  xyz[1] = at.y;
-  xyz[2] = at.z;
-  return true;
-}
-
-const char* ObjectName(uint64_t guid) {
-  CGObject_C* object = Object(guid);
-  return object ? object->GetName() : nullptr;
-}
-
-void TargetHighlight(uint64_t guid, bool on) {
-  CGObject_C* object = Object(guid);
-  if (!object) return;
-  if (on)
-    object->AddHighlight(0);
-  else
-    object->RemoveHighlight(0);
-}
-
 void CastAtUnit(uint64_t guid) { SpellCastAtUnit(Object(guid)); }
 
 // ---- The hub's targets, NPC interaction and world clicks.
 
-void PlayerModelWaitForLoad() {
-  CGUnit_C* unit = UnitObject(ActivePlayer());
-  if (!unit) return;
-  // The unit hands out a reference of its own; the wait is the model layer's (a
-  // recording layer has none).
-  if (HMODEL model = unit->GetModel()) {
-    const MODELHOOKS& models = ModelHooks();
-    if (models.modelWaitForLoad) models.modelWaitForLoad(model);
-    if (models.modelRelease) models.modelRelease(model);
-  }
-  if (CharacterComponent* component = unit->GetComponent()) CharacterComponentUpdateTextures(component, false);
-}
-
-void UnitNameDirty(uint64_t guid) {
-  if (CGUnit_C* unit = UnitObject(guid)) unit->MarkPlayerNameDirty();
-}
-
-// The mouse-over highlight of an object that has a model.
-void MouseOverHighlight(uint64_t guid, bool on) {
-  CGObject_C* object = Object(guid);
-  if (!object) return;
-  HMODEL model = object->GetModel();
-  if (!model) return;
-  if (ModelHooks().modelRelease) ModelHooks().modelRelease(model);
-  if (on)
-    object->AddHighlight(1);
-  else
-    object->RemoveHighlight(1);
-}
-
-void ObjectUse(uint64_t guid) {
-  if (CGObject_C* object = Object(guid)) object->Use();
 }
 
 bool SpellTargetPoint(const float xyz[3]) {
   if (!SpellIsTargetingActive() || !SpellTargetingWantsLocation()) return false;
   SpellCastAtLocation(NQuorrel::C3Vector(xyz[0], xyz[1], xyz[2]));
   return true;
-}
-
-void UnitScriptWatch(uint64_t guid, bool watch) {
-  CGUnit_C* unit = UnitObject(guid);
-  if (!unit) return;
-  if (watch)
-    unit->AddScriptWatch();
-  else
-    unit->ReleaseScriptWatch();
 }
 
 // ---- The record caches' link: it reaches the world connection only while the
@@ -426,18 +360,10 @@ void InstallWorld(const PANELJOINS& joins) {
   ui.targetGuid = GameUIGetTarget;
   // The object under the mouse in the world.
   ui.mouseoverGuid = GameUIGetMouseOver;
-  ui.playerModelWaitForLoad = PlayerModelWaitForLoad;
   ui.npcGuid = NpcInteractionGetGuid;
   ui.partyMemberGuid = PartyGetMemberGuid;
-  ui.unitNameDirty = UnitNameDirty;
-  ui.objectMouseOverHighlight = MouseOverHighlight;
-  ui.objectUse = ObjectUse;
   ui.spellTargetPoint = SpellTargetPoint;
   ui.spellTargetingRightPress = SpellStopTargetingMode;
-  ui.objectPosition = ObjectXyz;
-  ui.objectName = ObjectName;
-  ui.unitScriptWatch = UnitScriptWatch;
-  ui.objectTargetHighlight = TargetHighlight;
   // The active player's auto-attack.
   ui.playerIsAttacking = PlayerIsAttacking;
   ui.playerStartAttack = PlayerMeleeStartAttack;

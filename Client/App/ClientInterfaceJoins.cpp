@@ -1,20 +1,17 @@
 #include "ClientInterfaceJoins.h"
 
 #include "CGContainer_C.h"
-#include "CGGameObject_C.h"
 #include "CGItem_C.h"
 #include "Camera/Camera.h"
 #include "ClientServices/SupportInfo.h"
 #include "CursorContents.h"
 #include "DBServerRecords.h"
-#include "GameObjectTypes.h"
 #include "GameUIServices.h"
 #include "GameUIZone.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "PlayerDispatch.h"
-#include "UnitTalk.h"
 #include "WorldFrame.h"
 
 namespace {
@@ -26,22 +23,6 @@ constexpr uint32_t kErrTradeBag = 37;
 CGObject_C* Find(uint64_t guid, uint32_t typeMask) {
   CGObject_C* object = guid && ClntObjMgrGetCurrent() ? ClntObjMgrFindObject(guid) : nullptr;
   return object && object->IsA(typeMask) ? object : nullptr;
-}
-
-CGUnit_C* Unit(uint64_t guid) { return static_cast<CGUnit_C*>(Find(guid, TYPEMASK_UNIT)); }
-
-void PlayChatEmote(uint64_t guid, uint32_t animation) {
-  CGUnit_C* unit = Unit(guid);
-  if (unit && animation < UNIT_TALK_ANIMS) unit->PlayTalkAnim(animation);
-}
-
-void GameObjectInteraction(uint64_t guid, bool begin) {
-  auto* object = static_cast<CGGameObject_C*>(Find(guid, TYPEMASK_GAMEOBJECT));
-  if (!object) return;
-  if (!begin)
-    object->OnInteractionEnd();
-  else if (object->m_baseObj)
-    object->m_baseObj->OnInteractionStart();
 }
 
 // A bound item (a quest item when its record binds as one) or a bag that is not
@@ -90,8 +71,6 @@ void CinematicCameraEnd() {
 }  // namespace
 
 void ClientInterfaceJoinWorld(GAMEUIWORLDHOOKS* ui) {
-  ui->playChatEmote = PlayChatEmote;
-  ui->gameObjectInteraction = GameObjectInteraction;
   ui->cursorItemTradeError = CursorItemTradeError;
   ui->cinematicCameraStart = CinematicCameraStart;
   ui->cinematicCameraEnd = CinematicCameraEnd;

@@ -1,6 +1,5 @@
 // The unit code's answers behind the unit script functions' entries of the game
-// UI's world table: update words by level, relations, creature records, skills,
-// facing, worn item classes and the name cache's race and sex.
+// UI's world table: skills and the name cache's race and sex.
 #pragma once
 
 struct GAMEUIWORLDHOOKS;

@@ -15,6 +15,7 @@
 #include "ClientServices/SupportInfo.h"
 #include "ConsoleCommand.h"
 #include "ConsoleScript.h"
+#include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
@@ -22,6 +23,7 @@
 #include "GameUIServices.h"
 #include "Net/NetClient.h"
 #include "Net/Opcodes.h"
+#include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
@@ -36,6 +38,10 @@ namespace {
 
 NetClient s_client;
 bool s_worldEntered = false;
+// The names the test gave: players' GUIDs, and the creature records' names by entry.
+std::vector<uint64_t> s_playerNames;
+std::map<int32_t, std::string> s_creatureNames;
+const int32_t kFirstNameEntry = 90000;
 
 // The current manager's connection, entering the world when there is none.
 NetClient* World() {
@@ -55,9 +61,6 @@ void ErrorSpeech(uint32_t sex, uint32_t kind) {
   g_world.sounds.push_back("voice" + std::to_string(kind) + "/" + std::to_string(sex));
 }
 const char* NameOf(uint64_t guid) { return g_world.names.count(guid) ? g_world.names[guid].c_str() : nullptr; }
-void ChatEmote(uint64_t guid, uint32_t animation) {
-  g_world.steps.push_back("PlayChatEmote " + std::to_string(guid) + " " + std::to_string(animation));
-}
 
 // The account data's folders: the account's, and its character's for the slots
 // that are not account-wide.
@@ -111,7 +114,6 @@ GAMEUIWORLDHOOKS WorldHooks() {
   h.mouseoverGuid = Mouseover;
   h.partyMemberGuid = Party;
   h.nameOf = NameOf;
-  h.playChatEmote = ChatEmote;
   h.playerRepopRequest = [] { Step("RepopRequest"); };
   return h;
 }
@@ -175,6 +177,10 @@ void UiTest::SetUp() {
 void UiTest::TearDown() {
   if (s_worldEntered) objtest::LeaveWorld();
   s_worldEntered = false;
+  for (uint64_t guid : s_playerNames) g_nameCache.RemoveRecord(guid);
+  s_playerNames.clear();
+  for (const auto& creature : s_creatureNames) g_creatureCache.RemoveRecord(creature.first);
+  s_creatureNames.clear();
   m_recorder.Stop();
   FrameScript_SetEventNames(nullptr, 0);
   FrameScript_Destroy();
@@ -247,6 +253,37 @@ void UiTestSetLevelFields(uint64_t guid, uint32_t level, const testupdate::Field
 
 void UiTestSetItemFields(uint64_t guid, const testupdate::Fields& words) {
   UiTestSetLevelFields(guid, LEVEL_ITEM, words);
+}
+
+void UiTestSetPosition(uint64_t guid, float x, float y, float z) {
+  testupdate::Move at;
+  at.x = x;
+  at.y = y;
+  at.z = z;
+  CGObject_C* object = guid == ClntObjMgrGetActivePlayer() ? ClntObjMgrFindObject(guid) : nullptr;
+  if (object && object->IsA(TYPEMASK_UNIT))
+    static_cast<CGUnit_C*>(object)->m_move.m_position = NQuorrel::C3Vector(x, y, z);
+  else
+    objtest::DispatchUpdate(World(), {testupdate::Movement(guid, at)});
+}
+
+void UiTestSetPlayerName(uint64_t guid, const char* name) {
+  NameCache record;
+  memset(static_cast<void*>(&record), 0, sizeof(record));
+  strncpy(record.m_name, name, sizeof(record.m_name) - 1);
+  record.m_guid = guid;
+  g_nameCache.AddRecord(&record, guid);
+  s_playerNames.push_back(guid);
+}
+
+void UiTestSetCreatureName(uint64_t guid, const char* name) {
+  const int32_t entry = kFirstNameEntry + int32_t(s_creatureNames.size());
+  std::string& kept = s_creatureNames[entry] = name;
+  CreatureStats_C record;
+  memset(static_cast<void*>(&record), 0, sizeof(record));
+  record.m_name[0] = &kept[0];
+  g_creatureCache.AddRecord(&record, entry);
+  UiTestSetLevelFields(guid, LEVEL_OBJECT, {{OBJECT_FIELD_ENTRY, uint32_t(entry)}});
 }
 
 void UiTestRemoveObject(uint64_t guid) {

@@ -73,6 +73,15 @@ void UiTestSetUnitFields(uint64_t guid, const testupdate::Fields& words);
 void UiTestSetLevelFields(uint64_t guid, uint32_t level, const testupdate::Fields& words);
 // Words of an item's item block (ITEM_WORD_*): UiTestSetLevelFields at the item level.
 void UiTestSetItemFields(uint64_t guid, const testupdate::Fields& words);
+// A unit's position: another unit moved there by the server's movement update (only
+// units move), the active player, whom the client moves itself, put there as its own
+// movement leaves it.
+void UiTestSetPosition(uint64_t guid, float x, float y, float z);
+// Names as the caches hold them once the server has answered: a player's record in
+// the name cache, a creature's record in the creature cache (the unit's entry changed
+// to it by the server's update). The records leave the caches at TearDown.
+void UiTestSetPlayerName(uint64_t guid, const char* name);
+void UiTestSetCreatureName(uint64_t guid, const char* name);
 
 // The account-data store's file of a slot (0..4) as the store keeps it for the
 // fixture's account and character, whose server holds no copies: its text ("" when

@@ -12,6 +12,7 @@
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
 #include "GameUICorpse.h"
+#include "GameUIObjects.h"
 #include "GameUIServices.h"
 #include "PlayerDispatch.h"
 #include "PlayerPanelHooks.h"
@@ -246,10 +247,8 @@ int PushWorld(lua_State* L, float worldX, float worldY, uint32_t mapId) {
 int Script_GetPlayerMapPosition(lua_State* L) {
   if (!FrameScriptApi_IsString(L, 1)) FrameScriptApi_Error(L, "Usage: GetPlayerMapPosition(\"player\")");
   const uint64_t guid = GetGUIDFromName(FrameScriptApi_ToString(L, 1));
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   float at[3] = {};
-  if (guid && w.objectPosition && w.objectPosition(guid, at))
-    return PushWorld(L, at[0], at[1], PlayerGetCurrentMapId());
+  if (GameUIObjectPosition(guid, at)) return PushWorld(L, at[0], at[1], PlayerGetCurrentMapId());
   const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
   if (const PARTYMEMBERSTATS* member = guid && panels.partyGetMemberData ? panels.partyGetMemberData(guid) : nullptr)
     return PushWorld(L, member->position[0], member->position[1], member->mapId);

@@ -4,6 +4,7 @@
 #include "ClientServices/SupportInfo.h"
 #include "FrameScriptEvents.h"
 #include "GameUI.h"
+#include "GameUIObjects.h"
 #include "GameUIServices.h"
 #include "MovementWorldHooks.h"
 #include "Net/Opcodes.h"
@@ -83,8 +84,7 @@ void CorpseCheckRange() {
   int32_t inRange = 0;
   uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   float at[3] = {};
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (s_corpse.map >= 0 && player && w.objectPosition && w.objectPosition(player, at)) {
+  if (s_corpse.map >= 0 && player && GameUIObjectPosition(player, at)) {
     float dx = at[0] - s_corpse.position[0];
     float dy = at[1] - s_corpse.position[1];
     float dz = at[2] - s_corpse.position[2];

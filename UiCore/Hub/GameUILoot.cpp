@@ -11,6 +11,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIFormat.h"
+#include "GameUIObjects.h"
 #include "GameUIPlayer.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
@@ -152,7 +153,7 @@ void GameUIItemPushed(uint64_t receiver, uint32_t bagSlot, int32_t itemId, uint3
   ItemGetName(name, sizeof(name), itemId, suffixId);
   if (receiver != ClntObjMgrGetActivePlayerIfPresent()) {
     if (pushed || !show) return;
-    const char* who = GameUIWorld().objectName ? GameUIWorld().objectName(receiver) : nullptr;
+    const char* who = GameUIObjectName(receiver);
     AddLootLine("LOOT_ITEM", "SSIIIISS", who ? who : "", color, itemId, 0, suffixId, int32_t(count), name, closing);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "Base/CDataStore.h"
 #include "GameUICorpse.h"
+#include "GameUIObjects.h"
 #include "GameUIServices.h"
 #include "Net/Opcodes.h"
 #include "ObjectClientServices.h"
@@ -45,8 +46,7 @@ void PlayObjectSound(CDataStore* msg) {
   msg->Get32(sound).Get64(guid);
   if (!Whole(SMSG_PLAY_OBJECT_SOUND, msg)) return;
   float position[3] = {};
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
-  if (!w.objectPosition || !w.objectPosition(guid, position)) return;
+  if (!GameUIObjectPosition(guid, position)) return;
   if (GameUISound().play3DSound) GameUISound().play3DSound(int32_t(sound), position, -1, 1.0f);
 }
 

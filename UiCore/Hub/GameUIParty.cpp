@@ -2,6 +2,7 @@
 
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
+#include "GameUIObjects.h"
 #include "GameUIServices.h"
 #include "ObjectMgrClient.h"
 #include "ScriptEventIds.h"
@@ -32,12 +33,10 @@ const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 bool Exists(uint64_t guid) { return GameUIObjectTypeMask(guid) != 0; }
 
 void Watch(uint64_t guid, bool watch) {
-  if (Exists(guid) && W().unitScriptWatch) W().unitScriptWatch(guid, watch);
+  if (Exists(guid)) GameUIUnitScriptWatch(guid, watch);
 }
 
-void NameDirty(uint64_t guid) {
-  if (Exists(guid) && W().unitNameDirty) W().unitNameDirty(guid);
-}
+void NameDirty(uint64_t guid) { GameUIUnitNameDirty(guid); }
 
 int32_t Slot(uint64_t guid) {
   for (uint32_t i = 0; guid && i < PARTY_MEMBERS; ++i)
@@ -51,7 +50,7 @@ void Snapshot(uint32_t slot, uint64_t guid) {
   d.health = GameUIUnitField(guid, kUnitHealth);
   d.maxHealth = GameUIUnitField(guid, kUnitMaxHealth);
   d.level = GameUIUnitField(guid, kUnitLevel);
-  if (W().objectPosition) W().objectPosition(guid, d.position);
+  GameUIObjectPosition(guid, d.position);
 }
 
 }  // namespace

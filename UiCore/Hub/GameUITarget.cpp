@@ -9,6 +9,7 @@
 #include "FrameScriptEvents.h"
 #include "GameUI.h"
 #include "GameUILoot.h"
+#include "GameUIObjects.h"
 #include "GameUIPlayer.h"
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
@@ -67,17 +68,19 @@ bool Fightable(uint64_t player, uint64_t unit) {
   return !GameUIUnitIsDeadOrGhost(player) && !Mounted(player) && Alive(unit) && UnitCanAttack(player, unit);
 }
 
-void Watch(uint64_t guid, bool watch) {
-  if (W().unitScriptWatch) W().unitScriptWatch(guid, watch);
-}
+void Watch(uint64_t guid, bool watch) { GameUIUnitScriptWatch(guid, watch); }
 
+// The selection highlight (kind 0) of the target's object.
 void Highlight(uint64_t guid, bool on) {
-  if (W().objectTargetHighlight) W().objectTargetHighlight(guid, on);
+  CGObject_C* object = GameUIObject(guid);
+  if (!object) return;
+  if (on)
+    object->AddHighlight(0);
+  else
+    object->RemoveHighlight(0);
 }
 
-void NameDirty(uint64_t guid) {
-  if (IsUnit(guid) && W().unitNameDirty) W().unitNameDirty(guid);
-}
+void NameDirty(uint64_t guid) { GameUIUnitNameDirty(guid); }
 
 bool IsPlayer(uint64_t guid) { return (GameUIObjectTypeMask(guid) & GAMEUI_TYPEMASK_PLAYER) != 0; }
 
@@ -110,7 +113,7 @@ void TargetChanged() { FrameScript_SignalEvent(EVENT_PLAYER_TARGET_CHANGED); }
 float DistanceSq(uint64_t a, uint64_t b) {
   float pa[3] = {};
   float pb[3] = {};
-  if (!W().objectPosition || !W().objectPosition(a, pa) || !W().objectPosition(b, pb)) return -1.0f;
+  if (!GameUIObjectPosition(a, pa) || !GameUIObjectPosition(b, pb)) return -1.0f;
   float dx = pa[0] - pb[0], dy = pa[1] - pb[1], dz = pa[2] - pb[2];
   return dx * dx + dy * dy + dz * dz;
 }

@@ -2,6 +2,7 @@
 // that name them.
 #include "ConsoleVar.h"
 #include "GameErrors.h"
+#include "GameUIObjects.h"
 #include "GameUIPlayer.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
@@ -18,7 +19,7 @@ const uint32_t kErrInvalidFollowTarget = 285;
 
 const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 
-bool Position(uint64_t guid, float xyz[3]) { return W().objectPosition && W().objectPosition(guid, xyz); }
+bool Position(uint64_t guid, float xyz[3]) { return GameUIObjectPosition(guid, xyz); }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
@@ -50,7 +51,7 @@ float DistanceSq(const SEARCH& s, uint64_t guid) {
 int32_t Visit(uint64_t guid, void* param) {
   SEARCH& s = *static_cast<SEARCH*>(param);
   if (!(GameUIObjectTypeMask(guid) & s.mask)) return 1;
-  const char* name = W().objectName ? W().objectName(guid) : nullptr;
+  const char* name = GameUIObjectName(guid);
   if (!name) return 1;
   if (!SStrCmpI(name, s.text, SSTR_UNBOUNDED)) {
     s.exact = guid;

@@ -9,6 +9,7 @@
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUITooltipHooks.h"
+#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ScriptEventIds.h"
@@ -55,6 +56,18 @@ void PlaySound(const char* name) {
   if (GameUISound().playUISound) GameUISound().playUISound(name);
 }
 
+// The mouse-over highlight (kind 1) of an object that has a model.
+void MouseOverHighlight(uint64_t guid, bool on) {
+  CGObject_C* object = GameUIObject(guid);
+  HMODEL model = object ? object->GetModel() : nullptr;
+  if (!model) return;
+  if (ModelHooks().modelRelease) ModelHooks().modelRelease(model);
+  if (on)
+    object->AddHighlight(1);
+  else
+    object->RemoveHighlight(1);
+}
+
 // A player clicked with an item or money on the cursor: trade it to them.
 void OfferTrade(uint64_t player, uint64_t other, uint32_t contents) {
   if (contents == GAMEUI_CURSOR_ITEM && W().cursorItemTradeError) {
@@ -87,7 +100,7 @@ int32_t GameUIUseObject(uint64_t guid) {
   if (!ClntObjMgrGetActivePlayerIfPresent()) return 1;
   if (!TypeMask(guid)) return 0;
   GameUISetTarget(guid, false);
-  if (W().objectUse) W().objectUse(guid);
+  if (CGObject_C* object = GameUIObject(guid)) object->Use();
   return 1;
 }
 
@@ -146,12 +159,12 @@ void GameUIUpdateMouseOver(uint64_t guid, uint64_t previous) {
     if (W().playerSetMouseOver) W().playerSetMouseOver(0);
     s_mouseOver = 0;
     if (GameUITooltip().fadeOut) GameUITooltip().fadeOut();
-    if (W().objectMouseOverHighlight) W().objectMouseOverHighlight(previous, false);
+    MouseOverHighlight(previous, false);
   }
   s_mouseOver = guid;
   uint32_t mask = TypeMask(guid);
   if (!mask) return;
-  if (W().objectMouseOverHighlight) W().objectMouseOverHighlight(guid, true);
+  MouseOverHighlight(guid, true);
   if (mask == kTypeMaskUnit || mask == kTypeMaskPlayer) {
     if (W().playerSetMouseOver) W().playerSetMouseOver(guid);
     FrameScript_SignalEvent(EVENT_UPDATE_MOUSEOVER_UNIT);

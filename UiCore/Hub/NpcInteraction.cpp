@@ -1,7 +1,10 @@
 #include "NpcInteraction.h"
 
+#include "CGGameObject_C.h"
 #include "CGObject_C.h"
+#include "GameObjectTypes.h"
 #include "GameUIModules.h"
+#include "GameUIObjects.h"
 #include "GameUIServices.h"
 #include "ObjectMgrClient.h"
 
@@ -13,12 +16,17 @@ const uint32_t kTypeMaskGameObject = 0x20;
 uint64_t s_guid = 0;
 float s_maxDistanceSq = 0.0f;
 
-const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
-
 uint32_t TypeMask(uint64_t guid) { return GameUIObjectTypeMask(guid); }
 
+// A game object's type hears that an interaction with it began or ended.
 void GameObjectInteraction(uint64_t guid, bool begin) {
-  if ((TypeMask(guid) & kTypeMaskGameObject) && W().gameObjectInteraction) W().gameObjectInteraction(guid, begin);
+  if (!(TypeMask(guid) & kTypeMaskGameObject)) return;
+  auto* object = static_cast<CGGameObject_C*>(GameUIObject(guid));
+  if (!object->m_baseObj) return;
+  if (begin)
+    object->m_baseObj->OnInteractionStart();
+  else
+    object->OnInteractionEnd();
 }
 
 }  // namespace
@@ -54,7 +62,7 @@ void NpcInteractionCheckDistance() {
   // An item is carried: it never goes out of range.
   if (mask & kTypeMaskItem) return;
   float at[3] = {}, self[3] = {};
-  if (!W().objectPosition || !W().objectPosition(s_guid, at) || !W().objectPosition(player, self)) return;
+  if (!GameUIObjectPosition(s_guid, at) || !GameUIObjectPosition(player, self)) return;
   float dx = at[0] - self[0], dy = at[1] - self[1], dz = at[2] - self[2];
   if (dx * dx + dy * dy + dz * dz > s_maxDistanceSq) NpcInteractionEnd();
 }

@@ -1,9 +1,12 @@
 // Resistances, statistics, weapon skills, damage, attack speed and power, and the
 // auras' icons.
+#include "CGItem_C.h"
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
+#include "GameUIItem.h"
 #include "ObjectMgrClient.h"
+#include "PlayerWords.h"
 #include "ScriptEvents.h"
 #include "UnitReaction.h"
 #include "UnitScriptInternal.h"
@@ -158,6 +161,16 @@ int Script_UnitDamage(lua_State* L) {
   return Numbers(L, out, 5);
 }
 
+// The item class of a player's item in an inventory slot (the player's own list of
+// them); -1 for none.
+int32_t InventoryItemClass(uint64_t player, uint32_t slot) {
+  const uint32_t word = PLAYER_FIELD_INV_SLOT_HEAD + 2 * slot;
+  const uint64_t item = uint64_t(LevelWord(player, OBJECT_LEVEL_PLAYER, word)) |
+                        uint64_t(LevelWord(player, OBJECT_LEVEL_PLAYER, word + 1)) << 32;
+  const CGItem_C* object = GameUIItem(item);
+  return object ? int32_t(object->GetItemClass()) : -1;
+}
+
 int Script_UnitAttackSpeed(lua_State* L) {
   uint64_t guid = UnitOf(L, "Usage: UnitAttackSpeed(\"unit\")");
   if (!guid) {
@@ -165,8 +178,7 @@ int Script_UnitAttackSpeed(lua_State* L) {
     return FrameScriptApi_PushNils(L, 1) + 1;
   }
   Number(L, UnitWord(guid, UNITWORD_BASEATTACKTIME) * 0.001);
-  bool offHand =
-      IsPlayer(guid) && W().inventoryItemClass && W().inventoryItemClass(guid, OFF_HAND_SLOT) == ITEM_CLASS_WEAPON;
+  bool offHand = IsPlayer(guid) && InventoryItemClass(guid, OFF_HAND_SLOT) == ITEM_CLASS_WEAPON;
   if (offHand) return Number(L, UnitWord(guid, UNITWORD_BASEATTACKTIME + 1) * 0.001) + 1;
   return FrameScriptApi_PushNils(L, 1) + 1;
 }

@@ -3,6 +3,7 @@
 #include "DBClient.h"
 #include "FrameScriptApi.h"
 #include "GameUINames.h"
+#include "GameUIObjects.h"
 #include "ObjectClasses.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
@@ -179,7 +180,7 @@ int Script_UnitName(lua_State* L) {
   if (!guid) return FrameScriptApi_PushNils(L, 1);
   uint32_t mask = TypeMask(guid);
   if (mask & (GAMEUI_TYPEMASK_UNIT | GAMEUI_TYPEMASK_GAMEOBJECT | GAMEUI_TYPEMASK_ITEM)) {
-    const char* name = W().objectName ? W().objectName(guid) : nullptr;
+    const char* name = GameUIObjectName(guid);
     return FrameScriptApi_PushStringOrNil(L, name ? name : "");
   }
   if (mask & GAMEUI_TYPEMASK_CORPSE) {

@@ -4,6 +4,7 @@
 #include "Base/CDataStore.h"
 #include "CurrentLocale.h"
 #include "FrameScriptApi.h"
+#include "GameUIObjects.h"
 #include "GameUIServices.h"
 #include "ScriptEvents.h"
 
@@ -45,9 +46,7 @@ bool IsPlayer(uint64_t guid) { return (GameUIObjectTypeMask(guid) & GAMEUI_TYPEM
 
 uint32_t LevelWord(uint64_t guid, uint32_t level, uint32_t word) { return GameUIObjectLevelWord(guid, level, word); }
 
-bool Position(uint64_t guid, float xyz[3]) {
-  return guid && GameUIWorld().objectPosition && GameUIWorld().objectPosition(guid, xyz);
-}
+bool Position(uint64_t guid, float xyz[3]) { return GameUIObjectPosition(guid, xyz); }
 
 uint32_t Locale() { return g_currentLocale >= 0 && g_currentLocale < NUM_LOCALES ? uint32_t(g_currentLocale) : 0; }
 

@@ -6,6 +6,7 @@
 #include "Base/CDataStore.h"
 #include "FrameScriptApi.h"
 #include "GameErrors.h"
+#include "GameUIObjects.h"
 #include "GameUIScriptRows.h"
 #include "GameUIServices.h"
 #include "ObjectMgrClient.h"
@@ -23,7 +24,7 @@ const uint32_t kErrPlayerDead = 116;
 const uint32_t kErrCommandNeedsTarget = 295;
 const uint32_t kTutorialGroupInvite = 17;
 
-const char* ObjectName(uint64_t guid) { return GameUIWorld().objectName ? GameUIWorld().objectName(guid) : nullptr; }
+const char* ObjectName(uint64_t guid) { return GameUIObjectName(guid); }
 
 // A dice bound: a decimal integer, clamped to the 32-bit range (0 for no number).
 int64_t RollBound(const char* text) {

@@ -5,9 +5,15 @@
 #include "ChatFrame.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
+#include "GameUIServices.h"
 #include "GameUITestSupport.h"
 #include "NameFilter.h"
+#include "ObjectClasses.h"
+#include "ObjectFields.h"
+#include "RecordingModel.h"
 #include "TestClientDB.h"
+#include "UnitTalk.h"
+#include "UnitTestTables.h"
 
 namespace {
 
@@ -209,29 +215,40 @@ TEST_F(ChatTest, TextEmotesPickTheirVariantAndWaitForTheWorld) {
   EXPECT_EQ(ChatFramePendingCount(), 0u);
 }
 
+// The speaker's talk animation is the unit's own: the unit tables' emotes give talk
+// animations 0 (animation 60) and 1 (61) only, so a question and plain talk play on
+// the unit's model and an exclamation, a shout or a laugh finds no emote.
 TEST_F(ChatTest, SpeechPlaysItsChatAnimation) {
+  UnitTestLoadTables();
+  UnitTalkAnimsInitialize();
+  recmodel::Install();
   ChatFrameEnterWorld();
   g_world.names[0x20] = "Ann";
-  UiTestCreateObject(0x20, 3);
+  UiTestCreateObject(0x20, 3, {{UNIT_FIELD_DISPLAYID, TEST_DISPLAY}, {UNIT_FIELD_HEALTH, 10}});
+  const HMODEL model = GameUIObject(0x20)->m_model;
+  ASSERT_NE(model, nullptr);
   Run("LAUGH_WORD1 = 'haha' LAUGH_WORD2 = 'lol'");
-  auto say = [](uint8_t type, const char* text) {
+  // The animation a line plays, none when it plays none.
+  auto say = [model](uint8_t type, const char* text) {
+    recmodel::Rec().Of(model)->animation = 0xFFFFFFFFu;
     CDataStore msg;
     msg.Put8(type).Put32(uint32_t(0)).Put64(uint64_t(0x20)).PutString(text).Put8(uint8_t(0));
     msg.Finalize();
     ChatMessageHandler(nullptr, SMSG_MESSAGECHAT, 0, &msg);
+    const uint32_t played = recmodel::Rec().Of(model)->animation;
+    return played == 0xFFFFFFFFu ? std::string("none") : std::to_string(played);
   };
-  g_world.steps.clear();
-  say(0, "really?");
-  say(0, "stop!");
-  say(0, "");
-  say(4, "hey");
-  say(1, "LOL");
-  say(1, "hey");
-  const std::vector<std::string> expected = {"PlayChatEmote 32 1", "PlayChatEmote 32 2", "PlayChatEmote 32 0",
-                                             "PlayChatEmote 32 3", "PlayChatEmote 32 4"};
-  EXPECT_EQ(g_world.steps, expected);
-  g_world.steps.clear();
+  const struct {
+    uint8_t type;
+    const char* text;
+    const char* played;
+  } cases[] = {
+      {0, "really?", "61"}, {0, "", "60"},       {0, "stop!", "none"}, {4, "hey?", "none"},
+      {1, "LOL", "none"},   {1, "hey?", "none"}, {3, "hey?", "none"},  // party talks only to laugh; whispers never
+  };
+  for (const auto& c : cases) EXPECT_EQ(say(c.type, c.text), c.played) << int(c.type) << " " << c.text;
   UiTestSetUnitFields(0x20, {{38, 0x20000000}});  // UNIT_FIELD_FLAGS: no chat animation
-  say(0, "quiet?");
-  EXPECT_TRUE(g_world.steps.empty());
+  EXPECT_EQ(say(0, "quiet?"), "none");
+  UiTestRemoveObject(0x20);
+  recmodel::Uninstall();
 }

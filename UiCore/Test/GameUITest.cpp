@@ -9,10 +9,14 @@
 #include "FrameScript.h"
 #include "FrameXML.h"
 #include "GameUI.h"
+#include "GameUIObjects.h"
 #include "GameUIServices.h"
 #include "GameUITestSupport.h"
 #include "GameUIWorldViewHooks.h"
+#include "ModelHooks.h"
+#include "ObjectClasses.h"
 #include "ObjectFields.h"
+#include "RecordingModel.h"
 #include "SLog.h"
 #include "SimpleFrameRegistry.h"
 #include "Tutorials.h"
@@ -255,6 +259,59 @@ TEST_F(GameUITest, TypesAndUnitWordsAreTheObjectMirrorsOwn) {
   }
   UiTestSetUnitFields(0x10, {{kHealth, 78}});
   EXPECT_EQ(GameUIUnitField(0x10, kHealth), 78u);
+}
+
+// The interface's calls on the mirror's objects: their positions and names, and a
+// unit's interface watch, which the unit counts; nothing for an object not in view,
+// and no watch of an object that is no unit.
+TEST_F(GameUITest, PositionsNamesAndWatchesAreTheObjectMirrorsOwn) {
+  UiTestCreatePlayer(0x10);
+  UiTestSetPlayerName(0x10, "Kel");
+  UiTestCreateObject(0x20, LEVEL_UNIT);
+  UiTestSetPosition(0x20, 1.5f, -2.0f, 3.0f);
+  UiTestSetCreatureName(0x20, "Boar");
+  UiTestCreateObject(0x40, LEVEL_GAMEOBJECT);
+  float at[3] = {};
+  ASSERT_TRUE(GameUIObjectPosition(0x20, at));
+  EXPECT_EQ(std::vector<float>(at, at + 3), (std::vector<float>{1.5f, -2.0f, 3.0f}));
+  EXPECT_FALSE(GameUIObjectPosition(0x99, at));
+  EXPECT_FALSE(GameUIObjectPosition(0, at));
+  EXPECT_STREQ(GameUIObjectName(0x10), "Kel");
+  EXPECT_STREQ(GameUIObjectName(0x20), "Boar");
+  EXPECT_EQ(GameUIObjectName(0x99), nullptr);
+  const auto* boar = static_cast<const CGUnit_C*>(GameUIUnit(0x20));
+  GameUIUnitScriptWatch(0x20, true);
+  GameUIUnitScriptWatch(0x20, true);
+  GameUIUnitScriptWatch(0x20, false);
+  EXPECT_EQ(boar->m_uiWatchCount, 1u);
+  GameUIUnitScriptWatch(0x40, true);
+  GameUIUnitScriptWatch(0x99, true);
+  GameUIUnitScriptWatch(0x20, false);
+  EXPECT_EQ(boar->m_uiWatchCount, 0u);
+}
+
+// World entry waits for the active player's model and holds the player's interface
+// watch until the world is left.
+TEST_F(GameUITest, EnteringTheWorldWaitsForThePlayersModelAndWatchesIt) {
+  static std::vector<HMODEL> s_waited;
+  s_waited.clear();
+  recmodel::Install();
+  MODELHOOKS models = ModelHooks();
+  models.modelWaitForLoad = [](HMODEL model) { s_waited.push_back(model); };
+  ModelSetHooks(&models);
+  GameUIInitialize();
+  UiTestCreatePlayer(0x10, {{6 + 14, 100}});  // alive (UNIT_FIELD_HEALTH)
+  const auto* player = static_cast<const CGUnit_C*>(GameUIUnit(0x10));
+  ASSERT_NE(player->m_model, nullptr);
+  const int32_t refs = recmodel::Rec().Of(player->m_model)->refs;
+  GameUIEnterWorld();
+  EXPECT_EQ(s_waited, std::vector<HMODEL>{player->m_model});
+  EXPECT_EQ(recmodel::Rec().Of(player->m_model)->refs, refs);  // the wait's reference given back
+  EXPECT_EQ(player->m_uiWatchCount, 1u);
+  GameUILeaveWorld();
+  EXPECT_EQ(player->m_uiWatchCount, 0u);
+  UiTestRemoveObject(0x10);
+  recmodel::Uninstall();
 }
 
 TEST_F(GameUITest, WindowSizesChooseFilterScaleAndAspect) {

@@ -103,7 +103,9 @@ TEST_F(ScriptEventsTest, TheFirstWatchFiresEveryNamedUnitEventOnce) {
   objtest::InitLogs();
   NetClient client;
   objtest::EnterWorld(&client);
-  objtest::DispatchUpdate(&client, {testupdate::Create(kPlayer, 4, testupdate::Move(), {}, 0x1)});
+  // Alive from the start, so that no health change below is a revival (which has an event of its own).
+  objtest::DispatchUpdate(
+      &client, {testupdate::Create(kPlayer, 4, testupdate::Move(), {{kUnitWords + EVENT_UNIT_HEALTH, 100}}, 0x1)});
   ScriptEventsWatchUnit(kPlayer);
   std::string events = Events();
   auto count = [&](const std::string& what) {

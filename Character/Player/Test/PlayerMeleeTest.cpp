@@ -11,6 +11,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ObjectTestUtil.h"
 #include "PlayerMelee.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
@@ -72,8 +73,12 @@ TEST_F(PlayerMeleeTest, TheAttackCommandTogglesAndStartsOnTheTarget) {
 }
 
 TEST_F(PlayerMeleeTest, TheRefusalsOfTheAttackCommand) {
-  // A party member is friendly: it is dropped and no enemy is near.
+  // A party member is friendly: it is dropped and no enemy is near (the boar stands
+  // beyond the nearest-enemy search's 20 yards).
   AddUnit(kFriend, 4, 2, {{UNIT_FIELD_FLAGS, kPlayerControlled}});
+  testupdate::Move far;
+  far.x = 100.0f;
+  objtest::DispatchUpdate(ClntObjMgrGetConnection(), {testupdate::Movement(kBoar, far)});
   static UNITCLIENTHOOKS hooks = UnitClientHooks();
   hooks.partyIsMemberOrSelf = [](uint64_t) { return true; };
   UnitClientSetHooks(&hooks);

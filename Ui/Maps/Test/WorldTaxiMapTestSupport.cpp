@@ -141,8 +141,6 @@ const TAXIMAPROUTEFUNCS kFakeRoute = {
 
 const GAMEUISCRIPTMODULE kMapModules[] = {GAMEUISCRIPT_WORLD_MAP, GAMEUISCRIPT_TAXI_MAP};
 
-float s_playerAt[3] = {-1000.0f, 0.0f, 0.0f};
-
 }  // namespace
 
 void MapsTest::SetUp() {
@@ -153,14 +151,9 @@ void MapsTest::SetUp() {
     s_install = new TestInstall();
     WriteGrids(*s_install);
   }
-  GAMEUIWORLDHOOKS world = GameUIWorld();
   PlayerSetCurrentMapId(0);
-  world.objectPosition = [](uint64_t guid, float xyz[3]) {
-    if (guid != ClntObjMgrGetActivePlayer()) return false;
-    for (int i = 0; i < 3; ++i) xyz[i] = s_playerAt[i];
-    return true;
-  };
-  GameUIWorldSetHooks(&world);
+  // The player stands where its own movement left it.
+  m_player->m_move.m_position = NQuorrel::C3Vector(-1000.0f, 0.0f, 0.0f);
   // The player stands in the vale, as the hub's zone message left it.
   GameUISetZoneText(AREA_VALE, nullptr, nullptr, nullptr, 0);
   PanelsTestInstall(MapFramesInstall);

@@ -8,6 +8,7 @@
 #include "FrameScriptApi.h"
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
+#include "GameUIObjects.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "ObjectClasses.h"
@@ -178,7 +179,6 @@ int Script_OfferPetition(lua_State*) {
   uint64_t target = GameUIGetTarget();
   uint64_t self = Self();
   if (!P().item || !target || !self) return 0;
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   uint32_t mask = GameUIObjectTypeMask(target);
   if (!mask) {
     DisplayGameError(kErrOutOfRange);
@@ -192,7 +192,7 @@ int Script_OfferPetition(lua_State*) {
     msg.Put32(uint32_t(CMSG_OFFER_PETITION)).Put64(P().item).Put64(target);
     msg.Finalize();
     GameUISend(&msg);
-    const char* name = w.objectName ? w.objectName(target) : nullptr;
+    const char* name = GameUIObjectName(target);
     DisplayGameError(kErrPetitionOffered, name ? name : "");
   } else {
     DisplayGameError(kErrGuildNotAllied);

@@ -3,6 +3,7 @@
 #include "Base/CDataStore.h"
 #include "ConsoleOutput.h"
 #include "FrameScriptEvents.h"
+#include "GameUIObjects.h"
 #include "GameUIParty.h"
 #include "GameUIServices.h"
 #include "MinimapParty.h"
@@ -17,8 +18,6 @@ struct PARTYFRAME {
   uint32_t lookingForGroup;
 };
 PARTYFRAME s_partyFrame;
-
-const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 
 void SendLookingForGroup(bool withValue, uint32_t value) {
   CDataStore msg;
@@ -78,7 +77,7 @@ void PartyRemoveMember(uint64_t guid) {
   if (!guid) return;
   PartyClearMember(guid);
   FrameScript_SignalEvent(EVENT_PARTY_MEMBERS_CHANGED);
-  if (W().unitNameDirty && GameUIObjectTypeMask(guid)) W().unitNameDirty(guid);
+  GameUIUnitNameDirty(guid);
 }
 
 void PartySetLookingForGroup(uint32_t value) {

@@ -3,6 +3,7 @@
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
 #include "GameErrors.h"
+#include "GameUIObjects.h"
 #include "GameUIParty.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
@@ -41,7 +42,7 @@ bool IsLeader() {
 // nearest player of that name; 0 when none of them.
 uint64_t MasterNamed(const char* name) {
   uint64_t player = ActivePlayer();
-  const char* own = player && W().objectName ? W().objectName(player) : nullptr;
+  const char* own = GameUIObjectName(player);
   if (own && !SStrCmpI(own, name)) return player;
   for (uint32_t i = 0; i < PARTY_MEMBERS; ++i) {
     uint64_t member = PartyGetMemberGuid(i);

@@ -6,6 +6,7 @@
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
+#include "GameUIObjects.h"
 #include "GameUIServices.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -148,7 +149,7 @@ bool TargetToken(QUESTTEXTOUT* out, void*) {
   ++g_questTextCursor;
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   const uint64_t target = w.targetGuid ? w.targetGuid() : 0;
-  const char* name = target && w.objectName ? w.objectName(target) : nullptr;
+  const char* name = GameUIObjectName(target);
   if (!name && target && w.nameOf) name = w.nameOf(target);
   if (!name || !*name) name = FrameScript_GetText("TARGET_TOKEN_NOT_FOUND", -1, 0);
   out->Append(name ? name : "");

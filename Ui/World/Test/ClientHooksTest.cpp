@@ -238,19 +238,15 @@ std::vector<TableCase> Tables() {
            {offsetof(GAMEUIWORLDHOOKS, nameOf),
             // the hub's target, the player's attack, the spell code
             offsetof(GAMEUIWORLDHOOKS, targetGuid), offsetof(GAMEUIWORLDHOOKS, mouseoverGuid),
-            offsetof(GAMEUIWORLDHOOKS, objectPosition), offsetof(GAMEUIWORLDHOOKS, objectName),
-            offsetof(GAMEUIWORLDHOOKS, unitScriptWatch), offsetof(GAMEUIWORLDHOOKS, objectTargetHighlight),
             offsetof(GAMEUIWORLDHOOKS, playerIsAttacking), offsetof(GAMEUIWORLDHOOKS, playerStartAttack),
             offsetof(GAMEUIWORLDHOOKS, playerStopAttack), offsetof(GAMEUIWORLDHOOKS, playerAttackTarget),
             offsetof(GAMEUIWORLDHOOKS, spellIsTargetingActive), offsetof(GAMEUIWORLDHOOKS, spellCastAtUnit),
             // the hub's targets, NPC interaction and world clicks
             offsetof(GAMEUIWORLDHOOKS, npcGuid), offsetof(GAMEUIWORLDHOOKS, partyMemberGuid),
-            offsetof(GAMEUIWORLDHOOKS, playerModelWaitForLoad), offsetof(GAMEUIWORLDHOOKS, unitNameDirty),
-            offsetof(GAMEUIWORLDHOOKS, objectMouseOverHighlight), offsetof(GAMEUIWORLDHOOKS, objectUse),
             offsetof(GAMEUIWORLDHOOKS, spellTargetPoint), offsetof(GAMEUIWORLDHOOKS, spellTargetingRightPress),
             // the unit script functions' reads
 
-            offsetof(GAMEUIWORLDHOOKS, unitSkill), offsetof(GAMEUIWORLDHOOKS, inventoryItemClass),
+            offsetof(GAMEUIWORLDHOOKS, unitSkill),
             // the hub's corpse and spell
             // ---- The objects' joins: the minimap's corpse marker
             offsetof(GAMEUIWORLDHOOKS, minimapSetCorpse), offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId),
@@ -284,7 +280,6 @@ std::vector<TableCase> Tables() {
             // ---- The bags, bank, merchant and trade: the cursor's item dropped on the partner
             offsetof(GAMEUIWORLDHOOKS, tradeAddCursorItem),
             // the mirror's and the player's answers
-            offsetof(GAMEUIWORLDHOOKS, playChatEmote), offsetof(GAMEUIWORLDHOOKS, gameObjectInteraction),
             offsetof(GAMEUIWORLDHOOKS, cursorItemTradeError), offsetof(GAMEUIWORLDHOOKS, cinematicCameraStart),
             offsetof(GAMEUIWORLDHOOKS, cinematicCameraEnd), offsetof(GAMEUIWORLDHOOKS, cinematicWaiting)})},
       // The player's-action script functions, the spell book's stuck spell among them.
@@ -436,10 +431,8 @@ TEST_F(ClientHooks, TheInterfacesUnitEntriesAnswerFromTheMirror) {
                           {testupdate::Create(kUnit, 3, testupdate::Move(), {{UNIT_FIELD_HEALTH, 40}})});
   ASSERT_NE(ClntObjMgrFindObject(kUnit), nullptr);
   const GAMEUIWORLDHOOKS& ui = GameUIWorld();
-  // Nothing on the cursor: no trade refusal; a talk animation past the table does nothing.
+  // Nothing on the cursor: no trade refusal.
   EXPECT_EQ(ui.cursorItemTradeError(), 0u);
-  ui.playChatEmote(kUnit, 5);
-  ui.gameObjectInteraction(kUnit, true);  // not a game object: nothing
   // A channel's end stops the cast its interruption left showing.
   CGUnit_C* unit = static_cast<CGUnit_C*>(ClntObjMgrFindObject(kUnit));
   unit->StartCastTimer(5, 1000);

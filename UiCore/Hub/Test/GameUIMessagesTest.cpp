@@ -63,7 +63,6 @@ protected:
     GameUISetTickProbe([] { return s_tick; });
     UiTestCreatePlayer(kPlayer);
     UiTestSetUnitFields(kPlayer, {{kHealth, 100}});
-    g_items.positions[kPlayer] = {0, 0, 0};
     UiTestCreateObject(kBoar, LEVEL_UNIT);
     GameUISetPlayerHasControl(1);
     Events();
@@ -114,7 +113,7 @@ TEST_F(GameUIMessagesTest, TheCorpseQueryIsReadWholeOrChangesNothing) {
 }
 
 TEST_F(GameUIMessagesTest, SoundsAndTheReclaimDelayComeFromTheirMessages) {
-  g_items.positions[kBoar] = {7, 0, 0};
+  UiTestSetPosition(kBoar, 7, 0, 0);
   Deliver(SMSG_PLAY_MUSIC, Body().U32(12));
   Deliver(SMSG_PLAY_OBJECT_SOUND, Body().U32(13).U64(kBoar));
   Deliver(SMSG_PLAY_OBJECT_SOUND, Body().U32(14).U64(0x999));  // no such object
@@ -173,7 +172,7 @@ TEST_F(GameUIMessagesTest, ExactlyFortyUnitsFromTheCorpseIsInRange) {
     const char* expected;
   } cases[] = {{0, "CORPSE_IN_RANGE;"}, {-0.5f, "CORPSE_OUT_OF_RANGE;"}, {-0.5f, ""}, {10, "CORPSE_IN_RANGE;"}};
   for (const auto& c : cases) {
-    g_items.positions[kPlayer] = {c.x, 0, 0};
+    UiTestSetPosition(kPlayer, c.x, 0, 0);
     CorpseCheckRange();
     EXPECT_EQ(Events(), c.expected) << c.x;
   }
@@ -245,7 +244,9 @@ TEST_F(GameUIMessagesTest, LosingControlDropsTheCursorTheTargetAndTheSpell) {
   UiTestSetUnitFields(kPlayer, {{kHealth, 0}});
   GameUIUpdatePlayerAliveState();
   EXPECT_EQ(Events(), "PLAYER_DEAD;PLAYER_MONEY;CURSOR_UPDATE;");
+  // The unit's own revival tells the interface first; the state update says it again.
   UiTestSetUnitFields(kPlayer, {{kHealth, 5}});
+  EXPECT_EQ(Events(), "PLAYER_ALIVE;");
   GameUIUpdatePlayerAliveState();
   EXPECT_EQ(Events(), "PLAYER_ALIVE;");
 }

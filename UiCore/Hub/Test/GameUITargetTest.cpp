@@ -1,5 +1,6 @@
-#include <array>
-#include <map>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "Base/CDataStore.h"
 
@@ -21,6 +22,7 @@
 #include "TestClientDB.h"
 #include "Tutorials.h"
 #include "UnitClientHooks.h"
+#include "UnitOverlayHooks.h"
 #include "UnitTestTables.h"
 #include "UnitTracking.h"
 
@@ -45,6 +47,8 @@ const uint32_t kPvP = 0x1000;
 // A creature whose creature type is never picked (CreatureType's flag 0x1).
 const int32_t kUnpickedEntry = 300;
 const int32_t kUnpickedType = 7;
+// The named creatures' records (the entry plus the GUID) and the named game object's.
+const int32_t kNamedEntry = 400;
 
 void LoadCreatureTypes() {
   if (g_creatureTypeDB.IsLoaded()) return;
@@ -62,16 +66,23 @@ void LoadCreatureTypes() {
 }
 
 uint32_t s_tick = 0;
-std::map<uint64_t, std::array<float, 3>> s_positions;
 std::vector<std::string> s_calls;
 bool s_attacking = false;
 
-bool Position(uint64_t guid, float xyz[3]) {
-  auto it = s_positions.find(guid);
-  if (it == s_positions.end()) return false;
-  for (int i = 0; i < 3; ++i) xyz[i] = it->second[i];
-  return true;
+// The units' own interface watches, as the unit code reports their first and last.
+UNITCLIENTHOOKS Watches() {
+  UNITCLIENTHOOKS units = {};
+  units.scriptEventsWatchUnit = [](uint64_t guid, bool on) {
+    s_calls.push_back((on ? "watch " : "unwatch ") + std::to_string(guid));
+  };
+  return units;
 }
+
+// The target highlight (kind 0) of the mirror's object.
+bool Highlighted(uint64_t guid) { return (ClntObjMgrFindObject(guid)->m_highlightBits & 0x1) != 0; }
+
+// A creature record of the creature cache with its name.
+char s_goblinName[] = "Goblin";
 
 class GameUITargetTest : public UiTest {
 protected:
@@ -82,28 +93,20 @@ protected:
     objtest::EnterWorld(&m_client);
     GameUIHubInstall();
     s_tick = 1000;
-    s_positions.clear();
     s_calls.clear();
     s_attacking = false;
     GameUISetTickProbe([] { return s_tick; });
     GameUITargetReset();
     GAMEUIWORLDHOOKS hooks = GameUIWorld();
     hooks.targetGuid = GameUIGetTarget;
-    hooks.objectPosition = Position;
-    hooks.objectName = [](uint64_t guid) -> const char* { return guid == kBoar ? "Sample Boar" : nullptr; };
-    hooks.unitScriptWatch = [](uint64_t guid, bool on) {
-      s_calls.push_back((on ? "watch " : "unwatch ") + std::to_string(guid));
-    };
-    hooks.objectTargetHighlight = [](uint64_t guid, bool on) {
-      s_calls.push_back((on ? "highlight " : "unhighlight ") + std::to_string(guid));
-    };
     hooks.playerIsAttacking = [] { return s_attacking; };
     hooks.playerStartAttack = [](uint64_t guid) { s_calls.push_back("attack " + std::to_string(guid)); };
     hooks.playerStopAttack = [] { s_calls.push_back("stop"); };
     hooks.playerAttackTarget = [] { s_calls.push_back("AttackTarget"); };
     GameUIWorldSetHooks(&hooks);
+    const UNITCLIENTHOOKS units = Watches();
+    UnitClientSetHooks(&units);
     Put(kPlayer, 0x19);
-    s_positions[kPlayer] = {0, 0, 0};
     AddCreature(kBoar, 3.0f);
     AddCreature(kWolf, 10.0f);
     AddCreature(kBear, 6.0f);
@@ -114,18 +117,24 @@ protected:
     UnitClientSetHooks(nullptr);
     objtest::LeaveWorld();
     g_creatureCache.RemoveRecord(kUnpickedEntry);
+    for (uint64_t guid : {kBoar, kWolf, kBear, uint64_t(0x28)})
+      g_creatureCache.RemoveRecord(kNamedEntry + int32_t(guid));
+    g_gameObjectCache.RemoveRecord(kNamedEntry);
     UiTest::TearDown();
   }
   // An object of the object manager, whose objects the searches walk and whose units'
   // sides and flags decide who may attack whom: the player is a living
   // player-controlled unit on its own side, a unit by default of its enemies.
-  void Put(uint64_t guid, uint32_t typeMask, testupdate::Fields fields = {{UNIT_FIELD_FACTIONTEMPLATE, kEnemySide}}) {
+  void Put(uint64_t guid, uint32_t typeMask, testupdate::Fields fields = {{UNIT_FIELD_FACTIONTEMPLATE, kEnemySide}},
+           float x = 0.0f) {
     uint8_t type = (typeMask & 0x10) ? 4 : (typeMask & 0x8) ? 3 : 5;
     if (type == 5) fields.clear();
     if (guid == kPlayer)
       fields = {
           {UNIT_FIELD_FACTIONTEMPLATE, kOwnSide}, {UNIT_FIELD_FLAGS, kPlayerControlled}, {UNIT_FIELD_HEALTH, 100}};
-    objtest::DispatchUpdate(&m_client, {testupdate::Create(guid, type, testupdate::Move(), fields, guid == kPlayer)});
+    testupdate::Move at;
+    at.x = x;
+    objtest::DispatchUpdate(&m_client, {testupdate::Create(guid, type, at, fields, guid == kPlayer)});
     ASSERT_TRUE(ClntObjMgrFindObject(guid));
   }
   void AddCreature(uint64_t guid, float x, int32_t entry = 0) {
@@ -134,8 +143,8 @@ protected:
          {OBJECT_FIELD_ENTRY, uint32_t(entry)},
          {OBJECT_FIELD_WORDS + kHealth, 50},
          {OBJECT_FIELD_WORDS + kMaxHealth, 80},
-         {OBJECT_FIELD_WORDS + kLevel, 4}});
-    s_positions[guid] = {x, 0, 0};
+         {OBJECT_FIELD_WORDS + kLevel, 4}},
+        x);
   }
   // The selections sent, as GUIDs.
   std::vector<uint64_t> Selections() {
@@ -162,6 +171,7 @@ TEST_F(GameUITargetTest, ANewTargetIsSentWatchedAndAnnounced) {
   EXPECT_EQ(GameUIGetLastEnemy(), kBoar);
   EXPECT_EQ(Selections(), std::vector<uint64_t>{kBoar});
   EXPECT_EQ(Events(), "PLAYER_TARGET_CHANGED;");
+  EXPECT_TRUE(Highlighted(kBoar));
   // Choosing it again changes nothing.
   GameUISetTarget(kBoar, false);
   EXPECT_TRUE(Selections().empty());
@@ -170,11 +180,13 @@ TEST_F(GameUITargetTest, ANewTargetIsSentWatchedAndAnnounced) {
   GameUISetTarget(kWolf, false);
   EXPECT_EQ(Selections(), std::vector<uint64_t>{kWolf});
   EXPECT_EQ(Events(), "PLAYER_TARGET_CHANGED;PLAYER_TARGET_CHANGED;");
+  EXPECT_FALSE(Highlighted(kBoar));
+  EXPECT_TRUE(Highlighted(kWolf));
   GameUISetTarget(0, false);
   EXPECT_EQ(GameUIGetTarget(), 0u);
   EXPECT_EQ(Selections(), std::vector<uint64_t>{0});
-  EXPECT_EQ(s_calls, (std::vector<std::string>{"highlight 33", "watch 33", "unhighlight 33", "unwatch 33", "stop",
-                                               "highlight 34", "watch 34", "unhighlight 34", "unwatch 34", "stop"}));
+  EXPECT_FALSE(Highlighted(kWolf));
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"watch 33", "unwatch 33", "stop", "watch 34", "unwatch 34", "stop"}));
 }
 
 TEST_F(GameUITargetTest, OnlySelectableUnitsOrUnknownGuidsBecomeTargets) {
@@ -235,8 +247,7 @@ TEST_F(GameUITargetTest, AWaitingSpellIsCastAtTheChosenUnit) {
 }
 
 TEST_F(GameUITargetTest, NearestEnemyCyclesNearestFirstWithinThreeSeconds) {
-  Put(0x24, 0x9);  // dead
-  s_positions[0x24] = {1, 0, 0};
+  Put(0x24, 0x9, {{UNIT_FIELD_FACTIONTEMPLATE, kEnemySide}}, 1.0f);  // dead
   AddCreature(0x25, 1.5f);
   UiTestSetUnitFields(0x25, {{kFlags, 0x4000}});  // not attackable
   LoadCreatureTypes();
@@ -350,16 +361,26 @@ TEST_F(GameUITargetTest, ANewUnitTargetGivesItsHint) {
 // Names: an exact name (in any case) at once, else the longest common prefix, the
 // nearer of equals; nothing found is a game error.
 TEST_F(GameUITargetTest, NamesFindTheBestMatchingUnit) {
-  static std::map<uint64_t, std::string> s_names;
-  s_names = {{kBoar, "Gnoll"}, {kWolf, "Goblin Guard"}, {kBear, "Goblin"}, {0x28, "Goblin"}, {0x29, "Bear"}};
+  // The creatures' names are their records' in the creature cache, the game
+  // object's its own record's.
+  static char s_gnoll[] = "Gnoll", s_guard[] = "Goblin Guard", s_bear[] = "Bear";
+  const struct {
+    uint64_t guid;
+    char* name;
+  } creatures[] = {{kBoar, s_gnoll}, {kWolf, s_guard}, {kBear, s_goblinName}, {0x28, s_goblinName}};
   AddCreature(0x28, 4.0f);
-  Put(0x29, 0x21);  // a game object called Bear
-  GAMEUIWORLDHOOKS hooks = GameUIWorld();
-  hooks.objectName = [](uint64_t guid) -> const char* {
-    auto it = s_names.find(guid);
-    return it == s_names.end() ? nullptr : it->second.c_str();
-  };
-  GameUIWorldSetHooks(&hooks);
+  for (const auto& c : creatures) {
+    CreatureStats_C record;
+    memset(static_cast<void*>(&record), 0, sizeof(record));
+    record.m_name[0] = c.name;
+    g_creatureCache.AddRecord(&record, kNamedEntry + int32_t(c.guid));
+    UiTestSetLevelFields(c.guid, LEVEL_OBJECT, {{OBJECT_FIELD_ENTRY, uint32_t(kNamedEntry + c.guid)}});
+  }
+  GameObjectStats_C sign{};
+  sign.m_name[0] = s_bear;
+  g_gameObjectCache.AddRecord(&sign, kNamedEntry);
+  objtest::DispatchUpdate(  // a game object called Bear
+      &m_client, {testupdate::Create(0x29, 5, testupdate::Move(), {{OBJECT_FIELD_ENTRY, uint32_t(kNamedEntry)}})});
   struct {
     const char* text;
     uint32_t mask;
@@ -424,4 +445,22 @@ TEST_F(GameUITargetTest, DroppingTheLootedTargetReleasesTheLoot) {
   GameUIClearTargetIfGuid(0, true);
   EXPECT_EQ(player->m_lootGUID, 0u);
   EXPECT_EQ(Selections(), (std::vector<uint64_t>{kWolf, 0, kBoar, 0}));
+}
+
+// The floating name of a unit becoming or ceasing to be the target is rebuilt: the
+// unit code marks its name record.
+TEST_F(GameUITargetTest, ANewTargetsFloatingNameIsRebuilt) {
+  static int s_record = 0;
+  static std::vector<void*> s_dirty;
+  s_dirty.clear();
+  UNITOVERLAYHOOKS overlay = {};
+  overlay.nameRecordSetTextDirty = [](void* record) { s_dirty.push_back(record); };
+  UnitOverlaySetHooks(&overlay);
+  auto* boar = static_cast<CGUnit_C*>(ClntObjMgrFindObject(kBoar));
+  boar->m_nameRecord = &s_record;
+  GameUISetTarget(kBoar, false);
+  GameUISetTarget(kWolf, false);  // a unit without a floating name
+  boar->m_nameRecord = nullptr;
+  UnitOverlaySetHooks(nullptr);
+  EXPECT_EQ(s_dirty, (std::vector<void*>{&s_record, &s_record}));
 }

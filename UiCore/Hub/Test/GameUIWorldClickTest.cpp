@@ -1,8 +1,9 @@
 // The hub's world clicks and mouse-over: a left click selects (and offers a
 // trade to a player when the cursor holds an item or money), a right click
 // targets and uses, the ground and nothing drop the cursor's contents or clear the
-// target, and the mouse-over moves the highlight with the sound of the unit's
-// reaction (of the units in a real object manager).
+// target, and the mouse-over moves the highlight of an object with a model with the
+// sound of the unit's reaction (of the units in a real object manager, their models a
+// recording model layer's).
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "RecordingModel.h"
 #include "SimpleInputEvents.h"
 #include "UnitClientHooks.h"
+#include "UnitOverlayHooks.h"
 #include "UnitTestTables.h"
 #include "UnitTracking.h"
 
@@ -61,10 +64,6 @@ protected:
     s_spellWaits = false;
     s_spellTakesPoint = false;
     GAMEUIWORLDHOOKS hooks = GameUIWorld();
-    hooks.objectUse = [](uint64_t guid) { Call("use " + std::to_string(guid)); };
-    hooks.objectMouseOverHighlight = [](uint64_t guid, bool on) {
-      Call((on ? "+highlight " : "-highlight ") + std::to_string(guid));
-    };
     hooks.playerSetMouseOver = [](uint64_t guid) { Call("mouseover " + std::to_string(guid)); };
     hooks.spellIsTargetingActive = [] { return s_spellWaits; };
     hooks.spellTargetPoint = [](const float*) { return s_spellTakesPoint; };
@@ -80,6 +79,10 @@ protected:
     UNITCLIENTHOOKS units = {};
     units.reputationGetStanding = [](uint32_t) { return UnitTestStandingForReaction(4); };
     UnitClientSetHooks(&units);
+    // A unit's own use of a hostile unit starts the player's attack.
+    UNITOVERLAYHOOKS overlay = {};
+    overlay.startAttack = [](uint64_t guid) { Call("attack " + std::to_string(guid)); };
+    UnitOverlaySetHooks(&overlay);
     objtest::DispatchUpdate(
         &m_client,
         {testupdate::Create(kPlayer, 4, testupdate::Move(), {{UNIT_FIELD_FACTIONTEMPLATE, 1}, {UNIT_FIELD_HEALTH, 100}},
@@ -89,6 +92,9 @@ protected:
          testupdate::Create(kChest, 5, testupdate::Move(), {}),
          testupdate::Create(kRogue, 4, testupdate::Move(), {{UNIT_FIELD_HEALTH, 80}})});
     for (uint64_t guid : {kPlayer, kBoar, kFriend, kChest, kRogue}) ASSERT_TRUE(ClntObjMgrFindObject(guid));
+    // The mouse-over highlights objects with a model: all but the rogue have one.
+    recmodel::Install();
+    for (uint64_t guid : {kBoar, kFriend, kChest}) GiveModel(guid);
     GAMEUIHUBFUNCS hub = GameUIHubFuncs();
     hub.cursorContents = [] { return s_cursor; };
     hub.cursorClear = [](bool unlock) {
@@ -102,9 +108,17 @@ protected:
     GameUIUpdateMouseOver(0, 0);
     GameUITargetReset();
     UnitClientSetHooks(nullptr);
+    UnitOverlaySetHooks(nullptr);
     objtest::LeaveWorld();
+    recmodel::Uninstall();
     UiTest::TearDown();
   }
+  // A model of the model layer for the object, which the object keeps.
+  static void GiveModel(uint64_t guid) {
+    ClntObjMgrFindObject(guid)->m_model = ModelHooks().modelCreate("Test.mdx", nullptr);
+  }
+  // The mouse-over highlight (kind 1) of the mirror's object.
+  static bool Highlighted(uint64_t guid) { return (ClntObjMgrFindObject(guid)->m_highlightBits & 0x2) != 0; }
   // The opcodes sent since the last call.
   std::vector<uint32_t> Sent() {
     std::vector<uint32_t> out;
@@ -140,7 +154,7 @@ TEST_F(GameUIWorldClickTest, ClicksSelectUseTradeDropAndClear) {
   } cases[] = {
       {"left on a unit selects it", object, kBoar, 1, kEmpty, 0, 1, kBoar, {select}, {}, ""},
       {"left on a missing object", object, kAbsent, 1, kEmpty, kBoar, 0, kBoar, {}, {}, ""},
-      {"right on a unit targets and uses it", object, kBoar, 4, kEmpty, 0, 1, kBoar, {select}, {"use 33"}, ""},
+      {"right on a unit targets and uses it", object, kBoar, 4, kEmpty, 0, 1, kBoar, {select}, {"attack 33"}, ""},
       {"money on a player opens a trade", object, kRogue, 1, kMoney, 0, 1, kRogue, {select}, {"trade 80"}, ""},
       {"a bound item on a player is refused, the player targeted",
        object,
@@ -281,14 +295,17 @@ TEST_F(GameUIWorldClickTest, AFloatingTooltipObjectHasItsTooltipAtTheCursor) {
   objtest::DispatchUpdate(
       &m_client, {testupdate::Create(kSign, 5, testupdate::Move(),
                                      {{OBJECT_FIELD_ENTRY, kSignEntry}, {typeWord, GAMEOBJECT_TYPE_GENERIC}})});
+  GiveModel(kSign);
   Events();
   GameUIUpdateMouseOver(kSign, 0);
   EXPECT_EQ(Events(), "");
+  EXPECT_TRUE(Highlighted(kSign));
   GameUIUpdateMouseOver(kChest, 0);
   EXPECT_EQ(Events(), "TOOLTIP_ANCHOR_DEFAULT;");
+  EXPECT_FALSE(Highlighted(kSign));
+  EXPECT_TRUE(Highlighted(kChest));
   const std::string sign = std::to_string(kSign);
-  EXPECT_EQ(s_calls, (std::vector<std::string>{"+highlight " + sign, "at cursor", "object " + sign, "mouseover 0",
-                                               "fade", "-highlight " + sign, "+highlight 64", "object 64"}));
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"at cursor", "object " + sign, "mouseover 0", "fade", "object 64"}));
   EXPECT_EQ(g_world.sounds, (std::vector<std::string>{"GAMEHIGHLIGHTNEUTRALUNIT", "GAMEHIGHLIGHTNEUTRALUNIT"}));
   GameUIUpdateMouseOver(0, 0);
   GameUITooltipSetHooks(nullptr);
@@ -299,15 +316,23 @@ TEST_F(GameUIWorldClickTest, HoveringMovesTheHighlightWithTheReactionsSound) {
   GameUIUpdateMouseOver(kBoar, 0);
   EXPECT_EQ(GameUIWorld().mouseoverGuid(), kBoar);
   EXPECT_EQ(Events(), "UPDATE_MOUSEOVER_UNIT;");
+  EXPECT_TRUE(Highlighted(kBoar));
   GameUIUpdateMouseOver(kFriend, 0);
-  EXPECT_EQ(s_calls, (std::vector<std::string>{"+highlight 33", "mouseover 33", "mouseover 0", "-highlight 33",
-                                               "+highlight 34", "mouseover 34"}));
+  EXPECT_FALSE(Highlighted(kBoar));
+  EXPECT_TRUE(Highlighted(kFriend));
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"mouseover 33", "mouseover 0", "mouseover 34"}));
   EXPECT_EQ(g_world.sounds, (std::vector<std::string>{"GAMEHIGHLIGHTHOSTILEUNIT", "GAMEHIGHLIGHTFRIENDLYUNIT"}));
   // A game object asks for the tooltip; leaving it for nothing keeps nothing.
   GameUIUpdateMouseOver(kChest, 0);
   EXPECT_EQ(Events(), "UPDATE_MOUSEOVER_UNIT;TOOLTIP_ANCHOR_DEFAULT;");
   GameUIUpdateMouseOver(0, 0);
   EXPECT_EQ(GameUIGetMouseOver(), 0u);
+  // An object without a model takes no highlight; the model's reference comes back.
+  GameUIUpdateMouseOver(kRogue, 0);
+  EXPECT_FALSE(Highlighted(kRogue));
+  EXPECT_FALSE(Highlighted(kFriend));
+  EXPECT_EQ(recmodel::Rec().Of(ClntObjMgrFindObject(kFriend)->m_model)->refs, 1);
+  GameUIUpdateMouseOver(0, 0);
   // Without an active player nothing is kept.
   UiTestRemoveObject(kPlayer);
   GameUIUpdateMouseOver(kBoar, 0);

@@ -41,13 +41,6 @@ void Load(Table* table, const char* kinds, const std::vector<std::map<size_t, in
   ASSERT_TRUE(table->LoadFrom(&file));
 }
 
-bool Position(uint64_t guid, float xyz[3]) {
-  auto it = g_items.positions.find(guid);
-  if (it == g_items.positions.end()) return false;
-  for (int i = 0; i < 3; ++i) xyz[i] = it->second[i];
-  return true;
-}
-
 uint32_t LootClearSlot(uint32_t slot) {
   for (size_t i = 0; i < g_items.lootSlots.size(); ++i) {
     if (g_items.lootSlots[i] != slot) continue;
@@ -88,7 +81,6 @@ void HubTest::SetUp() {
     g_items.pendingItemUse = false;
     Call("cancel item use");
   };
-  w.objectPosition = Position;
   w.lootGuid = [] { return g_items.loot; };
   w.lootClose = [] {
     g_items.loot = 0;

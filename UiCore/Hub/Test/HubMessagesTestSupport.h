@@ -1,18 +1,15 @@
 // The fixture of the cursor, message, loot, corpse and zone tests: the game UI
-// test world with items, bags, positions, loot and a recording of the hub's item,
+// test world with items, bags, loot and a recording of the hub's item,
 // sound and target calls.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "GameUITestSupport.h"
 
 struct FakeItems {
-  std::map<uint64_t, std::array<float, 3>> positions;
   bool pendingItemUse = false;
   uint64_t loot = 0;
   std::vector<uint32_t> lootSlots;  // slot numbers in window order

@@ -1,17 +1,19 @@
 // The NPC interaction (a second window ends the first, an item never goes out of
 // range, a vanished or far object ends it) and the party roster's entry points.
 #include <array>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "CGGameObject_C.h"
 #include "CGObject_C.h"
+#include "GameObjectTypes.h"
 #include "GameUIModules.h"
 #include "GameUIParty.h"
 #include "GameUIServices.h"
 #include "GameUITestSupport.h"
 #include "NpcInteraction.h"
 #include "ObjectFields.h"
+#include "UnitClientHooks.h"
 
 namespace {
 
@@ -23,31 +25,30 @@ const uint64_t kLetter = 0x50;
 const uint64_t kAlly = 0x60;
 
 std::vector<std::string> s_calls;
+// The chest is a quest giver, whose animation state follows an interaction with it.
+const uint32_t kQuestGiverType = 2;
+const uint32_t kAnimInteracting = 2;
+const uint32_t kAnimInteractionOver = 4;
+
+uint32_t ChestAnimState() {
+  const auto* chest = static_cast<const CGGameObject_C*>(GameUIObject(kChest));
+  return static_cast<const CGGameObject_C_TypeAnimated*>(chest->m_baseObj)->m_animState;
+}
 // The GUIDs two NPC windows hold (the gossip tested before the quest dialogue).
 uint64_t s_gossip = 0;
 uint64_t s_quest = 0;
-std::map<uint64_t, std::array<float, 3>> s_positions;
 
 class NpcPartyTest : public UiTest {
 protected:
   void SetUp() override {
     UiTest::SetUp();
     s_calls.clear();
-    s_positions.clear();
-    GAMEUIWORLDHOOKS hooks = GameUIWorld();
-    hooks.objectPosition = [](uint64_t guid, float xyz[3]) {
-      auto it = s_positions.find(guid);
-      if (it == s_positions.end()) return false;
-      for (int i = 0; i < 3; ++i) xyz[i] = it->second[i];
-      return true;
-    };
-    hooks.gameObjectInteraction = [](uint64_t guid, bool begin) {
-      s_calls.push_back((begin ? "begin " : "end ") + std::to_string(guid));
-    };
-    hooks.unitScriptWatch = [](uint64_t guid, bool on) {
+    // The units' own interface watches, as the unit code reports their first and last.
+    UNITCLIENTHOOKS units = {};
+    units.scriptEventsWatchUnit = [](uint64_t guid, bool on) {
       s_calls.push_back((on ? "watch " : "unwatch ") + std::to_string(guid));
     };
-    GameUIWorldSetHooks(&hooks);
+    UnitClientSetHooks(&units);
     s_gossip = s_quest = 0;
     const GAMEUIMODULEHOOKS gossip = {nullptr,
                                       nullptr,
@@ -70,17 +71,14 @@ protected:
     GameUISetModule(GAMEUIMODULE_GOSSIP, &gossip);
     GameUISetModule(GAMEUIMODULE_QUESTS, &quest);
     UiTestCreatePlayer(kPlayer);
-    s_positions[kPlayer] = {0, 0, 0};
     for (uint64_t npc : {kVendor, kTrainer}) {
       UiTestCreateObject(npc, LEVEL_UNIT);
-      s_positions[npc] = {5, 0, 0};
+      UiTestSetPosition(npc, 5, 0, 0);
     }
-    UiTestCreateObject(kChest, LEVEL_GAMEOBJECT);
-    s_positions[kChest] = {1, 0, 0};
+    UiTestCreateObject(kChest, LEVEL_GAMEOBJECT, {{OBJECT_FIELD_WORDS + GAMEOBJECT_WORD_TYPE_ID, kQuestGiverType}});
     UiTestCreateObject(kLetter, LEVEL_ITEM);
-    s_positions[kLetter] = {100, 0, 0};
     UiTestCreateObject(kAlly, LEVEL_PLAYER, {{UNIT_FIELD_HEALTH, 70}});
-    s_positions[kAlly] = {2, 3, 4};
+    UiTestSetPosition(kAlly, 2, 3, 4);
   }
   void TearDown() override {
     NpcInteractionEnd();
@@ -88,6 +86,7 @@ protected:
     PartySetLootMethod(0, 0);
     GameUISetModule(GAMEUIMODULE_GOSSIP, nullptr);
     GameUISetModule(GAMEUIMODULE_QUESTS, nullptr);
+    UnitClientSetHooks(nullptr);
     UiTest::TearDown();
   }
 };
@@ -96,15 +95,17 @@ protected:
 
 TEST_F(NpcPartyTest, ASecondWindowEndsTheFirstInteraction) {
   NpcInteractionSet(kChest, NPC_INTERACTION_DISTANCE_SQ);
+  EXPECT_EQ(ChestAnimState(), kAnimInteracting);
   s_gossip = kChest;
   NpcInteractionSet(kVendor, NPC_INTERACTION_DISTANCE_SQ);
+  EXPECT_EQ(ChestAnimState(), kAnimInteractionOver);
   s_quest = kVendor;
   EXPECT_EQ(NpcInteractionGetGuid(), kVendor);
   NpcInteractionEndIfGuid(kTrainer);
   EXPECT_EQ(NpcInteractionGetGuid(), kVendor);
   NpcInteractionEndIfGuid(kVendor);
   EXPECT_EQ(NpcInteractionGetGuid(), 0u);
-  EXPECT_EQ(s_calls, (std::vector<std::string>{"begin 64", "close gossip 64", "end 64", "close quest 33"}));
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"close gossip 64", "close quest 33"}));
 }
 
 TEST_F(NpcPartyTest, TheEndClosesTheOneWindowThatHoldsTheObject) {
@@ -143,7 +144,7 @@ TEST_F(NpcPartyTest, TheInteractionEndsOutOfRangeOrWithoutItsObject) {
       {"no player", kVendor, NPC_INTERACTION_DISTANCE_SQ, {1, 0, 0}, false, 0, false},
   };
   for (const auto& c : cases) {
-    s_positions[c.guid] = c.at;
+    if (GameUIObjectTypeMask(c.guid) & GAMEUI_TYPEMASK_UNIT) UiTestSetPosition(c.guid, c.at[0], c.at[1], c.at[2]);
     if (c.player)
       UiTestCreatePlayer(c.player);
     else
@@ -193,10 +194,14 @@ TEST_F(NpcPartyTest, TheRosterFollowsTheGroupsChanges) {
 // A member's new object takes the watch when the member is online; a leaving one
 // leaves its snapshot. Other players' objects and the roster's events are untouched.
 TEST_F(NpcPartyTest, AMembersObjectComingAndGoingReachesTheRoster) {
+  UiTestRemoveObject(kAlly);  // out of view as the member joins
   PartyAddMember(kAlly, true);
   PartyAddMember(kTrainer, false);
   Events();
+  EXPECT_EQ(s_calls, std::vector<std::string>{"watch 34"});  // the one in view
   s_calls.clear();
+  UiTestCreateObject(kAlly, LEVEL_PLAYER, {{UNIT_FIELD_HEALTH, 70}});
+  UiTestSetPosition(kAlly, 2, 3, 4);
   PartyFrameUpdateMember(kAlly, true);
   PartyFrameUpdateMember(kTrainer, true);
   PartyFrameUpdateMember(kVendor, true);

@@ -24,6 +24,7 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "PlayerWords.h"
 #include "ScriptEvents.h"
 #include "TestClientDB.h"
 #include "TestConsole.h"
@@ -42,6 +43,9 @@ const uint32_t kPvP = 0x1000;
 // The boar's creature records (type, family and rank 1; rank 9).
 const int32_t kBoarEntry = 300;
 const int32_t kOddRankEntry = 301;
+// The player's off-hand weapon and its item record.
+const uint64_t kWeapon = 0x60;
+const int32_t kWeaponEntry = 400;
 
 uint32_t Bits(float value) {
   uint32_t bits;
@@ -128,7 +132,6 @@ testing::Environment* const s_tablesFirst = testing::AddGlobalTestEnvironment(ne
 struct UnitFacts {
   std::map<uint64_t, std::map<std::pair<uint32_t, uint32_t>, uint32_t>> words;  // level, word; sent at creation
   std::map<std::pair<uint64_t, uint32_t>, std::pair<int32_t, int32_t>> skill;
-  std::map<uint32_t, int32_t> itemClass;
 } s_facts;
 
 template <class M, class K>
@@ -139,16 +142,12 @@ auto Get(const M& map, const K& key) -> typename M::mapped_type {
 
 GAMEUIWORLDHOOKS Hooks() {
   GAMEUIWORLDHOOKS h = GameUIWorld();
-  h.objectName = [](uint64_t g) { return g_world.names.count(g) ? g_world.names[g].c_str() : nullptr; };
   h.unitSkill = [](uint64_t g, uint32_t which, int32_t* rank, int32_t* modifier) {
     auto it = s_facts.skill.find({g, which});
     if (it == s_facts.skill.end()) return false;
     *rank = it->second.first;
     *modifier = it->second.second;
     return true;
-  };
-  h.inventoryItemClass = [](uint64_t player, uint32_t slot) {
-    return player == kPlayer && s_facts.itemClass.count(slot) ? s_facts.itemClass[slot] : -1;
   };
   return h;
 }
@@ -219,6 +218,7 @@ protected:
     objtest::LeaveWorld();
     for (int32_t entry : {kBoarEntry, kOddRankEntry}) g_creatureCache.RemoveRecord(entry);
     g_nameCache.RemoveRecord(kHurtMember);
+    g_itemCache.RemoveRecord(kWeaponEntry);
     UiTest::TearDown();
   }
   // The call's first answers, as many as expected has, joined by commas.
@@ -295,7 +295,13 @@ protected:
     s_facts.skill[{kPlayer, 0}] = {60, 5};
     s_facts.skill[{kPlayer, 1}] = {10, -20};
     s_facts.skill[{kPlayer, 2}] = {60, 0};
-    s_facts.itemClass[16] = 2;
+    // A weapon (item class 2) in the off hand (inventory slot 16).
+    ItemStats_C weapon;
+    memset(static_cast<void*>(&weapon), 0, sizeof(weapon));
+    weapon.m_class = 2;
+    g_itemCache.AddRecord(&weapon, kWeaponEntry);
+    UiTestCreateObject(kWeapon, LEVEL_ITEM, {{OBJECT_FIELD_ENTRY, uint32_t(kWeaponEntry)}});
+    Player(4, PLAYER_FIELD_INV_SLOT_HEAD + 2 * 16, uint32_t(kWeapon));
 
     // A level 10 elite boar with rage, attackable, hostile, tapped.
     const testupdate::Fields boar = {
@@ -340,8 +346,8 @@ protected:
 
     g_world.party[0] = kFarMember;
     g_world.party[1] = kHurtMember;
-    g_world.names[kPlayer] = "Kel";
-    g_world.names[kHurtMember] = "Ayla";
+    UiTestSetPlayerName(kPlayer, "Kel");
+    g_world.names[kHurtMember] = "Ayla";  // out of view: the name cache's answer
     // The far member's name record is not known; the hurt member's is.
     NameCache ayla = {};
     ayla.m_guid = kHurtMember;

@@ -1,7 +1,8 @@
 // The player's-action script functions against the game UI tests' recording world,
-// with the object words, positions and names they read and the player code's
-// operations as recorded test values. A real interpreter runs every call; the
-// client tables they read are written by the test table writer.
+// with the player code's operations as recorded test values; the objects, their
+// words, positions and names are a real object manager's and the caches'. A real
+// interpreter runs every call; the client tables they read are written by the test
+// table writer.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -46,8 +47,6 @@ const uint64_t kItem = 0x100;
 const uint64_t kBag = 0x200;
 
 struct Facts {
-  std::map<uint64_t, std::vector<float>> positions;
-  std::map<uint64_t, std::string> names;
   std::vector<std::string> calls;
   uint64_t resurrectOffer = 0;
   uint64_t spiritHealer = 0;
@@ -56,18 +55,6 @@ struct Facts {
 } s_facts;
 
 void Call(const std::string& text) { s_facts.calls.push_back(text); }
-
-bool Xyz(uint64_t guid, float xyz[3]) {
-  auto it = s_facts.positions.find(guid);
-  if (it == s_facts.positions.end()) return false;
-  memcpy(xyz, it->second.data(), 3 * sizeof(float));
-  return true;
-}
-
-const char* Name(uint64_t guid) {
-  auto it = s_facts.names.find(guid);
-  return it == s_facts.names.end() ? nullptr : it->second.c_str();
-}
 
 void Load(const dbtest::KdbcWriter& writer, bool (*load)(CClientDBFile*)) {
   dbtest::Bytes bytes = writer.Build();
@@ -142,11 +129,10 @@ protected:
     UiTestCreateObject(kBoar, 3);
     UiTestCreateObject(kHealer, 3);
     UiTestCreateObject(kItem, 1);
-    s_facts.names = {{kPlayer, "Kel"}, {kBob, "Bob"}, {kBoar, "Boar"}};
-    s_facts.positions[kPlayer] = {0, 0, 0};
+    UiTestSetPlayerName(kPlayer, "Kel");
+    UiTestSetPlayerName(kBob, "Bob");
+    UiTestSetCreatureName(kBoar, "Boar");
     GAMEUIWORLDHOOKS w = GameUIWorld();
-    w.objectPosition = Xyz;
-    w.objectName = Name;
     w.playerStartAttack = [](uint64_t guid) { Call("attack " + std::to_string(guid)); };
     GameUIWorldSetHooks(&w);
     SCRIPTACTIONHOOKS a = {};
@@ -350,7 +336,7 @@ TEST_F(ScriptActionsTest, CheckInteractDistanceComparesBelowTheThreshold) {
       {29.9f, 4, "1"},   {1.0f, 0, "nil"}, {1.0f, 5, "nil"},
   };
   for (const Case& c : cases) {
-    s_facts.positions[kBoar] = {c.x, 0, 0};
+    UiTestSetPosition(kBoar, c.x, 0, 0);
     EXPECT_EQ(Answer("CheckInteractDistance('target', " + std::to_string(c.index) + ")"), c.answer)
         << c.x << " " << c.index;
   }
@@ -453,7 +439,7 @@ TEST_F(ScriptActionsTest, DeathRows) {
   EXPECT_EQ(Sent(), std::to_string(CMSG_RESURRECT_RESPONSE) + ":200000000000000000;");
   // The spirit healer only for a ghost within 5.5556 units.
   s_facts.spiritHealer = kHealer;
-  s_facts.positions[kHealer] = {5.0f, 0, 0};
+  UiTestSetPosition(kHealer, 5.0f, 0, 0);
   ASSERT_TRUE(Run("AcceptXPLoss()"));
   EXPECT_EQ(Sent(), "");
   SetWord(kPlayer, 4, 7, 0x10);
@@ -461,7 +447,7 @@ TEST_F(ScriptActionsTest, DeathRows) {
   EXPECT_EQ(Answer("HasSoulstone()"), "nil");
   ASSERT_TRUE(Run("AcceptXPLoss()"));
   EXPECT_EQ(Sent(), std::to_string(CMSG_SPIRIT_HEALER_ACTIVATE) + ":3000000000000000;");
-  s_facts.positions[kHealer] = {6.0f, 0, 0};
+  UiTestSetPosition(kHealer, 6.0f, 0, 0);
   ASSERT_TRUE(Run("AcceptXPLoss()"));
   EXPECT_EQ(Sent(), "");
   SetWord(kPlayer, 4, 7, 0);
@@ -472,7 +458,7 @@ TEST_F(ScriptActionsTest, DeathRows) {
 }
 
 TEST_F(ScriptActionsTest, GMTicketsCarryCategoryLessOneAndThePosition) {
-  s_facts.positions[kPlayer] = {1.0f, 2.0f, 3.0f};
+  UiTestSetPosition(kPlayer, 1.0f, 2.0f, 3.0f);
   ASSERT_TRUE(Run("NewGMTicket(1, '')"));
   EXPECT_STREQ(GameUIGetLastErrorText(), "no text");
   EXPECT_EQ(Sent(), "");
@@ -534,7 +520,7 @@ TEST_F(ScriptActionsTest, ZoneRestAndFacts) {
   EXPECT_EQ(Answer("GetXPExhaustion()"), "nil");
   SetWord(kPlayer, 3, 28, 0x0400);
   EXPECT_EQ(Answer("GetDamageBonusStat()"), "2");
-  s_facts.positions[kPlayer] = {1.5f, -2.25f, 3.0f};
+  UiTestSetPosition(kPlayer, 1.5f, -2.25f, 3.0f);
   EXPECT_EQ(Answer("GetCurrentPosition()"), "1.50, -2.25, 3.00");
   UiTestRemoveObject(kPlayer);
   EXPECT_EQ(Answer("GetCurrentPosition()"), "");

@@ -195,9 +195,7 @@ TEST_F(RegistrarPetitionTest, OfferNeedsAPlayerTargetOfOneSide) {
   Run("OfferPetition()");
   EXPECT_STREQ(GameUIGetLastErrorText(), "ERR_GUILD_NOT_ALLIED");
   objtest::DispatchUpdate(&m_client, {testupdate::Values(kBo, {{UNIT_FIELD_FACTIONTEMPLATE, 1}})});
-  GAMEUIWORLDHOOKS world = GameUIWorld();
-  world.objectName = [](uint64_t) { return "Bo"; };
-  GameUIWorldSetHooks(&world);
+  AddName(kBo, "Bo");
   Run("OfferPetition()");
   std::vector<Sent> sent = SentMessages();
   ASSERT_EQ(sent.size(), 1u);

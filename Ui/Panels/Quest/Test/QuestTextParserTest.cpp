@@ -1,5 +1,6 @@
 // The text unit over written tables and name records: subject tokens, spell tokens,
-// chat target tokens and drunk speech, with the shared random source injected.
+// chat target tokens (of a target in a real object manager) and drunk speech, with the
+// shared random source injected.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,9 @@
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "GameUIServices.h"
+#include "Net/NetClient.h"
+#include "ObjectFields.h"
+#include "ObjectTestUtil.h"
 #include "QuestTextParser.h"
 #include "TableRows.h"
 #include "TestConsole.h"
@@ -92,7 +96,6 @@ protected:
         "setup");
     GAMEUIWORLDHOOKS h = {};
     h.targetGuid = [] { return s_target; };
-    h.objectName = [](uint64_t guid) { return guid == 5 ? "Boar" : nullptr; };
     GameUIWorldSetHooks(&h);
     s_target = 5;
     s_randomBits = 0;
@@ -216,6 +219,18 @@ TEST_F(QuestTextParserTest, BadSpellTokensStayAndBadTemplatesShowAsTheyStand) {
 }
 
 TEST_F(QuestTextParserTest, ChatTargetTokens) {
+  // The target is a creature of the object mirror, named by its creature record.
+  const int32_t kBoarEntry = 300;
+  static char s_boar[] = "Boar";
+  CreatureStats_C record;
+  std::memset(static_cast<void*>(&record), 0, sizeof(record));
+  record.m_name[0] = s_boar;
+  g_creatureCache.AddRecord(&record, kBoarEntry);
+  objtest::InitLogs();
+  NetClient client;
+  objtest::EnterWorld(&client);
+  objtest::DispatchUpdate(
+      &client, {testupdate::Create(s_target, 3, testupdate::Move(), {{OBJECT_FIELD_ENTRY, uint32_t(kBoarEntry)}})});
   char out[256];
   EXPECT_TRUE(ParseChatTargetTokens("hit %t and %T, %n %N", out, sizeof(out)));
   EXPECT_STREQ(out, "hit Boar and Boar, Boar Boar");
@@ -227,6 +242,8 @@ TEST_F(QuestTextParserTest, ChatTargetTokens) {
   EXPECT_TRUE(ParseChatTargetTokens("at %t", out, sizeof(out)));
   EXPECT_STREQ(out, "at <none>");
   EXPECT_FALSE(ParseChatTargetTokens(nullptr, out, sizeof(out)));
+  objtest::LeaveWorld();
+  g_creatureCache.RemoveRecord(kBoarEntry);
 }
 
 TEST_F(QuestTextParserTest, DrunkSpeechSlursWordEdgesAndKeepsColours) {
