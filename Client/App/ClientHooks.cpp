@@ -215,16 +215,9 @@ void SignalUnitEvent(uint32_t eventId, uint64_t guid) { ScriptEventsSignalUnitEv
 
 // ---- The hub's target state and unit functions: units in view and their state.
 
-CGUnit_C* UnitObject(uint64_t guid) {
-  CGObject_C* object = Object(guid);
-  return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
-}
-
 void CastAtUnit(uint64_t guid) { SpellCastAtUnit(Object(guid)); }
 
 // ---- The hub's targets, NPC interaction and world clicks.
-
-}
 
 bool SpellTargetPoint(const float xyz[3]) {
   if (!SpellIsTargetingActive() || !SpellTargetingWantsLocation()) return false;
