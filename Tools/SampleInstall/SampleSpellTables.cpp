@@ -20,7 +20,7 @@ void Loc(SampleRow& row, int first, const std::string& text) {
 
 // The bolt: school, category, cast-time row, category cooldown, level 1, duration
 // row, range row, the missile's speed, no equipped item (class -1), effect 2 (school
-// damage) of base points + one die side at an enemy (implicit target 6), the visual,
+// damage) of base points + one die of one side at an enemy (implicit target 6), the visual,
 // the icon, the name.
 std::vector<SampleRow> SampleCombatSpell() {
   SampleRow bolt = {{0, Id(SAMPLE_SPELL_BOLT)},
@@ -35,13 +35,15 @@ std::vector<SampleRow> SampleCombatSpell() {
                     {54, "-1"},
                     {56, "2"},
                     {59, "1"},
+                    {62, "1"},
                     {71, Id(SAMPLE_SPELL_BOLT_DAMAGE - 1u)},
                     {74, "6"},
                     {107, Id(SAMPLE_SPELL_VISUAL_BOLT)},
                     {108, Id(SAMPLE_SPELL_ICON_BOLT)}};
   Loc(bolt, 111, SAMPLE_SPELL_BOLT_NAME);
-  // The description the sample sword's tooltip shows for its spell.
-  Loc(bolt, 129, "Hurls a bolt of fire at the enemy.");
+  // The description the sample sword's tooltip shows for its spell; its token shows
+  // the first effect's points.
+  Loc(bolt, 129, "Hurls a bolt of fire at the enemy for $s1 damage.");
   return {bolt};
 }
 
