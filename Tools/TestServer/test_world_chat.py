@@ -12,6 +12,9 @@ and listed, dice are rolled.
 - CMSG_CHANNEL_LIST: SMSG_CHANNEL_LIST of three members: the player (owner), Carol
   (moderator) and Frank, whose name the server answers late.
 - MSG_RANDOM_ROLL (min, max): the roll back to the player (min, max, result, GUID).
+- CMSG_TEXT_EMOTE (emote id, target GUID): SMSG_TEXT_EMOTE to the player (its GUID,
+  the emote id, the target's name). Only the player and the world's online players have
+  names here: any other target (or none) is sent as no target.
 - Two seconds after the login Carol says a line with the sample sword's item link.
 
 Every request gets one decoded log line ("chat: ...").
@@ -31,6 +34,7 @@ CMSG_MESSAGECHAT, SMSG_MESSAGECHAT = 149, 150
 CMSG_JOIN_CHANNEL, CMSG_LEAVE_CHANNEL, SMSG_CHANNEL_NOTIFY = 151, 152, 153
 CMSG_CHANNEL_LIST, SMSG_CHANNEL_LIST = 154, 155
 MSG_RANDOM_ROLL = 505
+CMSG_TEXT_EMOTE, SMSG_TEXT_EMOTE = 258, 259
 CHAT_SAY, CHAT_WHISPER, CHAT_WHISPER_INFORM, CHAT_CHANNEL, CHAT_AFK, CHAT_DND = 0, 5, 6, 13, 19, 20
 NOTICE_YOU_JOINED, NOTICE_YOU_LEFT = 2, 3
 PLAYER_BYTES_2 = 164 + 7
@@ -41,6 +45,9 @@ MEMBER_OWNER, MEMBER_MODERATOR = 0x01, 0x02
 # Who a whisper reaches, by upper-case name.
 ONLINE = {p.name.upper(): p.guid for p in PLAYERS if p.name and p.online}
 ONLINE[sample_world.MIRROR_NAME.upper().encode()] = sample_world.MIRROR_GUID
+# A text emote's target by GUID.
+NAME_OF = {p.guid: p.name for p in PLAYERS if p.name and p.online}
+NAME_OF[sample_world.MIRROR_GUID] = sample_world.MIRROR_NAME.encode()
 SWORD_LINE = b"Look: |cffffffff|Hitem:3001:0:0:0|h[Sample Sword]|h|r"
 SWORD_LINE_AT = 2.0
 
@@ -58,6 +65,8 @@ class Chat(WorldModule):
     def __init__(self, send, log, peer, character, mode, values, rest_state):
         WorldModule.__init__(self, send, log, peer, mode)
         self.player = character.guid
+        self.names = dict(NAME_OF)
+        self.names[character.guid] = character.name
         self.values = values
         self.rest_state = rest_state
         self.flags = 0
@@ -102,6 +111,12 @@ class Chat(WorldModule):
         else:
             self.chat(kind, language, self.player, text, target)
 
+    def text_emote(self, body):
+        emote, target = struct.unpack("<IQ", body[4:16])
+        name = self.names.get(target, b"")
+        self.say("text emote %d at %s" % (emote, name.decode("latin-1") if name else "no one"))
+        self.send(SMSG_TEXT_EMOTE, struct.pack("<QI", self.player, emote) + name + b"\0")
+
     def handle(self, opcode, body):
         """True when the opcode is the chat's."""
         try:
@@ -122,6 +137,8 @@ class Chat(WorldModule):
                 members = [(self.player, MEMBER_OWNER), (CAROL, MEMBER_MODERATOR), (FRANK, 0)]
                 self.send(SMSG_CHANNEL_LIST, channel + b"\0" + struct.pack("<BI", 0, len(members))
                           + b"".join(struct.pack("<QB", g, f) for g, f in members))
+            elif opcode == CMSG_TEXT_EMOTE:
+                self.text_emote(body)
             elif opcode == MSG_RANDOM_ROLL and len(body) == 12:
                 low, high = struct.unpack("<II", body[4:12])
                 roll = random.randint(low, high) if low <= high else low

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Typed chat in the sample's world: what is said comes back, a channel is spoken in
-and listed.
+and listed, a text emote is shown.
 
   world_chat_test.py KelClient SAMPLE TEST_SERVER [--keep DIR] [--case NAME]...
 
@@ -13,7 +13,8 @@ sample's DefaultBindings.ktf: Enter opens the chat box), pictures are X window d
   newest line (its pixels change);
 - channel: "/join General" joins "General - Sample Vale", "/1 hi" speaks there, and
   the echo is the newest line; "/join Sample" then "/list" asks for the members of
-  Sample, whose three names come back as a line. The lines are read back as text: a
+  Sample, whose three names come back as a line; "/wave" without a target is the
+  server's text emote, shown as "You wave.". The lines are read back as text: a
   script hook on the chat window says the first new line holding a given text, and
   the server's log shows what it said.
 """
@@ -109,6 +110,9 @@ def channel(s):
     glue.check(s.server_said("chat: list channel Sample"), "/list asked for no members")
     for name in ("Alpha", "Carol", "Frank"):
         glue.check(name in listed, "/list: the members' line %r names no %s" % (listed, name))
+    waved = read_line(s, "wave", lambda: typed(s, "/wave"), "/wave")
+    glue.check(s.server_said("chat: text emote 1 at no one"), "/wave sent no text emote")
+    glue.check(waved == "You wave.", "/wave: the line reads %r" % waved)
     s.quit()
 
 

@@ -417,13 +417,15 @@ def walks_to_click(s):
     # Seven eighths down: grass between the camera and the player, a few yards behind
     # it. Nearer (three quarters down) the point could fall within the half yard where
     # a walk to a point has arrived before it starts, when the camera sits close.
-    point_at(s, cx, cy * 7 // 4)
-    for _ in range(CLICK_ATTEMPTS):
+    for attempt in range(CLICK_ATTEMPTS):
+        # A unit under the pointer takes the click (the server hears it chosen): the
+        # ground is clicked again a quarter of the half-width aside, as the unit may
+        # stand still there (the rider mounts in place) and a second click on a unit
+        # already chosen is not heard.
+        point_at(s, cx + (cx // 4) * (attempt % 2) - (cx // 4) * (attempt // 2), cy * 7 // 4)
         seen, chosen = len(moves(s)), selections(s)
         click(RIGHT)
         found = moves_after(s, seen, ["MSG_MOVE_START_FORWARD", "MSG_MOVE_STOP"], glue.STEP_TIMEOUT)
-        # A unit walking past under the pointer takes the click (the server hears it
-        # chosen): the ground is clicked again once it has gone on.
         if selections(s) == chosen:
             break
     start = first(found, "MSG_MOVE_START_FORWARD")

@@ -35,7 +35,7 @@ Default("CHAT_WRONG_PASSWORD_NOTICE", "Wrong password for %s.")
 Default("CHAT_NOT_MEMBER_NOTICE", "Not on channel %s.")
 Default("CHAT_CHANNEL_LIST_GET", "[%s] ")
 Default("CHAT_UNKNOWN_COMMAND",
-        "Unknown command. Try /s, /y, /e, /w, /afk, /1, /join, /leave, /list, /roll, /who, /logout or /quit.")
+        "Unknown command. Try /s, /y, /e, /w, /afk, /1, /join, /leave, /list, /roll, /wave, /who, /logout or /quit.")
 
 -- The colours of the lines this file writes (the chat window's table has the rest).
 local CHAT_EDIT_TYPES = {
@@ -250,6 +250,11 @@ SlashCmdList["RANDOM"] = function(msg)
     RandomRoll(low, high)
   end
 end
+
+-- "/wave" waves at the current target, "/wave Carol" at the player best matching the
+-- name; the server's answer is the chat window's line.
+SLASH_WAVE1 = "/wave"
+SlashCmdList["WAVE"] = function(msg) DoEmote("wave", msg) end
 
 -- "/who" lists the players its filter names (all of them without one).
 SLASH_WHO1 = "/who"
