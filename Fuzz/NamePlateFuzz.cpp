@@ -149,7 +149,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   units.reputationGetStanding = [](uint32_t) { return s_standing; };
   UnitClientSetHooks(&units);
   UNITOVERLAYHOOKS hooks = UnitOverlayHooks();
-  NamePlatesInstall([] { return s_world; }, &hooks);
+  NamePlatesInstall([] { return s_world; });
+  hooks.namePlateCreate = NamePlateCreate;
+  hooks.namePlateFill = NamePlateFill;
+  hooks.namePlateShow = NamePlateShow;
+  hooks.namePlateRefreshLevel = NamePlateRefreshLevel;
+  hooks.namePlateFlash = NamePlateFlash;
+  hooks.namePlatePlace = NamePlatePlace;
+  hooks.namePlateSetMouseEnabled = NamePlateSetMouseEnabled;
   hooks.cameraTarget = [] { return kPlayer; };
   // The screen point is the world point's x and y in hundreds of yards from the middle.
   hooks.worldToScreen = [](const NQuorrel::C3Vector& point, float* x, float* y) {

@@ -1,5 +1,5 @@
-// What the spell code needs of the player module above it: one table the player
-// module fills at its initialisation. Every entry may be null: the step is then
+// What the spell code needs of the player module above it: one table the program
+// installs at start-up. Every entry may be null: the step is then
 // skipped. Each user's entries stand in a block of their own. Main thread only.
 #pragma once
 

@@ -1,9 +1,9 @@
-// The spell data the unit's cast checks ask for through the object layer's hook
-// table: failure reports, cooldowns, cost, the usable-while tests, the pet-taming
-// message and the skill-line abilities.
+// The spell data the unit's cast checks ask for in the unit's terms, where no other
+// spell header answers them so: the usable-while tests by condition number.
 #pragma once
 
-struct UNITSPELLHOOKS;
+#include <cstdint>
 
-// Sets those entries of hooks; the others stay as they are.
-void SpellFillUnitHooks(UNITSPELLHOOKS* hooks);
+// Whether the spell may be cast under a condition (0 stunned, 1 silenced, 2
+// pacified, 3 fleeing, 4 confused); false for an unknown spell or condition.
+bool SpellUsableWhile(uint32_t spell, uint32_t condition);

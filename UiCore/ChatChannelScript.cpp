@@ -5,6 +5,7 @@
 #include "ChatChannelsInternal.h"
 
 #include "ChatFrame.h"
+#include "ChatWindows.h"
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
@@ -95,8 +96,7 @@ int Script_JoinChannelByName(lua_State* L) {
   if (FrameScriptApi_IsNumber(L, 3)) {
     int32_t window = FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 3));
     if (window >= 1 && window <= kChatWindows) {
-      if (ChatChannelsSettings().windowAddChannel)
-        ChatChannelsSettings().windowAddChannel(uint32_t(window - 1), shortName ? shortName : name, zoneChannelId);
+      ChatWindowAddChannel(ChatWindowGet(uint32_t(window)), shortName ? shortName : name, zoneChannelId);
       ChatChannelsAskSave();
     }
   }
@@ -117,8 +117,7 @@ int Script_LeaveChannelByName(lua_State* L) {
     shortName = ChatLocalized(row->m_col12);
     ChatChannelZoneName(row, zone, name, sizeof(name));
   }
-  if (ChatChannelsSettings().windowsRemoveChannel)
-    ChatChannelsSettings().windowsRemoveChannel(shortName ? shortName : name);
+  ChatWindowsRemoveChannel(shortName ? shortName : name);
   ChatChannelSend(CMSG_LEAVE_CHANNEL, name, nullptr);
   const ChatChannel* slot = ChatChannelFind(name);
   if (slot && slot->zoneChannelId >= 1 && slot->zoneChannelId <= 32)

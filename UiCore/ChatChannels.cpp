@@ -4,6 +4,7 @@
 #include "Base/CDataStore.h"
 #include "ChatFrame.h"
 #include "ChatFrameInternal.h"
+#include "ChatWindows.h"
 #include "CurrentLocale.h"
 #include "DBClient.h"
 #include "GameUIFormat.h"
@@ -35,7 +36,9 @@ bool s_zoneChannelsReady = false;
 int32_t s_zoneChannelArea = 0;
 bool s_saveSettingsOnChannelChange = false;
 TSGrowableArray<char*> s_savedChannels;
-CHATCHANNELSETTINGSHOOKS s_settings = {};
+// From ChatChannelsInitialize to ChatChannelsShutdown; a held settings read may
+// still arrive after the shutdown and must neither set the mask nor join.
+bool s_running = false;
 
 ChatChannel* SlotByName(const char* name) {
   if (!name) return nullptr;
@@ -49,7 +52,7 @@ ChatChannel* SlotByName(const char* name) {
 void SaveIfAsked() {
   if (!s_saveSettingsOnChannelChange) return;
   s_saveSettingsOnChannelChange = false;
-  if (s_settings.saveSettings) s_settings.saveSettings();
+  SaveChatSettings();
 }
 
 void FreeSavedChannels() {
@@ -94,18 +97,12 @@ void ChatChannelsAskSave() { s_saveSettingsOnChannelChange = true; }
 
 void ChatChannelsSaveDone() { s_saveSettingsOnChannelChange = false; }
 
-const CHATCHANNELSETTINGSHOOKS& ChatChannelsSettings() { return s_settings; }
-
 void ChatChannelSend(uint32_t opcode, const char* first, const char* second) {
   CDataStore msg;
   msg.Put32(opcode).PutString(first ? first : "");
   if (second) msg.PutString(second);
   msg.Finalize();
   GameUISend(&msg);
-}
-
-void ChatChannelsSetSettingsHooks(const CHATCHANNELSETTINGSHOOKS* hooks) {
-  s_settings = hooks ? *hooks : CHATCHANNELSETTINGSHOOKS{};
 }
 
 void ChatChannelAdd(const char* name, int32_t zoneChannelId) {
@@ -193,9 +190,12 @@ const ChatChannel* ChatChannelAt(uint32_t index) {
 
 uint32_t ChatChannelsGetZoneMask() { return s_zoneChannelMask; }
 
-void ChatChannelsSetZoneMask(uint32_t mask) { s_zoneChannelMask = mask; }
+void ChatChannelsSetZoneMask(uint32_t mask) {
+  if (s_running) s_zoneChannelMask = mask;
+}
 
 void ChatChannelsSettingsRead(const char* const* savedChannels, uint32_t count) {
+  if (!s_running) return;
   FreeSavedChannels();
   for (uint32_t i = 0; savedChannels && i < count; ++i) {
     if (!Empty(savedChannels[i])) *s_savedChannels.New() = SSTR_DUP(savedChannels[i]);
@@ -294,11 +294,12 @@ void ChatChannelsInitialize() {
     // The mask has 32 bits: a table row outside them is skipped rather than fatal.
     if (row->m_ID < 1 || row->m_ID > 32) continue;
     s_zoneChannelMask |= 1u << (row->m_ID - 1);
-    if (s_settings.windowAddChannel) s_settings.windowAddChannel(0, ChatLocalized(row->m_col12), row->m_ID);
+    ChatWindowAddChannel(ChatWindowGet(1), ChatLocalized(row->m_col12), row->m_ID);
   }
   s_zoneChannelsReady = false;
   s_zoneChannelArea = 0;
   s_saveSettingsOnChannelChange = false;
+  s_running = true;
   GameUISetMessageHandler(SMSG_CHANNEL_NOTIFY, ChannelNotifyHandler, nullptr);
   GameUISetMessageHandler(SMSG_CHANNEL_LIST, ChannelListHandler, nullptr);
   GameUISetMessageHandler(SMSG_ZONE_UNDER_ATTACK, ZoneUnderAttackHandler, nullptr);
@@ -310,6 +311,8 @@ void ChatChannelsShutdown() {
   s_chatChannels.SetCount(0);
   FreeSavedChannels();
   s_zoneChannelsReady = false;
+  s_zoneChannelMask = 0;
+  s_running = false;
   GameUIClearMessageHandler(SMSG_CHANNEL_NOTIFY);
   GameUIClearMessageHandler(SMSG_CHANNEL_LIST);
   GameUIClearMessageHandler(SMSG_ZONE_UNDER_ATTACK);

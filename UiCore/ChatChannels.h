@@ -39,20 +39,6 @@ struct ChatChannel {
   int32_t state;
 };
 
-// What the channels reach of the chat windows and settings (built beside them in
-// the chat module). Every entry may be null: it then does nothing.
-struct CHATCHANNELSETTINGSHOOKS {
-  // Adds a channel (a zone channel's short name or a custom channel's name) to
-  // window (0-based) of the ten chat windows.
-  void (*windowAddChannel)(uint32_t window, const char* name, int32_t zoneChannelId);
-  // Removes the first entry equal to name from each of the ten windows.
-  void (*windowsRemoveChannel)(const char* name);
-  // Writes the chat settings (a confirmed join or leave the player asked for).
-  void (*saveSettings)();
-};
-// Installs the table (copied); null empties it.
-void ChatChannelsSetSettingsHooks(const CHATCHANNELSETTINGSHOOKS* hooks);
-
 // Slot operations; names compare without regard to case.
 void ChatChannelAdd(const char* name, int32_t zoneChannelId);
 void ChatChannelOnJoined(const char* name);
@@ -73,12 +59,15 @@ const char* ChatResolveChannelArg(const char* text);
 uint32_t ChatChannelCount();
 const ChatChannel* ChatChannelAt(uint32_t index);
 
-// The zone-channel mask: bit (id - 1) keeps the zone channel id joined.
+// The zone-channel mask: bit (id - 1) keeps the zone channel id joined. It is 0
+// and stays 0 while the channel list is not running.
 uint32_t ChatChannelsGetZoneMask();
 void ChatChannelsSetZoneMask(uint32_t mask);
 // The chat settings were read: custom channel names to join (copied) and the
-// first zone-channel update.
+// first zone-channel update; nothing while the channel list is not running.
 void ChatChannelsSettingsRead(const char* const* savedChannels, uint32_t count);
+// The hub's current zone name (null when missing or empty).
+const char* ChatZoneName();
 // A settings save has been done: a join or leave waiting to save no longer does.
 void ChatChannelsSaveDone();
 // Brings the channel list in line with the current zone; nothing before the

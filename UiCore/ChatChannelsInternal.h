@@ -1,5 +1,5 @@
 // What the channel units share: the chat types of channel lines, table lookups,
-// the zone the hub reports, the settings table and the channel commands' sender.
+// the zone the hub reports and the channel commands' sender.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,7 @@ const uint32_t kChatDnd = 20;
 
 // The current locale's text of a localised column (eight strings); never null.
 const char* ChatLocalized(const char* const* column);
-// The hub's current zone name (null when missing or empty) and area id.
-const char* ChatZoneName();
+// The hub's current area id.
 int32_t ChatZoneAreaId();
 // Whether the area allows the ChatChannels row (area may be null).
 bool ChatChannelAllowed(const ChatChannelsRec* row, const AreaTableRec* area);
@@ -32,7 +31,6 @@ void ChatChannelZoneName(const ChatChannelsRec* row, const char* zone, char* out
 const ChatChannelsRec* ChatChannelRowByShortName(const char* name);
 // The next confirmed join or leave saves the chat settings.
 void ChatChannelsAskSave();
-const CHATCHANNELSETTINGSHOOKS& ChatChannelsSettings();
 // Sends opcode with one or two zero-terminated strings (second may be null).
 void ChatChannelSend(uint32_t opcode, const char* first, const char* second);
 // Every slot's waiting listing is offered to ChatChannelPrintMembers.

@@ -9,7 +9,6 @@
 #include "Base/CDataStore.h"
 #include "ChatChannels.h"
 #include "ChatOutgoing.h"
-#include "ChatSettingsChannels.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"
 #include "CurrentLocale.h"
@@ -318,7 +317,6 @@ void ChatFrameInitialize() {
   }
   ChatTypeColorsReset();
   // ---- Chat windows, settings and the chat log
-  ChatSettingsChannelsConnect();
   ChatWindowsInitialize();
   ChatChannelsInitialize();
   GameUISetMessageHandler(SMSG_MESSAGECHAT, ChatMessageHandler, nullptr);
@@ -356,7 +354,6 @@ void ChatFrameShutdown() {
   // ---- Chat windows, settings and the chat log
   ChatWindowsShutdown();
   ChatChannelsShutdown();
-  ChatSettingsChannelsDisconnect();
   GameUIClearMessageHandler(SMSG_MESSAGECHAT);
   GameUIClearMessageHandler(SMSG_TEXT_EMOTE);
 }

@@ -5,6 +5,7 @@
 #include <cstdarg>
 
 #include "AccountData/AccountData.h"
+#include "ChatChannels.h"
 #include "CurrentLocale.h"
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
@@ -27,6 +28,7 @@ enum SECTION { TOP, CHANNELS, COLORS, WINDOW, WINDOW_CHANNELS, WINDOW_MESSAGES }
 struct READSTATE {
   SECTION section;
   ChatWindow* window;
+  TSGrowableArray<char*> savedChannels;  // owned; the channel list joins them after the read
 };
 
 void Append(TSGrowableArray<char>* out, const char* text) {
@@ -46,28 +48,15 @@ void AppendFormat(TSGrowableArray<char>* out, const char* format, ...) {
   Append(out, line);
 }
 
-bool SlotAt(uint32_t index, int32_t* number, const char** name, int32_t* zoneId, int32_t* state) {
-  const CHATSETTINGSCHANNELS& c = ChatSettingsChannels();
-  *number = 0;
-  *name = "";
-  *zoneId = 0;
-  *state = 1;
-  if (!c.slot || !c.slot(index, number, name, zoneId, state)) return false;
-  if (!*name) *name = "";
-  return true;
-}
-
 // Whether a slot has exactly that name (without case) and is joined or suspended.
 bool HasLiveSlot(const char* name) {
-  int32_t number = 0, zoneId = 0, state = 0;
-  const char* slotName = nullptr;
-  for (uint32_t i = 0; SlotAt(i, &number, &slotName, &zoneId, &state); ++i) {
-    if (number && (state == 0 || state == 3) && !SStrCmpI(slotName, name)) return true;
+  for (uint32_t i = 0; i < ChatChannelCount(); ++i) {
+    const ChatChannel* c = ChatChannelAt(i);
+    bool live = c->state == CHATCHANNEL_JOINED || c->state == CHATCHANNEL_SUSPENDED;
+    if (c->number && live && !SStrCmpI(c->name, name)) return true;
   }
   return false;
 }
-
-uint32_t ZoneMask() { return ChatSettingsChannels().zoneChannelMask ? ChatSettingsChannels().zoneChannelMask() : 0; }
 
 uint32_t ZoneBit(int32_t id) { return id >= 1 && id <= 32 ? 1u << (id - 1) : 0; }
 
@@ -90,7 +79,7 @@ void WriteWindow(TSGrowableArray<char>* out, uint32_t n, const ChatWindow& w) {
     if (HasLiveSlot(entry)) AppendFormat(out, "%s\n", entry);
   }
   Append(out, "END\n\n");
-  AppendFormat(out, "ZONECHANNELS %d\n\n", int32_t(mask & ZoneMask()));
+  AppendFormat(out, "ZONECHANNELS %d\n\n", int32_t(mask & ChatChannelsGetZoneMask()));
   Append(out, "END\n\n");
 }
 
@@ -189,7 +178,7 @@ void ReadTopLine(READSTATE* state, const char* line) {
   if (!SStrCmpI(line, "ZONECHANNELS", 12)) {
     const char* p = line + 12;
     int32_t mask = NextNumber(&p);
-    if (ChatSettingsChannels().setZoneChannelMask) ChatSettingsChannels().setZoneChannelMask(uint32_t(mask));
+    ChatChannelsSetZoneMask(uint32_t(mask));
   }
 }
 
@@ -207,7 +196,7 @@ void ReadLine(READSTATE* state, const char* line) {
   }
   NextWord(&p, word);
   if (state->section == CHANNELS) {
-    if (*word && ChatSettingsChannels().savedChannelAdd) ChatSettingsChannels().savedChannelAdd(word);
+    if (*word) *state->savedChannels.New() = SSTR_DUP(word);
   } else if (state->section == COLORS) {
     ReadColor(line);
   } else if (state->section == WINDOW_CHANNELS) {
@@ -218,17 +207,13 @@ void ReadLine(READSTATE* state, const char* line) {
   }
 }
 
-// The last step of every read: the zone channels may be set up.
-void SettingsRead() {
-  if (ChatSettingsChannels().settingsRead) ChatSettingsChannels().settingsRead();
-}
-
 void ReadNothing() {
   FrameScript_SignalEvent(EVENT_UPDATE_CHAT_WINDOWS);
   for (uint32_t t = 0; t < NUM_SLASH_CMDS; ++t) ChatWindowsSignalColor(ChatTypeColor(t).name, ChatTypeColor(t));
   for (uint32_t i = 0; ChatChannelColor(i); ++i)
     ChatWindowsSignalColor(ChatChannelColor(i)->name, *ChatChannelColor(i));
-  SettingsRead();
+  // The last step of every read: the zone channels may be set up.
+  ChatChannelsSettingsRead(nullptr, 0);
 }
 
 }  // namespace
@@ -238,13 +223,12 @@ int32_t ChatSettingsVersion() { return s_chatSettingsVersion; }
 void ChatSettingsWriteText(TSGrowableArray<char>* out) {
   AppendFormat(out, "VERSION %d\n\n", s_chatSettingsVersion);
   Append(out, "CHANNELS\n");
-  int32_t number = 0, zoneId = 0, state = 0;
-  const char* name = nullptr;
-  for (uint32_t i = 0; SlotAt(i, &number, &name, &zoneId, &state); ++i) {
-    if (number && state == 0 && zoneId == 0) AppendFormat(out, "%s\n", name);
+  for (uint32_t i = 0; i < ChatChannelCount(); ++i) {
+    const ChatChannel* c = ChatChannelAt(i);
+    if (c->number && c->state == CHATCHANNEL_JOINED && c->zoneChannelId == 0) AppendFormat(out, "%s\n", c->name);
   }
   Append(out, "END\n\n");
-  AppendFormat(out, "ZONECHANNELS %d\n\n", int32_t(ZoneMask()));
+  AppendFormat(out, "ZONECHANNELS %d\n\n", int32_t(ChatChannelsGetZoneMask()));
   Append(out, "COLORS\n");
   for (uint32_t t = 0; t < NUM_SLASH_CMDS; ++t) {
     const ChatColorInfo& c = ChatTypeColor(t);
@@ -257,7 +241,6 @@ void ChatSettingsWriteText(TSGrowableArray<char>* out) {
 }
 
 void ChatSettingsReadText(const char* text, uint32_t size) {
-  if (ChatSettingsChannels().savedChannelsClear) ChatSettingsChannels().savedChannelsClear();
   // Lines split at CR and LF, empty ones dropped, each cut to 127 characters.
   TSGrowableArray<char*> lines;
   char line[kLineSize];
@@ -281,11 +264,12 @@ void ChatSettingsReadText(const char* text, uint32_t size) {
       for (uint8_t& group : ChatWindowGet(n)->messageGroups) group = 0;
     }
   }
-  READSTATE state = {TOP, nullptr};
+  READSTATE state = {TOP, nullptr, {}};
   for (uint32_t i = first; i < lines.Count(); ++i) ReadLine(&state, lines[i]);
   for (uint32_t i = 0; i < lines.Count(); ++i) SMemFree(lines[i], __FILE__, __LINE__, 0);
   FrameScript_SignalEvent(EVENT_UPDATE_CHAT_WINDOWS);
-  SettingsRead();
+  ChatChannelsSettingsRead(state.savedChannels.Ptr(), state.savedChannels.Count());
+  for (uint32_t i = 0; i < state.savedChannels.Count(); ++i) SMEM_FREE(state.savedChannels[i]);
 }
 
 // A missing, empty, oversized or short-read file leaves the defaults in force.
@@ -315,6 +299,6 @@ void WriteChatSettings(HOSFILE, HOSFILE cacheFile, void*) {
 void LoadChatSettings() { AccountDataLoad(kChatSettingsSlot, ReadChatSettings, nullptr); }
 
 void SaveChatSettings() {
-  if (ChatSettingsChannels().clearSaveOnChannelChange) ChatSettingsChannels().clearSaveOnChannelChange();
+  ChatChannelsSaveDone();
   AccountDataSave(kChatSettingsSlot, WriteChatSettings, nullptr);
 }

@@ -21,7 +21,6 @@ const char* const s_messageGroupNames[kFirstTypeGroup] = {
 
 ChatWindow s_chatWindows[NUM_CHAT_WINDOWS];
 TSGrowableArray<ChatColorInfo> s_channelColors;
-CHATSETTINGSCHANNELS s_channelHooks;
 
 void FreeChannels(ChatWindow* w) {
   for (uint32_t i = 0; i < w->channels.Count(); ++i) {
@@ -54,12 +53,6 @@ const char* Localised(const char* const* column) {
 }
 
 }  // namespace
-
-void ChatSettingsSetChannelHooks(const CHATSETTINGSCHANNELS* hooks) {
-  s_channelHooks = hooks ? *hooks : CHATSETTINGSCHANNELS{};
-}
-
-const CHATSETTINGSCHANNELS& ChatSettingsChannels() { return s_channelHooks; }
 
 void ChatWindowsInitialize() {
   for (ChatWindow& w : s_chatWindows) ResetWindow(&w);
@@ -126,6 +119,10 @@ bool ChatWindowRemoveChannel(ChatWindow* window, const char* name) {
     return true;
   }
   return false;
+}
+
+void ChatWindowsRemoveChannel(const char* name) {
+  for (ChatWindow& w : s_chatWindows) ChatWindowRemoveChannel(&w, name);
 }
 
 const char* ChatMessageGroupName(uint32_t group) {

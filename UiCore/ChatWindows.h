@@ -30,29 +30,6 @@ struct ChatWindow {
   int32_t shown;
 };
 
-// What the chat settings ask of the channel list and the zone (the channels module
-// fills the table; a null entry answers "no channels", mask 0, no zone, and its
-// actions do nothing).
-struct CHATSETTINGSCHANNELS {
-  uint32_t (*zoneChannelMask)();
-  void (*setZoneChannelMask)(uint32_t mask);
-  // Slot index (0-based) of the channel list, false past its end; number 0 is a
-  // free slot; state 0 joined, 1 joining, 2 changing, 3 suspended.
-  bool (*slot)(uint32_t index, int32_t* number, const char** name, int32_t* zoneChannelId, int32_t* state);
-  // The custom channels read from the settings, joined by the next zone update.
-  void (*savedChannelsClear)();
-  void (*savedChannelAdd)(const char* name);
-  // The settings are in: the zone channels may be joined now.
-  void (*settingsRead)();
-  // A save waited for by a channel join or leave has been done.
-  void (*clearSaveOnChannelChange)();
-  // The current zone's name, or null.
-  const char* (*zoneName)();
-};
-// Installs the table (copied); null restores the empty one.
-void ChatSettingsSetChannelHooks(const CHATSETTINGSCHANNELS* hooks);
-const CHATSETTINGSCHANNELS& ChatSettingsChannels();
-
 // Defaults of the windows and channel colours; window 1 lists the zone channels.
 void ChatWindowsInitialize();
 // Frees the windows' channel names and closes the chat log.
@@ -68,6 +45,8 @@ ChatWindow* ChatWindowGet(uint32_t window);
 void ChatWindowAddChannel(ChatWindow* window, const char* name, int32_t zoneChannelId);
 // Empties the first entry equal to the name (without case); false when none.
 bool ChatWindowRemoveChannel(ChatWindow* window, const char* name);
+// The same in each of the ten windows (a channel the player leaves).
+void ChatWindowsRemoveChannel(const char* name);
 // A message group's index by name (without case), or -1.
 int32_t ChatMessageGroupIndex(const char* name);
 const char* ChatMessageGroupName(uint32_t group);

@@ -2,6 +2,7 @@
 // nothing and answers nothing. Every change is saved at once.
 #include "ChatWindows.h"
 
+#include "ChatChannels.h"
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
 #include "FrameXMLValues.h"
@@ -42,11 +43,7 @@ int32_t FlagArgument(lua_State* L, int index, bool strings) {
 }
 
 // Whether there is a zone name for the zone channels to be named after.
-bool HaveZone() {
-  const char* (*zone)() = ChatSettingsChannels().zoneName;
-  const char* name = zone ? zone() : nullptr;
-  return name && *name;
-}
+bool HaveZone() { return ChatZoneName() != nullptr; }
 
 int Script_GetChatWindowInfo(lua_State* L) {
   const ChatWindow* w = WindowArgument(L, "Usage: GetChatWindowInfo(index)");
@@ -135,11 +132,7 @@ const char* ResolveChannel(const char* text) {
   char digits[16];
   SStrPrintf(digits, sizeof(digits), "%d", n);
   if (n == 0 || SStrCmp(digits, text)) return text;
-  int32_t number = 0, zoneId = 0, state = 0;
-  const char* name = nullptr;
-  bool (*slot)(uint32_t, int32_t*, const char**, int32_t*, int32_t*) = ChatSettingsChannels().slot;
-  if (!slot || n < 1 || !slot(uint32_t(n - 1), &number, &name, &zoneId, &state)) return nullptr;
-  return number == n && state == 0 ? name : nullptr;
+  return ChatChannelGetJoinedName(n);
 }
 
 int Script_RemoveChatWindowChannel(lua_State* L) {

@@ -110,10 +110,9 @@ void GameUIEnterWorld() {
   FrameScript_SignalEvent(EVENT_PLAYER_ENTERING_WORLD);
   GameUIModulesEnterWorld();
   GameUIUnitScriptWatch(player, true);
-  const GAMEUIWORLDHOOKS& w = GameUIWorld();
   if (GameUIHubFuncs().corpseStateUpdate) GameUIHubFuncs().corpseStateUpdate();
   const uint32_t kUnitFieldHealth = 14;
-  if (int32_t(GameUIUnitField(player, kUnitFieldHealth)) <= 0 && w.playerRepopRequest) w.playerRepopRequest();
+  if (int32_t(GameUIUnitField(player, kUnitFieldHealth)) <= 0) CGPlayer_C::RepopRequest();
   TriggerTutorial(0);
   if (s_state.cinematicPending && GameUIHubFuncs().cinematicPendingStart) GameUIHubFuncs().cinematicPendingStart();
 }

@@ -62,11 +62,6 @@ struct GAMEUIWORLDHOOKS {
   bool (*spellIsTargetingActive)();
   void (*spellCastAtUnit)(uint64_t guid);
 
-  // ---- The unit script functions' reads (null: nothing there, 0, false)
-  // A player's weapon skill of a hand (0 main, 1 off) or its defense (2): rank and
-  // modifier; false without one.
-  bool (*unitSkill)(uint64_t guid, uint32_t which, int32_t* rank, int32_t* modifier);
-
   // ---- Cinematics: the active camera flies a loaded camera model's path
   // Starts the flight with the model placed at position and facing; done() runs at
   // its end. False when no flight can start.
@@ -121,10 +116,6 @@ struct GAMEUIWORLDHOOKS {
   // The spell being cast (0 for none), cancelling it.
   uint32_t (*spellCurrentCastId)();
   void (*spellCancelCurrent)(bool fireEvent, bool sendCancel, uint32_t reason);
-
-  // ---- The active player's NPC and death requests
-  // The spirit released (CMSG_REPOP_REQUEST).
-  void (*playerRepopRequest)();
 
   // ---- Outgoing chat and channels
   // The active player's text emote (an EmotesText id) sent at target (0 for none).

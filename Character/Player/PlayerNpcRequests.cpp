@@ -1,6 +1,5 @@
 // The NPC service requests a right click chooses, the spirit healer's
-// confirmation, releasing the spirit, answering a resurrection, asking for a
-// corpse's loot.
+// confirmation, answering a resurrection, asking for a corpse's loot.
 #include "Base/CDataStore.h"
 #include "ClientServices/ClientServices.h"
 #include "CursorContents.h"
@@ -104,12 +103,6 @@ void CGPlayer_C::SendResurrectResponse(bool accept) {
   msg.Put32(uint32_t(CMSG_RESURRECT_RESPONSE)).Put64(resurrecter).Put8(uint8_t(accept ? 1 : 0));
   Send(msg);
   PlayerClearResurrectOffer();
-}
-
-void CGPlayer_C::RepopRequest() {
-  CDataStore msg;
-  msg.Put32(uint32_t(CMSG_REPOP_REQUEST));
-  Send(msg);
 }
 
 void CGPlayer_C::SpiritHealerActivate(uint64_t guid) {

@@ -5,8 +5,8 @@
 // impacts, looping spell sounds and the splash of wading. Players override the
 // unit sound, the model data sound and the sound material (PlayerSound.h).
 //
-// The object layer reaches this code through the unit and combat hook tables
-// (UnitSoundFillHooks, UnitSoundFillCombatHooks); the sound layer's emitter
+// The object layer and the sound layer reach this code through their hook tables,
+// which the program fills with the GUID forms below; the sound layer's emitter
 // callback is installed by UnitSoundInitialize. Main thread only.
 #pragma once
 
@@ -16,10 +16,8 @@
 
 class CGUnit_C;
 struct AttackerStateInfo;
+struct CreatureModelDataRec;
 struct CreatureSoundDataRec;
-struct UNITCLIENTHOOKS;
-struct UNITCOMBATHOOKS;
-struct SOUNDWORLDHOOKS;
 
 enum : uint32_t {
   NUM_UNITSOUNDTYPES = 16,
@@ -94,8 +92,31 @@ void UnitSoundPlayCombatSound(int32_t sound, const NQuorrel::C3Vector& point);
 // holding no weapon or a subclass without a row.
 bool UnitSoundGetWeaponSoundType(const CGUnit_C* unit, bool offHand, uint32_t* out);
 
-// ---- Installation into the object layer's hook tables
-void UnitSoundFillHooks(UNITCLIENTHOOKS* hooks);
-void UnitSoundFillCombatHooks(UNITCOMBATHOOKS* hooks);
-// The game sound's emitter at a unit: a kit's looping sound becomes the unit's spell loop.
-void UnitSoundFillSoundWorldHooks(SOUNDWORLDHOOKS* hooks);
+// ---- By GUID, for the hook tables: the unit or player of the GUID, and nothing
+// (false, or the row's material) when there is none.
+// The unit's sound of a type (force nonzero skips the chance) in the unit's or
+// the player's form; the model data's sound (the unit's own model data).
+void UnitSoundPlayUnitSoundOf(uint64_t guid, const CreatureSoundDataRec* sounds, uint32_t type, uint32_t force,
+                              uint32_t value);
+void UnitSoundPlayModelDataSoundOf(uint64_t guid, const CreatureModelDataRec* modelData);
+// The unit's material; without a unit, the sound row's.
+uint32_t UnitSoundMaterialOf(uint64_t guid, const CreatureSoundDataRec* sounds);
+// The stand loop and any spell loop stopped.
+void UnitSoundStopLoopsOf(uint64_t guid);
+void UnitSoundUpdateStandLoopOf(uint64_t guid);
+void UnitSoundStopStandLoopOf(uint64_t guid);
+// A kit's looping sound becomes the unit's spell loop; spell -1 stops any.
+void UnitSoundStartSpellLoopOf(uint64_t guid, int32_t soundEntry, int32_t spell);
+void UnitSoundStopSpellLoopOf(uint64_t guid, int32_t spell);
+// A model event by its tag (the event's four characters in a word).
+void UnitSoundOnModelEventOf(uint64_t guid, uint32_t tag);
+void UnitSoundPlayFootstepOf(uint64_t guid, const NQuorrel::C3Vector& point);
+void UnitSoundPlaySplashOf(uint64_t guid, const NQuorrel::C3Vector& point);
+void UnitSoundMoveLoopsOf(uint64_t guid, const NQuorrel::C3Vector& position);
+// The active player's tread: its spell visual's sound.
+void UnitSoundPlaySpellVisualSoundOf(uint64_t guid);
+// The victim's parry (or block) of the round's blow at its place.
+void UnitSoundPlayBlockParryOf(uint64_t victim, bool parry, const AttackerStateInfo& round);
+void UnitSoundPlayWeaponImpactOf(uint64_t attacker, uint64_t victim, bool offHand, bool critical);
+bool UnitSoundGetWeaponSoundTypeOf(uint64_t guid, bool offHand, uint32_t* type);
+void UnitSoundPlayDeathThudOf(uint64_t guid);

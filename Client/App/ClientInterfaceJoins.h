@@ -1,14 +1,12 @@
-// The interface's entries that the object mirror and the player answer: a unit's
-// talk animation, health copy and control state, a game object's interaction, the
-// walk toward a clicked point, a cursor item's trade refusal, a cinematic's camera
-// flight and its wait, and the zone texts of a support report. Written into the
-// tables the start-up builds before it installs each of them once.
+// The game UI's calls down to the object mirror, the name cache, the player, the
+// spell and the trade code, one whole table: targets and names, the active player's
+// attack, spell targeting and casts, cinematic flights, trades and the item use
+// waiting for its target, the minimap's corpse marker and the text emotes. The
+// panels' entries are written by their installs; this table leaves them null.
 //
 // Main thread only.
 #pragma once
 
-struct GAMEUIWORLDHOOKS;
-struct SUPPORTINFOHOOKS;
+#include "GameUIServices.h"
 
-void ClientInterfaceJoinWorld(GAMEUIWORLDHOOKS* ui);
-void ClientInterfaceJoinSupport(SUPPORTINFOHOOKS* support);
+GAMEUIWORLDHOOKS ClientGameUIWorldHooks();

@@ -1,35 +1,61 @@
 #include "ClientObjectJoins.h"
 
+#include "Camera/Camera.h"
 #include "CorpseClientHooks.h"
+#include "Cursor/Cursor.h"
 #include "CursorContents.h"
 #include "DBClient.h"
-#include "GameObjectClientHooks.h"
+#include "GameErrors.h"
 #include "GameUICorpse.h"
 #include "GameUILoot.h"
-#include "GameUIParty.h"
 #include "GameUIPlayerState.h"
-#include "GameUIServices.h"
-#include "ItemClientHooks.h"
+#include "GameUIWorldViewHooks.h"
 #include "LootFrame.h"
-#include "MinimapPOI.h"
 #include "ObjectClasses.h"
-#include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
-#include "PlayerClientHooks.h"
+#include "PlayerInventory.h"
 #include "PlayerRequests.h"
+#include "Sound/SoundInterface.h"
+#include "Sound/SoundInterfaceDoodad.h"
 #include "SpellBookFrame.h"
 #include "SpellCast.h"
 #include "SpellTargeting.h"
 #include "SpellValues.h"
-#include "TalentInfo.h"
-#include "Tooltip.h"
 
 namespace {
 
 CGObject_C* Object(uint64_t guid) { return guid ? ClntObjMgrFindObject(guid) : nullptr; }
 
-// ---- Game objects' locks: the spell book in place order (books 0 and 1), the
-// Spell rows' effects with their least points, ranges and the casts at an object.
+// ---- Game objects: the world view's fades, sounds, game errors with their optional
+// text and number, and their locks: the spell book in place order (books 0 and 1),
+// the Spell rows' effects with their least points, ranges and the casts at an object.
+
+void FadeOutObject(uint64_t guid, uint8_t alpha) {
+  if (GameUIWorldView().addFadeOutObject) GameUIWorldView().addFadeOutObject(guid, alpha);
+}
+
+void Play3DSound(uint32_t sound, const NQuorrel::C3Vector& position) {
+  SoundInterfacePlay3DSound(int32_t(sound), position, -1, 1.0f);
+}
+
+// Looping sounds of game objects' models: doodad emitters.
+uint32_t AddEmitter(uint32_t sound, const NQuorrel::C3Vector& position) {
+  return SoundDoodadAddEmitter(int32_t(sound), position);
+}
+
+bool EmitterLooping(uint32_t sound, bool* looping) { return SoundInterfaceIsEmitterSound(int32_t(sound), looping); }
+
+void GameObjectGameError(uint32_t error, const char* text, int32_t number) {
+  if (text && number)
+    DisplayGameError(error, text, number);
+  else if (text)
+    DisplayGameError(error, text);
+  else
+    DisplayGameError(error);
+}
+
+// The cursor kind a lock type names.
+int32_t CursorIdByName(const char* name) { return int32_t(CursorKindFromName(name)); }
 
 bool SpellBookPlace(uint32_t index, uint32_t* spell) {
   if (index >= 2 * MAXIMUM_LEARNED_SPELLS) return false;
@@ -53,21 +79,25 @@ float SpellMaxRange(uint32_t spell) {
   return maxRange;
 }
 
-}  // namespace
+bool GameObjectCastSpell(uint32_t spell, uint64_t item) { return SpellCastSpell(spell, Object(item), 0); }
 
-void ClientObjectJoinGameObjects(GAMEOBJECTCLIENTHOOKS* objects) {
-  objects->spellBookGetSpell = SpellBookPlace;
-  objects->spellGetEffect = SpellEffect;
-  objects->spellGetRange = SpellMaxRange;
-  objects->spellCastSpell = [](uint32_t spell, uint64_t item) { return SpellCastSpell(spell, Object(item), 0); };
-  objects->spellCastAtObject = [](uint64_t guid) {
-    if (CGObject_C* object = Object(guid)) SpellCastAtUnit(object);
-  };
+void CastAtObject(uint64_t guid) {
+  if (CGObject_C* object = Object(guid)) SpellCastAtUnit(object);
 }
 
-namespace {
+// ---- Items: loot, the cursor, game errors, casting an item's spell and the active
+// player's inventory calls.
 
-// ---- Items: casting an item's spell and what a leaving item releases.
+void LootRelease(uint32_t send, uint32_t keepItemLoot) { LootReleaseCurrent(send != 0, keepItemLoot != 0); }
+
+void ItemCursorClear(uint32_t unlock) { CursorClear(unlock != 0); }
+
+void ItemGameError(uint32_t error, int32_t number) {
+  if (number)
+    DisplayGameError(error, number);
+  else
+    DisplayGameError(error);
+}
 
 // The item whose spell waits for its target, else the one being cast.
 uint64_t SpellCastItem() {
@@ -76,52 +106,114 @@ uint64_t SpellCastItem() {
   return SpellGetCurrentCastItem();
 }
 
+void ItemCancelCast(uint32_t fireEvent, uint32_t sendCancel, uint32_t reason) {
+  SpellCancelCurrent(fireEvent != 0, sendCancel != 0, reason);
+}
+
+bool ItemCastSpell(uint32_t spell, uint64_t item, uint64_t target) {
+  return SpellCastSpell(spell, Object(item), target);
+}
+
+// The item is the quest's giver.
+void ItemQueryQuest(uint64_t, uint64_t item, uint32_t quest) { QuestGiverSendQueryQuest(item, quest); }
+
+// The active player's object when guid is it.
+CGPlayer_C* InventoryPlayer(uint64_t guid) {
+  CGObject_C* object = guid && guid == ClntObjMgrGetActivePlayer() ? ClntObjMgrFindObject(guid) : nullptr;
+  return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
+}
+
+void InventoryItemCall(uint64_t item, void (CGPlayer_C::*call)(CGItem_C*)) {
+  CGPlayer_C* player = InventoryPlayer(ClntObjMgrGetActivePlayer());
+  CGObject_C* object = ClntObjMgrFindObject(item);
+  if (player && object && object->IsA(TYPEMASK_ITEM)) (player->*call)(static_cast<CGItem_C*>(object));
+}
+
+void ApplyItemExpiration(uint64_t, uint64_t item) { PlayerApplyItemExpiration(item); }
+
+// 372: nothing forbids the use.
+uint32_t CanUseItem(uint64_t player, uint64_t item) {
+  uint32_t error = 372;
+  CGPlayer_C* self = InventoryPlayer(player);
+  CGObject_C* object = ClntObjMgrFindObject(item);
+  if (self && object && object->IsA(TYPEMASK_ITEM))
+    self->CanUseItem(static_cast<CGItem_C*>(object)->GetRecord(), &error);
+  return error;
+}
+
+void OpenItem(uint64_t item) { InventoryItemCall(item, &CGPlayer_C::OpenItem); }
+
+void UnwrapGift(uint64_t item) { InventoryItemCall(item, &CGPlayer_C::UnwrapGift); }
+
+void StartGiftWrap(uint64_t item) { InventoryItemCall(item, &CGPlayer_C::BeginPendingItemUse); }
+
 }  // namespace
 
-void ClientObjectJoinItems(ITEMCLIENTHOOKS* items) {
-  items->lootGetCurrent = LootFrameGetGuid;
-  items->lootReleaseCurrent = [](uint32_t send, uint32_t keepItemLoot) {
-    LootReleaseCurrent(send != 0, keepItemLoot != 0);
-  };
-  items->cursorGetItem = CursorGetItemGuid;
-  items->cursorClear = [](uint32_t unlock) { CursorClear(unlock != 0); };
-  items->spellGetCastItemGUID = SpellCastItem;
-  items->spellCancelCurrent = [](uint32_t fireEvent, uint32_t sendCancel, uint32_t reason) {
-    SpellCancelCurrent(fireEvent != 0, sendCancel != 0, reason);
-  };
-  items->spellCancelAura = SpellCancelAura;
-  items->spellCastSpell = [](uint32_t spell, uint64_t item, uint64_t target) {
-    return SpellCastSpell(spell, Object(item), target);
-  };
-  // The item is the quest's giver.
-  items->questGiverQueryQuest = [](uint64_t, uint64_t item, uint32_t quest) { QuestGiverSendQueryQuest(item, quest); };
-  items->playerShowPetitionSignatures = CGPlayer_C::ShowPetitionSignatures;
+OBJECTCLIENTHOOKS ClientObjectClientHooks() {
+  OBJECTCLIENTHOOKS hooks = {};
+  hooks.partyActivePlayerChanged = nullptr;  // the party panel's
+  hooks.updatePlayerAliveState = GameUIUpdatePlayerAliveState;
+  return hooks;
 }
 
-void ClientObjectJoinObjects(OBJECTCLIENTHOOKS* objects) {
-  objects->updatePlayerAliveState = GameUIUpdatePlayerAliveState;
+GAMEOBJECTCLIENTHOOKS ClientGameObjectClientHooks() {
+  GAMEOBJECTCLIENTHOOKS hooks = {};
+  hooks.worldFrameAddFadeOutObject = FadeOutObject;
+  hooks.play3DSound = Play3DSound;
+  hooks.soundAddEmitter = AddEmitter;
+  hooks.soundMoveEmitter = SoundDoodadMoveEmitter;
+  hooks.soundRemoveEmitter = SoundDoodadRemoveEmitter;
+  hooks.soundEntryGetLooping = EmitterLooping;
+  // The camera's shakes of a spell effect's row.
+  hooks.cameraShake = CameraActivePlayEffectShakes;
+  hooks.displayGameError = GameObjectGameError;
+  hooks.itemTextSetObject = nullptr;  // the commerce panels'
+  hooks.itemTextGetObject = nullptr;  // the commerce panels'
+  hooks.mailOpenMailbox = nullptr;    // the commerce panels'
+  hooks.cursorGetIdByName = CursorIdByName;
+  hooks.spellBookGetSpell = SpellBookPlace;
+  hooks.spellGetEffect = SpellEffect;
+  hooks.spellGetRange = SpellMaxRange;
+  hooks.spellCastSpell = GameObjectCastSpell;
+  hooks.spellCastAtObject = CastAtObject;
+  return hooks;
 }
 
-namespace {
-
-// The tooltip's owner title of a pet, minion or charmed player; false for none.
-bool OwnerText(uint64_t guid, char* out, uint32_t chars) {
-  CGObject_C* object = Object(guid);
-  if (!object || !object->IsA(TYPEMASK_UNIT) || !chars) return false;
-  out[0] = '\0';
-  TooltipFormatUnitTitle(static_cast<CGUnit_C*>(object), out, chars);
-  return out[0] != '\0';
+ITEMCLIENTHOOKS ClientItemClientHooks() {
+  ITEMCLIENTHOOKS hooks = {};
+  hooks.tradeSkillUpdateList = nullptr;           // the trainer panels'
+  hooks.craftUpdateList = nullptr;                // the trainer panels'
+  hooks.actionBarUpdateItemCount = nullptr;       // the spell panels'
+  hooks.questLogUpdateItemCount = nullptr;        // the quest panels'
+  hooks.containerFrameUpdateItem = nullptr;       // the character panels'
+  hooks.containerFrameUpdateBag = nullptr;        // the character panels'
+  hooks.containerFrameUpdateCooldowns = nullptr;  // the character panels'
+  hooks.tradeFrameClearItem = nullptr;            // the commerce panels'
+  hooks.tradeFrameRefreshItem = nullptr;          // the commerce panels'
+  hooks.paperDollUpdateItem = nullptr;            // the character panels'
+  hooks.bankerGUID = nullptr;                     // the commerce panels'
+  hooks.lootGetCurrent = LootFrameGetGuid;
+  hooks.lootReleaseCurrent = LootRelease;
+  hooks.cursorGetItem = CursorGetItemGuid;
+  hooks.cursorClear = ItemCursorClear;
+  hooks.itemTextGetObject = nullptr;  // the commerce panels'
+  hooks.itemTextSetObject = nullptr;  // the commerce panels'
+  hooks.displayGameError = ItemGameError;
+  hooks.spellGetCastItemGUID = SpellCastItem;
+  hooks.spellCancelCurrent = ItemCancelCast;
+  hooks.spellCancelAura = SpellCancelAura;
+  hooks.spellCastSpell = ItemCastSpell;
+  hooks.questGiverQueryQuest = ItemQueryQuest;
+  // The active player's inventory: held item times, the use checks, opening,
+  // unwrapping, the gift wrap waiting for its target and charter signatures.
+  hooks.playerApplyItemExpiration = ApplyItemExpiration;
+  hooks.playerCanUseItem = CanUseItem;
+  hooks.playerOpenItem = OpenItem;
+  hooks.playerUnwrapGift = UnwrapGift;
+  hooks.playerStartGiftWrap = StartGiftWrap;
+  hooks.playerShowPetitionSignatures = CGPlayer_C::ShowPetitionSignatures;
+  return hooks;
 }
-
-}  // namespace
-
-void ClientObjectJoinPlayer(PLAYERCLIENTHOOKS* player) {
-  player->ownerText = OwnerText;
-  player->partyMemberPresence = PartyFrameUpdateMember;
-  player->refreshTalents = TalentInfoUpdatePoints;
-}
-
-void ClientObjectJoinWorld(GAMEUIWORLDHOOKS* world) { world->minimapSetCorpse = MinimapSetCorpsePOI; }
 
 void ClientObjectJoinsInstall() {
   const CORPSEINTERFACEHOOKS corpse = {CorpseSetGuid};

@@ -1,24 +1,18 @@
-// The object classes' calls up into the interface, the spells and the player code:
-// the marker of the player's corpse and the minimap's, the spells and casts the
-// locks of game objects ask for, the items' casts, loot, cursor and quest requests,
-// the interface's alive or dead state, and the players' owner line, party presence
-// and talent refresh. The entries are written into the tables
-// the start-up builds before it installs each of them once; the corpse's table is
-// the joins' own.
+// The object classes' calls up into the interface, the world, the spells and the
+// player code, one whole table each: the interface's alive or dead state; game
+// objects' sounds, errors, cursors, locks and casts; items' loot, cursor, casts and
+// the player's inventory calls. The panels' entries are written by their installs;
+// each function leaves them null. The corpse's table is installed here whole.
 //
 // Main thread only.
 #pragma once
 
-struct GAMEOBJECTCLIENTHOOKS;
-struct GAMEUIWORLDHOOKS;
-struct ITEMCLIENTHOOKS;
-struct OBJECTCLIENTHOOKS;
-struct PLAYERCLIENTHOOKS;
+#include "GameObjectClientHooks.h"
+#include "ItemClientHooks.h"
+#include "ObjectClientServices.h"
 
-void ClientObjectJoinGameObjects(GAMEOBJECTCLIENTHOOKS* objects);
-void ClientObjectJoinItems(ITEMCLIENTHOOKS* items);
-void ClientObjectJoinObjects(OBJECTCLIENTHOOKS* objects);
-void ClientObjectJoinPlayer(PLAYERCLIENTHOOKS* player);
-void ClientObjectJoinWorld(GAMEUIWORLDHOOKS* world);
+OBJECTCLIENTHOOKS ClientObjectClientHooks();
+GAMEOBJECTCLIENTHOOKS ClientGameObjectClientHooks();
+ITEMCLIENTHOOKS ClientItemClientHooks();
 void ClientObjectJoinsInstall();
 void ClientObjectJoinsRemove();

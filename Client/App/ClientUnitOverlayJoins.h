@@ -1,9 +1,10 @@
-// The units' right-click use joined to the modules above the object layer: the pet's
-// attack order, the skinning spell the spell book knows and the least points of a
-// spell's effect. Written into the overlay table the start-up builds before it
-// installs it once. Main thread only.
+// The units' overlay table, whole: the world's floating names, windows, weapon
+// trails and bowstrings, the right-click use's attack, pet order, skinning spell and
+// effect points, the kill's experience line, the world frame's answers to the plate
+// questions (the camera's target, a world point on the screen, the layout to redo)
+// and the name-plate library's frames. Main thread only.
 #pragma once
 
-struct UNITOVERLAYHOOKS;
+#include "UnitOverlayHooks.h"
 
-void ClientUnitJoinOverlays(UNITOVERLAYHOOKS* overlays);
+UNITOVERLAYHOOKS ClientUnitOverlayHooks();

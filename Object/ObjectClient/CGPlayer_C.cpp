@@ -1,13 +1,16 @@
 // The player object: its layout over the player words, construction and
-// destruction, the active player's world entry and the player's own operations.
+// destruction, the active player's world entry and the player's own operations
+// (releasing the spirit among them).
 #include <cstdio>
 #include <cstring>
 
+#include "Base/CDataStore.h"
 #include "CGBag_C.h"
 #include "ClientServices/ClientServices.h"
 #include "DBClient.h"
 #include "FrameScript/FrameScriptEvents.h"
 #include "Movement.h"
+#include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectFields.h"
@@ -215,6 +218,13 @@ void CGPlayer_C::UnregisterActiveFieldHandlers() {
 uint32_t CGPlayer_C::GetSex() const {
   if (IsActivePlayer() && m_playerData) return m_playerData[PLAYER_BYTES_3] & 0xFF;
   return (m_obj[UNIT_FIELD_BYTES_0] >> 16) & 0xFF;
+}
+
+void CGPlayer_C::RepopRequest() {
+  CDataStore msg;
+  msg.Put32(uint32_t(CMSG_REPOP_REQUEST));
+  msg.Finalize();
+  ClientServices_SendMessage(&msg);
 }
 
 void CGPlayer_C::UpdateFrame() {

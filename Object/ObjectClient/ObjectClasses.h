@@ -916,6 +916,7 @@ public:
   static void ListStabledPets(uint64_t guid);
   // The resurrection offer answered (only while one is stored; it is forgotten).
   static void SendResurrectResponse(bool accept);
+  // The spirit released (CMSG_REPOP_REQUEST on the client services' connection).
   static void RepopRequest();
   // A ghost near the healer: a healer's GUID asks to confirm the experience loss,
   // GUID 0 (confirmed) sends the stored healer's activation.

@@ -1,6 +1,6 @@
 // What the unit's spell visuals and cast checks need of the spell, sound, camera,
 // world and player code above the object layer: one table the shell installs
-// (Ui/World/ClientObjectHooks.cpp). Every entry may be null: the step is then
+// (Client/App/ClientUnitTables.cpp). Every entry may be null: the step is then
 // skipped (no effect model, no sound), a question answers "no" (no cooldown, no
 // cost, not known). Tests install recorders. Main thread only.
 #pragma once

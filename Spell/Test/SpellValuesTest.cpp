@@ -5,6 +5,7 @@
 #include "DBClient.h"
 #include "SpellTestClock.h"
 #include "SpellTestTables.h"
+#include "SpellUnitHooks.h"
 #include "SpellValues.h"
 
 namespace {
@@ -118,6 +119,24 @@ TEST_F(SpellValuesTest, NamesDivisorsAndPredicates) {
   EXPECT_FALSE(SpellUsableWhileStunned(Bolt()));
   EXPECT_FALSE(SpellAppliesAura(Bolt()));
   EXPECT_FALSE(SpellStartsMeleeAttack(Bolt()));
+}
+
+// The unit's cast checks name the conditions by number: 0 stunned, 1 silenced, 2
+// pacified, 3 fleeing, 4 confused; any other number, or a spell the table lacks, is
+// never usable.
+TEST_F(SpellValuesTest, TheCastChecksConditionNumbersNameTheirPredicates) {
+  bool (*const predicates[])(const SpellRec*) = {SpellUsableWhileStunned, SpellUsableWhileSilenced,
+                                                 SpellUsableWhilePacified, SpellUsableWhileFleeing,
+                                                 SpellUsableWhileConfused};
+  EXPECT_TRUE(SpellUsableWhile(TEST_STUN_BREAKER, 0));
+  EXPECT_FALSE(SpellUsableWhile(TEST_STUN_BREAKER, 1));
+  for (uint32_t spell : {uint32_t(TEST_STUN_BREAKER), uint32_t(TEST_BOLT)}) {
+    for (uint32_t condition = 0; condition < 5; ++condition)
+      EXPECT_EQ(SpellUsableWhile(spell, condition), predicates[condition](g_spellDB.GetRecord(int32_t(spell))))
+          << spell << " " << condition;
+    EXPECT_FALSE(SpellUsableWhile(spell, 5)) << spell;
+  }
+  EXPECT_FALSE(SpellUsableWhile(999, 0));
 }
 
 TEST_F(SpellValuesTest, ModifierKindOutsideTheTableIsFatal) {

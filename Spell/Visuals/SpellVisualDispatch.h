@@ -81,10 +81,6 @@ void SpellVisualFreeLocationImpacts();
 void SpellVisualDestroyLocationImpacts();
 uint32_t SpellVisualPendingLocationImpacts();
 
-// The shakes of a SpellEffectCameraShakes row on the world camera, felt at point
-// (the camera's own reading of the row).
-void SpellVisualPlayCameraShakes(int32_t shakesId, const NQuorrel::C3Vector& point);
-
 // One of the spell's effects applies aura 36 or 56: no impact kit plays.
 bool SpellSkipsImpactKit(const SpellRec* spell);
 // Every effect is 6, 27 or 35 (auras).

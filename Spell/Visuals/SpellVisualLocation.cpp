@@ -5,7 +5,6 @@
 
 #include "BTPLList.h"
 #include "Base/CDataAllocator.h"
-#include "Camera/Camera.h"
 #include "DBClient.h"
 #include "Movement.h"
 #include "Sound/SoundInterface.h"
@@ -82,7 +81,3 @@ void SpellVisualFreeLocationImpacts() {
 void SpellVisualDestroyLocationImpacts() { s_allocator.Destroy("17DEFERREDLOCIMPACT", -2); }
 
 uint32_t SpellVisualPendingLocationImpacts() { return s_pendingCount; }
-
-void SpellVisualPlayCameraShakes(int32_t shakesId, const NQuorrel::C3Vector& point) {
-  CameraActivePlayEffectShakes(shakesId, point);
-}

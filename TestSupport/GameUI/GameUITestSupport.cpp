@@ -114,7 +114,6 @@ GAMEUIWORLDHOOKS WorldHooks() {
   h.mouseoverGuid = Mouseover;
   h.partyMemberGuid = Party;
   h.nameOf = NameOf;
-  h.playerRepopRequest = [] { Step("RepopRequest"); };
   return h;
 }
 
@@ -314,6 +313,25 @@ uint32_t SentOpcode(size_t n) {
 std::vector<uint8_t> SentBody(size_t n) {
   return std::vector<uint8_t>(g_world.sent.at(n).begin() + 4, g_world.sent.at(n).end());
 }
+
+namespace {
+std::vector<uint32_t> s_worldSends;
+}  // namespace
+
+UiTestWorldSends::UiTestWorldSends() {
+  s_worldSends.clear();
+  NETCLIENTHOOKS net = {};
+  net.send = [](const CDataStore* msg) {
+    uint32_t opcode = 0;
+    if (msg->m_size >= 4) memcpy(&opcode, msg->m_data, 4);
+    s_worldSends.push_back(opcode);
+  };
+  NetClientSetHooks(&net);
+}
+
+UiTestWorldSends::~UiTestWorldSends() { NetClientSetHooks(nullptr); }
+
+const std::vector<uint32_t>& UiTestWorldSends::Opcodes() const { return s_worldSends; }
 
 void UiTestLoadSpells() {
   if (g_spellDB.IsLoaded()) return;

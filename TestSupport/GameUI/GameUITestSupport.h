@@ -93,6 +93,18 @@ void UiTestSetAccountData(uint32_t slot, const char* text);
 uint32_t SentOpcode(size_t n);
 std::vector<uint8_t> SentBody(size_t n);
 
+// The opcodes of the messages sent on the world connections past the game UI's own
+// table (g_world.sent holds those): the object mirror's and the client services',
+// recorded in order while the object lives.
+class UiTestWorldSends {
+public:
+  UiTestWorldSends();
+  ~UiTestWorldSends();
+  UiTestWorldSends(const UiTestWorldSends&) = delete;
+  UiTestWorldSends& operator=(const UiTestWorldSends&) = delete;
+  const std::vector<uint32_t>& Opcodes() const;
+};
+
 // The Spell table of the interface tests (a table loads once per program, so every
 // test that needs spells shares these rows): 10 and 11 two ranks of "Bolt", 12 an
 // ability, 13 the attack ability, 14 a spell never in a book, 15 a recipe, 16 a craft

@@ -2,13 +2,10 @@
 
 #include "GameUIScriptModules.h"
 #include "GameUISpellHooks.h"
-#include "ObjectMgrClient.h"
 #include "SpellCast.h"
 #include "SpellTargeting.h"
 #include "SpellValues.h"
-#include "SpellVisualDispatch.h"
 #include "SpellVisualHooks.h"
-#include "UnitClientHooks.h"
 #include "UnitCombat.h"
 #include "UnitCombatLog.h"
 #include "World.h"
@@ -53,17 +50,4 @@ void ClientSpellHooksRemove() {
   GameUIScriptSetModule(GAMEUISCRIPT_SPELL_TARGETING, nullptr);
   GameUISpellSetHooks(nullptr);
   SpellSetWorldHooks(nullptr);
-}
-
-void ClientSpellUnitHooks(UNITCLIENTHOOKS* units) {
-  // Arrived in range: a selected target's cast starts anew; a target given in
-  // targeting mode sends the pending cast.
-  units->spellCastSpell = [](uint32_t spell, uint64_t target, uint64_t item) {
-    SpellCastSpell(spell, item ? ClntObjMgrFindObject(item) : nullptr, target);
-  };
-  units->spellStartItemSpell = [](uint32_t spell, uint64_t, uint64_t) { SpellResendPendingCast(spell); };
-  // An interrupted cast's visual ended with its channel.
-  units->spellVisualCastStop = [](uint64_t guid, uint32_t spell) {
-    if (CGObject_C* unit = ClntObjMgrFindObject(guid)) SpellVisualOnCastStop(spell, unit, SPELLVISUAL_STOP_FAILURE, 0);
-  };
 }

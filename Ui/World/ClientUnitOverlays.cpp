@@ -1,8 +1,6 @@
 // The units' overlays over the world overlays and the interface: floating name
 // records, global strings, game errors with arguments, weapon trails and
 // the bowstrings' geometry through the device.
-// The world frame's plate questions, the plate frames and the right-click use's pet
-// order and skinning are filled by the program from the modules above.
 #include "ClientUnitOverlays.h"
 
 #include "Base/Handle.h"
@@ -11,10 +9,8 @@
 #include "Gx/GxApi/GxApi.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
-#include "PlayerMelee.h"
 #include "PlayerName.h"
 #include "UnitBowstrings.h"
-#include "UnitCombatLog.h"
 #include "UnitOverlayHooks.h"
 #include "WeaponTrails.h"
 
@@ -37,8 +33,10 @@ void PopBowstringStates() {
   GxXformPop(GxXform_World);
 }
 
-void DrawBowstringLines(const NQuorrel::C3Vector* vertices, uint32_t vertexCount, const uint16_t* indices,
-                        uint32_t indexCount, const NQuorrel::C3Vector& camera) {
+}  // namespace
+
+void ClientWorldDrawBowstringLines(const NQuorrel::C3Vector* vertices, uint32_t vertexCount, const uint16_t* indices,
+                                   uint32_t indexCount, const NQuorrel::C3Vector& camera) {
   static const NQuorrel::CImVector kWhite(255, 255, 255, 255);
   PushBowstringStates(camera);
   GxPrimLockVertexPtrs(vertexCount, vertices, sizeof(NQuorrel::C3Vector), nullptr, 0, &kWhite, 0, nullptr, 0, nullptr,
@@ -48,8 +46,8 @@ void DrawBowstringLines(const NQuorrel::C3Vector* vertices, uint32_t vertexCount
   PopBowstringStates();
 }
 
-void DrawBowstringQuads(const void* vertices, uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
-                        const NQuorrel::C3Vector& camera) {
+void ClientWorldDrawBowstringQuads(const void* vertices, uint32_t vertexCount, const uint16_t* indices,
+                                   uint32_t indexCount, const NQuorrel::C3Vector& camera) {
   const auto* v = static_cast<const BOWSTRINGVERTEX*>(vertices);
   PushBowstringStates(camera);
   GxRsSet(GxRs_Culling, 0);
@@ -61,6 +59,8 @@ void DrawBowstringQuads(const void* vertices, uint32_t vertexCount, const uint16
   GxPrimUnlockVertexPtrs();
   PopBowstringStates();
 }
+
+namespace {
 
 // The window of an NPC a unit's flags answer for: its object and its close are the
 // window module's.
@@ -77,46 +77,45 @@ const GAMEUIMODULEHOOKS& WindowModule(UNITNPCWINDOW window) {
 
 }  // namespace
 
-UNITOVERLAYHOOKS ClientWorldUnitOverlayHooks() {
-  UNITOVERLAYHOOKS hooks = {};
-  hooks.nameRecordCreate = [](CGUnit_C* unit) { return static_cast<void*>(PlayerNameCreate(unit)); };
-  hooks.nameRecordRelease = [](void* record) { HandleRelease(Record(record)); };
-  hooks.nameRecordSetTextDirty = [](void* record) { PlayerNameSetTextDirty(Record(record)); };
-  hooks.nameRecordAddWorldText = [](void* record, uint32_t type, const char* text, const NQuorrel::CImVector* color) {
-    PlayerNameAddWorldText(Record(record), type, text, color);
-  };
-  hooks.nameRenderMode = PlayerNameGetShowMode;
-  // A unit that no longer offers a window closes it when it is that unit's.
-  hooks.npcWindowUnit = [](UNITNPCWINDOW window) {
-    const GAMEUIMODULEHOOKS& module = WindowModule(window);
-    return module.npcGuid ? module.npcGuid() : uint64_t(0);
-  };
-  hooks.npcWindowClose = [](UNITNPCWINDOW window) {
-    const GAMEUIMODULEHOOKS& module = WindowModule(window);
-    if (module.npcClose) module.npcClose();
-  };
-  hooks.displayGameErrorArgs = [](uint32_t error, const char* text, int32_t a, int32_t b) {
-    DisplayGameError(error, text, a, b);
-  };
-  hooks.weaponTrailCreate = [](HMODEL model) { return static_cast<void*>(WeaponTrailCreate(model)); };
-  hooks.weaponTrailDestroy = [](void* trail) { WeaponTrailDestroy(static_cast<WTOBJECT*>(trail)); };
-  hooks.weaponTrailStart = [](void* trail, const NQuorrel::CImVector* color, int32_t length, uint32_t durationMs) {
-    WeaponTrailStart(static_cast<WTOBJECT*>(trail), color, length, durationMs);
-  };
-  hooks.weaponTrailStop = [](void* trail) { WeaponTrailStop(static_cast<WTOBJECT*>(trail)); };
-  hooks.drawBowstringLines = DrawBowstringLines;
-  hooks.drawBowstringQuads = DrawBowstringQuads;
-  // A kill's experience line at the victim's death animation.
-  hooks.combatLogExperience = CombatLogWriteKillExperience;
-  // The possessed unit the player steers while its view is switched to it.
-  hooks.controlledUnit = [] {
-    CGObject_C* player = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
-    CGUnit_C* unit = player && player->IsA(TYPEMASK_PLAYER)
-                         ? CGPlayer_C::GetControlledUnit(static_cast<CGPlayer_C*>(player))
-                         : nullptr;
-    return unit ? unit->GetGUID() : uint64_t(0);
-  };
-  // A right click on a hostile unit starts the melee attack on it.
-  hooks.startAttack = PlayerMeleeStartAttack;
-  return hooks;
+void* ClientWorldNameRecordCreate(CGUnit_C* unit) { return static_cast<void*>(PlayerNameCreate(unit)); }
+
+void ClientWorldNameRecordRelease(void* record) { HandleRelease(Record(record)); }
+
+void ClientWorldNameRecordSetTextDirty(void* record) { PlayerNameSetTextDirty(Record(record)); }
+
+void ClientWorldNameRecordAddWorldText(void* record, uint32_t type, const char* text,
+                                       const NQuorrel::CImVector* color) {
+  PlayerNameAddWorldText(Record(record), type, text, color);
 }
+
+uint64_t ClientWorldNpcWindowUnit(UNITNPCWINDOW window) {
+  const GAMEUIMODULEHOOKS& module = WindowModule(window);
+  return module.npcGuid ? module.npcGuid() : uint64_t(0);
+}
+
+void ClientWorldNpcWindowClose(UNITNPCWINDOW window) {
+  const GAMEUIMODULEHOOKS& module = WindowModule(window);
+  if (module.npcClose) module.npcClose();
+}
+
+uint64_t ClientWorldControlledUnit() {
+  CGObject_C* player = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
+  CGUnit_C* unit = player && player->IsA(TYPEMASK_PLAYER)
+                       ? CGPlayer_C::GetControlledUnit(static_cast<CGPlayer_C*>(player))
+                       : nullptr;
+  return unit ? unit->GetGUID() : uint64_t(0);
+}
+
+void ClientWorldGameErrorArgs(uint32_t error, const char* text, int32_t a, int32_t b) {
+  DisplayGameError(error, text, a, b);
+}
+
+void* ClientWorldWeaponTrailCreate(HMODEL model) { return static_cast<void*>(WeaponTrailCreate(model)); }
+
+void ClientWorldWeaponTrailDestroy(void* trail) { WeaponTrailDestroy(static_cast<WTOBJECT*>(trail)); }
+
+void ClientWorldWeaponTrailStart(void* trail, const NQuorrel::CImVector* color, int32_t length, uint32_t durationMs) {
+  WeaponTrailStart(static_cast<WTOBJECT*>(trail), color, length, durationMs);
+}
+
+void ClientWorldWeaponTrailStop(void* trail) { WeaponTrailStop(static_cast<WTOBJECT*>(trail)); }

@@ -2,8 +2,9 @@
 
 #include "Cinematic.h"
 #include "CursorContents.h"
+#include "GameUICorpse.h"
 #include "GameUIHubFuncs.h"
-#include "GameUIHubMessagesInstall.h"
+#include "GameUIMessages.h"
 #include "GameUITarget.h"
 #include "GameUIZone.h"
 #include "NpcInteraction.h"
@@ -27,7 +28,12 @@ void GameUIHubInstall() {
   hub.cursorRequestDeleteItem = CursorRequestDeleteItem;
 
   // ---- Messages, cursor, corpse and zone
-  GameUIHubMessagesInstall(hub);
+  hub.messageHandler = GameUIHubMessageHandler;
+  hub.resetZoneAndReleaseTimer = GameUIResetZoneAndReleaseTimer;
+  hub.corpseStateUpdate = CorpseReset;
+  hub.freeZoneText = GameUIFreeZoneText;
+  hub.onRootMouseDown = GameUIOnRootMouseDown;
+  hub.cursorClear = CursorClear;
 
   // ---- Unit script functions, screen fade and cinematics
   hub.registerUnitFunctions = UnitScriptRegisterFunctions;

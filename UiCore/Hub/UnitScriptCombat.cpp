@@ -5,6 +5,7 @@
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
 #include "GameUIItem.h"
+#include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "PlayerWords.h"
 #include "ScriptEvents.h"
@@ -21,6 +22,7 @@ namespace {
 #define DEBUFF_SLOTS 8u
 #define OFF_HAND_SLOT 16u
 #define ITEM_CLASS_WEAPON 2
+#define SKILL_DEFENSE 2u
 
 uint64_t UnitOf(lua_State* L, const char* usage) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, usage));
@@ -48,18 +50,27 @@ int Resistance(lua_State* L, uint64_t guid, uint32_t damageClass) {
   return Numbers(L, out, 5);
 }
 
-// A skill's rank and modifier, the modifier never taking the sum below 0.
-int Skill(lua_State* L, uint64_t guid, uint32_t which, double* out) {
+// A skill's rank and modifier: a player's own weapon skill of a hand (0 main, 1
+// off) or its defense skill (SKILL_DEFENSE), five per level for other units; the
+// modifier never takes the sum below 0.
+void Skill(uint64_t guid, uint32_t which, double* out) {
   int32_t rank = 0, modifier = 0;
   if (IsPlayer(guid)) {
-    if (!W().unitSkill || !W().unitSkill(guid, which, &rank, &modifier)) rank = modifier = 0;
+    uint32_t value = 0, bonus = 0;
+    if (const CGUnit_C* unit = GameUIUnit(guid)) {
+      if (which == SKILL_DEFENSE)
+        unit->GetCurrentSpellSkillInfo(&value, &bonus);
+      else
+        unit->GetSpellSkillInfo(which, &value, &bonus);
+    }
+    rank = int32_t(value);
+    modifier = int32_t(bonus);
   } else if (guid) {
     rank = 5 * int32_t(UnitWord(guid, UNITWORD_LEVEL));
   }
   if (rank + modifier < 0) modifier = -rank;
   out[0] = rank;
   out[1] = modifier;
-  return 2;
 }
 
 // The n-th (from 1) aura slot of [first, first + count) that shows an icon.
@@ -131,8 +142,8 @@ int Script_UnitAttackBothHands(lua_State* L) {
   uint64_t guid = UnitOf(L, "Usage: UnitAttackBothHands(\"unit\")");
   double out[4] = {};
   if (guid) {
-    Skill(L, guid, 0, out);
-    Skill(L, guid, 1, out + 2);
+    Skill(guid, 0, out);
+    Skill(guid, 1, out + 2);
   }
   return Numbers(L, out, 4);
 }
@@ -140,7 +151,7 @@ int Script_UnitAttackBothHands(lua_State* L) {
 int Script_UnitDefense(lua_State* L) {
   uint64_t guid = UnitOf(L, "Usage: UnitDefense(\"unit\")");
   double out[2] = {};
-  if (guid) Skill(L, guid, 2, out);
+  if (guid) Skill(guid, SKILL_DEFENSE, out);
   return Numbers(L, out, 2);
 }
 

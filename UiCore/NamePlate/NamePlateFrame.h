@@ -3,7 +3,7 @@
 // the unit's reaction colour, a border and a glow while the mouse is over it. A
 // click acts on the unit as a click on the unit itself. The unit code's pool
 // (UnitNamePlates.h) makes, binds, shows, places and hides plates through the
-// overlay hooks NamePlatesInstall fills; the plate's link keeps it in the list of
+// overlay hooks the program fills with NamePlates.h's functions; the plate's link keeps it in the list of
 // live plates those hooks check. Main thread only.
 #pragma once
 

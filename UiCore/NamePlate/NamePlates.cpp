@@ -5,7 +5,6 @@
 #include "ObjectMgrClient.h"
 #include "Quorrel/CRect.h"
 #include "SmartScreenRects.h"
-#include "UnitOverlayHooks.h"
 
 namespace {
 
@@ -27,9 +26,11 @@ CGUnit_C* PlateUnit(const CGNamePlateFrame* plate) {
   return object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
 }
 
+}  // namespace
+
 // Without a frame to float in there is no plate; the unit code then keeps its
 // record without one.
-void* Create() {
+void* NamePlateCreate() {
   CSimpleFrame* parent = s_parentFrame ? s_parentFrame() : nullptr;
   if (!parent) return nullptr;
   auto* plate = new CGNamePlateFrame(parent);
@@ -38,12 +39,12 @@ void* Create() {
   return plate;
 }
 
-void Fill(void* frame, CGUnit_C* unit) {
+void NamePlateFill(void* frame, CGUnit_C* unit) {
   CGNamePlateFrame* plate = Plate(frame);
   if (plate && unit) plate->SetUnit(unit);
 }
 
-void Show(void* frame, bool shown) {
+void NamePlateShow(void* frame, bool shown) {
   CGNamePlateFrame* plate = Plate(frame);
   if (!plate) return;
   plate->m_shown = shown ? 1 : 0;
@@ -53,18 +54,18 @@ void Show(void* frame, bool shown) {
     plate->Hide();
 }
 
-void RefreshLevel(void* frame, bool rewriteText) {
+void NamePlateRefreshLevel(void* frame, bool rewriteText) {
   CGNamePlateFrame* plate = Plate(frame);
   if (!plate) return;
   if (CGUnit_C* unit = PlateUnit(plate)) plate->UpdateLevelDisplay(rewriteText, unit);
 }
 
-void Flash(void* frame, uint32_t, uint32_t) {
+void NamePlateFlash(void* frame, uint32_t, uint32_t) {
   if (CGNamePlateFrame* plate = Plate(frame)) plate->Flash();
 }
 
 // The plate's bottom centre at the anchor, moved off the plates placed before it.
-void Place(void* frame, float x, float y) {
+void NamePlatePlace(void* frame, float x, float y) {
   CGNamePlateFrame* plate = Plate(frame);
   if (!plate) return;
   plate->m_screenX = x;
@@ -79,7 +80,7 @@ void Place(void* frame, float x, float y) {
   plate->SetPointAbsolute(FRAMEPOINT_BOTTOMLEFT, rect.minx, rect.miny, true);
 }
 
-void SetMouseEnabled(void* frame, bool enabled) {
+void NamePlateSetMouseEnabled(void* frame, bool enabled) {
   CGNamePlateFrame* plate = Plate(frame);
   if (!plate) return;
   if (enabled)
@@ -88,15 +89,4 @@ void SetMouseEnabled(void* frame, bool enabled) {
     plate->DisableEvent(SIMPLE_EVENT_MOUSE);
 }
 
-}  // namespace
-
-void NamePlatesInstall(CSimpleFrame* (*parentFrame)(), UNITOVERLAYHOOKS* hooks) {
-  s_parentFrame = parentFrame;
-  hooks->namePlateCreate = Create;
-  hooks->namePlateFill = Fill;
-  hooks->namePlateShow = Show;
-  hooks->namePlateRefreshLevel = RefreshLevel;
-  hooks->namePlateFlash = Flash;
-  hooks->namePlatePlace = Place;
-  hooks->namePlateSetMouseEnabled = SetMouseEnabled;
-}
+void NamePlatesInstall(CSimpleFrame* (*parentFrame)()) { s_parentFrame = parentFrame; }

@@ -4,6 +4,7 @@
 #include "GameUICorpse.h"
 #include "GameUIScriptRows.h"
 #include "GameUIServices.h"
+#include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ScriptActionHooks.h"
 #include "ScriptActions.h"
@@ -39,7 +40,7 @@ int Script_RepopMe(lua_State*) {
   uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   if (!player) return 0;
   int32_t health = int32_t(LevelWord(player, SCRIPTACTION_LEVEL_UNIT, SCRIPTACTION_UNITWORD_HEALTH));
-  if (health <= 0 && GameUIWorld().playerRepopRequest) GameUIWorld().playerRepopRequest();
+  if (health <= 0) CGPlayer_C::RepopRequest();
   return 0;
 }
 

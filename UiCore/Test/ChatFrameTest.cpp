@@ -91,6 +91,17 @@ bool FindBad(uint32_t, const char* text, uint32_t from, uint32_t* start, uint32_
 }
 uint32_t OneExpression() { return 1; }
 
+// The mask cycle twice over (eight marks in a row start at any place). The chat
+// frame never resets its place in the cycle, so a test reads it: the place of the
+// first mark after prefix, 8 when there is none.
+const std::string kCycle = "!@#$%^&*!@#$%^&*";
+size_t CyclePlace(const std::string& events, const std::string& prefix) {
+  size_t at = events.find(prefix);
+  if (at == std::string::npos || at + prefix.size() >= events.size()) return 8;
+  size_t k = kCycle.find(events[at + prefix.size()]);
+  return k == std::string::npos ? 8 : k;
+}
+
 }  // namespace
 
 TEST_F(ChatTest, AnUnknownLanguageIsHeardAsItsWordList) {
@@ -118,8 +129,11 @@ TEST_F(ChatTest, MaskingAlwaysAdvancesAndContinuesTheCycle) {
   AddChatMessage("a bad day", 9, nullptr, 0, nullptr, nullptr, nullptr);
   AddChatMessage("bad", 9, nullptr, 0, nullptr, nullptr, nullptr);
   std::string events = Events();
-  EXPECT_NE(events.find("CHAT_MSG_SYSTEM:a !@# day"), std::string::npos) << events;
-  EXPECT_NE(events.find("CHAT_MSG_SYSTEM:$%^"), std::string::npos) << events;
+  // The cycle starts wherever earlier lines left it.
+  size_t k = CyclePlace(events, "CHAT_MSG_SYSTEM:a ");
+  ASSERT_LT(k, 8u) << events;
+  EXPECT_NE(events.find("CHAT_MSG_SYSTEM:a " + kCycle.substr(k, 3) + " day,"), std::string::npos) << events;
+  EXPECT_NE(events.find("CHAT_MSG_SYSTEM:" + kCycle.substr(k + 3, 3) + ","), std::string::npos) << events;
 }
 
 TEST_F(ChatTest, TheProfanityTableMasksAcrossLinesAndEmptyMatchesAdvance) {
@@ -138,13 +152,10 @@ TEST_F(ChatTest, TheProfanityTableMasksAcrossLinesAndEmptyMatchesAdvance) {
   AddChatMessage("ogre", 9, nullptr, 0, nullptr, nullptr, nullptr);
   std::string events = Events();
   // The cycle goes on from wherever earlier lines left it.
-  const std::string cycle = "!@#$%^&*!@#$%^&*";
-  size_t at = events.find("CHAT_MSG_SYSTEM:an ");
-  ASSERT_NE(at, std::string::npos) << events;
-  size_t k = cycle.find(events[at + 19]);
+  size_t k = CyclePlace(events, "CHAT_MSG_SYSTEM:an ");
   ASSERT_LT(k, 8u) << events;
-  EXPECT_NE(events.find("CHAT_MSG_SYSTEM:an " + cycle.substr(k, 4) + " came,"), std::string::npos) << events;
-  EXPECT_NE(events.find("CHAT_MSG_SYSTEM:" + cycle.substr(k + 4, 4) + "s " + cycle.substr(k + 8, 2) + ","),
+  EXPECT_NE(events.find("CHAT_MSG_SYSTEM:an " + kCycle.substr(k, 4) + " came,"), std::string::npos) << events;
+  EXPECT_NE(events.find("CHAT_MSG_SYSTEM:" + kCycle.substr(k + 4, 4) + "s " + kCycle.substr(k + 8, 2) + ","),
             std::string::npos)
       << events;
   EXPECT_NE(events.find("CHAT_MSG_SYSTEM:ogre,"), std::string::npos) << events;

@@ -4,7 +4,7 @@
 
 #include "ChatChannels.h"
 #include "ChatFrame.h"
-#include "ChatSettingsChannels.h"
+#include "ChatOutgoingFixture.h"
 #include "ChatWindows.h"
 #include "DBClient.h"
 #include "GameUITestSupport.h"
@@ -13,40 +13,11 @@
 
 namespace {
 
-struct FakeSlot {
-  int32_t number;
-  std::string name;
-  int32_t zoneId;
-  int32_t state;
-};
+using chattest::Zone;
 
-struct FakeChannels {
-  std::vector<FakeSlot> slots;
-  uint32_t mask = 0;
-  std::vector<std::string> saved;
-  int settingsRead = 0;
-  int saveCleared = 0;
-  std::string zone = "Sample Vale";
-} s_channels;
-
-const CHATSETTINGSCHANNELS kChannelHooks = {
-    [] { return s_channels.mask; },
-    [](uint32_t mask) { s_channels.mask = mask; },
-    [](uint32_t index, int32_t* number, const char** name, int32_t* zoneId, int32_t* state) {
-      if (index >= s_channels.slots.size()) return false;
-      const FakeSlot& s = s_channels.slots[index];
-      *number = s.number;
-      *name = s.name.c_str();
-      *zoneId = s.zoneId;
-      *state = s.state;
-      return true;
-    },
-    [] { s_channels.saved.clear(); },
-    [](const char* name) { s_channels.saved.push_back(name); },
-    [] { ++s_channels.settingsRead; },
-    [] { ++s_channels.saveCleared; },
-    [] { return s_channels.zone.c_str(); },
-};
+// The zone the hub reports: area 10 of the test's AreaTable.
+const char* const kZone = "Sample Vale";
+const int32_t kZoneArea = 10;
 
 class ChatWindowsTest : public UiTest {
 protected:
@@ -77,18 +48,25 @@ protected:
       CClientDBFile file(bytes.data(), uint32_t(bytes.size()));
       ASSERT_TRUE(g_languagesDB.LoadFrom(&file));
     }
+    // AreaTable: id, name (11).
+    chattest::Load(g_areaTableDB, {{{0, std::to_string(kZoneArea)}, {11, kZone}}});
     if (!SLogIsInitialized()) SLogInitialize();
-    s_channels = FakeChannels{};
+    Zone() = chattest::HubZone{kZone, kZoneArea, 0};
+    GAMEUIHUBFUNCS hub = GameUIHubFuncs();
+    hub.zoneName = [] { return Zone().name.c_str(); };
+    hub.zoneAreaId = [] { return Zone().area; };
+    GameUISetHubFuncs(&hub);
     ChatFrameInitialize();
-    // The chat module joins its windows to the real channel list: these tests watch fakes.
-    ChatSettingsSetChannelHooks(&kChannelHooks);
     ChatFrameRegisterScriptFunctions();
     Events();
   }
   void TearDown() override {
     ChatFrameUnregisterScriptFunctions();
     ChatFrameShutdown();
-    ChatSettingsSetChannelHooks(nullptr);
+    GAMEUIHUBFUNCS hub = GameUIHubFuncs();
+    hub.zoneName = nullptr;
+    hub.zoneAreaId = nullptr;
+    GameUISetHubFuncs(&hub);
     UiTest::TearDown();
   }
   static std::string Written() {
@@ -101,6 +79,30 @@ protected:
   std::string Results(const std::string& call) {
     Run("local t = {" + call + "} local s = '' for i = 1, table.getn(t) do s = s .. tostring(t[i]) .. ',' end r = s");
     return Global("r");
+  }
+  // The server's channel notice: 2 joined, 3 left.
+  static void Notify(uint8_t notice, const char* channel) {
+    CDataStore msg;
+    msg.Put8(notice).PutString(channel);
+    if (notice == 2) msg.Put32(0);
+    msg.Finalize();
+    ChannelNotifyHandler(nullptr, SMSG_CHANNEL_NOTIFY, 0, &msg);
+  }
+  // Joins through the script and has the server confirm it (the name as the server has it).
+  void Join(const char* name, const char* confirmed = nullptr) {
+    Run(std::string("JoinChannelByName('") + name + "')");
+    Notify(2, confirmed ? confirmed : name);
+  }
+  // The messages sent since the last call as "opcode:string|string|;", then forgotten.
+  static std::string AllSent() {
+    std::string out;
+    for (size_t i = 0; i < g_world.sent.size(); ++i) {
+      out += std::to_string(SentOpcode(i)) + ":";
+      for (uint8_t c : SentBody(i)) out += c ? std::string(1, char(c)) : "|";
+      out += ";";
+    }
+    g_world.sent.clear();
+    return out;
   }
 };
 
@@ -134,17 +136,26 @@ TEST_F(ChatWindowsTest, DefaultWindows) {
 }
 
 TEST_F(ChatWindowsTest, WritingThenReadingReproducesTheWindows) {
-  s_channels.slots = {{1, "General - Sample Vale", 1, 0}, {2, "Sample", 0, 0}, {0, "", 0, 1}, {4, "Waiting", 0, 1}};
-  s_channels.mask = 3;
+  // Slots: 1 the zone's General, 2 a custom channel, 3 one the server has not
+  // confirmed, 4 one left again (a free slot).
+  Join("General", "General - Sample Vale");
+  Join("Sample");
+  Run("JoinChannelByName('Waiting')");
+  Join("Gone");
+  Notify(3, "Gone");
+  ASSERT_EQ(ChatChannelCount(), 4u);
+  ASSERT_EQ(ChatChannelAt(3)->number, 0);
+  ASSERT_EQ(ChatChannelsGetZoneMask(), 3u);
   ASSERT_TRUE(
       Run("SetChatWindowName(3, 'Combat Log') SetChatWindowSize(3, 14) SetChatWindowColor(3, 0.5, 1, 0.2) "
           "SetChatWindowAlpha(3, 0.4) SetChatWindowLocked(3, 0) SetChatWindowDocked(3, 2) "
           "SetChatWindowShown(3, 'true') AddChatWindowMessages(3, 'loot') AddChatWindowMessages(3, 'COMBAT_PET_HITS') "
           "AddChatWindowChannel(3, 'Sample') AddChatWindowChannel(3, 'Waiting') AddChatWindowChannel(3, 'trade') "
           "RemoveChatWindowMessages(1, 'SAY') ChangeChatColor('say', 0.1, 0.2, 0.3)"));
-  EXPECT_GT(s_channels.saveCleared, 10);
   std::string text = Written();
-  EXPECT_EQ(text.substr(0, 44), "VERSION 1\n\nCHANNELS\nSample\nEND\n\nZONECHANNELS");
+  // Every change was saved: the store holds what the writer writes.
+  EXPECT_EQ(UiTestAccountData(4), text);
+  EXPECT_EQ(text.substr(0, 47), "VERSION 1\n\nCHANNELS\nSample\nEND\n\nZONECHANNELS 3\n");
   EXPECT_NE(text.find("SAY 25 51 76\n"), std::string::npos);
   EXPECT_NE(text.find("WINDOW 3\nNAME Combat Log\nSIZE 14\nCOLOR 127 255 51 102\nLOCKED 0\nDOCKED 2\nSHOWN 1\n\n"
                       "MESSAGES\nLOOT\nCOMBAT_PET_HITS\nEND\n\nCHANNELS\nSample\nEND\n\nZONECHANNELS 2\n\nEND\n\n"),
@@ -153,18 +164,31 @@ TEST_F(ChatWindowsTest, WritingThenReadingReproducesTheWindows) {
   EXPECT_NE(text.find("WINDOW 4\nSIZE 0\n"), std::string::npos);
   ChatFrameShutdown();
   ChatFrameInitialize();
-  ChatSettingsSetChannelHooks(&kChannelHooks);
-  s_channels.mask = 0;
+  ChatChannelsSetZoneMask(0);
+  AllSent();
   // A version above 1 keeps the defaults' message groups; this text is version 1.
   ReadText(text);
+  EXPECT_EQ(ChatChannelsGetZoneMask(), 3u);
+  // The read ends by joining the mask's zone channels and the saved custom channel.
+  EXPECT_EQ(AllSent(), "151:General - Sample Vale||;151:Trade - Sample Vale||;151:Sample||;");
+  Notify(2, "Sample");
   EXPECT_EQ(Written(), text);
-  EXPECT_EQ(s_channels.saved, std::vector<std::string>{"Sample"});
-  EXPECT_EQ(s_channels.mask, 3u);
   EXPECT_EQ(Results("GetChatWindowChannels(3)"), "Sample,0,Trade,2,");
-  EXPECT_EQ(s_channels.settingsRead, 1);
   std::string events = Events();
   EXPECT_NE(events.find("UPDATE_CHAT_COLOR:SAY,0.098"), std::string::npos);
   EXPECT_NE(events.find("UPDATE_CHAT_WINDOWS;"), std::string::npos);
+}
+
+TEST_F(ChatWindowsTest, AWindowWritesTheChannelsJoinedOrSuspendedTheTopListTheJoinedOnes) {
+  Join("Live");
+  Join("Paused");
+  ChatChannelSuspend("Paused");
+  Run("JoinChannelByName('Waiting')");
+  ASSERT_TRUE(Run("for _, c in ipairs({'Live', 'Paused', 'Waiting', 'Unknown'}) do AddChatWindowChannel(7, c) end"));
+  std::string text = Written();
+  EXPECT_EQ(text.substr(0, 34), "VERSION 1\n\nCHANNELS\nLive\nEND\n\nZONE");
+  EXPECT_NE(text.find("WINDOW 7\nSIZE 0\n"), std::string::npos);
+  EXPECT_NE(text.find("CHANNELS\nLive\nPaused\nEND\n\nZONECHANNELS 0\n\nEND\n\nWINDOW 8"), std::string::npos) << text;
 }
 
 TEST_F(ChatWindowsTest, ATextWithoutVersionIsReadAsVersionOne) {
@@ -203,10 +227,14 @@ TEST_F(ChatWindowsTest, NoStoredSettingsKeepsTheDefaultsAndStillAnnounces) {
        at = events.find("UPDATE_CHAT_COLOR", at + 1))
     ++colours;
   EXPECT_EQ(colours, 89u);
-  EXPECT_EQ(s_channels.settingsRead, 1);
+  // Either way the read ends by joining the zone channels.
+  const std::string zoneJoins = "151:General - Sample Vale||;151:Trade - Sample Vale||;";
+  EXPECT_EQ(AllSent(), zoneJoins);
+  ChatFrameShutdown();
+  ChatFrameInitialize();
   UiTestSetAccountData(4, "");
   LoadChatSettings();
-  EXPECT_EQ(s_channels.settingsRead, 2);
+  EXPECT_EQ(AllSent(), zoneJoins);
   // A saved text is read back through the store.
   ASSERT_TRUE(Run("SetChatWindowName(5, 'Five')"));
   ChatFrameShutdown();
@@ -226,20 +254,22 @@ TEST_F(ChatWindowsTest, ScriptEdges) {
   EXPECT_EQ(Global("GetChatTypeIndex('CHANNEL10')"), "89");
   EXPECT_EQ(Global("GetChatTypeIndex('nothing')"), "0");
   // A zone channel's short name needs a zone; a custom channel is id 0.
-  s_channels.zone = "";
+  Zone().name.clear();
   EXPECT_EQ(Results("AddChatWindowChannel(5, 'General')"), "");
-  s_channels.zone = "Sample Vale";
+  Zone().name = kZone;
   EXPECT_EQ(Results("AddChatWindowChannel(5, 'general')"), "1,");
   EXPECT_EQ(Results("AddChatWindowChannel(5, 'Custom')"), "0,");
   // Ten entries fill up; the eleventh doubles the list.
   for (int i = 0; i < 11; ++i) Run("AddChatWindowChannel(6, 'c" + std::to_string(i) + "')");
   EXPECT_EQ(ChatWindowGet(6)->channels.Count(), 20u);
   EXPECT_EQ(Results("GetChatWindowChannels(5)"), "General,1,Custom,0,");
-  // A number names the joined channel of that number.
-  s_channels.slots = {{1, "Custom", 0, 0}};
+  // A number names the joined channel of that number; one still joining has none.
+  Join("Custom");
+  Run("JoinChannelByName('Later') AddChatWindowChannel(5, 'Later')");
   ASSERT_TRUE(
-      Run("RemoveChatWindowChannel(5, '1') RemoveChatWindowChannel(5, '7') RemoveChatWindowChannel(5, 'General')"));
-  EXPECT_EQ(Results("GetChatWindowChannels(5)"), "");
+      Run("RemoveChatWindowChannel(5, '1') RemoveChatWindowChannel(5, '2') RemoveChatWindowChannel(5, '7') "
+          "RemoveChatWindowChannel(5, 'General')"));
+  EXPECT_EQ(Results("GetChatWindowChannels(5)"), "Later,0,");
   ASSERT_TRUE(Run("ChangeChatColor('CHANNEL2', 1, 0, 0.5) ChangeChatColor('unknown', 1, 1, 1)"));
   EXPECT_EQ(ChatChannelColor(1)->r, 255);
   EXPECT_EQ(Events().find("unknown"), std::string::npos);
@@ -336,12 +366,58 @@ TEST_F(ChatWindowsTest, ALogThatCannotBeCreatedLeavesLoggingOff) {
 
 }  // namespace
 
-// In the program the settings reach the real channel list: the stored zone-channel
-// mask becomes the channels' mask, and the channels' mask is what is written.
-TEST_F(ChatWindowsTest, TheSettingsReachTheChannelListThroughTheChatModule) {
-  ChatSettingsChannelsConnect();
+// The stored zone-channel mask becomes the channels' mask, and the channels' mask is what is written.
+TEST_F(ChatWindowsTest, TheSettingsReadAndWriteTheChannelListsMask) {
   ReadText("VERSION 1\n\nCHANNELS\nEND\n\nZONECHANNELS 5\n\nEND\n");
   EXPECT_EQ(ChatChannelsGetZoneMask(), 5u);
   ChatChannelsSetZoneMask(6);
-  EXPECT_NE(Written().find("ZONECHANNELS 6\n"), std::string::npos);
+  std::string text = Written();
+  EXPECT_NE(text.find("\nZONECHANNELS 6\n"), std::string::npos);
+  // Window 1 holds zone channels 1 and 2: only those the channels keep are written.
+  EXPECT_NE(text.find("CHANNELS\nEND\n\nZONECHANNELS 2\n\nEND\n\nWINDOW 2"), std::string::npos) << text;
+}
+
+// A channel joined for a window is added to it; one left leaves every window.
+TEST_F(ChatWindowsTest, JoiningForAWindowAddsToItLeavingRemovesFromEveryWindow) {
+  ASSERT_TRUE(
+      Run("JoinChannelByName('Foo', nil, 4) JoinChannelByName('general', nil, 3) JoinChannelByName('Bar', nil, 11) "
+          "AddChatWindowChannel(6, 'Foo')"));
+  EXPECT_EQ(Results("GetChatWindowChannels(4)"), "Foo,0,");
+  EXPECT_EQ(Results("GetChatWindowChannels(3)"), "General,1,");
+  ASSERT_TRUE(Run("LeaveChannelByName('Foo') LeaveChannelByName('General')"));
+  for (const char* window : {"1", "3", "4", "6"})
+    EXPECT_EQ(Results(std::string("GetChatWindowChannels(") + window + ")").find("Foo"), std::string::npos) << window;
+  EXPECT_EQ(Results("GetChatWindowChannels(1)"), "Trade,2,");
+  EXPECT_EQ(Results("GetChatWindowChannels(3)"), "");
+}
+
+// A join or leave the player asks for saves the settings when the server confirms
+// it, unless a save in between has already been done.
+TEST_F(ChatWindowsTest, AnAskedJoinOrLeaveSavesOnTheServersConfirmation) {
+  Run("JoinChannelByName('Foo', nil, 4)");
+  EXPECT_EQ(UiTestAccountData(4).find("Foo"), std::string::npos);
+  Notify(2, "Foo");
+  EXPECT_EQ(UiTestAccountData(4).substr(0, 28), "VERSION 1\n\nCHANNELS\nFoo\nEND\n");
+  Run("JoinChannelByName('Bar', nil, 4) SetChatWindowName(5, 'Five')");
+  Notify(2, "Bar");
+  EXPECT_EQ(UiTestAccountData(4).find("Bar"), std::string::npos);
+  Run("LeaveChannelByName('Foo')");
+  Notify(3, "Foo");
+  EXPECT_EQ(UiTestAccountData(4).substr(0, 28), "VERSION 1\n\nCHANNELS\nBar\nEND\n");
+}
+
+// The chat module stopped (a held settings read arriving at the glue screens):
+// the read neither sets the channels' mask nor joins anything.
+TEST_F(ChatWindowsTest, ASettingsReadWithTheChatModuleStoppedJoinsNothing) {
+  ChatFrameShutdown();
+  AllSent();
+  ReadText("VERSION 1\n\nCHANNELS\nLate\nEND\n\nZONECHANNELS 3\n\nEND\n");
+  EXPECT_EQ(AllSent(), "");
+  EXPECT_EQ(ChatChannelCount(), 0u);
+  EXPECT_EQ(ChatChannelsGetZoneMask(), 0u);
+  EXPECT_NE(Written().find("\nZONECHANNELS 0\n"), std::string::npos);
+  // Started again, the channels wait for their own read.
+  ChatFrameInitialize();
+  EXPECT_EQ(AllSent(), "");
+  EXPECT_EQ(ChatChannelCount(), 0u);
 }

@@ -14,6 +14,7 @@
 #include "GameUITestSupport.h"
 #include "GameUIWorldViewHooks.h"
 #include "ModelHooks.h"
+#include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "RecordingModel.h"
@@ -170,6 +171,7 @@ TEST_F(GameUITest, TheModulesRunAroundTheInterfaceAsItsScriptsNeed) {
   // player's repop request.
   g_world.steps.clear();
   UiTestCreatePlayer(0x10);  // with no health
+  UiTestWorldSends sends;
   GameUIEnterWorld();
   const size_t entered = Phase("EnterWorld").size();
   GameUIEnterWorld();
@@ -180,8 +182,7 @@ TEST_F(GameUITest, TheModulesRunAroundTheInterfaceAsItsScriptsNeed) {
     EXPECT_TRUE(m.loaded) << m.name;
     EXPECT_EQ(m.events, "VARIABLES_LOADED;PLAYER_ENTERING_WORLD;") << m.name;
   }
-  ASSERT_FALSE(g_world.steps.empty());
-  EXPECT_EQ(g_world.steps.back(), "RepopRequest");
+  EXPECT_EQ(sends.Opcodes(), std::vector<uint32_t>{CMSG_REPOP_REQUEST});
   // Leaving: the panels leave before the scripts hear it, with the sounds held.
   g_world.steps.clear();
   GameUILeaveWorld();
@@ -219,6 +220,14 @@ TEST_F(GameUITest, TheInputControlFollowsEntryAndControl) {
   GameUISetPlayerHasControl(1);
   EXPECT_EQ(s_calls, (std::vector<std::string>{"reset", "clear", "set"}));
   GameUIWorldViewSetHooks(nullptr);
+}
+
+TEST_F(GameUITest, ALivingPlayerEntersWithoutReleasingItsSpirit) {
+  GameUIInitialize();
+  UiTestCreatePlayer(0x10, {{6 + 14, 100}});  // alive (UNIT_FIELD_HEALTH)
+  UiTestWorldSends sends;
+  GameUIEnterWorld();
+  EXPECT_EQ(sends.Opcodes(), std::vector<uint32_t>{});
 }
 
 TEST_F(GameUITest, AReloadRunsOnTheNextIdleAndEntersTheWorldAgain) {

@@ -1,15 +1,25 @@
 // The start-up joins the object classes to the interface, the spells and the player
-// code: the player's corpse reaches the game UI and the minimap, a lock reads the
+// code, each table whole from its one function but for the panels' entries: the
+// player's corpse reaches the game UI and the minimap, a lock reads the
 // spell book and the Spell rows, items reach the cursor, the loot and the casts; a
 // player shows its owner line, a party member's object reaches the party, the
 // player's destruction releases the player module's state, the talents refresh and
 // the spell code's cooldowns see the pet.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "Base/CDataStore.h"
 #include "ClientHooks.h"
+#include "ClientInterfaceJoins.h"
+#include "ClientInterfaceSupport.h"
+#include "ClientObjectJoins.h"
+#include "ClientObjectPlayerJoins.h"
+#include "ClientServices/SupportInfo.h"
+#include "ClientUnitOverlayJoins.h"
 #include "CorpseClientHooks.h"
 #include "CursorContents.h"
 #include "DBClient.h"
@@ -40,6 +50,7 @@
 #include "SpellMessageTestSupport.h"
 #include "SpellPlayerHooks.h"
 #include "TalentInfo.h"
+#include "UnitOverlayHooks.h"
 #include "UnitTestTables.h"
 
 namespace {
@@ -55,6 +66,69 @@ protected:
   void SetUp() override { ClientHooksInstall(); }
   void TearDown() override { ClientHooksRemove(); }
 };
+
+// A table's entries in declaration order.
+template <class T>
+std::vector<const void*> Entries(const T& table) {
+  static_assert(sizeof(T) % sizeof(void (*)()) == 0, "a table holds only function pointers");
+  const auto* entries = reinterpret_cast<void (*const*)()>(&table);
+  std::vector<const void*> out;
+  for (size_t i = 0; i < sizeof(T) / sizeof(void (*)()); ++i) out.push_back(reinterpret_cast<const void*>(entries[i]));
+  return out;
+}
+
+struct WholeTable {
+  const char* name;
+  std::vector<const void*> built, installed;
+  std::set<size_t> later;  // offsets of the entries the start-up writes after the table's function (the panels')
+};
+
+// Each table the start-up installs is its one function's, but for the entries the
+// panels' installs (and the two calls kept beside the interface's table) write.
+TEST_F(ClientObjectJoinsTest, EachInstalledTableIsItsFunctionsWholeTable) {
+  const std::vector<WholeTable> tables = {
+      {"OBJECTCLIENTHOOKS",
+       Entries(ClientObjectClientHooks()),
+       Entries(ObjectClientHooks()),
+       {offsetof(OBJECTCLIENTHOOKS, partyActivePlayerChanged)}},
+      {"GAMEOBJECTCLIENTHOOKS",
+       Entries(ClientGameObjectClientHooks()),
+       Entries(GameObjectClientHooks()),
+       {offsetof(GAMEOBJECTCLIENTHOOKS, itemTextSetObject), offsetof(GAMEOBJECTCLIENTHOOKS, itemTextGetObject),
+        offsetof(GAMEOBJECTCLIENTHOOKS, mailOpenMailbox)}},
+      {"ITEMCLIENTHOOKS",
+       Entries(ClientItemClientHooks()),
+       Entries(ItemClientHooks()),
+       {offsetof(ITEMCLIENTHOOKS, tradeSkillUpdateList), offsetof(ITEMCLIENTHOOKS, craftUpdateList),
+        offsetof(ITEMCLIENTHOOKS, actionBarUpdateItemCount), offsetof(ITEMCLIENTHOOKS, questLogUpdateItemCount),
+        offsetof(ITEMCLIENTHOOKS, containerFrameUpdateItem), offsetof(ITEMCLIENTHOOKS, containerFrameUpdateBag),
+        offsetof(ITEMCLIENTHOOKS, containerFrameUpdateCooldowns), offsetof(ITEMCLIENTHOOKS, tradeFrameClearItem),
+        offsetof(ITEMCLIENTHOOKS, tradeFrameRefreshItem), offsetof(ITEMCLIENTHOOKS, paperDollUpdateItem),
+        offsetof(ITEMCLIENTHOOKS, bankerGUID), offsetof(ITEMCLIENTHOOKS, itemTextGetObject),
+        offsetof(ITEMCLIENTHOOKS, itemTextSetObject)}},
+      {"PLAYERCLIENTHOOKS", Entries(ClientPlayerClientHooks()), Entries(PlayerClientHooks()), {}},
+      {"GAMEUIWORLDHOOKS",
+       Entries(ClientGameUIWorldHooks()),
+       Entries(GameUIWorld()),
+       {offsetof(GAMEUIWORLDHOOKS, tradeAddCursorItem), offsetof(GAMEUIWORLDHOOKS, stableSlotFamily),
+        offsetof(GAMEUIWORLDHOOKS, lootGuid), offsetof(GAMEUIWORLDHOOKS, lootClose),
+        offsetof(GAMEUIWORLDHOOKS, lootOpen), offsetof(GAMEUIWORLDHOOKS, lootClearSlot),
+        offsetof(GAMEUIWORLDHOOKS, lootIsEmpty), offsetof(GAMEUIWORLDHOOKS, worldMapFollowZone),
+        offsetof(GAMEUIWORLDHOOKS, chatExpandTokens), offsetof(GAMEUIWORLDHOOKS, slurDrunkText)}},
+      {"SUPPORTINFOHOOKS", Entries(ClientSupportInfoHooks()), Entries(SupportInfoHooks()), {}},
+      {"UNITOVERLAYHOOKS", Entries(ClientUnitOverlayHooks()), Entries(UnitOverlayHooks()), {}},
+  };
+  for (const WholeTable& table : tables) {
+    for (size_t i = 0; i < table.built.size(); ++i) {
+      if (table.later.count(i * sizeof(void (*)()))) {
+        EXPECT_EQ(table.built[i], nullptr) << table.name << " entry " << i;
+        EXPECT_NE(table.installed[i], nullptr) << table.name << " entry " << i;
+      } else {
+        EXPECT_EQ(table.built[i], table.installed[i]) << table.name << " entry " << i;
+      }
+    }
+  }
+}
 
 TEST_F(ClientObjectJoinsTest, ThePlayersCorpseReachesTheGameUIAndTheMinimap) {
   CorpseForget();

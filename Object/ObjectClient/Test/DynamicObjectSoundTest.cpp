@@ -63,10 +63,7 @@ protected:
       return s_loop;
     };
     DynamicObjectClientSetHooks(&hooks);
-    OBJECTPRESENTATIONHOOKS world = {};
-    world.worldCreateEntity = [](uint64_t, void*, HMODEL, uint32_t) -> void* { return objtest::TestEntity(); };
-    world.worldRemoveObject = [](void*) {};
-    ObjectPresentationSetHooks(&world);
+    objtest::InstallTestPresentation();
     objtest::EnterWorld(&m_client);
   }
   void TearDown() override {

@@ -64,10 +64,7 @@ protected:
     m_models = &recmodel::Install();
     static const DYNAMICOBJECTCLIENTHOOKS hooks = Recorder();
     DynamicObjectClientSetHooks(&hooks);
-    OBJECTPRESENTATIONHOOKS world = {};
-    world.worldCreateEntity = [](uint64_t, void*, HMODEL, uint32_t) -> void* { return objtest::TestEntity(); };
-    world.worldRemoveObject = [](void*) {};
-    ObjectPresentationSetHooks(&world);
+    objtest::InstallTestPresentation();
     objtest::EnterWorld(&m_client);
   }
   void TearDown() override {

@@ -90,7 +90,7 @@ void LoadTables() {
   // Animation 170 and above means none: the kits play only their sounds.
   Row(kits, {{0, KIT_PRECAST}, {2, 170}, {13, SOUND_PRECAST}});
   Row(kits, {{0, KIT_CAST}, {2, 170}, {13, SOUND_CAST}});
-  Row(kits, {{0, KIT_IMPACT}, {2, 170}, {13, SOUND_IMPACT}});
+  Row(kits, {{0, KIT_IMPACT}, {2, 170}, {13, SOUND_IMPACT}, {14, SHAKES}});
   Row(kits, {{0, KIT_LOCATION}, {2, 170}});
   Load(&g_spellVisualKitDB, kits);
   dbtest::KdbcWriter effects(SpellVisualEffectNameRec::kColumnKinds);
@@ -421,9 +421,17 @@ TEST_F(SpellVisualDispatchTest, ShardsFallAtTheRateOverTheFrameTimeAndAStoppedOb
   }
 }
 
-TEST_F(SpellVisualDispatchTest, ARowsCameraShakesOtherThanNoneStartOnTheCamera) {
-  SpellVisualPlayCameraShakes(SHAKES, C3Vector());
-  SpellVisualPlayCameraShakes(651, C3Vector());
+// A unit's impact kit reaches the camera through the hook the program fills with
+// the camera's own reading of the row.
+TEST_F(SpellVisualDispatchTest, AnImpactKitsCameraShakesOtherThanNoneStartOnTheCamera) {
+  UNITSPELLHOOKS hooks = UnitSpellHooks();
+  hooks.cameraShakes = CameraActivePlayEffectShakes;
+  UnitSpellSetHooks(&hooks);
+  SPELLVISUALTARGETS targets = Targets(SPELLVISUAL_TARGET_UNIT);
+  // The caster hits itself beside the camera: the shakes are felt at full amplitude.
+  SpellVisualOnCastGoHits(g_spellDB.GetRecord(SPELL_RAIN), &targets, m_caster, &kCaster, 1, 0, 0,
+                          SPELLVISUAL_CAST_NO_PRECAST);
+  ASSERT_EQ(g_kitSounds, std::vector<uint32_t>{SOUND_IMPACT});
   std::vector<float> amplitudes;
   for (CameraShake* s = g_camera->m_shakes.Head(); s; s = g_camera->m_shakes.Next(s))
     amplitudes.push_back(s->amplitude);

@@ -117,10 +117,7 @@ protected:
                                      return true;
                                    }};
     UnitEffectsSetHooks(&hooks);
-    OBJECTPRESENTATIONHOOKS world = {};
-    world.worldCreateEntity = [](uint64_t, void*, HMODEL, uint32_t) -> void* { return objtest::TestEntity(); };
-    world.worldRemoveObject = [](void*) {};
-    ObjectPresentationSetHooks(&world);
+    objtest::InstallTestPresentation();
     objtest::EnterWorld(&m_client);
     // After the object tests' world, which records its own messages.
     SysMsgSetCallback([](const char* text, uint32_t) { s_messages.push_back(text); });

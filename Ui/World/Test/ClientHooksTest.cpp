@@ -244,9 +244,6 @@ std::vector<TableCase> Tables() {
             // the hub's targets, NPC interaction and world clicks
             offsetof(GAMEUIWORLDHOOKS, npcGuid), offsetof(GAMEUIWORLDHOOKS, partyMemberGuid),
             offsetof(GAMEUIWORLDHOOKS, spellTargetPoint), offsetof(GAMEUIWORLDHOOKS, spellTargetingRightPress),
-            // the unit script functions' reads
-
-            offsetof(GAMEUIWORLDHOOKS, unitSkill),
             // the hub's corpse and spell
             // ---- The objects' joins: the minimap's corpse marker
             offsetof(GAMEUIWORLDHOOKS, minimapSetCorpse), offsetof(GAMEUIWORLDHOOKS, spellCurrentCastId),
@@ -259,8 +256,6 @@ std::vector<TableCase> Tables() {
             offsetof(GAMEUIWORLDHOOKS, tradeTargetItemEnchantment), offsetof(GAMEUIWORLDHOOKS, spellTargetTradeItem),
             // the panels' loot window
             offsetof(GAMEUIWORLDHOOKS, lootGuid), offsetof(GAMEUIWORLDHOOKS, lootClose),
-            // the player's spirit release
-            offsetof(GAMEUIWORLDHOOKS, playerRepopRequest),
             // trades and the item use waiting for its target
             offsetof(GAMEUIWORLDHOOKS, tradePartner), offsetof(GAMEUIWORLDHOOKS, playerInitiateTrade),
             offsetof(GAMEUIWORLDHOOKS, tradeSendCancel), offsetof(GAMEUIWORLDHOOKS, playerHasPendingItemUse),

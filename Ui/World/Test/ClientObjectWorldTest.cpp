@@ -33,7 +33,6 @@
 #include "TestClientDB.h"
 #include "TestGxDevice.h"
 #include "TestTextureFiles.h"
-#include "UnitClientHooks.h"
 #include "UnitTestTables.h"
 #include "World.h"
 #include "WorldQuery.h"
@@ -288,9 +287,6 @@ TEST_F(ClientObjectWorldTest, SplinesEndOnTheGround) {
 // the hut its own map-object areas decide, and the sample names none).
 TEST_F(ClientObjectWorldTest, AUnitLearnsItsGroundTypeAndBreathAreaFromTheWorld) {
   LoadGroundAndAreas();
-  UNITCLIENTHOOKS units = {};
-  ClientUnitWorldHooks(&units);
-  UnitClientSetHooks(&units);
   const MapSampleBox hut = MapSampleHutBox(m_spawn);
   const float roomX = (hut.min[0] + hut.max[0]) / 2 - 2.0f, roomY = (hut.min[1] + hut.max[1]) / 2 - 2.0f;
   const uint64_t outside = 0xF130000000000300ull, inside = outside + 1;
@@ -313,7 +309,6 @@ TEST_F(ClientObjectWorldTest, AUnitLearnsItsGroundTypeAndBreathAreaFromTheWorld)
 
   EXPECT_EQ(out->GetBreathEffectKind(), 3);
   EXPECT_EQ(in->GetBreathEffectKind(), -1);
-  UnitClientSetHooks(nullptr);
 }
 
 }  // namespace

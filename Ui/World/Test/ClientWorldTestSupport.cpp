@@ -4,7 +4,7 @@
 
 #include "Base/CDataStore.h"
 #include "Base/Steps.h"
-#include "ClientObjectHooks.h"
+#include "ClientObjectPlayerJoins.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
@@ -142,8 +142,8 @@ void WorldTestBase::SetUp() {
                                ClientServices_ClearMessageHandler};
   DBCacheSetHooks(&caches);
   MovementSetHooks(ClntMovementHooks());
-  // The player object's world entry (in-world state, loading screen) goes through the shell's table.
-  const PLAYERCLIENTHOOKS player = ClientWorldPlayerHooks();
+  // The player object's world entry (in-world state, loading screen) goes through the program's table.
+  const PLAYERCLIENTHOOKS player = ClientPlayerClientHooks();
   PlayerClientSetHooks(&player);
   g_steps.clear();
   g_sent.clear();

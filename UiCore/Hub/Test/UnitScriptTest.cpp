@@ -1,9 +1,11 @@
 // The unit script functions against a recording world: update words of the levels
-// above the unit block, the creature answers of the unit code as test values, party
-// records, the name cache, and client tables written by the test table writer; the
-// objects, their unit words and what the interface asks the object mirror itself
-// (the PvP flag, reactions, attack, assistance and cooperation) come from units in a
-// real object manager. A real interpreter runs every call.
+// above the unit block, party records, the name cache, and client tables written by
+// the test table writer; the objects, their unit words and what the interface asks
+// the object mirror itself (the PvP flag, reactions, attack, assistance and
+// cooperation, the player's weapon and defense skills) come from units in a real
+// object manager. The player code's weapon-skill spells and the spell code's skill
+// abilities, which the unit code asks above it, are the test's. A real interpreter
+// runs every call.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -24,10 +26,12 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "PlayerClientHooks.h"
 #include "PlayerWords.h"
 #include "ScriptEvents.h"
 #include "TestClientDB.h"
 #include "TestConsole.h"
+#include "UnitSpellHooks.h"
 
 namespace {
 
@@ -43,9 +47,16 @@ const uint32_t kPvP = 0x1000;
 // The boar's creature records (type, family and rank 1; rank 9).
 const int32_t kBoarEntry = 300;
 const int32_t kOddRankEntry = 301;
-// The player's off-hand weapon and its item record.
-const uint64_t kWeapon = 0x60;
-const int32_t kWeaponEntry = 400;
+// The player's items and their item records: the dagger in the off hand (inventory
+// slot 16), the sword in the main hand (15), a shield and an axe.
+const uint64_t kDagger = 0x60, kSword = 0x61, kShield = 0x62, kAxe = 0x63;
+const int32_t kDaggerEntry = 400, kSwordEntry = 401, kShieldEntry = 402, kAxeEntry = 403;
+const uint32_t kMainHand = 15, kOffHand = 16;
+// Weapon sub-classes: the axe's skill is taught by no spell, the fist is unarmed.
+enum : uint32_t { kSubAxe, kSubSword, kSubDagger, kSubFist };
+// The spells that teach the weapon skills and the defense skill, and their skill lines.
+enum : uint32_t { kSwordSpell = 201, kDaggerSpell, kFistSpell, kDefenseSpell };
+enum : uint32_t { kSwordLine = 43, kDaggerLine = 173, kFistLine = 162, kDefenseLine = 95 };
 
 uint32_t Bits(float value) {
   uint32_t bits;
@@ -118,6 +129,15 @@ void LoadTables() {
   for (int32_t id = 0; id < 7; ++id) Row(resistances, {{0, id}, {1, id == 0 ? 1 : 0}});
   LOAD(g_resistancesDB, resistances);
   ClientDBCheckDamageClasses(g_resistancesDB);
+  // The weapon class (2) and its sub-classes, the fist unarmed.
+  dbtest::KdbcWriter itemClasses(ItemClassRec::kColumnKinds);
+  Row(itemClasses, {{0, 2}, {2, 1}});
+  LOAD(g_itemClassDB, itemClasses);
+  dbtest::KdbcWriter subClasses(ItemSubClassRec::kColumnKinds);
+  for (uint32_t sub : {kSubAxe, kSubSword, kSubDagger, kSubFist})
+    Row(subClasses, {{0, 2}, {1, int32_t(sub)}, {4, sub == kSubFist ? 4 : 0}});
+  LOAD(g_itemSubClassDB, subClasses);
+  ClientDBCheckWeapons(g_itemClassDB, g_itemSubClassDB);
 }
 
 // The tables load before any test of the program: the other tests' object world
@@ -127,29 +147,26 @@ struct UnitTablesFirst : testing::Environment {
 };
 testing::Environment* const s_tablesFirst = testing::AddGlobalTestEnvironment(new UnitTablesFirst);
 
-// ---- The unit code's answers.
-
+// Update words of the levels above the unit block, by object: level, word; sent at creation.
 struct UnitFacts {
-  std::map<uint64_t, std::map<std::pair<uint32_t, uint32_t>, uint32_t>> words;  // level, word; sent at creation
-  std::map<std::pair<uint64_t, uint32_t>, std::pair<int32_t, int32_t>> skill;
+  std::map<uint64_t, std::map<std::pair<uint32_t, uint32_t>, uint32_t>> words;
 } s_facts;
 
-template <class M, class K>
-auto Get(const M& map, const K& key) -> typename M::mapped_type {
-  auto it = map.find(key);
-  return it == map.end() ? typename M::mapped_type{} : it->second;
+// ---- The player code's weapon-skill spells and the spell code's skill abilities.
+
+uint32_t WeaponSkillSpell(uint32_t subClass) {
+  const uint32_t spells[] = {0, kSwordSpell, kDaggerSpell, kFistSpell};  // by sub-class
+  return subClass < 4 ? spells[subClass] : 0;
 }
 
-GAMEUIWORLDHOOKS Hooks() {
-  GAMEUIWORLDHOOKS h = GameUIWorld();
-  h.unitSkill = [](uint64_t g, uint32_t which, int32_t* rank, int32_t* modifier) {
-    auto it = s_facts.skill.find({g, which});
-    if (it == s_facts.skill.end()) return false;
-    *rank = it->second.first;
-    *modifier = it->second.second;
-    return true;
-  };
-  return h;
+const SkillLineAbilityRec* SkillAbility(uint32_t, uint32_t, uint32_t spell) {
+  static SkillLineAbilityRec abilities[4];
+  if (spell < kSwordSpell || spell > kDefenseSpell) return nullptr;
+  const uint32_t lines[] = {kSwordLine, kDaggerLine, kFistLine, kDefenseLine};
+  SkillLineAbilityRec& ability = abilities[spell - kSwordSpell];
+  ability.m_col1 = int32_t(lines[spell - kSwordSpell]);
+  ability.m_col2 = int32_t(spell);
+  return &ability;
 }
 
 // Unit words by name (within the unit level), player words and the fixtures.
@@ -201,9 +218,14 @@ protected:
     objtest::EnterWorld(&m_client);
     g_currentLocale = 0;
     s_facts = UnitFacts{};
+    PLAYERCLIENTHOOKS player = PlayerClientHooks();
+    player.weaponSkillSpell = WeaponSkillSpell;
+    player.defenseSkillSpell = [] { return uint32_t(kDefenseSpell); };
+    PlayerClientSetHooks(&player);
+    UNITSPELLHOOKS spells = UnitSpellHooks();
+    spells.skillLineAbilityByRace = SkillAbility;
+    UnitSpellSetHooks(&spells);
     World();
-    m_hooks = Hooks();
-    GameUIWorldSetHooks(&m_hooks);
     GameUIHubInstall();
     GameUISetPlayerHasControl(1);
     Party();
@@ -216,9 +238,10 @@ protected:
     PartyMembersChanged();
     ScriptEventsUnregisterScriptFunctions();
     objtest::LeaveWorld();
+    UnitSpellSetHooks(nullptr);
     for (int32_t entry : {kBoarEntry, kOddRankEntry}) g_creatureCache.RemoveRecord(entry);
     g_nameCache.RemoveRecord(kHurtMember);
-    g_itemCache.RemoveRecord(kWeaponEntry);
+    for (int32_t entry : {kDaggerEntry, kSwordEntry, kShieldEntry, kAxeEntry}) g_itemCache.RemoveRecord(entry);
     UiTest::TearDown();
   }
   // The call's first answers, as many as expected has, joined by commas.
@@ -234,6 +257,30 @@ protected:
       UiTestSetLevelFields(kPlayer, level, {{word, value}});
     else
       s_facts.words[kPlayer][{level, word}] = value;
+  }
+
+  // The active player's skill entry (0..127): line, rank, unsigned and signed bonus.
+  void Skill(uint32_t entry, uint32_t line, uint32_t rank, uint32_t plus, int32_t bonus) {
+    const uint32_t word = PLAYER_SKILL_INFO_1_1 + 3 * entry;
+    Player(LEVEL_PLAYER, word, line);
+    Player(LEVEL_PLAYER, word + 1, rank);
+    Player(LEVEL_PLAYER, word + 2, (uint32_t(bonus) & 0xFFFF) | plus << 16);
+  }
+
+  // An item object of a record of the item class and sub-class.
+  void Item(uint64_t guid, int32_t entry, uint32_t itemClass, uint32_t subClass) {
+    ItemStats_C record;
+    memset(static_cast<void*>(&record), 0, sizeof(record));
+    record.m_class = itemClass;
+    record.m_subclass = subClass;
+    g_itemCache.AddRecord(&record, entry);
+    UiTestCreateObject(guid, LEVEL_ITEM, {{OBJECT_FIELD_ENTRY, uint32_t(entry)}});
+  }
+  // The item the player holds in an inventory slot (0 for none).
+  void Hold(uint32_t slot, uint64_t item) {
+    const uint32_t word = PLAYER_FIELD_INV_SLOT_HEAD + 2 * slot;
+    Player(LEVEL_PLAYER, word, uint32_t(item));
+    Player(LEVEL_PLAYER, word + 1, uint32_t(item >> 32));
   }
 
   // The roster's snapshots of two members gone out of view: party1 dead and
@@ -292,16 +339,17 @@ protected:
     Player(4, 688, 4);  // combo points
     Player(4, 689, 11);
     Player(4, 690, 5);
-    s_facts.skill[{kPlayer, 0}] = {60, 5};
-    s_facts.skill[{kPlayer, 1}] = {10, -20};
-    s_facts.skill[{kPlayer, 2}] = {60, 0};
-    // A weapon (item class 2) in the off hand (inventory slot 16).
-    ItemStats_C weapon;
-    memset(static_cast<void*>(&weapon), 0, sizeof(weapon));
-    weapon.m_class = 2;
-    g_itemCache.AddRecord(&weapon, kWeaponEntry);
-    UiTestCreateObject(kWeapon, LEVEL_ITEM, {{OBJECT_FIELD_ENTRY, uint32_t(kWeaponEntry)}});
-    Player(4, PLAYER_FIELD_INV_SLOT_HEAD + 2 * 16, uint32_t(kWeapon));
+    Skill(0, kSwordLine, 55, 5, 5);     // 60 and 5
+    Skill(1, kDaggerLine, 10, 0, -20);  // 10 and -20: its modifier is held to -10
+    Skill(2, kFistLine, 25, 0, 0);
+    Skill(3, kDefenseLine, 60, 0, 0);
+    // Weapons are of item class 2, the shield of 4.
+    Item(kDagger, kDaggerEntry, 2, kSubDagger);
+    Item(kSword, kSwordEntry, 2, kSubSword);
+    Item(kShield, kShieldEntry, 4, 0);
+    Item(kAxe, kAxeEntry, 2, kSubAxe);
+    Hold(kMainHand, kSword);
+    Hold(kOffHand, kDagger);
 
     // A level 10 elite boar with rage, attackable, hostile, tapped.
     const testupdate::Fields boar = {
@@ -355,7 +403,6 @@ protected:
     g_nameCache.AddRecord(&ayla, kHurtMember);
   }
 
-  GAMEUIWORLDHOOKS m_hooks;
   NetClient m_client;
 };
 
@@ -564,6 +611,40 @@ TEST_F(UnitScriptTest, Answers) {
       {"GetComboPoints()", "4"},
   };
   for (const auto& row : rows) EXPECT_EQ(Value(row[0], row[1]), row[1]) << row[0];
+}
+
+// The weapon skills follow what the player holds: a hand without a weapon counts
+// unarmed, an item that is no weapon or a weapon whose skill no spell teaches counts
+// nothing; each skill's modifier is held so that the sum stays at 0 or more.
+TEST_F(UnitScriptTest, WeaponSkillsFollowTheHeldWeapons) {
+  const struct {
+    uint64_t mainHand, offHand;
+    const char* skills;
+  } cases[] = {
+      {kDagger, kSword, "10,-10,60,5"},
+      {0, 0, "25,0,25,0"},
+      {kAxe, kShield, "0,0,0,0"},
+  };
+  for (const auto& c : cases) {
+    Hold(kMainHand, c.mainHand);
+    Hold(kOffHand, c.offHand);
+    EXPECT_EQ(Value("UnitAttackBothHands('player')", c.skills), c.skills);
+  }
+}
+
+// A skill line the player has no entry of counts nothing; the defense skill's
+// modifier is held as the weapons' are; only the active player knows its skills.
+TEST_F(UnitScriptTest, SkillsComeFromThePlayersOwnSkillEntries) {
+  Skill(1, 0, 0, 0, 0);
+  Skill(3, kDefenseLine, 60, 0, -70);
+  EXPECT_EQ(Value("UnitAttackBothHands('player')", "60,5,0,0"), "60,5,0,0");
+  EXPECT_EQ(Value("UnitDefense('player')", "60,-60"), "60,-60");
+  Skill(3, 0, 0, 0, 0);
+  EXPECT_EQ(Value("UnitDefense('player')", "0,0"), "0,0");
+  // Another player, of level 20.
+  UiTestSetUnitFields(kRival, {{U_LEVEL, 20}});
+  EXPECT_EQ(Value("UnitAttackBothHands('mouseover')", "0,0,0,0"), "0,0,0,0");
+  EXPECT_EQ(Value("UnitDefense('mouseover')", "0,0"), "0,0");
 }
 
 TEST_F(UnitScriptTest, FlagsAndStatesChangeTheAnswers) {

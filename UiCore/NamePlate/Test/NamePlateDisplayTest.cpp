@@ -67,7 +67,14 @@ protected:
     UnitClientSetHooks(&units);
     s_world = new CSimpleFrame(nullptr);
     UNITOVERLAYHOOKS hooks = UnitOverlayHooks();
-    NamePlatesInstall([] { return s_world; }, &hooks);
+    NamePlatesInstall([] { return s_world; });
+    hooks.namePlateCreate = NamePlateCreate;
+    hooks.namePlateFill = NamePlateFill;
+    hooks.namePlateShow = NamePlateShow;
+    hooks.namePlateRefreshLevel = NamePlateRefreshLevel;
+    hooks.namePlateFlash = NamePlateFlash;
+    hooks.namePlatePlace = NamePlatePlace;
+    hooks.namePlateSetMouseEnabled = NamePlateSetMouseEnabled;
     hooks.cameraTarget = [] { return kPlayer; };
     // A yard is a hundredth of the layout's units from the screen's middle.
     hooks.worldToScreen = [](const NQuorrel::C3Vector& p, float* x, float* y) {

@@ -266,7 +266,14 @@ TEST_F(NamePlateTest, FlashUnderTheMouse) {
 
 TEST_F(NamePlateTest, TheUnitCodeMakesThesePlates) {
   UNITOVERLAYHOOKS hooks = UnitOverlayHooks();
-  NamePlatesInstall([] { return s_world; }, &hooks);
+  NamePlatesInstall([] { return s_world; });
+  hooks.namePlateCreate = NamePlateCreate;
+  hooks.namePlateFill = NamePlateFill;
+  hooks.namePlateShow = NamePlateShow;
+  hooks.namePlateRefreshLevel = NamePlateRefreshLevel;
+  hooks.namePlateFlash = NamePlateFlash;
+  hooks.namePlatePlace = NamePlatePlace;
+  hooks.namePlateSetMouseEnabled = NamePlateSetMouseEnabled;
   hooks.cameraTarget = [] { return kPlayer; };
   hooks.worldToScreen = [](const NQuorrel::C3Vector&, float* x, float* y) {
     *x = 0.4f;

@@ -452,9 +452,15 @@ TEST_F(ScriptActionsTest, DeathRows) {
   EXPECT_EQ(Sent(), "");
   SetWord(kPlayer, 4, 7, 0);
   EXPECT_EQ(Answer("HasSoulstone()"), "1");
+  // Only a dead player releases its spirit.
+  UiTestWorldSends sends;
+  SetWord(kPlayer, 3, 14, 1);  // health
+  ASSERT_TRUE(Run("RepopMe()"));
+  EXPECT_EQ(sends.Opcodes(), std::vector<uint32_t>{});
+  SetWord(kPlayer, 3, 14, 0);
   ASSERT_TRUE(Run("UseSoulstone() RepopMe()"));
   EXPECT_EQ(Calls(), "soulstone;");
-  EXPECT_EQ(g_world.steps.back(), "RepopRequest");
+  EXPECT_EQ(sends.Opcodes(), std::vector<uint32_t>{CMSG_REPOP_REQUEST});
 }
 
 TEST_F(ScriptActionsTest, GMTicketsCarryCategoryLessOneAndThePosition) {

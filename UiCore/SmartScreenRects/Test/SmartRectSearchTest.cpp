@@ -177,6 +177,34 @@ TEST_F(SmartRectSearchTest, AgreesAcrossClearsAndResizes) {
   EXPECT_GT(PlaceAll(rest, grid), 30u);
 }
 
+NQuorrel::CRect Box(float l, float b, float width, float height) {
+  NQuorrel::CRect r;
+  r.minx = l;
+  r.miny = b;
+  r.maxx = l + width;
+  r.maxy = b + height;
+  return r;
+}
+
+// One place expanded by two searches with different patterns: the first, from inside
+// the usable area, finds the push up blocked and takes the free one to the right; the
+// second starts below the bottom margin, is moved onto the same place and tries left
+// first, which is free. What the first learnt must not hide it.
+TEST_F(SmartRectSearchTest, APlaceSearchedWithTwoPatternsAgreesWithThePlainSearch) {
+  const float w = 0.0625f;
+  const float h = 0.03125f;
+  const NQuorrel::CRect place = Box(0.25f, SRECT_BORDER_BOTTOM, w, h);
+  std::vector<NQuorrel::CRect> grid = {place, Box(0.25f, place.maxy, w, h)};
+  for (const NQuorrel::CRect& r : grid) SmartScreenRectsAddRect(SMARTRECT_GRID_WORLDTEXT, r);
+  const NQuorrel::CRect right = SmartScreenRectsFindFreeRect(SMARTRECT_GRID_WORLDTEXT, place);
+  EXPECT_TRUE(SameBits(right, PlainFindFreeRect(grid, place)));
+  EXPECT_EQ(right.minx, place.maxx);
+  const NQuorrel::CRect below = Box(0.25f, 0.0f, w, h);
+  const NQuorrel::CRect left = SmartScreenRectsFindFreeRect(SMARTRECT_GRID_WORLDTEXT, below);
+  EXPECT_TRUE(SameBits(left, PlainFindFreeRect(grid, below)));
+  EXPECT_EQ(left.maxx, place.minx);
+}
+
 // The whole placement, plainly: the clamp around the plain search (a rectangle that is
 // empty or does not fit the usable area is not searched), the found top centre kept on
 // the screen, and the result recorded when it lies on the screen.
@@ -212,15 +240,6 @@ void PlaceAsPlain(const std::vector<NQuorrel::CRect>& rects) {
     ASSERT_TRUE(SameBits(placed, plain)) << "rectangle " << i;
     ASSERT_EQ(SmartScreenRectsGridCount(SMARTRECT_GRID_WORLDTEXT), grid.size()) << "rectangle " << i;
   }
-}
-
-NQuorrel::CRect Box(float l, float b, float width, float height) {
-  NQuorrel::CRect r;
-  r.minx = l;
-  r.miny = b;
-  r.maxx = l + width;
-  r.maxy = b + height;
-  return r;
 }
 
 TEST_F(SmartRectSearchTest, PlacesTheEdgesAsThePlainPlacement) {
@@ -272,6 +291,46 @@ TEST_F(SmartRectSearchTest, PlacesRandomCrowdsAsThePlainPlacement) {
       const float x = float(spot) * 0.11f - 0.02f + unit(random) * 0.01f;
       const float y = float(spot % 3) * 0.2f - 0.01f + unit(random) * 0.01f;
       rects.push_back(Box(x, y, 0.03f + 0.03f * float(i % 3), 0.015f + 0.005f * float(i % 2)));
+    }
+    PlaceAsPlain(rects);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Seeded crowds of a few hundred over clusters that overlap, in the corners and on the
+// edges of the screen and past them, with copies of earlier texts and empty ones (no
+// width, no height or neither): an empty one is not searched but, recorded, still
+// blocks a text that straddles it.
+TEST_F(SmartRectSearchTest, PlacesEdgeAndEmptyCrowdsAsThePlainPlacement) {
+  const float w = ScreenNormToDiagonalX(1.0f);
+  const float h = ScreenNormToDiagonalY(1.0f);
+  const float corners[][2] = {{0.0f, 0.0f},
+                              {w, 0.0f},
+                              {0.0f, h},
+                              {w, h},
+                              {0.5f * w, 0.0f},
+                              {0.0f, 0.5f * h},
+                              {w, 0.5f * h},
+                              {0.5f * w, h},
+                              {0.5f * w, 0.5f * h},
+                              {0.52f * w, 0.51f * h}};
+  for (uint32_t seed = 40; seed < 52; ++seed) {
+    SmartScreenRectsClearGrid(SMARTRECT_GRID_WORLDTEXT);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<NQuorrel::CRect> rects;
+    const uint32_t count = 150 + 20 * (seed % 10);
+    for (uint32_t i = 0; i < count; ++i) {
+      const float* at = corners[(i * 7 + seed) % 10];
+      const uint32_t kind = uint32_t(unit(random) * 10.0f);
+      if (kind == 0 && !rects.empty()) {
+        rects.push_back(rects[uint32_t(unit(random) * float(rects.size() - 1))]);
+        continue;
+      }
+      const float width = kind == 1 || kind == 3 ? 0.0f : 0.02f + 0.1f * unit(random);
+      const float height = kind == 2 || kind == 3 ? 0.0f : 0.01f + 0.04f * unit(random);
+      rects.push_back(Box(at[0] + 0.1f * (unit(random) - 0.5f) - 0.5f * width,
+                          at[1] + 0.06f * (unit(random) - 0.5f) - 0.5f * height, width, height));
     }
     PlaceAsPlain(rects);
     if (HasFatalFailure()) return;

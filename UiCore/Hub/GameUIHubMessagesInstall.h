@@ -1,6 +1,0 @@
-// Fills the hub table's entries of the messages, cursor, corpse and zone.
-#pragma once
-
-struct GAMEUIHUBFUNCS;
-
-void GameUIHubMessagesInstall(GAMEUIHUBFUNCS& hub);
