@@ -284,6 +284,8 @@ void ClientHooksInstall() {
 void ClientHooksRemove() {
   ClientObjectJoinsRemove();
   RemoveProviders();
+  UnitOverlaySetHooks(nullptr);
+  ClientNamePlatesRemove();
   WorldFrameSetHooks(nullptr);
   WorldQuerySetModelHooks(nullptr);
   WorldMapObjSetHooks(nullptr);
@@ -292,6 +294,7 @@ void ClientHooksRemove() {
   // ---- The game UI's general script functions
   ClientScriptActionHooksRemove();
   GameUIScriptRemove();
+  GameUIHubRemove();
   // ---- The game tooltip
   TooltipRemove();
   // ---- The macros
@@ -321,8 +324,10 @@ void ClientHooksRemove() {
   ItemClientSetHooks(nullptr);
   GameObjectClientSetHooks(nullptr);
   SpellSetPlayerHooks(nullptr);
-  TransportClientSetHooks(nullptr);
-  CollideSetFacetProvider(nullptr);
+  PlayerClientSetHooks(nullptr);
+  UnitCombatSetHooks(nullptr);
+  UnitSpellSetHooks(nullptr);
+  ClientObjectWorldHooksRemove();
   ObjectClientSetHooks(nullptr);
   FriendListSetHooks(nullptr);
   SupportInfoSetHooks(nullptr);

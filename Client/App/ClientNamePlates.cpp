@@ -10,3 +10,5 @@ CSimpleFrame* PlateParent() { return CGWorldFrame::GetCurrent(); }
 }  // namespace
 
 void ClientNamePlatesInstall() { NamePlatesInstall(PlateParent); }
+
+void ClientNamePlatesRemove() { NamePlatesInstall(nullptr); }

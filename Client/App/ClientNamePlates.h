@@ -4,3 +4,6 @@
 #pragma once
 
 void ClientNamePlatesInstall();
+
+// Leaves the name plates without a parent frame again.
+void ClientNamePlatesRemove();

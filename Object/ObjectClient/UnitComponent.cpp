@@ -28,6 +28,8 @@ CGUnit_C* UnitOf(uint64_t guid) {
 
 void UnitComponentInstall() { s_installed = true; }
 
+void UnitComponentRemove() { s_installed = false; }
+
 bool UnitComponentActive() { return s_installed && ModelHooksFromRenderer(); }
 
 void CGUnit_C::CreateComponent(HMODEL model) {

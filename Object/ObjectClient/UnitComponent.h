@@ -10,6 +10,7 @@ struct ItemDisplayInfoRec;
 // while the objects' model table is the renderer's; before the renderer starts, or
 // while a test's recorder is installed, units wear none and these hooks do nothing.
 void UnitComponentInstall();
+void UnitComponentRemove();
 bool UnitComponentActive();
 
 // The component's geosets and body texture brought up to date; true without one.

@@ -96,3 +96,12 @@ void ClientObjectWorldHooksInstall() {
   const UNITEFFECTHOOKS effects = {CameraActiveTarget, CameraActivePosition};
   UnitEffectsSetHooks(&effects);
 }
+
+void ClientObjectWorldHooksRemove() {
+  UnitEffectsSetHooks(nullptr);
+  UnitComponentRemove();
+  DynamicObjectClientSetHooks(nullptr);
+  LoadingScreenSetHooks(nullptr);
+  TransportClientSetHooks(nullptr);
+  CollideSetFacetProvider(nullptr);
+}

@@ -8,3 +8,6 @@
 // removed through CWorld; transports move the camera, area effects sound and shake
 // it. Installed with the other hooks, before any object is seen.
 void ClientObjectWorldHooksInstall();
+
+// Puts back every table and switch that the install set: the modules' defaults again.
+void ClientObjectWorldHooksRemove();

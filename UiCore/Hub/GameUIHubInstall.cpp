@@ -52,3 +52,8 @@ void GameUIHubInstall() {
   portraits.signalUnitEvent = ScriptEventsSignalUnitEvent;
   PortraitSetHooks(&portraits);
 }
+
+void GameUIHubRemove() {
+  PortraitSetHooks(nullptr);
+  GameUISetHubFuncs(nullptr);
+}

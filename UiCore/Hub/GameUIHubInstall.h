@@ -2,3 +2,5 @@
 #pragma once
 
 void GameUIHubInstall();
+// Puts the hub's and the portraits' tables back to their defaults.
+void GameUIHubRemove();

@@ -124,6 +124,20 @@ TEST(HookTables, EveryEntryTheStartUpLeavesNullIsANamedException) {
   EXPECT_TRUE(errors.empty()) << errors.size() << " problems:" << Joined(errors);
 }
 
+// The shut-down leaves no table of the program in force: a later start (a test's, a
+// second session's) begins from the modules' defaults, not from stale functions.
+TEST(HookTables, TheShutDownRemovesEveryTableTheStartUpInstalled) {
+  HookTableClear();
+  ClientHooksInstall();
+  ASSERT_FALSE(HookTableInstalls().empty());
+  ClientHooksRemove();
+  std::vector<std::string> left;
+  for (const HookTableInstall& install : HookTableInstalls())
+    left.push_back(install.key == HOOK_TABLE_NO_KEY ? install.name
+                                                    : install.name + " (key " + std::to_string(install.key) + ")");
+  EXPECT_TRUE(left.empty()) << left.size() << " tables still installed:" << Joined(left);
+}
+
 }  // namespace
 
 namespace {
