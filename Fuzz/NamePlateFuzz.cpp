@@ -23,6 +23,7 @@
 #include "GameUITarget.h"
 #include "Gx/Font/GxuFont.h"
 #include "NamePlateFrame.h"
+#include "NamePlateTestHooks.h"
 #include "NamePlates.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -148,15 +149,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   UNITCLIENTHOOKS units = {};
   units.reputationGetStanding = [](uint32_t) { return s_standing; };
   UnitClientSetHooks(&units);
-  UNITOVERLAYHOOKS hooks = UnitOverlayHooks();
+  UNITOVERLAYHOOKS hooks = NamePlateTestOverlayHooks();
   NamePlatesInstall([] { return s_world; });
-  hooks.namePlateCreate = NamePlateCreate;
-  hooks.namePlateFill = NamePlateFill;
-  hooks.namePlateShow = NamePlateShow;
-  hooks.namePlateRefreshLevel = NamePlateRefreshLevel;
-  hooks.namePlateFlash = NamePlateFlash;
-  hooks.namePlatePlace = NamePlatePlace;
-  hooks.namePlateSetMouseEnabled = NamePlateSetMouseEnabled;
   hooks.cameraTarget = [] { return kPlayer; };
   // The screen point is the world point's x and y in hundreds of yards from the middle.
   hooks.worldToScreen = [](const NQuorrel::C3Vector& point, float* x, float* y) {

@@ -9,6 +9,7 @@
 #include "GameUIServices.h"
 #include "Gx/Font/GxuFont.h"
 #include "NamePlateFrame.h"
+#include "NamePlateTestHooks.h"
 #include "NamePlates.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -66,15 +67,8 @@ protected:
     units.reputationGetStanding = [](uint32_t) { return UnitTestStandingForReaction(4); };
     UnitClientSetHooks(&units);
     s_world = new CSimpleFrame(nullptr);
-    UNITOVERLAYHOOKS hooks = UnitOverlayHooks();
+    UNITOVERLAYHOOKS hooks = NamePlateTestOverlayHooks();
     NamePlatesInstall([] { return s_world; });
-    hooks.namePlateCreate = NamePlateCreate;
-    hooks.namePlateFill = NamePlateFill;
-    hooks.namePlateShow = NamePlateShow;
-    hooks.namePlateRefreshLevel = NamePlateRefreshLevel;
-    hooks.namePlateFlash = NamePlateFlash;
-    hooks.namePlatePlace = NamePlatePlace;
-    hooks.namePlateSetMouseEnabled = NamePlateSetMouseEnabled;
     hooks.cameraTarget = [] { return kPlayer; };
     // A yard is a hundredth of the layout's units from the screen's middle.
     hooks.worldToScreen = [](const NQuorrel::C3Vector& p, float* x, float* y) {

@@ -12,6 +12,7 @@
 #include "GameUITarget.h"
 #include "GameUIWorldClick.h"
 #include "NamePlateFrame.h"
+#include "NamePlateTestHooks.h"
 #include "NamePlates.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -265,15 +266,8 @@ TEST_F(NamePlateTest, FlashUnderTheMouse) {
 }
 
 TEST_F(NamePlateTest, TheUnitCodeMakesThesePlates) {
-  UNITOVERLAYHOOKS hooks = UnitOverlayHooks();
+  UNITOVERLAYHOOKS hooks = NamePlateTestOverlayHooks();
   NamePlatesInstall([] { return s_world; });
-  hooks.namePlateCreate = NamePlateCreate;
-  hooks.namePlateFill = NamePlateFill;
-  hooks.namePlateShow = NamePlateShow;
-  hooks.namePlateRefreshLevel = NamePlateRefreshLevel;
-  hooks.namePlateFlash = NamePlateFlash;
-  hooks.namePlatePlace = NamePlatePlace;
-  hooks.namePlateSetMouseEnabled = NamePlateSetMouseEnabled;
   hooks.cameraTarget = [] { return kPlayer; };
   hooks.worldToScreen = [](const NQuorrel::C3Vector&, float* x, float* y) {
     *x = 0.4f;
