@@ -6,28 +6,15 @@
 
 #include "Collision.h"
 #include "DynamicObjectClientHooks.h"
-#include "GameErrors.h"
 #include "GameObjectMapObj.h"
-#include "GameUI.h"
-#include "GameUIServices.h"
 #include "LoadingScreen.h"
-#include "Model/Render/ModelAnim.h"
-#include "ObjectClasses.h"
-#include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
-#include "Player.h"
-#include "PlayerDispatch.h"
-#include "PlayerEvents.h"
-#include "PlayerName.h"
-#include "PlayerObject.h"
 #include "QuillmarObject.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
-#include "SpellBookFrame.h"
 #include "UnitComponent.h"
 #include "UnitEffects.h"
 #include "World.h"
-#include "WorldQuery.h"
 
 namespace {
 
@@ -48,10 +35,6 @@ void CrossingEnd() {
 bool ActivePlayerShipPath(int32_t transportEntry, uint32_t* path) {
   return TransportPathOfActivePlayer(uint32_t(transportEntry), path);
 }
-
-}  // namespace
-
-namespace {
 
 void AreaHooksInstall() {
   DYNAMICOBJECTCLIENTHOOKS areas = {};
