@@ -11,6 +11,7 @@
 #include "AuctionHouse.h"
 #include "CGItem_C.h"
 #include "CommercePanelsInstall.h"
+#include "CommercePanelsTestJoins.h"
 #include "DBCacheInstances.h"
 #include "DBServerRecords.h"
 #include "FrameScript.h"
@@ -19,7 +20,6 @@
 #include "ObjectFields.h"
 #include "ObjectFuzzMirror.h"
 #include "PanelFuzzFamily.h"
-#include "PanelsTestInstall.h"
 #include "PlayerPanelHooks.h"
 #include "PlayerWords.h"
 #include "SClock.h"
@@ -100,7 +100,7 @@ void SetUp() {
   atexit(Teardown);
   SClockSetSource(Micros);
   PanelFuzzRecordHandlers();
-  PanelsTestInstall(CommercePanelsInstall);
+  CommercePanelsTestInstall();
   AuctionHouseInitialize();
   ItemTextFrameInitialize();
   AuctionHouseRegisterScriptFunctions();

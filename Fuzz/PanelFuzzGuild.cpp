@@ -10,9 +10,9 @@
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "GuildPanelsInstall.h"
+#include "GuildPanelsTestJoins.h"
 #include "Net/Opcodes.h"
 #include "PanelFuzzFamily.h"
-#include "PanelsTestInstall.h"
 #include "PetitionInfo.h"
 
 namespace {
@@ -40,7 +40,7 @@ void SetUp() {
   s_ready = true;
   PanelFuzzStartScripts();
   PanelFuzzRecordHandlers();
-  PanelsTestInstall(GuildPanelsInstall);
+  GuildPanelsTestInstall();
   BattlePanelsInstall();
   for (GAMEUIMODULE module : kModules)
     if (GameUIModule(module).initialize) GameUIModule(module).initialize();

@@ -27,15 +27,16 @@
 #include "GameUIServices.h"
 #include "LootFrame.h"
 #include "LootPanelInstall.h"
+#include "LootPanelTestJoins.h"
 #include "ObjectFields.h"
 #include "ObjectFuzzMirror.h"
 #include "PanelFuzzFamily.h"
-#include "PanelsTestInstall.h"
 #include "PlayerMessages.h"
 #include "PlayerPanelHooks.h"
 #include "SClock.h"
 #include "ScriptEvents.h"
 #include "SpellPanelsInstall.h"
+#include "SpellPanelsTestJoins.h"
 #include "UpdateBuilder.h"
 
 namespace {
@@ -105,8 +106,8 @@ void SetUp() {
   GAMEUINETHOOKS net = {[](CDataStore*) { return int32_t(1); }, [](NETMESSAGE, MESSAGE_HANDLER, void*) {},
                         [](NETMESSAGE) {}};
   GameUINetSetHooks(&net);
-  PanelsTestInstall(LootPanelInstall);
-  PanelsTestInstall(SpellPanelsInstall);
+  LootPanelTestInstall();
+  SpellPanelsTestInstall();
   GameUIScriptModule(GAMEUISCRIPT_LOOT).registerFunctions();
   GameUIScriptModule(GAMEUISCRIPT_BUFFS).registerFunctions();
   for (uint32_t i = 0; i < PlayerMessageCount(); ++i) {

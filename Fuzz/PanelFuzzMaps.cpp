@@ -15,10 +15,10 @@
 #include "FuzzOsFiles.h"
 #include "KdbcWriter.h"
 #include "MapFramesInstall.h"
+#include "MapFramesTestJoins.h"
 #include "NpcInteraction.h"
 #include "ObjectClasses.h"
 #include "PanelFuzzFamily.h"
-#include "PanelsTestInstall.h"
 #include "ScriptEvents.h"
 #include "TaxiMapFrame.h"
 #include "WorldMap.h"
@@ -78,7 +78,7 @@ void RunTaxi(const uint8_t* data, size_t size) {
                          {{0, "4"}, {1, "0"}, {2, "20000.0"}, {3, "0.0"}, {5, "D"}},
                          {{0, "5"}, {1, "0"}, {2, "100.0"}, {3, "200.0"}},
                          {{0, "64"}, {1, "0"}, {2, "-17066.666"}, {3, "17066.666"}, {5, "E"}}});
-    PanelsTestInstall(MapFramesInstall);
+    MapFramesTestInstall();
     TaxiMapFrameSetRoute(&kRoute);
     TaxiMapFrameRegisterScriptFunctions();
     s_ready = true;

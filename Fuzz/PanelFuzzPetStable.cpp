@@ -9,9 +9,9 @@
 #include "FrameScript.h"
 #include "Net/Opcodes.h"
 #include "PanelFuzzFamily.h"
-#include "PanelsTestInstall.h"
 #include "PetInfo.h"
 #include "PetPanelsInstall.h"
+#include "PetPanelsTestJoins.h"
 #include "PlayerSpells.h"
 #include "StableInfo.h"
 
@@ -35,7 +35,7 @@ void SetUp() {
   s_ready = true;
   PanelFuzzStartScripts();
   PanelFuzzRecordHandlers();
-  PanelsTestInstall(PetPanelsInstall);
+  PetPanelsTestInstall();
   PetInfoInitialize();
   StableInfoInitialize();
   PetInfoRegisterScriptFunctions();

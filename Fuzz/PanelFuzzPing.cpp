@@ -7,11 +7,11 @@
 #include "Base/CDataStore.h"
 #include "FuzzOsFiles.h"
 #include "MapFramesInstall.h"
+#include "MapFramesTestJoins.h"
 #include "MinimapFrame.h"
 #include "MinimapFrameBlips.h"
 #include "Net/Opcodes.h"
 #include "PanelFuzzFamily.h"
-#include "PanelsTestInstall.h"
 #include "PlayerDispatch.h"
 
 namespace {
@@ -25,7 +25,7 @@ void SetUp() {
   FuzzStartOsFiles("PanelMessagesFuzz");
   // No active player: a ping that reads whole reaches the minimap, which then has
   // nobody to show it to.
-  PanelsTestInstall(MapFramesInstall);
+  MapFramesTestInstall();
 }
 
 template <class T>

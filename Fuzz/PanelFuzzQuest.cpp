@@ -11,10 +11,10 @@
 #include "GossipInfo.h"
 #include "Net/Opcodes.h"
 #include "PanelFuzzFamily.h"
-#include "PanelsTestInstall.h"
 #include "PlayerQuest.h"
 #include "QuestFrame.h"
 #include "QuestPanelsInstall.h"
+#include "QuestPanelsTestJoins.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void SetUp() {
   s_ready = true;
   PanelFuzzStartScripts();
   PanelFuzzRecordHandlers();
-  PanelsTestInstall(QuestPanelsInstall);
+  QuestPanelsTestInstall();
   GossipInfoInitialize();
   GossipInfoRegisterScriptFunctions();
   QuestFrameRegisterScriptFunctions();

@@ -22,9 +22,9 @@
 #include "Net/Opcodes.h"
 #include "ObjectFuzzMirror.h"
 #include "PanelFuzzFamily.h"
-#include "PanelsTestInstall.h"
 #include "PartyFrame.h"
 #include "PartyPanelInstall.h"
+#include "PartyPanelTestJoins.h"
 #include "PlayerParty.h"
 #include "QuestLog.h"
 #include "QuestLogInternal.h"
@@ -154,7 +154,7 @@ void SetUpParty() {
   PanelFuzzStartScripts();
   StartObjects();
   PanelFuzzRecordHandlers();
-  PanelsTestInstall(PartyPanelInstall);
+  PartyPanelTestInstall();
   PartyFrameInitialize();
   PartyFrameRegisterScriptFunctions();
 }

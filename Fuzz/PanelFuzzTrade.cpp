@@ -10,13 +10,13 @@
 
 #include "Base/CDataStore.h"
 #include "CommercePanelsInstall.h"
+#include "CommercePanelsTestJoins.h"
 #include "CursorContents.h"
 #include "FrameScript.h"
 #include "MerchantFrame.h"
 #include "Net/Opcodes.h"
 #include "NpcInteraction.h"
 #include "PanelFuzzFamily.h"
-#include "PanelsTestInstall.h"
 #include "PlayerMerchant.h"
 #include "Trade.h"
 #include "TradeFrame.h"
@@ -41,7 +41,7 @@ void SetUp() {
   if (s_ready) return;
   s_ready = true;
   PanelFuzzStartScripts();
-  PanelsTestInstall(CommercePanelsInstall);
+  CommercePanelsTestInstall();
   MerchantFrameRegisterScriptFunctions();
   TradeFrameRegisterScriptFunctions();
   MerchantFrameEnterWorld();

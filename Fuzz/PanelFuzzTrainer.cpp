@@ -11,9 +11,9 @@
 #include "GameUIServices.h"
 #include "Net/Opcodes.h"
 #include "PanelFuzzFamily.h"
-#include "PanelsTestInstall.h"
 #include "PlayerMerchant.h"
 #include "TrainerPanelsInstall.h"
+#include "TrainerPanelsTestJoins.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void SetUp() {
   PanelFuzzStartScripts();
   static const GAMEUINETHOOKS net = {[](CDataStore*) { return int32_t(1); }, nullptr, nullptr};
   GameUINetSetHooks(&net);
-  PanelsTestInstall(TrainerPanelsInstall);
+  TrainerPanelsTestInstall();
   ClassTrainerFrameRegisterScriptFunctions();
   ClassTrainerFrameEnterWorld();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CommercePanelsInstall.h"
+#include "CommercePanelsTestJoins.h"
 #include "DBCacheInstances.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
@@ -20,7 +21,6 @@
 #include "NpcInteraction.h"
 #include "ObjectFields.h"
 #include "ObjectFuzzMirror.h"
-#include "PanelsTestInstall.h"
 #include "PlayerDispatch.h"
 #include "PlayerMerchant.h"
 #include "PlayerMessages.h"
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ui.partyMemberGuid = PartyGetMemberGuid;
   GameUIWorldSetHooks(&ui);
   // The merchant, bank and trade windows live in their own library.
-  PanelsTestInstall(CommercePanelsInstall);
+  CommercePanelsTestInstall();
   for (uint32_t i = 0; i < PlayerMessageCount(); ++i) {
     uint16_t opcode = uint16_t(PlayerMessageOpcode(i));
     if (Others(opcode)) continue;

@@ -11,6 +11,7 @@
 #include "ClientObjectHooks.h"
 #include "ClientObjectJoins.h"
 #include "ClientObjectPlayerJoins.h"
+#include "ClientPanelJoins.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientSpellHooks.h"
@@ -60,7 +61,6 @@
 #include "GuildPanelsInstall.h"
 #include "LootPanelInstall.h"
 #include "MapFramesInstall.h"
-#include "PanelJoins.h"
 #include "PartyPanelInstall.h"
 #include "PetPanelsInstall.h"
 #include "QuestPanelsInstall.h"
@@ -159,13 +159,14 @@ void InstallServices() {
   FriendListSetHooks(&friends);
 }
 
-// The object mirror's tables the panels also answer entries of are built here and
-// installed by InstallJoinedTables.
-void InstallObjects(const PANELJOINS& joins) {
-  *joins.objects = ClientObjectClientHooks();
+void InstallObjects() {
+  const OBJECTCLIENTHOOKS objects = ClientObjectClientHooks();
+  ObjectClientSetHooks(&objects);
   ClientObjectWorldHooksInstall();
-  *joins.gameObjects = ClientGameObjectClientHooks();
-  *joins.items = ClientItemClientHooks();
+  const GAMEOBJECTCLIENTHOOKS gameObjects = ClientGameObjectClientHooks();
+  GameObjectClientSetHooks(&gameObjects);
+  const ITEMCLIENTHOOKS items = ClientItemClientHooks();
+  ItemClientSetHooks(&items);
   const UNITSPELLHOOKS spells = ClientUnitSpellHooks();
   UnitSpellSetHooks(&spells);
   const UNITCOMBATHOOKS combat = ClientUnitCombatHooks();
@@ -175,7 +176,11 @@ void InstallObjects(const PANELJOINS& joins) {
   // The spell code's calls into the player module above it, and the pet panel's pet.
   const SPELLPLAYERHOOKS spellPlayer = ClientSpellPlayerHooks();
   SpellSetPlayerHooks(&spellPlayer);
-  *joins.units = ClientUnitClientHooks();
+  const UNITCLIENTHOOKS units = ClientUnitClientHooks();
+  UnitClientSetHooks(&units);
+  // The player module's calls up into the panels.
+  const PLAYERPANELHOOKS panels = ClientPlayerPanelHooks();
+  PlayerSetPanelHooks(&panels);
 }
 
 // ---- The macros: their icon list reads the interface archive's listfile.
@@ -183,12 +188,15 @@ void ListInterfaceArchive(SARCHIVEENUMCALLBACK callback, void* parameter) {
   if (SArchive* archive = ClientGetDataArchive(DATA_ARCHIVE_INTERFACE)) SArchiveEnumFiles(archive, callback, parameter);
 }
 
-void InstallWorld(const PANELJOINS& joins) {
+void InstallWorld() {
   // The sound layer's calls up into the player and unit code.
   const SOUNDWORLDHOOKS sound = ClientSoundWorldHooks();
   SoundWorldSetHooks(&sound);
   ClientWorldInstallSoundHooks();
-  *joins.world = ClientGameUIWorldHooks();
+  const GAMEUIWORLDHOOKS world = ClientGameUIWorldHooks();
+  GameUIWorldSetHooks(&world);
+  const GAMEUICHARACTERHOOKS character = ClientGameUICharacterHooks();
+  GameUICharacterSetHooks(&character);
   // The world's zone texts reach the hub.
   const WORLDGAMEUIHOOKS zone = {GameUISetZoneText, GameUISetMinimapZoneText};
   WorldSetGameUIHooks(&zone);
@@ -203,16 +211,16 @@ void InstallWorld(const PANELJOINS& joins) {
   // ---- The smart screen rectangles
   SmartScreenRectsInstall();
   // ---- The panel libraries
-  QuestPanelsInstall(joins);
-  PartyPanelInstall(joins);
-  LootPanelInstall(joins);
-  SpellPanelsInstall(joins);
-  MapFramesInstall(joins);
-  CharacterPanelsInstall(joins);
-  CommercePanelsInstall(joins);
-  TrainerPanelsInstall(joins);
-  PetPanelsInstall(joins);
-  GuildPanelsInstall(joins);
+  QuestPanelsInstall();
+  PartyPanelInstall();
+  LootPanelInstall();
+  SpellPanelsInstall();
+  MapFramesInstall();
+  CharacterPanelsInstall();
+  CommercePanelsInstall();
+  TrainerPanelsInstall();
+  PetPanelsInstall();
+  GuildPanelsInstall();
   BattlePanelsInstall();
   // ---- (end of the interface modules)
   ClientSpellHooksInstall();
@@ -242,28 +250,6 @@ void RemoveProviders() {
   DBCacheSetHooks(nullptr);
 }
 
-// The tables that the object mirror's and the interface's installs and the panel
-// libraries fill together, each installed once when all have written.
-struct JoinedTables {
-  PLAYERPANELHOOKS player;
-  GAMEUIWORLDHOOKS world;
-  ITEMCLIENTHOOKS items;
-  UNITCLIENTHOOKS units;
-  OBJECTCLIENTHOOKS objects;
-  GAMEOBJECTCLIENTHOOKS gameObjects;
-  GAMEUICHARACTERHOOKS character;
-};
-
-void InstallJoinedTables(const JoinedTables& tables) {
-  ObjectClientSetHooks(&tables.objects);
-  GameObjectClientSetHooks(&tables.gameObjects);
-  ItemClientSetHooks(&tables.items);
-  UnitClientSetHooks(&tables.units);
-  GameUIWorldSetHooks(&tables.world);
-  PlayerSetPanelHooks(&tables.player);
-  GameUICharacterSetHooks(&tables.character);
-}
-
 }  // namespace
 
 void ClientHooksInstall() {
@@ -271,12 +257,8 @@ void ClientHooksInstall() {
   InstallConnection();
   InstallSound();
   InstallServices();
-  JoinedTables tables = {};
-  const PANELJOINS joins = {&tables.player,  &tables.world,       &tables.items,    &tables.units,
-                            &tables.objects, &tables.gameObjects, &tables.character};
-  InstallObjects(joins);
-  InstallWorld(joins);
-  InstallJoinedTables(tables);
+  InstallObjects();
+  InstallWorld();
   InstallProviders();
   ClientObjectJoinsInstall();
 }

@@ -11,6 +11,8 @@
 #include "GameUIParty.h"
 #include "GameUITarget.h"
 #include "GameUIWorldClick.h"
+#include "LootFrame.h"
+#include "LootPanelInstall.h"
 #include "MinimapPOI.h"
 #include "NpcInteraction.h"
 #include "ObjectClasses.h"
@@ -19,10 +21,15 @@
 #include "PlayerDispatch.h"
 #include "PlayerInventory.h"
 #include "PlayerMelee.h"
+#include "QuestPanelsInstall.h"
+#include "QuestTextParser.h"
 #include "SpellCast.h"
 #include "SpellTargeting.h"
+#include "StableInfo.h"
 #include "Trade.h"
+#include "TradeFrame.h"
 #include "WorldFrame.h"
+#include "WorldMap.h"
 
 namespace {
 
@@ -154,7 +161,7 @@ GAMEUIWORLDHOOKS ClientGameUIWorldHooks() {
   hooks.spellTargetPoint = SpellTargetPoint;
   hooks.spellTargetingRightPress = SpellStopTargetingMode;
   hooks.tradePartner = TradeGetTargetGUID;
-  hooks.tradeAddCursorItem = nullptr;  // the commerce panels'
+  hooks.tradeAddCursorItem = TradeFrameAddCursorItem;
   hooks.playerInitiateTrade = InitiateTrade;
   hooks.cursorItemTradeError = CursorItemTradeError;
   hooks.tradeTargetItemEnchantment = TradeTargetItemEnchantment;
@@ -163,19 +170,21 @@ GAMEUIWORLDHOOKS ClientGameUIWorldHooks() {
   // The item use that waits for its target.
   hooks.playerHasPendingItemUse = PlayerHasPendingItemUse;
   hooks.playerCancelPendingItemUse = PlayerEndPendingItemUse;
-  hooks.stableSlotFamily = nullptr;  // the pet panels'
-  hooks.lootGuid = nullptr;          // the loot panel's
-  hooks.lootClose = nullptr;         // the loot panel's
-  hooks.lootOpen = nullptr;          // the loot panel's
-  hooks.lootClearSlot = nullptr;     // the loot panel's
-  hooks.lootIsEmpty = nullptr;       // the loot panel's
+  hooks.stableSlotFamily = StableSlotFamily;
+  // The loot window.
+  hooks.lootGuid = LootFrameGetGuid;
+  hooks.lootClose = LootFrameClose;
+  hooks.lootOpen = LootFrameSetLoot;
+  hooks.lootClearSlot = LootFrameClearSlot;
+  hooks.lootIsEmpty = LootFrameIsEmpty;
   hooks.minimapSetCorpse = MinimapSetCorpsePOI;
-  hooks.worldMapFollowZone = nullptr;  // the map frames'
+  hooks.worldMapFollowZone = WorldMapSetToCurrentZone;
   hooks.cinematicWaiting = CinematicWaiting;
   hooks.spellCurrentCastId = SpellGetCurrentCastId;
   hooks.spellCancelCurrent = SpellCancelCurrent;
   hooks.playerSendTextEmote = SendTextEmote;
-  hooks.chatExpandTokens = nullptr;  // the quest panels'
-  hooks.slurDrunkText = nullptr;     // the quest panels'
+  // Chat text: the target tokens and the drunk slur.
+  hooks.chatExpandTokens = ParseChatTargetTokens;
+  hooks.slurDrunkText = QuestTextSlurDrunk;
   return hooks;
 }

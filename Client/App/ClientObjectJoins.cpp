@@ -1,7 +1,12 @@
 #include "ClientObjectJoins.h"
 
+#include "ActionBarFrame.h"
+#include "BankFrame.h"
 #include "Camera/Camera.h"
+#include "CommercePanelsInstall.h"
+#include "ContainerFrame.h"
 #include "CorpseClientHooks.h"
+#include "CraftInfo.h"
 #include "Cursor/Cursor.h"
 #include "CursorContents.h"
 #include "DBClient.h"
@@ -10,17 +15,24 @@
 #include "GameUILoot.h"
 #include "GameUIPlayerState.h"
 #include "GameUIWorldViewHooks.h"
+#include "ItemTextFrame.h"
 #include "LootFrame.h"
+#include "MailInfo.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "PaperDollInfoFrame.h"
+#include "PartyFrame.h"
 #include "PlayerInventory.h"
 #include "PlayerRequests.h"
+#include "QuestLog.h"
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceDoodad.h"
 #include "SpellBookFrame.h"
 #include "SpellCast.h"
 #include "SpellTargeting.h"
 #include "SpellValues.h"
+#include "TradeFrame.h"
+#include "TrainerPanelsInstall.h"
 
 namespace {
 
@@ -151,7 +163,7 @@ void StartGiftWrap(uint64_t item) { InventoryItemCall(item, &CGPlayer_C::BeginPe
 
 OBJECTCLIENTHOOKS ClientObjectClientHooks() {
   OBJECTCLIENTHOOKS hooks = {};
-  hooks.partyActivePlayerChanged = nullptr;  // the party panel's
+  hooks.partyActivePlayerChanged = PartyRemoveMember;
   hooks.updatePlayerAliveState = GameUIUpdatePlayerAliveState;
   return hooks;
 }
@@ -167,9 +179,9 @@ GAMEOBJECTCLIENTHOOKS ClientGameObjectClientHooks() {
   // The camera's shakes of a spell effect's row.
   hooks.cameraShake = CameraActivePlayEffectShakes;
   hooks.displayGameError = GameObjectGameError;
-  hooks.itemTextSetObject = nullptr;  // the commerce panels'
-  hooks.itemTextGetObject = nullptr;  // the commerce panels'
-  hooks.mailOpenMailbox = nullptr;    // the commerce panels'
+  hooks.itemTextSetObject = ItemTextSetObject;
+  hooks.itemTextGetObject = ItemTextFrameGetObject;
+  hooks.mailOpenMailbox = MailShowMailbox;
   hooks.cursorGetIdByName = CursorIdByName;
   hooks.spellBookGetSpell = SpellBookPlace;
   hooks.spellGetEffect = SpellEffect;
@@ -181,23 +193,25 @@ GAMEOBJECTCLIENTHOOKS ClientGameObjectClientHooks() {
 
 ITEMCLIENTHOOKS ClientItemClientHooks() {
   ITEMCLIENTHOOKS hooks = {};
-  hooks.tradeSkillUpdateList = nullptr;           // the trainer panels'
-  hooks.craftUpdateList = nullptr;                // the trainer panels'
-  hooks.actionBarUpdateItemCount = nullptr;       // the spell panels'
-  hooks.questLogUpdateItemCount = nullptr;        // the quest panels'
-  hooks.containerFrameUpdateItem = nullptr;       // the character panels'
-  hooks.containerFrameUpdateBag = nullptr;        // the character panels'
-  hooks.containerFrameUpdateCooldowns = nullptr;  // the character panels'
-  hooks.tradeFrameClearItem = nullptr;            // the commerce panels'
-  hooks.tradeFrameRefreshItem = nullptr;          // the commerce panels'
-  hooks.paperDollUpdateItem = nullptr;            // the character panels'
-  hooks.bankerGUID = nullptr;                     // the commerce panels'
+  // The panels' lists and windows an item's change reaches; bags reach the bank's
+  // slots only while its window is open.
+  hooks.tradeSkillUpdateList = TradeSkillRebuildForItem;
+  hooks.craftUpdateList = CraftUpdateList;
+  hooks.actionBarUpdateItemCount = ActionBarUpdateItemCount;
+  hooks.questLogUpdateItemCount = QuestLogOnItemCountChanged;
+  hooks.containerFrameUpdateItem = ContainerFrameItemChanged;
+  hooks.containerFrameUpdateBag = ContainerFrameSignalBagUpdate;
+  hooks.containerFrameUpdateCooldowns = ContainerFrameUpdateCooldowns;
+  hooks.tradeFrameClearItem = TradeFrameItemRemoved;
+  hooks.tradeFrameRefreshItem = TradeFrameItemChanged;
+  hooks.paperDollUpdateItem = PaperDollUpdateItem;
+  hooks.bankerGUID = BankFrameGetNpc;
   hooks.lootGetCurrent = LootFrameGetGuid;
   hooks.lootReleaseCurrent = LootRelease;
   hooks.cursorGetItem = CursorGetItemGuid;
   hooks.cursorClear = ItemCursorClear;
-  hooks.itemTextGetObject = nullptr;  // the commerce panels'
-  hooks.itemTextSetObject = nullptr;  // the commerce panels'
+  hooks.itemTextGetObject = ItemTextFrameGetObject;
+  hooks.itemTextSetObject = ItemTextShowItem;
   hooks.displayGameError = ItemGameError;
   hooks.spellGetCastItemGUID = SpellCastItem;
   hooks.spellCancelCurrent = ItemCancelCast;

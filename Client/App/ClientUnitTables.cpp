@@ -16,6 +16,7 @@
 #include "Missiles.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "PartyFrame.h"
 #include "PetInfo.h"
 #include "PlayerMelee.h"
 #include "PlayerName.h"
@@ -23,6 +24,7 @@
 #include "PlayerRequests.h"
 #include "PlayerSpellHooks.h"
 #include "Portrait.h"
+#include "ReputationInfo.h"
 #include "ScriptEvents.h"
 #include "Sound/SoundInterfaceObject.h"
 #include "SpellBookFrame.h"
@@ -85,7 +87,7 @@ UNITCLIENTHOOKS ClientUnitClientHooks() {
   hooks.gameUISetTarget = [](uint64_t guid) { GameUISetTarget(guid, false); };
   hooks.gameUIClearTargetIfGuid = [](uint64_t guid) { GameUIClearTargetIfGuid(guid, true); };
   hooks.scriptEventsWatchUnit = WatchUnit;
-  hooks.partyIsMemberOrSelf = nullptr;  // the party panel's
+  hooks.partyIsMemberOrSelf = PartyIsMemberOrSelf;
   hooks.triggerTutorial = TriggerTutorial;
   // The unit sound module's forms by GUID.
   hooks.playUnitSound = UnitSoundPlayUnitSoundOf;
@@ -96,8 +98,9 @@ UNITCLIENTHOOKS ClientUnitClientHooks() {
   hooks.unitStopSounds = UnitSoundStopSpellLoopOf;
   // Living again: the stand loop that stopped at death starts once more.
   hooks.unitClearDeathSounds = UnitSoundUpdateStandLoopOf;
-  hooks.reputationIsAtWar = nullptr;      // the character panels'
-  hooks.reputationGetStanding = nullptr;  // the character panels'
+  // The character window's reputation.
+  hooks.reputationIsAtWar = ReputationIsAtWar;
+  hooks.reputationGetStanding = ReputationGetStanding;
   // The camera leaves any transport with the active mover.
   hooks.activeMoverCleared = [] {
     UnitClearActiveMover();

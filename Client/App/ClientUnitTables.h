@@ -13,8 +13,6 @@
 #include "UnitCombatHooks.h"
 #include "UnitSpellHooks.h"
 
-// The party and reputation entries stay null: the panel libraries answer them
-// through PANELJOINS once this table is in place.
 UNITCLIENTHOOKS ClientUnitClientHooks();
 UNITCOMBATHOOKS ClientUnitCombatHooks();
 UNITSPELLHOOKS ClientUnitSpellHooks();

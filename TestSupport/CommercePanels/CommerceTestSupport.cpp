@@ -5,6 +5,7 @@
 #include "CGItem_C.h"
 #include "ClientDBRead.h"
 #include "CommercePanelsInstall.h"
+#include "CommercePanelsTestJoins.h"
 #include "DBClient.h"
 #include "GameUI.h"
 #include "GameUIScriptModules.h"
@@ -13,7 +14,6 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
-#include "PanelsTestInstall.h"
 #include "PlayerWords.h"
 #include "TestClientDB.h"
 #include "TradeFrame.h"
@@ -50,7 +50,7 @@ void CommerceTest::SetUp() {
   for (const char* error : kErrors) Run(std::string(error) + " = '" + error + "'");
   // The cursor takes items only while the player has control.
   GameUISetPlayerHasControl(1);
-  PanelsTestInstall(CommercePanelsInstall);
+  CommercePanelsTestInstall();
   for (GAMEUISCRIPTMODULE module : kModules) GameUIScriptModule(module).registerFunctions();
   TradeFrameEnterWorld();
   MerchantFrameEnterWorld();

@@ -15,8 +15,8 @@
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
 #include "GuildPanelsInstall.h"
+#include "GuildPanelsTestJoins.h"
 #include "ObjectClasses.h"
-#include "PanelsTestInstall.h"
 #include "PetitionInfo.h"
 #include "PlayerWords.h"
 
@@ -55,7 +55,7 @@ void GuildPanelsTest::SetUp() {
       [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) { s_handlers[uint32_t(id)] = handler; },
       [](NETMESSAGE id) { s_handlers.erase(uint32_t(id)); }};
   GameUINetSetHooks(&net);
-  PanelsTestInstall(GuildPanelsInstall);
+  GuildPanelsTestInstall();
   BattlePanelsInstall();
   for (GAMEUIMODULE module : kModules)
     if (GameUIModule(module).initialize) GameUIModule(module).initialize();

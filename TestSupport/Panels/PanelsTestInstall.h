@@ -1,6 +1,8 @@
-// A panel library installed by a test as the program installs it: its entries are
-// written into copies of the tables installed now, and each copy is installed.
-// Header-only, so that the fuzzers, which take the test helpers' headers, share it.
+// A panel library installed by a test as the program installs it: its slots through
+// its own install, and its answers (the entries the program's whole tables name for
+// it, in the library's *TestJoins.h) written into copies of the tables installed now,
+// each copy then installed. Header-only, so that the fuzzers, which take the test
+// helpers' headers, share it.
 #pragma once
 
 #include "GameObjectClientHooks.h"
@@ -8,24 +10,30 @@
 #include "GameUIServices.h"
 #include "ItemClientHooks.h"
 #include "ObjectClientServices.h"
-#include "PanelJoins.h"
 #include "PlayerPanelHooks.h"
 #include "UnitClientHooks.h"
 
-inline void PanelsTestInstall(void (*install)(const PANELJOINS& joins)) {
-  PLAYERPANELHOOKS player = PlayerPanelHooks();
-  GAMEUIWORLDHOOKS world = GameUIWorld();
-  ITEMCLIENTHOOKS items = ItemClientHooks();
-  UNITCLIENTHOOKS units = UnitClientHooks();
-  OBJECTCLIENTHOOKS objects = ObjectClientHooks();
-  GAMEOBJECTCLIENTHOOKS gameObjects = GameObjectClientHooks();
-  GAMEUICHARACTERHOOKS character = GameUICharacter();
-  install({&player, &world, &items, &units, &objects, &gameObjects, &character});
-  PlayerSetPanelHooks(&player);
-  GameUIWorldSetHooks(&world);
-  ItemClientSetHooks(&items);
-  UnitClientSetHooks(&units);
-  ObjectClientSetHooks(&objects);
-  GameObjectClientSetHooks(&gameObjects);
-  GameUICharacterSetHooks(&character);
+// The lower layers' tables the panels answer entries of.
+struct PANELTESTTABLES {
+  PLAYERPANELHOOKS player;
+  GAMEUIWORLDHOOKS world;
+  ITEMCLIENTHOOKS items;
+  UNITCLIENTHOOKS units;
+  OBJECTCLIENTHOOKS objects;
+  GAMEOBJECTCLIENTHOOKS gameObjects;
+  GAMEUICHARACTERHOOKS character;
+};
+
+inline void PanelsTestInstall(void (*install)(), void (*join)(PANELTESTTABLES& tables)) {
+  install();
+  PANELTESTTABLES t = {PlayerPanelHooks(),  GameUIWorld(),           ItemClientHooks(), UnitClientHooks(),
+                       ObjectClientHooks(), GameObjectClientHooks(), GameUICharacter()};
+  join(t);
+  PlayerSetPanelHooks(&t.player);
+  GameUIWorldSetHooks(&t.world);
+  ItemClientSetHooks(&t.items);
+  UnitClientSetHooks(&t.units);
+  ObjectClientSetHooks(&t.objects);
+  GameObjectClientSetHooks(&t.gameObjects);
+  GameUICharacterSetHooks(&t.character);
 }

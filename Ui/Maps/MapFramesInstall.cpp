@@ -5,10 +5,7 @@
 #include "GameUIMapHooks.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
-#include "GameUIServices.h"
 #include "MinimapFrame.h"
-#include "PanelJoins.h"
-#include "PlayerPanelHooks.h"
 #include "TaxiMapFrame.h"
 #include "WorldMap.h"
 
@@ -28,9 +25,8 @@ void SetMinimap(bool installed) {
 
 }  // namespace
 
-void MapFramesInstall(const PANELJOINS& joins) {
+void MapFramesInstall() {
   // ---- The minimap frame and its points
-  joins.player->minimapAddPing = MinimapFrameAddPing;
   SetMinimap(true);
 
   // ---- The world map and the taxi map
@@ -46,9 +42,6 @@ void MapFramesInstall(const PANELJOINS& joins) {
                                                    TaxiMapFrameUnregisterScriptFunctions};
     GameUIScriptSetModule(GAMEUISCRIPT_WORLD_MAP, &worldMapScript);
     GameUIScriptSetModule(GAMEUISCRIPT_TAXI_MAP, &taxiMapScript);
-    joins.player->taxiMapOpen = TaxiMapOpen;
-    joins.player->taxiMapClose = TaxiMapClose;
-    joins.world->worldMapFollowZone = WorldMapSetToCurrentZone;
   }
 }
 

@@ -1,10 +1,8 @@
 // Installs the minimap frame, the world map and the taxi map: their life-cycle hooks' and script functions'
-// slots in the game UI; their entries in the lower layers' tables are written into
-// the tables the program builds (PanelJoins.h). Called once at start-up after
+// slots in the game UI. Their answers to the lower layers' tables are the functions
+// the program names in the whole tables it builds. Called once at start-up after
 // PanelsInstall; MapFramesRemove empties the slots. Main thread only.
 #pragma once
 
-struct PANELJOINS;
-
-void MapFramesInstall(const PANELJOINS& joins);
+void MapFramesInstall();
 void MapFramesRemove();

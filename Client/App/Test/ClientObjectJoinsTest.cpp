@@ -1,6 +1,6 @@
-// The start-up joins the object classes to the interface, the spells and the player
-// code, each table whole from its one function but for the panels' entries: the
-// player's corpse reaches the game UI and the minimap, a lock reads the
+// The start-up joins the object classes to the interface, the spells, the player
+// code and the panels, each table whole from its one function, and the panel tests
+// join the panels as the program does: the player's corpse reaches the game UI and the minimap, a lock reads the
 // spell book and the Spell rows, items reach the cursor, the loot and the casts; a
 // player shows its owner line, a party member's object reaches the party, the
 // player's destruction releases the player module's state, the talents refresh and
@@ -10,16 +10,21 @@
 #include <cstddef>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Base/CDataStore.h"
+#include "CharacterPanelsTestJoins.h"
 #include "ClientHooks.h"
 #include "ClientInterfaceJoins.h"
 #include "ClientInterfaceSupport.h"
 #include "ClientObjectJoins.h"
 #include "ClientObjectPlayerJoins.h"
+#include "ClientPanelJoins.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientUnitOverlayJoins.h"
+#include "ClientUnitTables.h"
+#include "CommercePanelsTestJoins.h"
 #include "CorpseClientHooks.h"
 #include "CursorContents.h"
 #include "DBClient.h"
@@ -30,8 +35,11 @@
 #include "GameUIParty.h"
 #include "GameUIPlayerState.h"
 #include "GameUIServices.h"
+#include "GuildPanelsTestJoins.h"
 #include "ItemClientHooks.h"
 #include "LootFrame.h"
+#include "LootPanelTestJoins.h"
+#include "MapFramesTestJoins.h"
 #include "MinimapPOI.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
@@ -39,17 +47,22 @@
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "Os/OsTime.h"
+#include "PartyPanelTestJoins.h"
 #include "PetInfo.h"
+#include "PetPanelsTestJoins.h"
 #include "PlayerClientHooks.h"
 #include "PlayerInventory.h"
 #include "PlayerMelee.h"
+#include "QuestPanelsTestJoins.h"
 #include "ScriptEvents.h"
 #include "SpellBookFrame.h"
 #include "SpellCast.h"
 #include "SpellCooldowns.h"
 #include "SpellMessageTestSupport.h"
+#include "SpellPanelsTestJoins.h"
 #include "SpellPlayerHooks.h"
 #include "TalentInfo.h"
+#include "TrainerPanelsTestJoins.h"
 #include "UnitOverlayHooks.h"
 #include "UnitTestTables.h"
 
@@ -80,54 +93,73 @@ std::vector<const void*> Entries(const T& table) {
 struct WholeTable {
   const char* name;
   std::vector<const void*> built, installed;
-  std::set<size_t> later;  // offsets of the entries the start-up writes after the table's function (the panels')
 };
 
-// Each table the start-up installs is its one function's, but for the entries the
-// panels' installs (and the two calls kept beside the interface's table) write.
+// Each table the start-up installs is its one function's, entry for entry.
 TEST_F(ClientObjectJoinsTest, EachInstalledTableIsItsFunctionsWholeTable) {
   const std::vector<WholeTable> tables = {
-      {"OBJECTCLIENTHOOKS",
-       Entries(ClientObjectClientHooks()),
-       Entries(ObjectClientHooks()),
-       {offsetof(OBJECTCLIENTHOOKS, partyActivePlayerChanged)}},
-      {"GAMEOBJECTCLIENTHOOKS",
-       Entries(ClientGameObjectClientHooks()),
-       Entries(GameObjectClientHooks()),
-       {offsetof(GAMEOBJECTCLIENTHOOKS, itemTextSetObject), offsetof(GAMEOBJECTCLIENTHOOKS, itemTextGetObject),
-        offsetof(GAMEOBJECTCLIENTHOOKS, mailOpenMailbox)}},
-      {"ITEMCLIENTHOOKS",
-       Entries(ClientItemClientHooks()),
-       Entries(ItemClientHooks()),
-       {offsetof(ITEMCLIENTHOOKS, tradeSkillUpdateList), offsetof(ITEMCLIENTHOOKS, craftUpdateList),
-        offsetof(ITEMCLIENTHOOKS, actionBarUpdateItemCount), offsetof(ITEMCLIENTHOOKS, questLogUpdateItemCount),
-        offsetof(ITEMCLIENTHOOKS, containerFrameUpdateItem), offsetof(ITEMCLIENTHOOKS, containerFrameUpdateBag),
-        offsetof(ITEMCLIENTHOOKS, containerFrameUpdateCooldowns), offsetof(ITEMCLIENTHOOKS, tradeFrameClearItem),
-        offsetof(ITEMCLIENTHOOKS, tradeFrameRefreshItem), offsetof(ITEMCLIENTHOOKS, paperDollUpdateItem),
-        offsetof(ITEMCLIENTHOOKS, bankerGUID), offsetof(ITEMCLIENTHOOKS, itemTextGetObject),
-        offsetof(ITEMCLIENTHOOKS, itemTextSetObject)}},
-      {"PLAYERCLIENTHOOKS", Entries(ClientPlayerClientHooks()), Entries(PlayerClientHooks()), {}},
-      {"GAMEUIWORLDHOOKS",
-       Entries(ClientGameUIWorldHooks()),
-       Entries(GameUIWorld()),
-       {offsetof(GAMEUIWORLDHOOKS, tradeAddCursorItem), offsetof(GAMEUIWORLDHOOKS, stableSlotFamily),
-        offsetof(GAMEUIWORLDHOOKS, lootGuid), offsetof(GAMEUIWORLDHOOKS, lootClose),
-        offsetof(GAMEUIWORLDHOOKS, lootOpen), offsetof(GAMEUIWORLDHOOKS, lootClearSlot),
-        offsetof(GAMEUIWORLDHOOKS, lootIsEmpty), offsetof(GAMEUIWORLDHOOKS, worldMapFollowZone),
-        offsetof(GAMEUIWORLDHOOKS, chatExpandTokens), offsetof(GAMEUIWORLDHOOKS, slurDrunkText)}},
-      {"SUPPORTINFOHOOKS", Entries(ClientSupportInfoHooks()), Entries(SupportInfoHooks()), {}},
-      {"UNITOVERLAYHOOKS", Entries(ClientUnitOverlayHooks()), Entries(UnitOverlayHooks()), {}},
+      {"OBJECTCLIENTHOOKS", Entries(ClientObjectClientHooks()), Entries(ObjectClientHooks())},
+      {"GAMEOBJECTCLIENTHOOKS", Entries(ClientGameObjectClientHooks()), Entries(GameObjectClientHooks())},
+      {"ITEMCLIENTHOOKS", Entries(ClientItemClientHooks()), Entries(ItemClientHooks())},
+      {"UNITCLIENTHOOKS", Entries(ClientUnitClientHooks()), Entries(UnitClientHooks())},
+      {"PLAYERCLIENTHOOKS", Entries(ClientPlayerClientHooks()), Entries(PlayerClientHooks())},
+      {"PLAYERPANELHOOKS", Entries(ClientPlayerPanelHooks()), Entries(PlayerPanelHooks())},
+      {"GAMEUIWORLDHOOKS", Entries(ClientGameUIWorldHooks()), Entries(GameUIWorld())},
+      {"GAMEUICHARACTERHOOKS", Entries(ClientGameUICharacterHooks()), Entries(GameUICharacter())},
+      {"SUPPORTINFOHOOKS", Entries(ClientSupportInfoHooks()), Entries(SupportInfoHooks())},
+      {"UNITOVERLAYHOOKS", Entries(ClientUnitOverlayHooks()), Entries(UnitOverlayHooks())},
   };
-  for (const WholeTable& table : tables) {
-    for (size_t i = 0; i < table.built.size(); ++i) {
-      if (table.later.count(i * sizeof(void (*)()))) {
-        EXPECT_EQ(table.built[i], nullptr) << table.name << " entry " << i;
-        EXPECT_NE(table.installed[i], nullptr) << table.name << " entry " << i;
-      } else {
-        EXPECT_EQ(table.built[i], table.installed[i]) << table.name << " entry " << i;
+  for (const WholeTable& table : tables)
+    for (size_t i = 0; i < table.built.size(); ++i)
+      EXPECT_EQ(table.built[i], table.installed[i]) << table.name << " entry " << i;
+}
+
+// The panel tests' joins (TestSupport/Panels) are the program's: every entry a
+// panel's test install writes is the one the program's table names. Together the
+// panels answer every entry of the player's panel table and the character window's.
+TEST_F(ClientObjectJoinsTest, ThePanelTestsJoinThePanelsAsTheProgramDoes) {
+  using Join = void (*)(PANELTESTTABLES&);
+  const std::vector<std::pair<const char*, Join>> joins = {
+      {"MapFrames", MapFramesTestJoin},
+      {"QuestPanels", QuestPanelsTestJoin},
+      {"GuildPanels", GuildPanelsTestJoin},
+      {"SpellPanels", SpellPanelsTestJoin},
+      {"PartyPanel", PartyPanelTestJoin},
+      {"CommercePanels", CommercePanelsTestJoin},
+      {"LootPanel", LootPanelTestJoin},
+      {"TrainerPanels", TrainerPanelsTestJoin},
+      {"CharacterPanels", CharacterPanelsTestJoin},
+      {"PetPanels", PetPanelsTestJoin},
+  };
+  const std::vector<std::pair<const char*, std::vector<const void*>>> program = {
+      {"PLAYERPANELHOOKS", Entries(ClientPlayerPanelHooks())},
+      {"GAMEUIWORLDHOOKS", Entries(ClientGameUIWorldHooks())},
+      {"ITEMCLIENTHOOKS", Entries(ClientItemClientHooks())},
+      {"UNITCLIENTHOOKS", Entries(ClientUnitClientHooks())},
+      {"OBJECTCLIENTHOOKS", Entries(ClientObjectClientHooks())},
+      {"GAMEOBJECTCLIENTHOOKS", Entries(ClientGameObjectClientHooks())},
+      {"GAMEUICHARACTERHOOKS", Entries(ClientGameUICharacterHooks())},
+  };
+  std::vector<std::vector<bool>> answered(program.size());
+  for (size_t k = 0; k < program.size(); ++k) answered[k].assign(program[k].second.size(), false);
+  for (const auto& join : joins) {
+    PANELTESTTABLES t = {};
+    join.second(t);
+    const std::vector<std::vector<const void*>> written = {
+        Entries(t.player),  Entries(t.world),       Entries(t.items),    Entries(t.units),
+        Entries(t.objects), Entries(t.gameObjects), Entries(t.character)};
+    size_t count = 0;
+    for (size_t k = 0; k < program.size(); ++k)
+      for (size_t i = 0; i < written[k].size(); ++i) {
+        if (!written[k][i]) continue;
+        ++count;
+        answered[k][i] = true;
+        EXPECT_EQ(written[k][i], program[k].second[i]) << join.first << " in " << program[k].first << " entry " << i;
       }
-    }
+    EXPECT_GT(count, 0u) << join.first;
   }
+  for (size_t k : {size_t(0), size_t(6)})
+    for (size_t i = 0; i < answered[k].size(); ++i) EXPECT_TRUE(answered[k][i]) << program[k].first << " entry " << i;
 }
 
 TEST_F(ClientObjectJoinsTest, ThePlayersCorpseReachesTheGameUIAndTheMinimap) {

@@ -13,6 +13,7 @@
 #include "CSimpleModel.h"
 #include "CSimpleTop.h"
 #include "MapFramesInstall.h"
+#include "MapFramesTestJoins.h"
 #include "MeleeTestSupport.h"
 #include "MinimapFrame.h"
 #include "MinimapFrameBlips.h"
@@ -22,7 +23,6 @@
 #include "MinimapParty.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
-#include "PanelsTestInstall.h"
 #include "SimpleInputEvents.h"
 #include "XMLTree.h"
 
@@ -57,7 +57,7 @@ protected:
     MeleeWorld::SetUp();
     AddActivePlayer();
     m_top = new CSimpleTop;
-    PanelsTestInstall(MapFramesInstall);
+    MapFramesTestInstall();
     m_frame = new CGMinimapFrame(nullptr);
     m_frame->SetWidth(0.108f);
     m_frame->SetHeight(0.108f);

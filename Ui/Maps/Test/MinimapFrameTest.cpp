@@ -15,6 +15,7 @@
 #include "GameUIParty.h"
 #include "GameUIScriptModules.h"
 #include "MapFramesInstall.h"
+#include "MapFramesTestJoins.h"
 #include "MeleeTestSupport.h"
 #include "MinimapFrame.h"
 #include "MinimapFrameBlips.h"
@@ -25,7 +26,6 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "PanelsTestInstall.h"
 #include "PlayerDispatch.h"
 #include "UpdateBuilder.h"
 
@@ -41,7 +41,7 @@ protected:
     MeleeWorld::SetUp();
     AddActivePlayer();
     m_top = new CSimpleTop;
-    PanelsTestInstall(MapFramesInstall);
+    MapFramesTestInstall();
     GameUIScriptModule(GAMEUISCRIPT_MINIMAP_METHODS).registerFunctions();
     m_frame = new CGMinimapFrame(nullptr);
     m_frame->RegisterScriptObject("Minimap");

@@ -14,9 +14,9 @@
 #include "GameUIServices.h"
 #include "GameUIZone.h"
 #include "MapFramesInstall.h"
+#include "MapFramesTestJoins.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
-#include "PanelsTestInstall.h"
 #include "TaxiMapFrame.h"
 #include "TestClientDB.h"
 #include "TestTextureFiles.h"
@@ -156,7 +156,7 @@ void MapsTest::SetUp() {
   m_player->m_move.m_position = NQuorrel::C3Vector(-1000.0f, 0.0f, 0.0f);
   // The player stands in the vale, as the hub's zone message left it.
   GameUISetZoneText(AREA_VALE, nullptr, nullptr, nullptr, 0);
-  PanelsTestInstall(MapFramesInstall);
+  MapFramesTestInstall();
   TaxiMapFrameSetRoute(&kFakeRoute);
   s_setupCalls = 0;
   s_setupResult = 1;

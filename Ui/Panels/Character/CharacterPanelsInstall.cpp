@@ -3,20 +3,14 @@
 #include "CharacterModelBase.h"
 #include "ContainerFrame.h"
 #include "FrameXML.h"
-#include "GameUICharacterHooks.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
-#include "ItemClientHooks.h"
-#include "PanelJoins.h"
 #include "PaperDollInfoFrame.h"
 #include "ReputationInfo.h"
-#include "UnitClientHooks.h"
 
 namespace {
 
 // ---- The character window and reputation
-void RegisterFrameTypes() { FrameXMLRegisterFactory("PlayerModel", CGCharacterModelBase::Create); }
-
 void SetCharacterSlots(bool installed) {
   const GAMEUISCRIPTMODULEFUNCS model = {CGCharacterModelBaseRegisterScriptMethods,
                                          CGCharacterModelBaseUnregisterScriptMethods};
@@ -39,15 +33,8 @@ void SetCharacterSlots(bool installed) {
   GameUISetModule(GAMEUIMODULE_REPUTATION, installed ? &reputationHooks : nullptr);
 }
 
-void SetCharacterEntries(const PANELJOINS& joins) {
-  joins.character->registerFrameTypes = RegisterFrameTypes;
-  joins.items->paperDollUpdateItem = PaperDollUpdateItem;
-  joins.units->reputationIsAtWar = ReputationIsAtWar;
-  joins.units->reputationGetStanding = ReputationGetStanding;
-}
-
 // ---- The bags, bank, merchant and trade
-// The bag windows' hooks, script functions and the items' entries to them.
+// The bag windows' hooks and script functions.
 void SetContainerFrame(bool installed) {
   const GAMEUISCRIPTMODULEFUNCS script = {ContainerFrameRegisterScriptFunctions,
                                           ContainerFrameUnregisterScriptFunctions};
@@ -57,20 +44,14 @@ void SetContainerFrame(bool installed) {
   GameUISetModule(GAMEUIMODULE_CONTAINERS, installed ? &hooks : nullptr);
 }
 
-void SetContainerEntries(ITEMCLIENTHOOKS* items) {
-  items->containerFrameUpdateItem = ContainerFrameItemChanged;
-  items->containerFrameUpdateBag = ContainerFrameSignalBagUpdate;
-  items->containerFrameUpdateCooldowns = ContainerFrameUpdateCooldowns;
-}
-
 }  // namespace
 
-void CharacterPanelsInstall(const PANELJOINS& joins) {
+void CharacterPanelsRegisterFrameTypes() { FrameXMLRegisterFactory("PlayerModel", CGCharacterModelBase::Create); }
+
+void CharacterPanelsInstall() {
   // ---- The character window and reputation
-  SetCharacterEntries(joins);
   SetCharacterSlots(true);
   // ---- The bags, bank, merchant and trade
-  SetContainerEntries(joins.items);
   SetContainerFrame(true);
 }
 

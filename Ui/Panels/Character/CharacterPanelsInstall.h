@@ -1,11 +1,12 @@
 // Installs the character window: the character model frame, the equipped slots, the bags and
 // reputation: their life-cycle hooks' and script functions'
-// slots in the game UI; their entries in the lower layers' tables are written into
-// the tables the program builds (PanelJoins.h). Called once at start-up after
+// slots in the game UI. Their answers to the lower layers' tables are the functions
+// the program names in the whole tables it builds. Called once at start-up after
 // PanelsInstall; CharacterPanelsRemove empties the slots. Main thread only.
 #pragma once
 
-struct PANELJOINS;
-
-void CharacterPanelsInstall(const PANELJOINS& joins);
+void CharacterPanelsInstall();
 void CharacterPanelsRemove();
+
+// The character model's frame type, registered when the interface loads its frames.
+void CharacterPanelsRegisterFrameTypes();

@@ -2,23 +2,17 @@
 
 #include "AuctionHouse.h"
 #include "BankFrame.h"
-#include "GameObjectClientHooks.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
-#include "GameUIServices.h"
-#include "ItemClientHooks.h"
 #include "ItemTextFrame.h"
 #include "MailInfo.h"
 #include "MerchantFrame.h"
-#include "PanelJoins.h"
-#include "PlayerPanelHooks.h"
 #include "TradeFrame.h"
 
 namespace {
 
 // ---- The bags, bank, merchant and trade
-// The merchant, trade and bank windows' slots: their hooks, script functions and
-// the entries of the player's, the items' and the hub's tables.
+// The merchant, trade and bank windows' slots: their hooks and script functions.
 void SetTradeWindows(bool installed) {
   const GAMEUISCRIPTMODULEFUNCS merchantScript = {MerchantFrameRegisterScriptFunctions,
                                                   MerchantFrameUnregisterScriptFunctions};
@@ -36,21 +30,6 @@ void SetTradeWindows(bool installed) {
   GameUISetModule(GAMEUIMODULE_MERCHANT, installed ? &merchant : nullptr);
   GameUISetModule(GAMEUIMODULE_TRADE, installed ? &trade : nullptr);
   GameUISetModule(GAMEUIMODULE_BANK, installed ? &bank : nullptr);
-}
-
-void SetTradeWindowEntries(const PANELJOINS& joins) {
-  PLAYERPANELHOOKS* player = joins.player;
-  player->merchantShow = MerchantShow;
-  player->merchantUpdateItemCount = MerchantUpdateItemCount;
-  player->merchantUpdateAvailable = MerchantUpdateItemCount;
-  player->bankFrameSetNpc = BankFrameSetNpc;
-  player->tradeFrameOnStatus = TradeFrameOnStatus;
-  player->tradeFrameOnTargetItems = TradeFrameOnTargetItems;
-  // Bags reach the bank's slots only while its window is open.
-  joins.items->bankerGUID = BankFrameGetNpc;
-  joins.items->tradeFrameClearItem = TradeFrameItemRemoved;
-  joins.items->tradeFrameRefreshItem = TradeFrameItemChanged;
-  joins.world->tradeAddCursorItem = TradeFrameAddCursorItem;
 }
 
 // ---- The auction house and the item text
@@ -72,26 +51,16 @@ void SetAuctionAndItemText(bool installed) {
   GameUIScriptSetModule(GAMEUISCRIPT_ITEM_TEXT, installed ? &itemTextScript : nullptr);
 }
 
-void SetAuctionAndItemTextEntries(const PANELJOINS& joins) {
-  joins.player->itemTextShowPage = ItemTextShowPage;
-  joins.player->itemTextGetObject = ItemTextFrameGetObject;
-  joins.items->itemTextGetObject = ItemTextFrameGetObject;
-  joins.items->itemTextSetObject = [](uint64_t guid) { ItemTextSetObject(guid, false); };
-  joins.gameObjects->itemTextGetObject = ItemTextFrameGetObject;
-  joins.gameObjects->itemTextSetObject = ItemTextSetObject;
-}
-
 }  // namespace
 
-void CommercePanelsInstall(const PANELJOINS& joins) {
+void ItemTextShowItem(uint64_t guid) { ItemTextSetObject(guid, false); }
+
+void CommercePanelsInstall() {
   // ---- The bags, bank, merchant and trade
-  SetTradeWindowEntries(joins);
   SetTradeWindows(true);
   // ---- The mail
-  MailInfoJoins(joins.gameObjects);
   MailInfoInstall(true);
   // ---- The auction house and the item text
-  SetAuctionAndItemTextEntries(joins);
   SetAuctionAndItemText(true);
 }
 

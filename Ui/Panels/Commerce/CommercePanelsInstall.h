@@ -1,11 +1,14 @@
 // Installs the bank, the merchant, the mail, the auction house, the item-text reader and
 // trade: their life-cycle hooks' and script functions'
-// slots in the game UI; their entries in the lower layers' tables are written into
-// the tables the program builds (PanelJoins.h). Called once at start-up after
+// slots in the game UI. Their answers to the lower layers' tables are the functions
+// the program names in the whole tables it builds. Called once at start-up after
 // PanelsInstall; CommercePanelsRemove empties the slots. Main thread only.
 #pragma once
 
-struct PANELJOINS;
+#include <cstdint>
 
-void CommercePanelsInstall(const PANELJOINS& joins);
+void CommercePanelsInstall();
 void CommercePanelsRemove();
+
+// An item's text opened in the reader (0 closes it), in the shape of the items' table.
+void ItemTextShowItem(uint64_t guid);

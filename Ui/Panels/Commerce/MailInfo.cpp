@@ -8,7 +8,6 @@
 #include "FrameScriptEvents.h"
 #include "FriendList/FriendList.h"
 #include "GameErrors.h"
-#include "GameObjectClientHooks.h"
 #include "GameUIFormat.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
@@ -286,8 +285,6 @@ void MailInfoInstall(bool installed) {
   GameUISetModule(GAMEUIMODULE_MAIL, installed ? &hooks : nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_MAIL, installed ? &script : nullptr);
 }
-
-void MailInfoJoins(GAMEOBJECTCLIENTHOOKS* objects) { objects->mailOpenMailbox = MailShowMailbox; }
 
 void MailInfoInitialize() {
   MailBuildStationeryList();

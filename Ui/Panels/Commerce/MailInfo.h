@@ -10,9 +10,6 @@
 // Fills (or with false empties) the module's slots in the game UI. Called once at
 // start-up.
 void MailInfoInstall(bool installed);
-// The mailbox object's entry in the game objects' table the program builds.
-struct GAMEOBJECTCLIENTHOOKS;
-void MailInfoJoins(GAMEOBJECTCLIENTHOOKS* objects);
 
 // Life-cycle hooks: the stationery list and the two result handlers live from
 // Initialize to Shutdown; EnterWorld empties the state, LeaveWorld clears the form.

@@ -1,14 +1,11 @@
 #include "GuildPanelsInstall.h"
 
 #include "FrameXML.h"
-#include "GameUICharacterHooks.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "GuildInfo.h"
 #include "GuildRegistrar.h"
-#include "PanelJoins.h"
 #include "PetitionInfo.h"
-#include "PlayerPanelHooks.h"
 #include "TabardCreationFrame.h"
 #include "TabardModelFrame.h"
 
@@ -51,29 +48,18 @@ void SetGuildWindows(bool installed) {
   GameUIScriptSetModule(GAMEUISCRIPT_TABARD_CREATION, installed ? &tabardScript : nullptr);
 }
 
-void SetGuildWindowEntries(PLAYERPANELHOOKS* player) {
-  player->guildRegistrarShow = GuildRegistrarShow;
-  player->petitionSetCurrent = PetitionSetup;
-  player->petitionSetSignatures = PetitionSetSigners;
-  player->petitionAddSignature = PetitionAddSigner;
-  player->tabardCreationFrameOpen = TabardCreationFrameOpen;
-  player->tabardCreationFrameGetVendor = TabardCreationFrameGetVendor;
-}
-
 }  // namespace
 
-void GuildPanelsInstall(const PANELJOINS& joins) {
+void GuildPanelsRegisterTabardFrameType() { FrameXMLRegisterFactory("TabardModel", CGTabardModelFrame::Create); }
+
+void GuildPanelsInstall() {
   // ---- The character window and reputation
   {
-    joins.character->registerTabardFrameTypes = [] {
-      FrameXMLRegisterFactory("TabardModel", CGTabardModelFrame::Create);
-    };
     const GAMEUISCRIPTMODULEFUNCS methods = {CGTabardModelFrame::RegisterScriptMethods,
                                              CGTabardModelFrame::UnregisterScriptMethods};
     GameUIScriptSetModule(GAMEUISCRIPT_TABARD_MODEL_METHODS, &methods);
   }
   // ---- The guild, petitions, duels and battlefields
-  SetGuildWindowEntries(joins.player);
   SetGuildWindows(true);
 }
 

@@ -4,11 +4,8 @@
 #include "GameUILootHooks.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
-#include "GameUIServices.h"
 #include "LootButton.h"
 #include "LootFrame.h"
-#include "PanelJoins.h"
-#include "PlayerPanelHooks.h"
 
 namespace {
 
@@ -22,20 +19,14 @@ void SetLootSlots(bool installed) {
   GameUISetModule(GAMEUIMODULE_LOOT, installed ? &hooks : nullptr);
 }
 
-void CloseLootWindow() { LootFrameSetLoot(0, 0, 0); }
-
 void RegisterFrameTypes() { FrameXMLRegisterFactory("LootButton", CLootButton::Create); }
 
 }  // namespace
 
-void LootPanelInstall(const PANELJOINS& joins) {
+void LootFrameClose() { LootFrameSetLoot(0, 0, 0); }
+
+void LootPanelInstall() {
   // ---- The loot window
-  joins.player->lootFrameMoneyCleared = LootFrameMoneyCleared;
-  joins.world->lootGuid = LootFrameGetGuid;
-  joins.world->lootClose = CloseLootWindow;
-  joins.world->lootOpen = LootFrameSetLoot;
-  joins.world->lootClearSlot = LootFrameClearSlot;
-  joins.world->lootIsEmpty = LootFrameIsEmpty;
   const GAMEUILOOTHOOKS ui = {RegisterFrameTypes};
   GameUILootSetHooks(&ui);
   SetLootSlots(true);

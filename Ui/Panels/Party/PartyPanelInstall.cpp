@@ -3,11 +3,7 @@
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "MinimapParty.h"
-#include "ObjectClientServices.h"
-#include "PanelJoins.h"
 #include "PartyFrame.h"
-#include "PlayerPanelHooks.h"
-#include "UnitClientHooks.h"
 
 namespace {
 
@@ -26,12 +22,8 @@ void SetPartyFrame(bool installed) {
 
 }  // namespace
 
-void PartyPanelInstall(const PANELJOINS& joins) {
+void PartyPanelInstall() {
   // ---- The party frame
-  joins.player->partyCountMembers = PartyCountMembers;
-  joins.player->partyGetMemberData = PartyFrameGetMemberData;
-  joins.units->partyIsMemberOrSelf = PartyIsMemberOrSelf;
-  joins.objects->partyActivePlayerChanged = PartyRemoveMember;
   SetPartyFrame(true);
 }
 

@@ -2,26 +2,14 @@
 
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
-#include "GameUIServices.h"
-#include "PanelJoins.h"
 #include "PetInfo.h"
-#include "PlayerPanelHooks.h"
 #include "StableInfo.h"
 
 namespace {
 
-// The server's slots are stored as they come: nothing is sent back.
-void SetServerAction(uint32_t slot, uint32_t word) { PetSetAction(slot, word, false); }
-
-void SetServerPet(uint64_t guid, uint32_t endTick, uint32_t modeWord) {
-  PetSetModeWord(modeWord);
-  PetSetPet(guid, endTick);
-}
-
 // ---- Skills, talents, the pet and the stable
 // The pet's and the stable's hooks and script functions in their slots (the stable's
-// functions are registered last); the player's pet messages fill the bar through its
-// table, the cursor asks the stable for a place's family.
+// functions are registered last).
 void SetPetAndStable(bool installed) {
   const GAMEUIMODULEHOOKS pet = {PetInfoInitialize, nullptr, PetInfoEnterWorld, PetInfoLeaveWorld, nullptr, nullptr};
   const GAMEUIMODULEHOOKS stable = {StableInfoInitialize, StableInfoShutdown, StableInfoEnterWorld,
@@ -34,18 +22,18 @@ void SetPetAndStable(bool installed) {
   GameUIScriptSetModule(GAMEUISCRIPT_PET_STABLE, installed ? &stableScript : nullptr);
 }
 
-void SetPetAndStableEntries(const PANELJOINS& joins) {
-  joins.player->petBarClear = PetClearActions;
-  joins.player->petBarSetAction = SetServerAction;
-  joins.player->petBarSetPet = SetServerPet;
-  joins.world->stableSlotFamily = StableSlotFamily;
-}
-
 }  // namespace
 
-void PetPanelsInstall(const PANELJOINS& joins) {
+// The server's slots are stored as they come: nothing is sent back.
+void PetBarSetServerAction(uint32_t slot, uint32_t word) { PetSetAction(slot, word, false); }
+
+void PetBarSetServerPet(uint64_t guid, uint32_t endTick, uint32_t modeWord) {
+  PetSetModeWord(modeWord);
+  PetSetPet(guid, endTick);
+}
+
+void PetPanelsInstall() {
   // ---- Skills, talents, the pet and the stable
-  SetPetAndStableEntries(joins);
   SetPetAndStable(true);
 }
 

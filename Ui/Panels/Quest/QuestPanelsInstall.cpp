@@ -2,11 +2,7 @@
 
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
-#include "GameUIServices.h"
 #include "GossipInfo.h"
-#include "ItemClientHooks.h"
-#include "PanelJoins.h"
-#include "PlayerPanelHooks.h"
 #include "QuestFrame.h"
 #include "QuestLog.h"
 #include "QuestTextParser.h"
@@ -29,27 +25,6 @@ void SetGossipAndQuestSlots(bool installed) {
   GameUIScriptSetModule(GAMEUISCRIPT_QUESTS, installed ? &questScript : nullptr);
 }
 
-void SetQuestFrameEntries(PLAYERPANELHOOKS* player) {
-  player->questFrameBegin = QuestFrameSetState;
-  player->questFrameSetObjectiveText = QuestFrameSetObjectiveText;
-  player->questFrameAddAvailableQuest = QuestFrameAddAvailableQuest;
-  player->questFrameAddActiveQuest = QuestFrameAddActiveQuest;
-  player->questFrameShowGreeting = QuestFrameShowGreeting;
-  player->questFrameSetRewards = QuestFrameSetRewards;
-  player->questFrameSetRequiredItems = QuestFrameSetRequiredItems;
-  player->questFrameClose = QuestFrameClose;
-  player->questFrameConfirmAccept = QuestFrameConfirmAccept;
-  player->questFrameGetGiver = QuestFrameGetGiver;
-  player->questFrameTakeChosenReward = QuestFrameTakeChosenReward;
-}
-
-void SetChatTextEntries(GAMEUIWORLDHOOKS* world) {
-  world->chatExpandTokens = ParseChatTargetTokens;
-  world->slurDrunkText = [](const char* text, char* out, uint32_t size, float strength) {
-    SlurDrunkText(text, out, size, strength);
-  };
-}
-
 // ---- The quest log
 // Its hooks and script functions in their slots; the player's quest messages and the
 // items' count changes reach it through their tables.
@@ -61,22 +36,17 @@ void SetQuestLog(bool installed) {
   GameUIScriptSetModule(GAMEUISCRIPT_QUEST_LOG, installed ? &script : nullptr);
 }
 
-void SetQuestLogEntries(const PANELJOINS& joins) {
-  joins.player->questLogIsQuestTimedOut = QuestLogIsQuestFailed;
-  joins.player->questLogClearQuestPOI = QuestLogClearQuestPOI;
-  joins.items->questLogUpdateItemCount = QuestLogOnItemCountChanged;
-}
-
 }  // namespace
 
-void QuestPanelsInstall(const PANELJOINS& joins) {
+void QuestTextSlurDrunk(const char* text, char* out, uint32_t size, float strength) {
+  SlurDrunkText(text, out, size, strength);
+}
+
+void QuestPanelsInstall() {
   // ---- Quest text, the gossip and the quest dialogue
-  SetQuestFrameEntries(joins.player);
-  SetChatTextEntries(joins.world);
   SetGossipAndQuestSlots(true);
 
   // ---- The quest log
-  SetQuestLogEntries(joins);
   SetQuestLog(true);
 }
 

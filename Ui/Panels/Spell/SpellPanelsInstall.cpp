@@ -5,18 +5,12 @@
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "GameUISpellPanelHooks.h"
-#include "ItemClientHooks.h"
-#include "PanelJoins.h"
-#include "PlayerPanelHooks.h"
 #include "SpellBookCast.h"
 #include "SpellBookFrame.h"
 
 namespace {
 
 // ---- The spell book and the action bar
-// The server's buttons arrive with the player's creation; they are not sent back.
-void SetButtonFromServer(uint32_t slot, int32_t code) { ActionBarSetActionFromServer(slot, uint32_t(code), false); }
-
 void SetSpellBookAndActionBar(bool installed) {
   const GAMEUIMODULEHOOKS book = {SpellBookFrameInitialize, SpellBookFrameShutdown, nullptr, nullptr, nullptr, nullptr};
   const GAMEUIMODULEHOOKS bar = {
@@ -33,21 +27,6 @@ void SetSpellBookAndActionBar(bool installed) {
   GameUISpellPanelSetHooks(installed ? &below : nullptr);
 }
 
-void SetSpellBookAndActionBarEntries(const PANELJOINS& joins) {
-  PLAYERPANELHOOKS* player = joins.player;
-  player->spellBookReset = SpellBookReset;
-  player->spellBookAddSpell = SpellBookAddSpell;
-  player->spellBookRemoveSpell = SpellBookRemoveSpell;
-  player->spellBookReplaceSpell = SpellBookReplaceSpell;
-  player->spellBookClearPetSpells = SpellBookClearPetSpells;
-  player->spellBookAddPetSpell = SpellBookAddPetSpell;
-  player->spellBookFireSpellsChanged = SpellBookFireSpellsChanged;
-  player->actionBarSetButton = SetButtonFromServer;
-  player->actionBarReplaceSpell = ActionBarReplaceSpell;
-  player->actionBarRemoveSpell = ActionBarRemoveSpell;
-  joins.items->actionBarUpdateItemCount = ActionBarUpdateItemCount;
-}
-
 // ---- The buffs
 void SetBuffSlots(bool installed) {
   const GAMEUISCRIPTMODULEFUNCS buffs = {BuffFrameRegisterScriptFunctions, BuffFrameUnregisterScriptFunctions};
@@ -59,13 +38,16 @@ void SetBuffSlots(bool installed) {
 
 }  // namespace
 
-void SpellPanelsInstall(const PANELJOINS& joins) {
+// The server's buttons arrive with the player's creation; they are not sent back.
+void ActionBarSetButtonFromServer(uint32_t slot, int32_t code) {
+  ActionBarSetActionFromServer(slot, uint32_t(code), false);
+}
+
+void SpellPanelsInstall() {
   // ---- The spell book and the action bar
-  SetSpellBookAndActionBarEntries(joins);
   SetSpellBookAndActionBar(true);
 
   // ---- The buffs
-  joins.player->buffFrameSetEndTime = BuffFrameSetEndTime;
   SetBuffSlots(true);
 }
 

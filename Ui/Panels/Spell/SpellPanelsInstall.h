@@ -1,10 +1,14 @@
 // Installs the spell book, the action bar and the buffs: their life-cycle hooks' and script functions'
-// slots in the game UI; their entries in the lower layers' tables are written into
-// the tables the program builds (PanelJoins.h). Called once at start-up after
+// slots in the game UI. Their answers to the lower layers' tables are the functions
+// the program names in the whole tables it builds. Called once at start-up after
 // PanelsInstall; SpellPanelsRemove empties the slots. Main thread only.
 #pragma once
 
-struct PANELJOINS;
+#include <cstdint>
 
-void SpellPanelsInstall(const PANELJOINS& joins);
+void SpellPanelsInstall();
 void SpellPanelsRemove();
+
+// An action button the server sets with the player's creation, in the shape of the
+// player's panel table: it is not sent back.
+void ActionBarSetButtonFromServer(uint32_t slot, int32_t code);

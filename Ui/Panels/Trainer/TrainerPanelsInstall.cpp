@@ -5,9 +5,6 @@
 #include "GameUICraftHooks.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
-#include "ItemClientHooks.h"
-#include "PanelJoins.h"
-#include "PlayerPanelHooks.h"
 #include "SkillInfo.h"
 #include "TalentInfo.h"
 #include "TradeSkillFrame.h"
@@ -15,11 +12,7 @@
 namespace {
 
 // ---- Trade skills and crafts
-void PlayerRebuildTradeSkills(int32_t reset) { TradeSkillUpdateList(reset != 0); }
-void ItemRebuildTradeSkills(uint32_t reset) { TradeSkillUpdateList(reset != 0); }
-
-// The windows' slots: their hooks and script functions; the lower layers' entries
-// that rebuild the lists (learned spells, skills, bags) and open the windows (casts).
+// The windows' slots: their hooks and script functions, and the casts that open them.
 void SetTradeSkillSlots(bool installed) {
   const GAMEUIMODULEHOOKS tradeSkills = {
       nullptr, TradeSkillFrameShutdown, TradeSkillFrameEnterWorld, TradeSkillFrameLeaveWorld, nullptr, nullptr};
@@ -34,13 +27,6 @@ void SetTradeSkillSlots(bool installed) {
 
   const GAMEUICRAFTHOOKS casts = {TradeSkillSetSkillLine, CraftSetType};
   GameUICraftSetHooks(installed ? &casts : nullptr);
-}
-
-void SetTradeSkillEntries(const PANELJOINS& joins) {
-  joins.player->tradeSkillUpdateList = PlayerRebuildTradeSkills;
-  joins.player->craftUpdateList = CraftUpdateList;
-  joins.items->tradeSkillUpdateList = ItemRebuildTradeSkills;
-  joins.items->craftUpdateList = CraftUpdateList;
 }
 
 // ---- Skills, talents, the pet and the stable
@@ -58,14 +44,13 @@ void SetSkillsAndTalents(bool installed) {
   GameUIScriptSetModule(GAMEUISCRIPT_TALENTS, installed ? &talentScript : nullptr);
 }
 
-void SetSkillsAndTalentsEntries(PLAYERPANELHOOKS* player) {
-  player->skillInfoUpdateList = SkillInfoUpdateList;
-  player->talentInfoRefresh = TalentInfoUpdatePoints;
-}
-
 }  // namespace
 
-void TrainerPanelsInstall(const PANELJOINS& joins) {
+void TradeSkillRebuildForPlayer(int32_t reset) { TradeSkillUpdateList(reset != 0); }
+
+void TradeSkillRebuildForItem(uint32_t reset) { TradeSkillUpdateList(reset != 0); }
+
+void TrainerPanelsInstall() {
   // ---- The class trainer
   {
     static const GAMEUIMODULEHOOKS hooks = {nullptr,
@@ -78,15 +63,10 @@ void TrainerPanelsInstall(const PANELJOINS& joins) {
                                                    ClassTrainerFrameUnregisterScriptFunctions};
     GameUISetModule(GAMEUIMODULE_CLASS_TRAINER, &hooks);
     GameUIScriptSetModule(GAMEUISCRIPT_CLASS_TRAINER, &script);
-    joins.player->classTrainerSetNpc = ClassTrainerSetNpc;
-    joins.player->classTrainerSetServices = ClassTrainerSetServiceList;
-    joins.player->classTrainerUpdateList = ClassTrainerUpdateList;
   }
   // ---- Trade skills and crafts
-  SetTradeSkillEntries(joins);
   SetTradeSkillSlots(true);
   // ---- Skills, talents, the pet and the stable
-  SetSkillsAndTalentsEntries(joins.player);
   SetSkillsAndTalents(true);
 }
 

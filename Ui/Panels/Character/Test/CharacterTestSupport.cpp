@@ -2,13 +2,13 @@
 
 #include "Base/CDataStore.h"
 #include "CharacterPanelsInstall.h"
+#include "CharacterPanelsTestJoins.h"
 #include "ClientDBRead.h"
 #include "DBClient.h"
 #include "GameUI.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
-#include "PanelsTestInstall.h"
 #include "TestClientDB.h"
 
 std::map<uint32_t, MESSAGE_HANDLER> CharacterTest::s_handlers;
@@ -81,7 +81,7 @@ void CharacterTest::SetUp() {
   s_uiSent.clear();
   // Unit tokens name the object manager's objects; the player has control.
   GameUISetPlayerHasControl(1);
-  PanelsTestInstall(CharacterPanelsInstall);
+  CharacterPanelsTestInstall();
   for (GAMEUIMODULE module : {GAMEUIMODULE_PAPER_DOLL, GAMEUIMODULE_REPUTATION})
     if (GameUIModule(module).initialize) GameUIModule(module).initialize();
   for (GAMEUISCRIPTMODULE module : kModules) GameUIScriptModule(module).registerFunctions();

@@ -6,6 +6,7 @@
 #include "BankFrame.h"
 #include "CGContainer_C.h"
 #include "CharacterPanelsInstall.h"
+#include "CharacterPanelsTestJoins.h"
 #include "CommerceTestSupport.h"
 #include "ContainerFrame.h"
 #include "CursorContents.h"
@@ -15,7 +16,6 @@
 #include "MerchantFrame.h"
 #include "Net/Opcodes.h"
 #include "ObjectTestUtil.h"
-#include "PanelsTestInstall.h"
 #include "PlayerPanelHooks.h"
 
 namespace {
@@ -29,7 +29,7 @@ class ContainerFrameTest : public CommerceTest {
 protected:
   void SetUp() override {
     CommerceTest::SetUp();
-    PanelsTestInstall(CharacterPanelsInstall);
+    CharacterPanelsTestInstall();
     GameUIScriptModule(GAMEUISCRIPT_CONTAINERS).registerFunctions();
     Run("BACKPACK_TOOLTIP = 'Backpack'");
     AddItem(kBagEntry, "Small Bag");

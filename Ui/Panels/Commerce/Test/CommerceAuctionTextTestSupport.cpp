@@ -6,12 +6,12 @@
 #include "AuctionHouse.h"
 #include "Base/CDataStore.h"
 #include "CommercePanelsInstall.h"
+#include "CommercePanelsTestJoins.h"
 #include "DBCacheInstances.h"
 #include "FrameScript.h"
 #include "GameErrors.h"
 #include "GameUIServices.h"
 #include "ItemTextFrame.h"
-#include "PanelsTestInstall.h"
 #include "SClock.h"
 #include "SStr.h"
 
@@ -38,7 +38,7 @@ void CommerceAuctionTextTest::SetUp() {
       [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) { s_handlers[uint32_t(id)] = handler; },
       [](NETMESSAGE id) { s_handlers.erase(uint32_t(id)); }};
   GameUINetSetHooks(&net);
-  PanelsTestInstall(CommercePanelsInstall);
+  CommercePanelsTestInstall();
   AuctionHouseInitialize();
   ItemTextFrameInitialize();
   AuctionHouseRegisterScriptFunctions();

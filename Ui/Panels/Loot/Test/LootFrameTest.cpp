@@ -9,9 +9,9 @@
 #include "GameUIServices.h"
 #include "LootFrame.h"
 #include "LootPanelInstall.h"
+#include "LootPanelTestJoins.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
-#include "PanelsTestInstall.h"
 #include "PanelsTestSupport.h"
 
 namespace {
@@ -31,7 +31,7 @@ class LootFrameTest : public PanelsTest {
 protected:
   void SetUp() override {
     PanelsTest::SetUp();
-    PanelsTestInstall(LootPanelInstall);
+    LootPanelTestInstall();
     for (GAMEUISCRIPTMODULE module : kLootScripts) GameUIScriptModule(module).registerFunctions();
     AddItem(kTusk, "Sample Tusk");
     AddItem(kRing, "Ring", 1);

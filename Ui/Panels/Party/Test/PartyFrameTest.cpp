@@ -13,10 +13,10 @@
 #include "GameUIServices.h"
 #include "MinimapParty.h"
 #include "Net/Opcodes.h"
-#include "PanelsTestInstall.h"
 #include "PanelsTestSupport.h"
 #include "PartyFrame.h"
 #include "PartyPanelInstall.h"
+#include "PartyPanelTestJoins.h"
 #include "PlayerPanelHooks.h"
 #include "PlayerParty.h"
 
@@ -44,7 +44,7 @@ protected:
     s_uiSent.clear();
     PartyMembersChanged();
     PartySetLootMethod(0, 0);
-    PanelsTestInstall(PartyPanelInstall);
+    PartyPanelTestInstall();
     PartyFrameInitialize();
     PartyFrameRegisterScriptFunctions();
     Run("ERR_NOT_IN_GROUP = 'not in group' ERR_NOT_LEADER = 'not leader' "

@@ -24,9 +24,9 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "PanelsTestInstall.h"
 #include "PetInfo.h"
 #include "PetPanelsInstall.h"
+#include "PetPanelsTestJoins.h"
 #include "PlayerSpells.h"
 #include "PlayerWords.h"
 #include "StableInfo.h"
@@ -137,7 +137,7 @@ protected:
              {6 + 135, 40},
              {6 + 136, 100},
              {6 + 143, 3u << 16 | 7}});
-    PanelsTestInstall(PetPanelsInstall);
+    PetPanelsTestInstall();
     PetInfoInitialize();
     StableInfoEnterWorld();
     PetInfoRegisterScriptFunctions();

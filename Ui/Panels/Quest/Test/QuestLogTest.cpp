@@ -16,10 +16,10 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectTestUtil.h"
-#include "PanelsTestInstall.h"
 #include "PanelsTestSupport.h"
 #include "QuestLog.h"
 #include "QuestPanelsInstall.h"
+#include "QuestPanelsTestJoins.h"
 #include "TableRows.h"
 
 namespace {
@@ -57,7 +57,7 @@ protected:
     LoadTables();
     s_now = 1000000;
     QuestLogSetClock(Now);
-    PanelsTestInstall(QuestPanelsInstall);
+    QuestPanelsTestInstall();
     QuestLogInitialize();
     QuestLogRegisterScriptFunctions();
     QuestLogEnterWorld();  // an empty log, whatever the last test left

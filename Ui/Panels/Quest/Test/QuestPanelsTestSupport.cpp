@@ -8,9 +8,9 @@
 #include "FrameScript.h"
 #include "GameUIServices.h"
 #include "GossipInfo.h"
-#include "PanelsTestInstall.h"
 #include "QuestFrame.h"
 #include "QuestPanelsInstall.h"
+#include "QuestPanelsTestJoins.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void QuestPanelsTest::SetUp() {
       [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) { s_handlers[uint32_t(id)] = handler; },
       [](NETMESSAGE id) { s_handlers.erase(uint32_t(id)); }};
   GameUINetSetHooks(&net);
-  PanelsTestInstall(QuestPanelsInstall);
+  QuestPanelsTestInstall();
   GossipInfoInitialize();
   GossipInfoRegisterScriptFunctions();
   QuestFrameRegisterScriptFunctions();

@@ -18,13 +18,13 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
-#include "PanelsTestInstall.h"
 #include "PlayerDispatch.h"
 #include "PlayerPanelHooks.h"
 #include "SClock.h"
 #include "ScriptEventRecorder.h"
 #include "ScriptEvents.h"
 #include "SpellPanelsInstall.h"
+#include "SpellPanelsTestJoins.h"
 #include "TableRows.h"
 
 namespace {
@@ -66,7 +66,7 @@ protected:
     testupdate::Move move;
     objtest::DispatchUpdate(&m_client, {testupdate::Create(kPlayer, 4, move, {}, 0x1)});
     ASSERT_TRUE(ClntObjMgrObjectPtr(kPlayer, __FILE__, __LINE__));
-    PanelsTestInstall(SpellPanelsInstall);
+    SpellPanelsTestInstall();
     GameUIScriptModule(GAMEUISCRIPT_BUFFS).registerFunctions();
     GameUIModule(GAMEUIMODULE_BUFFS).initialize();
     GameUIModule(GAMEUIMODULE_BUFFS).enterWorld();
@@ -332,5 +332,5 @@ TEST_F(BuffFrameTest, TheInstallFillsTheSlotsAndThePlayersTable) {
   EXPECT_EQ(PlayerPanelHooks().buffFrameSetEndTime, &BuffFrameSetEndTime);
   SpellPanelsRemove();
   EXPECT_EQ(GameUIModule(GAMEUIMODULE_BUFFS).enterWorld, nullptr);
-  PanelsTestInstall(SpellPanelsInstall);
+  SpellPanelsTestInstall();
 }

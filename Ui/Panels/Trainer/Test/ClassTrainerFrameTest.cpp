@@ -14,12 +14,12 @@
 #include "GameUIScriptModules.h"
 #include "Net/Opcodes.h"
 #include "NpcInteraction.h"
-#include "PanelsTestInstall.h"
 #include "PanelsTestSupport.h"
 #include "PlayerMerchant.h"
 #include "PlayerPanelHooks.h"
 #include "TableRows.h"
 #include "TrainerPanelsInstall.h"
+#include "TrainerPanelsTestJoins.h"
 #include "UnitSpellHooks.h"
 
 namespace {
@@ -78,7 +78,7 @@ protected:
     hooks.activePlayerKnowsSpell = [](uint32_t spell) { return s_known.count(spell) != 0; };
     hooks.skillLineAbilityByRace = AbilityOf;
     UnitSpellSetHooks(&hooks);
-    PanelsTestInstall(TrainerPanelsInstall);
+    TrainerPanelsTestInstall();
     GameUIScriptModule(GAMEUISCRIPT_CLASS_TRAINER).registerFunctions();
     ClassTrainerFrameEnterWorld();
     m_events.Start({"TRAINER_SHOW", "TRAINER_UPDATE", "TRAINER_CLOSED"});

@@ -16,13 +16,13 @@
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
-#include "PanelsTestInstall.h"
 #include "PlayerWords.h"
 #include "SkillInfo.h"
 #include "SpellTable.h"
 #include "TableRows.h"
 #include "TalentInfo.h"
 #include "TrainerPanelsInstall.h"
+#include "TrainerPanelsTestJoins.h"
 #include "UnitSpellHooks.h"
 
 namespace {
@@ -134,7 +134,7 @@ protected:
     s_known.clear();
     SpellTableInitialize();
     m_player = AddActivePlayer({{UNIT_FIELD_BYTES_0, kRace | kClass << 8}, {UNIT_FIELD_LEVEL, 10}});
-    PanelsTestInstall(TrainerPanelsInstall);
+    TrainerPanelsTestInstall();
     SkillInfoInitialize();
     SkillInfoRegisterScriptFunctions();
     TalentInfoRegisterScriptFunctions();

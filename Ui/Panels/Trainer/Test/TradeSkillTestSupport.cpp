@@ -14,13 +14,13 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
-#include "PanelsTestInstall.h"
 #include "PlayerPanelHooks.h"
 #include "ScriptEvents.h"
 #include "SpellTable.h"
 #include "TableRows.h"
 #include "TradeSkillFrame.h"
 #include "TrainerPanelsInstall.h"
+#include "TrainerPanelsTestJoins.h"
 #include "UnitSpellHooks.h"
 #include "UpdateBuilder.h"
 
@@ -144,7 +144,7 @@ void TradeSkillTest::SetUp() {
   spells.skillLineAbilityByRace = SpellTableGetSkillLineAbility;
   spells.activePlayerKnowsSpell = [](uint32_t spell) { return spell == TS_TAUGHT; };
   UnitSpellSetHooks(&spells);
-  PanelsTestInstall(TrainerPanelsInstall);
+  TrainerPanelsTestInstall();
   TradeSkillFrameEnterWorld();
   CraftInfoEnterWorld();
   TradeSkillFrameRegisterScriptFunctions();
