@@ -134,7 +134,11 @@ void UnitOnMoverEvent(uint64_t guid, uint32_t time) {
 }
 
 void UnitOnMoverSwimCheck(uint64_t guid, uint32_t time) {
-  CGUnit_C* unit = UnitFind(guid);
+  // Called after every update of a mover, a live object's: the plain look-up serves
+  // (the checked one's accounting reads the clock twice a call, most of an idle
+  // mover's cost).
+  CGObject_C* object = ClntObjMgrFindObject(guid);
+  CGUnit_C* unit = object && object->IsA(TYPEMASK_UNIT) ? static_cast<CGUnit_C*>(object) : nullptr;
   if (!unit) return;
   unit->UpdateGroundInfo();
   if (!unit->IsActiveMover() && !(unit->m_obj[kNpcFlagsWord] & kNpcFlagSwimCheck)) return;
