@@ -20,12 +20,14 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FrameXML.h"
+#include "GameErrors.h"
 #include "GlueScriptEvents.h"
 #include "Model/Render/ModelRender.h"
 #include "Os/OsFile.h"
 #include "Patch.h"
 #include "SLog.h"
 #include "SStr.h"
+#include "ScriptEventIds.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/Profile/Profile.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -82,6 +84,18 @@ void LeaveWorld(int32_t toCharSelect, int32_t setGlueScreen, int32_t failedLogin
   if (failedLogin) g_glue.pendingOp = GLUEOP_LOGIN_FAILED;
 }
 
+// The world server's answer to a logout: its wait shows in the game's interface, a
+// refused logout is its game error.
+constexpr uint32_t kLogoutFailedError = 365;  // ERR_LOGOUT_FAILED
+
+void LogoutAnswer(int32_t running, int32_t quitting) {
+  if (!running) {
+    DisplayGameError(kLogoutFailedError);
+    return;
+  }
+  FrameScript_SignalEvent(quitting ? EVENT_PLAYER_QUITING : EVENT_PLAYER_CAMPING);
+}
+
 // "Logs\GlueXML.log", open while the glue interface is loaded: the loader's
 // messages and the script errors, one line each. A script failing every frame
 // writes its first lines only.
@@ -122,9 +136,8 @@ void WriteLoadLog(const CStatus& status) {
 }  // namespace
 
 const CLIENTSERVICESHOOKS* GlueServicesHooks() {
-  // The logout's answer is shown by the game's interface, which the program adds.
   static const CLIENTSERVICESHOOKS s_hooks = {LogLine,      LoginStatus, QueueUpdate,  QueueReset,
-                                              ServicesText, LeaveWorld,  TransferData, nullptr};
+                                              ServicesText, LeaveWorld,  TransferData, LogoutAnswer};
   return &s_hooks;
 }
 

@@ -113,9 +113,10 @@ public:
 
 // The glue manager's side of the client services' reports: the connection log,
 // the login and realm-list states, the queue, the glue strings, the leave-world
-// request and the offered file's pieces (the patch download). Each entry does nothing
-// (or answers null) while the glue manager is not running. The program installs
-// it with ClientServicesSetHooks at start-up; glue tests do the same.
+// request, the offered file's pieces (the patch download) and the logout's answer (its
+// wait in the game interface, or the refusal's game error). Each entry but the last
+// does nothing (or answers null) while the glue manager is not running. The program
+// installs it whole with ClientServicesSetHooks at start-up; glue tests do the same.
 const CLIENTSERVICESHOOKS* GlueServicesHooks();
 
 // What the glue manager asks of the shell when it enters the world; the defaults

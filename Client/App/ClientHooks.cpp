@@ -26,7 +26,6 @@
 #include "DBCacheNet.h"
 #include "Evt/EvtInput.h"
 #include "Evt/EvtInputOs.h"
-#include "FrameScriptEvents.h"
 #include "FriendList/FriendList.h"
 #include "GameErrors.h"
 #include "GameObjectClientHooks.h"
@@ -86,8 +85,6 @@
 
 namespace {
 
-constexpr uint32_t kLogoutFailedError = 365;  // ERR_LOGOUT_FAILED
-
 // ---- The object mirror: every answer is "nothing there" while no manager exists.
 
 CGObject_C* Object(uint64_t guid) {
@@ -140,19 +137,8 @@ void InstallSound() {
   OsSoundSetHooks(&sound);
 }
 
-// The logout's wait shows in the interface; a refused logout is its game error.
-void LogoutAnswer(int32_t running, int32_t quitting) {
-  if (!running) {
-    DisplayGameError(kLogoutFailedError);
-    return;
-  }
-  FrameScript_SignalEvent(quitting ? EVENT_PLAYER_QUITING : EVENT_PLAYER_CAMPING);
-}
-
 void InstallServices() {
-  CLIENTSERVICESHOOKS services = *GlueServicesHooks();
-  services.logoutAnswer = LogoutAnswer;
-  ClientServicesSetHooks(&services);
+  ClientServicesSetHooks(GlueServicesHooks());
   const SUPPORTINFOHOOKS support = ClientSupportInfoHooks();
   SupportInfoSetHooks(&support);
   const FRIENDLISTHOOKS friends = {ShowGameError, TutorialFlagAndSend, ChatLine};

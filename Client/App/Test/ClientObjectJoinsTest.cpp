@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Base/CDataStore.h"
+#include "CGlueMgr.h"
 #include "CharacterPanelsTestJoins.h"
 #include "ClientHooks.h"
 #include "ClientInterfaceJoins.h"
@@ -21,6 +22,7 @@
 #include "ClientObjectJoins.h"
 #include "ClientObjectPlayerJoins.h"
 #include "ClientPanelJoins.h"
+#include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientUnitOverlayJoins.h"
 #include "ClientUnitTables.h"
@@ -108,6 +110,7 @@ TEST_F(ClientObjectJoinsTest, EachInstalledTableIsItsFunctionsWholeTable) {
       {"GAMEUICHARACTERHOOKS", Entries(ClientGameUICharacterHooks()), Entries(GameUICharacter())},
       {"SUPPORTINFOHOOKS", Entries(ClientSupportInfoHooks()), Entries(SupportInfoHooks())},
       {"UNITOVERLAYHOOKS", Entries(ClientUnitOverlayHooks()), Entries(UnitOverlayHooks())},
+      {"CLIENTSERVICESHOOKS", Entries(*GlueServicesHooks()), Entries(*ClientServicesHooks())},
   };
   for (const WholeTable& table : tables)
     for (size_t i = 0; i < table.built.size(); ++i)
