@@ -113,9 +113,11 @@ void DefaultUnlock(HGXULIGHT handle) {
     s_globalList.m_links.LinkNode(link, BTPL_LINK_BEFORE, nullptr);
     return;
   }
-  for (int32_t j = minJ; j <= maxJ; ++j) {
-    for (int32_t i = minI; i <= maxI; ++i) {
-      uint32_t key = GxuLightCellKey(i, j);
+  // Counted wider than a cell number: a light at the edge of the range has its last
+  // cell at INT32_MAX, past which a 32-bit counter would overflow.
+  for (int64_t j = minJ; j <= maxJ; ++j) {
+    for (int64_t i = minI; i <= maxI; ++i) {
+      uint32_t key = GxuLightCellKey(int32_t(i), int32_t(j));
       CLightList* lightList = s_cells.Ptr(key);
       if (!lightList) lightList = s_cells.New(key);
       BRASK_ASSERT(lightList);

@@ -65,6 +65,13 @@ TEST_F(GxuLightTest, PointLightReachingWithoutEndLightsEverything) {
   EXPECT_NE(nullptr, GxuLightCellList(GxuLightCellKey(15, 0)));
 }
 
+// A point light far out at the range's edge: its cells end at the largest cell
+// number, and filing it ends there too.
+TEST_F(GxuLightTest, PointLightAtTheEdgeOfTheCellRangeIsFiled) {
+  Light(true, C3Vector(3.0e38f, 3.0e38f, 0));
+  EXPECT_NE(nullptr, GxuLightCellList(GxuLightCellKey(INT32_MAX, INT32_MAX)));
+}
+
 TEST_F(GxuLightTest, LaterEqualLightComesFirst) {
   HGXULIGHT a = Light(true, C3Vector(100, 100, 0));
   HGXULIGHT b = Light(true, C3Vector(100, 100, 0));
