@@ -60,12 +60,15 @@ function(kel_add_benchmark name)
   endif()
   set(command $<TARGET_FILE:${name}> --benchmark_min_time=0.001)
   set(environment "ALSOFT_DRIVERS=null")
+  set(processors 1)
   if(ARG_DISPLAY)
     set(command ${KEL_RUN_WITH_XVFB} ${command})
     list(APPEND environment ${KEL_DISPLAY_TEST_ENVIRONMENT})
+    set(processors ${KEL_DISPLAY_TEST_PROCESSORS})
   endif()
   add_test(NAME ${name}Runs COMMAND ${KEL_CMAKE_DIR}/run-bench.sh ${command})
-  set_tests_properties(${name}Runs PROPERTIES TIMEOUT 900 LABELS bench ENVIRONMENT "${environment}")
+  set_tests_properties(${name}Runs PROPERTIES TIMEOUT 900 LABELS bench ENVIRONMENT "${environment}"
+                                              PROCESSORS ${processors})
 endfunction()
 
 set(KEL_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -73,8 +76,14 @@ set(KEL_RUN_WITH_XVFB ${KEL_CMAKE_DIR}/run-with-xvfb.sh)
 # What a display test runs with: Mesa's software renderer, no leak reports for libX11's
 # own allocations that live until exit, and the build's slowness for the screen tests'
 # own limits.
+# Each display test has a bounded share of the machine, which CTest counts against -j:
+# the renderer starts one thread per core by default, so that tests run side by side
+# oversubscribed the machine by themselves. One rendering thread beside the program's
+# own is what KEL_DISPLAY_TEST_PROCESSORS reserves.
+set(KEL_DISPLAY_TEST_PROCESSORS 2)
 set(KEL_DISPLAY_TEST_ENVIRONMENT
-    "LIBGL_ALWAYS_SOFTWARE=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan-display.supp:print_suppressions=0"
+    "LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=1"
+    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan-display.supp:print_suppressions=0"
     "KEL_TEST_TIME_SCALE=${KEL_TEST_TIME_SCALE}")
 
 # kel_add_display_test(NAME SOURCES ... LIBS ... [TIMEOUT seconds]): a GoogleTest
@@ -90,7 +99,7 @@ function(kel_add_display_test name)
   kel_test_timeout(ARG_TIMEOUT "${ARG_TIMEOUT}")
   add_test(NAME ${name}
            COMMAND ${KEL_RUN_WITH_XVFB} $<TARGET_FILE:${name}> --gtest_death_test_style=threadsafe)
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${KEL_DISPLAY_TEST_ENVIRONMENT}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${KEL_DISPLAY_TEST_ENVIRONMENT}" PROCESSORS ${KEL_DISPLAY_TEST_PROCESSORS})
 endfunction()
 
 # kel_keep_libraries_loaded(): in the address-sanitized build, links KeepLibrariesLoaded.c

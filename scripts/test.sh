@@ -55,4 +55,8 @@ if [ "$busy" = 1 ]; then
   echo "test.sh: the suite took $(($(date +%s) - start)) s under load" >&2
   exit $status
 fi
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+# The race detector's run leaves out the screen tests that add screens, not threads
+# (label screen; those labelled screen_race stay): the other two runs cover them.
+skip=()
+[ "$variant" = tsan ] && skip=(-LE '^screen$')
+ctest --output-on-failure -j"$(nproc)" --timeout 300 "${skip[@]}"

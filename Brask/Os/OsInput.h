@@ -25,6 +25,13 @@
 // arrive as soon as the window is mapped, without it.
 void OsInputKeepFastKeys();
 
+// Keeps each mouse button event's X server time, so that the time OsInputGetEvent
+// gives a press or a release is when it happened, not when a pump read it: a quick
+// click read across a slow turn stays quick. Nothing is changed when the video driver
+// is not X11 (every event then takes the time it is read at). Called as
+// OsInputKeepFastKeys is, and for the same reason.
+void OsInputKeepEventTimes();
+
 // Message kinds filled in by OsInputGetEvent. The event system also knows kinds 0
 // (all buttons released), 2 (a string), 3 (input-method composition), 6 (focus lost)
 // and 14 (close query); nothing on this platform produces them.
@@ -91,7 +98,8 @@ void OsInputShutdown();
 
 // Fills in one message and returns true, or returns false when no event is left
 // (kind then -1). Every call first sets kind to -1, the three parameters to 0 and
-// time to the tick count (OsGetTickCount). A key that yields both a key code and a
+// time to the tick count (OsGetTickCount); a message read from an event takes the
+// event's time (a mouse button's is when it happened: OsInputKeepEventTimes). A key that yields both a key code and a
 // character gives the key-down in this call and the character at the start of the
 // next one. All pointers must be non-null.
 bool OsInputGetEvent(int32_t* kind, int32_t* param1, int32_t* param2, int32_t* param3, uint32_t* time);

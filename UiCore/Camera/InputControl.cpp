@@ -55,22 +55,25 @@ void InputControlShutdown() {
 }
 
 void CGInputControl::Reset() {
-  for (uint32_t bit = 1; bit; bit <<= 1) ClearControlBit(bit, false);
-  m_referenceTime = InputControlNow();
+  uint32_t now = InputControlNow();
+  for (uint32_t bit = 1; bit; bit <<= 1) ClearControlBit(bit, false, now);
+  m_referenceTime = now;
 }
 
 void CGInputControl::UpdateControlBit(uint32_t bit, bool on, uint32_t time, bool keep) {
-  bool changed = on ? SetControlBit(bit) : ClearControlBit(bit, keep);
+  bool changed = on ? SetControlBit(bit, time) : ClearControlBit(bit, keep, time);
   if (changed) SyncMover(time, true);
 }
 
-bool CGInputControl::SetControlBit(uint32_t bit) {
+bool CGInputControl::SetControlBit(uint32_t bit, uint32_t time) {
   if (m_controlBits & bit) return false;
   bool mouseBit = (bit & INPUTCONTROL_MOUSE_BITS) != 0;
   bool mouseHeld = (m_controlBits & INPUTCONTROL_MOUSE_BITS) != 0;
   if (mouseBit && !mouseHeld) {
     m_mouseMotion[0] = m_mouseMotion[1] = 0.0f;
-    m_mouseDownTime = InputControlNow();
+    // The press's own time: one read late, behind a slow frame, must not make its
+    // click a drag.
+    m_mouseDownTime = time;
     if (CGCamera* camera = InputControlCamera()) camera->EnterFreeLook();
   }
   m_controlBits |= bit;
@@ -85,7 +88,7 @@ bool CGInputControl::SetControlBit(uint32_t bit) {
   return true;
 }
 
-bool CGInputControl::ClearControlBit(uint32_t bit, bool keep) {
+bool CGInputControl::ClearControlBit(uint32_t bit, bool keep, uint32_t time) {
   if (!(m_controlBits & bit)) return false;
   bool lastMouseBit =
       (m_controlBits & INPUTCONTROL_MOUSE_BITS) == (bit & INPUTCONTROL_MOUSE_BITS) && (bit & INPUTCONTROL_MOUSE_BITS);
@@ -97,16 +100,16 @@ bool CGInputControl::ClearControlBit(uint32_t bit, bool keep) {
   }
   m_controlBits &= ~bit;
   if (!lastMouseBit) return true;
-  uint32_t now = InputControlNow();
-  if (IsDrag(now)) {
+  // Judged by the press's and the release's own times.
+  if (IsDrag(time)) {
     m_clickKind = INPUTCLICK_NONE;
     return true;
   }
   // A click goes to the world frame (none yet: nothing to click in).
   if (m_clickKind == INPUTCLICK_CAMERA_OR_SELECT) {
-    InputControlHandleClick(1, now);
+    InputControlHandleClick(1, time);
   } else if (m_clickKind == INPUTCLICK_TURN_OR_ACTION) {
-    InputControlHandleClick(4, now);
+    InputControlHandleClick(4, time);
   }
   return true;
 }

@@ -66,9 +66,9 @@ public:
 
   // One bit on or off at time; a change brings the mover in line.
   void UpdateControlBit(uint32_t bit, bool on, uint32_t time, bool keep);
-  // True when the bit changed.
-  bool SetControlBit(uint32_t bit);
-  bool ClearControlBit(uint32_t bit, bool keep);
+  // True when the bit changed; time is the event's (a button's press or release).
+  bool SetControlBit(uint32_t bit, uint32_t time);
+  bool ClearControlBit(uint32_t bit, bool keep, uint32_t time);
 
   // The game UI's control of the player: gaining it makes the active player the
   // active mover when there is none; losing it lets the active player go.

@@ -57,7 +57,6 @@ ACCOUNT, PASSWORD = "alice", "sesame"
 TIME_SCALE = float(os.environ.get("KEL_TEST_TIME_SCALE", "1"))
 START_TIMEOUT = 60 * TIME_SCALE
 STEP_TIMEOUT = 60 * TIME_SCALE
-SHOT_REPEAT = 5.0
 failures = []
 # The failure dialogs' text pixels by case: each failure has its own text.
 dialog_texts = {}
@@ -357,21 +356,14 @@ class Session:
         return taken[0] if taken else None
 
     def printed(self, timeout=STEP_TIMEOUT):
-        """Print Screen until the client writes a new picture: the path of its Targa, or
-        None. The client reads its keys in order, so every key sent before has been handled.
-        A loaded client takes a while to answer the key: it is pressed again only after
-        SHOT_REPEAT seconds, so that a late answer to the first press is no extra picture
-        the next screenshot would take for its own."""
-        pressed = []
+        """Print Screen, then wait until the client writes a new picture: the path of its
+        Targa, or None. The client reads its keys in order, so every key sent before has
+        been handled."""
+        self.keys("Print")
 
         def taken():
             pictures = sorted(glob.glob(self.file("Screenshots", "*.tga")), key=os.path.getmtime)
-            if len(pictures) > self.shots:
-                return pictures[-1]
-            if not pressed or time.monotonic() - pressed[-1] >= SHOT_REPEAT:
-                self.keys("Print")
-                pressed.append(time.monotonic())
-            return None
+            return pictures[-1] if len(pictures) > self.shots else None
         path = wait_for(taken, timeout)
         if path:
             self.shots += 1

@@ -79,7 +79,7 @@ def steward_point(s):
 
 def auction_house(s, steward):
     untalked = s.window_picture("before-gossip")
-    if not glue.check(quest.right_click_until(s, steward, "quests: gossip hello " + STEWARD),
+    if not glue.check(quest.right_click_heard(s, steward, "quests: gossip hello " + STEWARD),
                       "the right click on the steward sent no gossip hello"):
         return False
     before = quest.gossip_shown(s, untalked)

@@ -167,7 +167,7 @@ def bank(s):
     point = quest.arrival_point(befores, arrived)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return
-    if not glue.check(quest.right_click_until(s, point, "quests: gossip hello"),
+    if not glue.check(quest.right_click_heard(s, point, "quests: gossip hello"),
                       "the right click on the steward sent no gossip hello"):
         return
     before = quest.gossip_shown(s, arrived)

@@ -359,6 +359,26 @@ def console(s, command):
     glue.check(s.printed(), "the client did not answer the keys of %r" % command)
 
 
+POINTED = "chat: message type 0 language 0: pointing at "
+
+
+def pointed_at(s):
+    """The name of the unit under the pointer as the client sees it ("nothing" over the
+    ground or an object): the console's script says it in a chat line the server logs."""
+    log = lambda: open(s.server_log).read() if os.path.exists(s.server_log) else ""
+    asked = log().count(POINTED)
+    console(s, 'script SendChatMessage("pointing at " .. (UnitName("mouseover") or "nothing"), "SAY")')
+    if not glue.wait_for(lambda: log().count(POINTED) > asked, glue.STEP_TIMEOUT):
+        return None
+    return log().rsplit(POINTED, 1)[1].split("\n", 1)[0]
+
+
+def wait_pointing_at(s, name, timeout=None):
+    """Waits until the pointer, held still, is over the unit named (or "nothing"): a
+    walker or a rider passing under it would take a click meant for what lies behind."""
+    return glue.wait_for(lambda: pointed_at(s) == name, timeout or 2 * glue.STEP_TIMEOUT, interval=0.5)
+
+
 def flowers_toggled(s, window):
     # At the default frill density the flowers are sparse; at the highest the ground
     # near the camera is strewn with them.

@@ -107,7 +107,7 @@ def lines_shown(image, lines, colour):
 
 def talk_to_steward(s, point, option_line, what):
     before = s.window_picture("before-" + what)
-    if not glue.check(steward.right_click_until(s, point, "quests: gossip hello " + steward.STEWARD),
+    if not glue.check(steward.right_click_heard(s, point, "quests: gossip hello " + steward.STEWARD),
                       "no gossip hello for " + what):
         return False
     steward.gossip_shown(s, before)

@@ -33,7 +33,6 @@ CHEST_COLOUR = (0xE0, 0x80, 0x20)
 ERROR_LINE = (256, 112, 512, 60)  # UIErrorsFrame
 ERROR_PIXELS = 20
 USE = "game object use %#x" % locks.STRONGBOX_GUID
-CLICKS = 5
 # The backpack's slots are drawn 23 onwards; the container's button of a slot.
 TONIC_SLOT = bags.backpack_slot(locks.TONIC_SLOT)
 
@@ -58,26 +57,16 @@ def strongbox(s):
     point = mail.arrival_point(befores, arrived, CHEST_COLOUR)
     if not glue.check(point, "the strongbox's arrival changed no pixels at the view's left"):
         return
-    # The key in the bank opens nothing: the error line names it. A unit on the pick's
-    # ray takes a click, which is then made again.
-    said = None
-    for n in range(CLICKS):
-        steward.right_click(s, point)
-        said = s.picture_until("locked-%d" % n, lambda image: red_pixels(image) - red_pixels(arrived) > ERROR_PIXELS,
-                               timeout=5.0)
-        if red_pixels(said) - red_pixels(arrived) > ERROR_PIXELS:
-            break
+    # The key in the bank opens nothing: the error line names it.
+    steward.right_click(s, point, "nothing")
+    said = s.picture_until("locked", lambda image: red_pixels(image) - red_pixels(arrived) > ERROR_PIXELS)
     glue.check(red_pixels(said) - red_pixels(arrived) > ERROR_PIXELS,
-               "the right clicks on the locked strongbox (%d, %d) showed no error line" % point)
+               "the right click on the locked strongbox (%d, %d) showed no error line" % point)
     glue.check(not s.server_said(USE, timeout=0.5), "the locked strongbox was used without its key")
     s.cue("key")
     if not glue.check(s.server_said("locks: the key moves"), "the server did not move the key"):
         return
-    for _ in range(CLICKS):
-        steward.right_click(s, point)
-        if s.server_said(USE, timeout=5.0):
-            break
-    glue.check(s.server_said(USE, timeout=0.5), "the right clicks with the key in the backpack did not open it")
+    glue.check(steward.right_click_heard(s, point, USE, "nothing"), "the right click with the key in the backpack did not open it")
     s.quit()
 
 
@@ -88,11 +77,8 @@ def tonic(s):
     before = s.window_picture("before-bags")
     s.keys("b")
     s.picture_until("bags-open", lambda image: bags.appeared(before, image, bags.BACKPACK))
-    for _ in range(3):
-        bags.right_click(s, TONIC_SLOT)
-        if s.server_said("locks: use item: bag 255 slot %d" % locks.TONIC_SLOT, timeout=10.0):
-            break
-    if not glue.check(s.server_said("locks: use item: bag 255 slot %d" % locks.TONIC_SLOT, timeout=0.5),
+    bags.right_click(s, TONIC_SLOT)
+    if not glue.check(s.server_said("locks: use item: bag 255 slot %d" % locks.TONIC_SLOT),
                       "the right click on the tonic sent no CMSG_USE_ITEM of its slot"):
         s.window_picture("after-use")
     s.quit()

@@ -52,7 +52,6 @@ MAILBOX = "%#x" % mail.MAILBOX_GUID
 # match takes the sky that the lift uncovers as it moves, and an object half faded in.
 SIGN_COLOUR = (0x20, 0xC0, 0xE0)
 SIGN_TOLERANCE = 24
-CLICKS = 5
 
 
 def arrival_point(befores, after, colour=SIGN_COLOUR):
@@ -98,15 +97,8 @@ def inbox_take_and_send(s):
     point = arrival_point(befores, arrived)
     if not glue.check(point, "the mailbox's arrival changed no pixels at the view's left"):
         return
-    # A unit on the pick's ray takes the click (the test world's walker walks on the
-    # other side in this mode): a click it took is made again once it has walked on.
-    for _ in range(CLICKS):
-        steward.right_click(s, point)
-        if s.server_said("mail: mail list at " + MAILBOX, timeout=10.0):
-            break
-        time.sleep(2.0)
-    if not glue.check(s.server_said("mail: mail list at " + MAILBOX, timeout=0.5), "the right clicks on the mailbox "
-                      "(%d, %d) asked for no inbox" % point):
+    if not glue.check(steward.right_click_heard(s, point, "mail: mail list at " + MAILBOX, "nothing"),
+                      "the right click on the mailbox (%d, %d) asked for no inbox" % point):
         return
     # The window opens at the click and the letters come with the server's list after it:
     # the picture that shows both.

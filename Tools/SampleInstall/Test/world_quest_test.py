@@ -103,33 +103,26 @@ def gossip_shown(s, before):
     return s.picture_until("gossip", lambda image: changed_share(before, image, GOSSIP_FRAME) >= SHOWN_SHARE)
 
 
-def right_click(s, point):
+def right_click(s, point, pointing=None):
+    """A right click at POINT; with POINTING, once the client shows the unit of that name
+    (or "nothing") under the pointer (world_display_test.wait_pointing_at)."""
     glue.xdotool("mousemove", "--window", s.window, str(point[0]), str(point[1]))
     time.sleep(0.4)
-    # A short press: a click, not the start of a mouse-look drag.
-    glue.xdotool("mousedown", "3")
-    time.sleep(0.1)
-    glue.xdotool("mouseup", "3")
+    if pointing is not None:
+        glue.check(world.wait_pointing_at(s, pointing), "the pointer at (%d, %d) never showed %s under it"
+                   % (point[0], point[1], pointing))
+    # A short press, sent by one process so that a loaded machine cannot stretch it
+    # into a drag: the client judges a click by the press's and the release's times.
+    glue.xdotool("mousedown", "3", "sleep", "0.1", "mouseup", "3")
     time.sleep(0.3)
     glue.xdotool("mousemove", "1270", "1010")
 
 
-def right_click_until(s, point, said, tries=3):
-    """Right-clicks POINT until the server logs SAID. The client tells a click from the
-    start of a mouse-look drag by the time between the frames that see the press and the
-    release: on a machine so loaded that a frame takes longer than the drag time, a short
-    press reads as a drag, so it is made again."""
-    for _ in range(tries):
-        right_click(s, point)
-        if s.server_said(said, timeout=15):
-            return True
-    return False
-
-
-def changed_share(a, b, area):
-    before, after = glue.rect(a, *area), glue.rect(b, *area)
-    pairs = [(p, q) for row_a, row_b in zip(before.rows, after.rows) for p, q in zip(row_a, row_b)]
-    return sum(1 for p, q in pairs if not glue.near(p, q, 40)) / max(1, len(pairs))
+def right_click_heard(s, point, said, pointing=quests.STEWARD_NAME):
+    """Right-clicks POINT once, over the unit named (the steward by default; "nothing" for
+    an object), and waits until the server logs SAID."""
+    right_click(s, point, pointing)
+    return s.server_said(said)
 
 
 def highlighted(image, area):
@@ -177,7 +170,7 @@ def gossip_and_quest(s):
     point = arrival_point(befores, arrived)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return
-    if not glue.check(right_click_until(s, point, "quests: gossip hello " + STEWARD), "the right click on the steward (%d, %d) "
+    if not glue.check(right_click_heard(s, point, "quests: gossip hello " + STEWARD), "the right click on the steward (%d, %d) "
                       "sent no gossip hello" % point):
         return
     # The greeting's text is drawn a frame after the frame itself on a slow machine.

@@ -71,7 +71,7 @@ def stable(s):
     point = quest_screen.arrival_point(befores, arrived)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return False
-    if not glue.check(quest_screen.right_click_until(s, point, "quests: gossip hello " + STEWARD), "no gossip hello"):
+    if not glue.check(quest_screen.right_click_heard(s, point, "quests: gossip hello " + STEWARD), "no gossip hello"):
         return False
     quest_screen.gossip_shown(s, arrived)
     glue.click(s, GOSSIP_STABLE)

@@ -67,7 +67,7 @@ def buy_service(s):
     point = steward.arrival_point(befores, arrived)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return
-    if not glue.check(steward.right_click_until(s, point, "quests: gossip hello " + STEWARD),
+    if not glue.check(steward.right_click_heard(s, point, "quests: gossip hello " + STEWARD),
                       "the right click on the steward sent no gossip hello"):
         return
     steward.gossip_shown(s, arrived)

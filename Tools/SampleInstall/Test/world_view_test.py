@@ -93,7 +93,6 @@ MESSAGE_TIMEOUT = 5.0
 # The least distance the walk to a clicked point covers (the point is about a yard off).
 WALKED_TO_CLICK = 0.25
 # Right clicks on the ground until one is not taken by a unit walking past the pointer.
-CLICK_ATTEMPTS = 3
 # A walk that has sent no message for this long after a stop has ended: one still
 # going sends a facing or a heartbeat at least every half second.
 WALK_STILL, WALK_END_TIMEOUT = 1.5, 10.0
@@ -173,10 +172,8 @@ def press(button, seconds):
 
 
 def click(button):
-    """A press and its release sent in one go, so that the client's input pump handles
-    both in one turn: it judges a click by the time between the two as it handles
-    them, which a frame slowed past 800 ms between a press and a release sent apart
-    would make a drag."""
+    """A press and its release sent by one process, a quick click however loaded the
+    machine (the client judges it by the two events' own times)."""
     glue.xdotool("mousedown", button, "mouseup", button)
 
 
@@ -417,17 +414,14 @@ def walks_to_click(s):
     # Seven eighths down: grass between the camera and the player, a few yards behind
     # it. Nearer (three quarters down) the point could fall within the half yard where
     # a walk to a point has arrived before it starts, when the camera sits close.
-    for attempt in range(CLICK_ATTEMPTS):
-        # A unit under the pointer takes the click (the server hears it chosen): the
-        # ground is clicked again a quarter of the half-width aside, as the unit may
-        # stand still there (the rider mounts in place) and a second click on a unit
-        # already chosen is not heard.
-        point_at(s, cx + (cx // 4) * (attempt % 2) - (cx // 4) * (attempt // 2), cy * 7 // 4)
-        seen, chosen = len(moves(s)), selections(s)
-        click(RIGHT)
-        found = moves_after(s, seen, ["MSG_MOVE_START_FORWARD", "MSG_MOVE_STOP"], glue.STEP_TIMEOUT)
-        if selections(s) == chosen:
-            break
+    point_at(s, cx, cy * 7 // 4)
+    if not glue.check(world.wait_pointing_at(s, "nothing"), "a unit never left the ground under the pointer"):
+        return
+    seen, chosen = len(moves(s)), selections(s)
+    click(RIGHT)
+    found = moves_after(s, seen, ["MSG_MOVE_START_FORWARD", "MSG_MOVE_STOP"], glue.STEP_TIMEOUT)
+    if not glue.check(selections(s) == chosen, "the right click on the ground chose a unit"):
+        return
     start = first(found, "MSG_MOVE_START_FORWARD")
     if not glue.check(start and first(found, "MSG_MOVE_STOP"),
                       "a right click on the ground sent %s" % [m[0] for m in found]):

@@ -273,6 +273,35 @@ TEST_F(InputControlTest, ReleasesClickOrDrag) {
   EXPECT_TRUE(s_clicks.empty());
 }
 
+// A click is judged by its press's and its release's own times, not by when the
+// frame read them: a quick click read after a slow frame stays a click, and a long
+// hold read at once stays a drag.
+TEST_F(InputControlTest, ClickIsJudgedByTheEventsTimes) {
+  struct Case {
+    uint32_t pressAt;    // after the frame's start
+    uint32_t releaseAt;  // after the frame's start
+    uint32_t readAt;     // when the frame reads both
+    std::vector<uint32_t> clicks;
+  } cases[] = {
+      {0, 50, 900, {1}},     // both read after a 900 ms frame
+      {0, 50, 5000, {1}},    // a frame of seconds
+      {0, 850, 850, {}},     // held 850 ms: a drag however it is read
+      {100, 950, 2000, {}},  // held 850 ms, read late
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pressAt) + "-" + std::to_string(c.releaseAt) + " read at " +
+                 std::to_string(c.readAt));
+    s_clicks.clear();
+    uint32_t start = objtest::g_now;
+    objtest::g_now = start + c.readAt;
+    std::string press = "CameraOrSelectOrMoveStart(" + std::to_string(start + c.pressAt) + ")";
+    std::string release = "CameraOrSelectOrMoveStop(" + std::to_string(start + c.releaseAt) + ")";
+    ASSERT_EQ(FrameScript_ExecuteText(press.c_str(), "test"), 1);
+    ASSERT_EQ(FrameScript_ExecuteText(release.c_str(), "test"), 1);
+    EXPECT_EQ(s_clicks, c.clicks);
+  }
+}
+
 // The mouse turns only once a press has become a drag and while it moves.
 TEST_F(InputControlTest, MouseTurnsOnlyInADrag) {
   Play({"CameraOrSelectOrMoveStart"});

@@ -180,8 +180,12 @@ bool OsInputGetEvent(int32_t* kind, int32_t* param1, int32_t* param2, int32_t* p
     return true;
   }
   SDL_Event event;
-  while (OsInputQueueNext(&event)) {
-    if (Translate(event, out)) return true;
+  uint32_t eventTime;
+  while (OsInputQueueNext(&event, &eventTime)) {
+    if (Translate(event, out)) {
+      *time = eventTime;
+      return true;
+    }
   }
   return false;
 }

@@ -18,7 +18,12 @@
 void OsInputQueueStart();
 // Removes the filter while it is SDL's; queued events stay to be read.
 void OsInputQueueStop();
-// Pumps SDL and takes the oldest event: the module's queue first, then SDL's own
-// (events queued before the filter, or pushed straight into it). False when both
-// are empty.
-bool OsInputQueueNext(SDL_Event* event);
+// Pumps SDL and takes the oldest event with its time: the module's queue first, then
+// SDL's own (events queued before the filter, or pushed straight into it, which take
+// the time they are taken at). False when both are empty.
+bool OsInputQueueNext(SDL_Event* event, uint32_t* time);
+// The time of an event SDL has just read, on the tick clock: a mouse button's is the
+// X server's time of it (see OsInputKeepEventTimes), never later than now; any other
+// event's, and a button's whose server time is not known, is now. Takes the button's
+// stamp, so each event is asked once, in the order SDL reads them.
+uint32_t OsInputQueueEventTime(const SDL_Event& event, uint32_t now);

@@ -72,6 +72,7 @@ int32_t CGxDeviceOpenGl::DeviceCreate(GxEventCallback callback, const CGxFormat&
     return 0;
   }
   OsInputKeepFastKeys();
+  OsInputKeepEventTimes();
   // Registered once: the handler list of the base library has no removal.
   static bool s_crashHandlerSet = false;
   if (!s_crashHandlerSet) {
