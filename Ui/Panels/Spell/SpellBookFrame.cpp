@@ -1,5 +1,6 @@
 #include "SpellBookFrame.h"
 
+#include <initializer_list>
 #include <iterator>
 #include <unordered_map>
 
@@ -200,6 +201,9 @@ void SpellBookRemoveSpell(uint32_t spell, bool keepForm) {
   }
   for (auto it = s_book.languageSpells.begin(); it != s_book.languageSpells.end();)
     it = it->second == spell ? s_book.languageSpells.erase(it) : std::next(it);
+  // A spell no longer known is no longer the one that duels, skins or dual-wields.
+  for (uint32_t* noted : {&s_book.duelSpell, &s_book.unstuckSpell, &s_book.skinningSpell, &s_book.dualWieldSpell})
+    if (*noted == spell) *noted = 0;
   int32_t lock = FindIndex(s_book.lockSpells, spell);
   if (lock >= 0) RemoveAt(&s_book.lockSpells, uint32_t(lock));
   int32_t form = keepForm ? -1 : FindIndex(s_book.forms, spell);

@@ -151,6 +151,28 @@ TEST_F(SpellBookFrameTest, ALanguageSpellIsKeptByItsLanguage) {
   EXPECT_EQ(SpellBookGetLanguageSpell(3), 0u);
 }
 
+// The spells other windows read by role are forgotten with the spell: a removed
+// skinning spell offers no Skin, a removed duel spell no duel.
+TEST_F(SpellBookFrameTest, ARemovedSpellNoLongerHasItsRole) {
+  struct Role {
+    uint32_t spell;
+    uint32_t (*get)();
+  } roles[] = {{kDuel, SpellBookGetDuelSpell},
+               {kUnstuck, SpellBookGetUnstuckSpell},
+               {kSkinning, SpellBookGetSkinningSpell},
+               {kDualWield, SpellBookGetDualWieldSpell}};
+  for (const Role& r : roles) {
+    SCOPED_TRACE(r.spell);
+    SpellBookAddSpell(r.spell, 0, false, 0);
+    EXPECT_EQ(r.get(), r.spell);
+    SpellBookRemoveSpell(kBolt, false);  // another spell leaves the role alone
+    EXPECT_EQ(r.get(), r.spell);
+    SpellBookRemoveSpell(r.spell, false);
+    EXPECT_EQ(r.get(), 0u);
+    EXPECT_FALSE(SpellBookKnowsSpell(r.spell));
+  }
+}
+
 TEST_F(SpellBookFrameTest, ASupersedingFormRankTakesTheOldPlaceInTheFormList) {
   SpellBookAddSpell(kBear, 0, false, 0);
   SpellBookAddSpell(kCat, 0, false, 0);
