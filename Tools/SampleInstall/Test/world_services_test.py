@@ -79,6 +79,9 @@ def loot(s):
     newest, moved = glue.text_pixels(taken, CHAT_NEWEST), changed_share(opened, taken, CHAT_NEWEST)
     glue.check(newest > 20 and moved > 0, "the chat window gained no loot line (%d text pixels at its bottom, "
                "%.2f changed)" % (newest, moved))
+    # Escape closes the window and ends the loot with the server, as its own close would.
+    s.keys("Escape")
+    glue.check(s.server_said("services: loot release request"), "Escape closed the loot window without releasing it")
     s.quit()
 
 

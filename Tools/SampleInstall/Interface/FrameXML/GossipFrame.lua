@@ -15,7 +15,9 @@ function GossipFrame_OnEvent()
     GossipFrame_Update()
     GossipFrame:Show()
   elseif event == "GOSSIP_CLOSED" then
+    GossipFrame_closed = 1
     GossipFrame:Hide()
+    GossipFrame_closed = nil
   end
 end
 
@@ -61,5 +63,13 @@ function GossipFrame_Select(id)
     SelectGossipAvailableQuest(line.index)
   else
     SelectGossipActiveQuest(line.index)
+  end
+end
+
+-- Hidden by the player (Escape, or a panel taking its place), the window ends the
+-- interaction as its own close would; hidden at GOSSIP_CLOSED, it is over already.
+function GossipFrame_OnHide()
+  if not GossipFrame_closed then
+    CloseGossip()
   end
 end

@@ -20,7 +20,9 @@ function LootFrame_OnEvent()
     LootFrame_Update()
   elseif event == "LOOT_CLOSED" then
     LootBindFrame:Hide()
+    LootFrame_closed = 1
     LootFrame:Hide()
+    LootFrame_closed = nil
   elseif event == "LOOT_BIND_CONFIRM" then
     LootBindFrame.slot = arg1
     LootBindFrameText:SetText(LOOTFRAME_BIND_TEXT)
@@ -58,5 +60,13 @@ function LootFrame_Update()
     else
       button:Hide()
     end
+  end
+end
+
+-- Hidden by the player (Escape, or a panel taking its place), the window ends the
+-- interaction as its own close would; hidden at LOOT_CLOSED, it is over already.
+function LootFrame_OnHide()
+  if not LootFrame_closed then
+    CloseLoot()
   end
 end

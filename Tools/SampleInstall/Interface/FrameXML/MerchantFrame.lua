@@ -15,7 +15,9 @@ function MerchantFrame_OnEvent()
   elseif event == "MERCHANT_UPDATE" then
     MerchantFrame_Update()
   elseif event == "MERCHANT_CLOSED" then
+    MerchantFrame_closed = 1
     MerchantFrame:Hide()
+    MerchantFrame_closed = nil
   end
 end
 
@@ -32,5 +34,13 @@ function MerchantFrame_Update()
     else
       row:Hide()
     end
+  end
+end
+
+-- Hidden by the player (Escape, or a panel taking its place), the window ends the
+-- interaction as its own close would; hidden at MERCHANT_CLOSED, it is over already.
+function MerchantFrame_OnHide()
+  if not MerchantFrame_closed then
+    CloseMerchant()
   end
 end

@@ -18,7 +18,9 @@ function TradeFrame_OnEvent()
     TradeFrame_Update()
     TradeFrame:Show()
   elseif event == "TRADE_CLOSED" then
+    TradeFrame_closed = 1
     TradeFrame:Hide()
+    TradeFrame_closed = nil
   elseif event == "TRADE_ACCEPT_UPDATE" then
     TradeFrame_ShowAccept(arg1, arg2)
   elseif TradeFrame:IsVisible() then
@@ -46,5 +48,13 @@ function TradeFrame_Update()
     getglobal("TradeRecipientItem" .. slot .. "Icon"):SetTexture(texture)
     getglobal("TradeRecipientItem" .. slot .. "Name"):SetText(name or "")
     getglobal("TradeRecipientItem" .. slot .. "Count"):SetText(count and count > 1 and count or "")
+  end
+end
+
+-- Hidden by the player (Escape, or a panel taking its place), the window ends the
+-- interaction as its own close would; hidden at TRADE_CLOSED, it is over already.
+function TradeFrame_OnHide()
+  if not TradeFrame_closed then
+    CloseTrade()
   end
 end
