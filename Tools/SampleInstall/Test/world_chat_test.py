@@ -13,7 +13,8 @@ sample's DefaultBindings.ktf: Enter opens the chat box), pictures are X window d
   newest line (its pixels change);
 - channel: "/join General" joins "General - Sample Vale", "/1 hi" speaks there, and
   the echo is the newest line; "/join Sample" then "/list" asks for the members of
-  Sample, whose three names come back as a line; "/wave" without a target is the
+  Sample, whose three names come back as a line; "/chatlist" lists the joined
+  channels, General first, with no channel's name before them; "/wave" without a target is the
   server's text emote, shown as "You wave.". The lines are read back as text: a
   script hook on the chat window says the first new line holding a given text, and
   the server's log shows what it said.
@@ -110,6 +111,9 @@ def channel(s):
     glue.check(s.server_said("chat: list channel Sample"), "/list asked for no members")
     for name in ("Alpha", "Carol", "Frank"):
         glue.check(name in listed, "/list: the members' line %r names no %s" % (listed, name))
+    # The joined channels' list names no channel of its own before them.
+    channels = read_line(s, "General - Sample Vale]", lambda: typed(s, "/chatlist"), "/chatlist")
+    glue.check(channels.startswith("[1. General - Sample Vale]"), "/chatlist: the line reads %r" % channels)
     waved = read_line(s, "wave", lambda: typed(s, "/wave"), "/wave")
     glue.check(s.server_said("chat: text emote 1 at no one"), "/wave sent no text emote")
     glue.check(waved == "You wave.", "/wave: the line reads %r" % waved)

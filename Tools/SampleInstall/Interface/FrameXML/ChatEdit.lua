@@ -78,7 +78,9 @@ function ChatFrame_OnEvent()
     return
   end
   if event == "CHAT_MSG_CHANNEL_LIST" then
-    Show(string.format(CHAT_CHANNEL_LIST_GET, arg4 or "") .. arg1, colour)
+    -- A channel's members name their channel; the list of joined channels names none.
+    local channel = arg4 and arg4 ~= "" and string.format(CHAT_CHANNEL_LIST_GET, arg4) or ""
+    Show(channel .. arg1, colour)
     return
   end
   local prefix = ""
