@@ -26,7 +26,7 @@ import sys
 import threading
 
 from test_world_module import SMSG_UPDATE_OBJECT, WorldModule
-from test_world_units import Item
+from test_world_units import SWORD_SELL_PRICE, Item
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_services as P  # noqa: E402
@@ -57,7 +57,6 @@ PLAYER_FIELD_COINAGE = PLAYER_WORD + 642
 SWORD_GUID = 0x4000000000B00001
 HUGE_BAG_GUID = 0x4000000000B00004
 SWORD_SLOT, HUGE_BAG_SLOT = 34, 20
-SWORD_SELL_PRICE = 250
 # The bag of mode bad_commerce: class 1 (container), inventory type 18 (a bag).
 HUGE_BAG_ENTRY = 4100
 HUGE_BAG = Item(HUGE_BAG_ENTRY, 1, 0, b"Sample Sack", 0, 18)

@@ -34,7 +34,7 @@ import sys
 
 from test_world_module import SMSG_UPDATE_OBJECT, WorldModule
 from test_world_questlog import PLAYER_QUEST_LOG, quest_answer
-from test_world_units import Item
+from test_world_services import ITEMS as SERVICE_ITEMS
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_services  # noqa: E402
@@ -92,10 +92,8 @@ GIVER_STATUS_REWARD = 5
 # Item lists: (item, count, display).
 TUSKS_REWARDS = ((P.ITEM_ENTRY_TUSK, 1, P.ITEM_DISPLAY_TUSK),)
 LETTER_CHOICES = ((P.ITEM_ENTRY_APPLE, 5, P.ITEM_DISPLAY_APPLE), (P.ITEM_ENTRY_WATER, 5, P.ITEM_DISPLAY_WATER))
-ITEMS = {item.entry: item for item in (
-    Item(P.ITEM_ENTRY_TUSK, 15, 0, P.ITEM_NAME_TUSK.encode(), P.ITEM_DISPLAY_TUSK, 0, stack=20),
-    Item(P.ITEM_ENTRY_APPLE, 0, 0, P.ITEM_NAME_APPLE.encode(), P.ITEM_DISPLAY_APPLE, 0, stack=20),
-    Item(P.ITEM_ENTRY_WATER, 0, 0, P.ITEM_NAME_WATER.encode(), P.ITEM_DISPLAY_WATER, 0, stack=20))}
+# The rewards' records are the services' own (the merchant buys them back at their price).
+ITEMS = {entry: SERVICE_ITEMS[entry] for entry in (P.ITEM_ENTRY_TUSK, P.ITEM_ENTRY_APPLE, P.ITEM_ENTRY_WATER)}
 
 CMSG_ITEM_QUERY_SINGLE, SMSG_ITEM_QUERY_SINGLE_RESPONSE = 86, 88
 SMSG_CREATURE_QUERY_RESPONSE = 97

@@ -20,7 +20,8 @@ the kill's experience and the sample spell's damage logs.
   SMSG_BUY_ITEM with the number left, the player's money and the bought item in the
   backpack (SMSG_ITEM_PUSH_RESULT); a sold-out ware or too little money gets
   SMSG_BUY_FAILED. CMSG_SELL_ITEM of an item bought or looted here: SMSG_SELL_ITEM,
-  the item out of its slot and destroyed, and the player's money with its price.
+  the item out of its slot and destroyed, and the player's money with its record's
+  sell price; an item whose record has none stays, refused ("vendor not interested").
 - The bolt's hit (test_world_combat calls bolt_hit): SMSG_SPELLNONMELEEDAMAGELOG of
   the bolt, then SMSG_PERIODICAURALOG of its burn each tick (logged only: the burn
   takes no health).
@@ -91,23 +92,30 @@ SCHOOL_FIRE = S.SPELL_BOLT_SCHOOL
 BAD_SERVICES_AT = 2.0
 
 # The services' item records: the tusk (junk, class 15, stacks to 20) and the wares.
-ITEMS = {item.entry: item for item in (
-    Item(P.ITEM_ENTRY_TUSK, 15, 0, P.ITEM_NAME_TUSK.encode(), P.ITEM_DISPLAY_TUSK, 0, stack=20),
-    Item(P.ITEM_ENTRY_APPLE, 0, 0, P.ITEM_NAME_APPLE.encode(), P.ITEM_DISPLAY_APPLE, 0, stack=20),
-    Item(P.ITEM_ENTRY_WATER, 0, 0, P.ITEM_NAME_WATER.encode(), P.ITEM_DISPLAY_WATER, 0, stack=20),
-    Item(P.ITEM_ENTRY_CANDLE, 15, 0, P.ITEM_NAME_CANDLE.encode(), P.ITEM_DISPLAY_CANDLE, 0, stack=20))}
-# ---- The loot window and the buffs: the ring's record
-ITEMS[ring_loot.RING_ENTRY] = ring_loot.RING
-
 # The merchant's wares: vendor slot, item, price, number available at the start.
 WARES = ((P.WARE_SLOT_APPLE, P.ITEM_ENTRY_APPLE, P.WARE_PRICE_APPLE, P.WARE_AVAILABLE_APPLE),
          (P.WARE_SLOT_WATER, P.ITEM_ENTRY_WATER, P.WARE_PRICE_WATER, P.WARE_AVAILABLE_WATER),
          (P.WARE_SLOT_CANDLE, P.ITEM_ENTRY_CANDLE, P.WARE_PRICE_CANDLE, P.WARE_AVAILABLE_CANDLE))
 # Bought items and the tusk get GUIDs from here on.
 FIRST_ITEM_GUID = P.ITEM_GUID_TUSK
-# What the merchant pays for an item it sold (a quarter of its price) or anything else.
+# What the merchant pays for an item (its record's sell price): a quarter of a ware's
+# price, 10 for the tusk.
 SELL_PRICES = {item: price // 4 for _, item, price, _ in WARES}
-SELL_PRICE_OTHER = 10
+SELL_PRICES[P.ITEM_ENTRY_TUSK] = 10
+# A sale the merchant refuses: "vendor not interested".
+SELL_NOT_INTERESTED = 2
+ITEMS = {item.entry: item for item in (
+    Item(P.ITEM_ENTRY_TUSK, 15, 0, P.ITEM_NAME_TUSK.encode(), P.ITEM_DISPLAY_TUSK, 0, stack=20,
+         sell_price=SELL_PRICES[P.ITEM_ENTRY_TUSK]),
+    Item(P.ITEM_ENTRY_APPLE, 0, 0, P.ITEM_NAME_APPLE.encode(), P.ITEM_DISPLAY_APPLE, 0, stack=20,
+         sell_price=SELL_PRICES[P.ITEM_ENTRY_APPLE]),
+    Item(P.ITEM_ENTRY_WATER, 0, 0, P.ITEM_NAME_WATER.encode(), P.ITEM_DISPLAY_WATER, 0, stack=20,
+         sell_price=SELL_PRICES[P.ITEM_ENTRY_WATER]),
+    Item(P.ITEM_ENTRY_CANDLE, 15, 0, P.ITEM_NAME_CANDLE.encode(), P.ITEM_DISPLAY_CANDLE, 0, stack=20,
+         sell_price=SELL_PRICES[P.ITEM_ENTRY_CANDLE]))}
+# ---- The loot window and the buffs: the ring's record
+ITEMS[ring_loot.RING_ENTRY] = ring_loot.RING
+
 
 
 def f32(value):
@@ -351,14 +359,23 @@ class Services(WorldModule):
         self.say("buy %d of %d: bought (%d left, money %d)" % (count, item, self.available[slot], money))
 
     def sell(self, vendor, item):
-        """An item this module gave, sold: out of its slot, gone, and paid for."""
+        """An item this module gave, sold at its record's sell price: out of its slot,
+        gone, and paid for; one without a price stays, refused."""
         with self.lock:
-            slot, entry = self.given.pop(item)
-            self.free_slots.insert(0, slot)
+            slot, entry = self.given[item]
+            record = ITEMS.get(entry)
+            price = record.sell_price if record else 0
+            if price:
+                del self.given[item]
+                self.free_slots.insert(0, slot)
+        if not price:
+            self.send(SMSG_SELL_ITEM, struct.pack("<QQB", vendor, item, SELL_NOT_INTERESTED))
+            self.say("sale refused: item %#x (%d) has no sell price" % (item, entry))
+            return
         self.send(SMSG_SELL_ITEM, struct.pack("<QQB", vendor, item, 0))
         self.set_fields(self.player, guid_words(PLAYER_FIELD_INV_SLOT_HEAD + 2 * slot, 0))
         self.send(SMSG_DESTROY_OBJECT, struct.pack("<Q", item))
-        money = self.pay(self.player, self.purse, SELL_PRICES.get(entry, SELL_PRICE_OTHER))
+        money = self.pay(self.player, self.purse, price)
         self.say("sold item %#x (%d) from slot %d (money %d)" % (item, entry, slot, money))
 
     # ---- the bad messages ----

@@ -89,13 +89,15 @@ class Item:
     """An item record as CMSG_ITEM_QUERY_SINGLE answers it."""
 
     def __init__(self, entry, item_class, subclass, name, display, inventory_type, stack=1, sheath=0, quality=0,
-                 level=0, stat=None, damage=None, delay=0, spell=None, item_level=0):
+                 level=0, stat=None, damage=None, delay=0, spell=None, item_level=0, sell_price=0):
         self.entry, self.item_class, self.subclass, self.name = entry, item_class, subclass, name
         self.display, self.inventory_type, self.stack, self.sheath = display, inventory_type, stack, sheath
         # Tooltip fields: quality, required level, one stat (kind, value), the first
         # damage entry (minimum, maximum), the delay in ms, one spell (id, trigger).
         self.quality, self.level, self.stat, self.damage = quality, level, stat, damage
         self.delay, self.spell, self.item_level = delay, spell, item_level
+        # What a vendor pays for one (0: it buys none), as the tooltip shows it.
+        self.sell_price = sell_price
 
     def answer(self):
         # Class, subclass, four names (the later ones empty), 15 values (display,
@@ -106,7 +108,7 @@ class Item:
         values = [0] * 15
         values[0], values[1], values[5], values[9], values[13] = (self.display, self.quality, self.inventory_type,
                                                                   self.level, self.stack)
-        values[8] = self.item_level
+        values[4], values[8] = self.sell_price, self.item_level
         pairs = list(self.stat or (0, 0)) + [0] * 18
         triples = list(self.damage or (0, 0)) + [0] * 13
         spells = list(self.spell or (0, 0)) + [0] * 28
@@ -121,6 +123,8 @@ class Item:
 
 
 S = sample_units
+# What the merchant pays for the sword.
+SWORD_SELL_PRICE = 250
 # Entry -> record: a one-handed sword (sheathed at the hip), a shield (on the back),
 # a bag, bread that stacks to 20 and a shirt.
 ITEMS = {item.entry: item for item in (
@@ -128,7 +132,8 @@ ITEMS = {item.entry: item for item in (
     # level 2, the bolt on equip. Item levels (the auction's level sort): the sword
     # the highest of all, the shield next; the others 0 (1 to the client).
     Item(S.ITEM_ENTRY_SWORD, 2, 7, b"Sample Sword", S.ITEM_DISPLAY_SWORD, 13, sheath=3, quality=1, level=2,
-         stat=(4, 3), damage=(8, 12), delay=2000, spell=(sample_spells.SPELL_BOLT, 1), item_level=9),
+         stat=(4, 3), damage=(8, 12), delay=2000, spell=(sample_spells.SPELL_BOLT, 1), item_level=9,
+         sell_price=SWORD_SELL_PRICE),
     Item(S.ITEM_ENTRY_SHIELD, 4, 6, b"Sample Shield", S.ITEM_DISPLAY_SHIELD, 14, sheath=4, item_level=5),
     Item(S.ITEM_ENTRY_BAG, 1, 0, b"Sample Bag", S.ITEM_DISPLAY_BAG, 18),
     Item(S.ITEM_ENTRY_BREAD, 0, 0, b"Sample Bread", S.ITEM_DISPLAY_BREAD, 0, stack=20),

@@ -453,6 +453,16 @@ def test_services(server_dir):
           and world.purse.copper == money and apple not in world.given, "the apple sold back")
     check(not world.handle(services.CMSG_SELL_ITEM, struct.pack("<IQQB", 414, P.MERCHANT_GUID, apple, 1)),
           "an item the module did not give is left to the bags")
+    # What is paid is what the record's sell price (word 10) tells the tooltip.
+    check(request(services.CMSG_ITEM_QUERY_SINGLE, struct.pack("<IQ", P.ITEM_ENTRY_APPLE, 0)) ==
+          [services.SMSG_ITEM_QUERY_SINGLE_RESPONSE]
+          and struct.unpack_from("<I", sent[0][1], 12 + len(P.ITEM_NAME_APPLE) + 4 + 16) == (P.WARE_PRICE_APPLE // 4,),
+          "the apple's record names the price paid for it")
+    # The ring's record has no sell price: the merchant refuses it, and it stays.
+    ring = next(guid for guid, (_, entry) in world.given.items() if entry == loot_buffs.RING_ENTRY)
+    check(request(services.CMSG_SELL_ITEM, struct.pack("<QQB", P.MERCHANT_GUID, ring, 1)) == [services.SMSG_SELL_ITEM]
+          and sent[0][1] == struct.pack("<QQB", P.MERCHANT_GUID, ring, services.SELL_NOT_INTERESTED)
+          and world.purse.copper == money and ring in world.given, "the ring without a price refused")
     check(request(services.CMSG_BUY_ITEM, struct.pack("<QIBB", P.MERCHANT_GUID, P.ITEM_ENTRY_CANDLE, 1, 1)) ==
           [services.SMSG_BUY_FAILED] and sent[0][1] == struct.pack("<QIB", P.MERCHANT_GUID, P.WARE_SLOT_CANDLE,
                                                                   P.BUY_FAILED_SOLD_OUT), "the sold-out candle")
