@@ -221,6 +221,9 @@ void MovementReset(CMovement& m);
 // (a zero speed or turn rate, or a bad spline: then logged, the speeds and
 // position kept as they were).
 int32_t MovementInitialize(CMovement& m, const CMovementInit& init, uint32_t now);
+// Whether MovementInitialize would take the block; a refusal is logged. A caller
+// that resets the mover first asks this, so a refused block changes nothing.
+bool MovementAcceptsInit(const CMovement& m, const CMovementInit& init);
 // The six speeds at once (no anchor update): 1, or 0 when one is zero (all kept).
 int32_t MovementSetSpeeds(CMovement& m, float run, float runBack, float walk, float swim, float swimBack,
                           float turnRate);

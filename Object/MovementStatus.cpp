@@ -144,15 +144,24 @@ int32_t MovementSetSpeeds(CMovement& m, float run, float runBack, float walk, fl
   return 1;
 }
 
+bool MovementAcceptsInit(const CMovement& m, const CMovementInit& init) {
+  if ((init.status.flags & MOVEFLAG_SPLINE) && (init.spline.count < 4 || init.spline.time == 0)) {
+    MovementLogRefused(m, init.spline.count < 4 ? "spline of fewer than 4 points" : "spline of no duration");
+    return false;
+  }
+  if (!Usable(init.runSpeed) || !Usable(init.runBackSpeed) || !Usable(init.walkSpeed) || !Usable(init.swimSpeed) ||
+      !Usable(init.swimBackSpeed) || !Usable(init.turnRate)) {
+    MovementLogRefused(m, "zero speed or turn rate");
+    return false;
+  }
+  return true;
+}
+
 int32_t MovementInitialize(CMovement& m, const CMovementInit& init, uint32_t now) {
   bool spline = init.status.flags & MOVEFLAG_SPLINE;
-  if (spline && (init.spline.count < 4 || init.spline.time == 0)) {
-    MovementLogRefused(m, init.spline.count < 4 ? "spline of fewer than 4 points" : "spline of no duration");
-    return 0;
-  }
-  if (!MovementSetSpeeds(m, init.runSpeed, init.runBackSpeed, init.walkSpeed, init.swimSpeed, init.swimBackSpeed,
-                         init.turnRate))
-    return 0;
+  if (!MovementAcceptsInit(m, init)) return 0;
+  MovementSetSpeeds(m, init.runSpeed, init.runBackSpeed, init.walkSpeed, init.swimSpeed, init.swimBackSpeed,
+                    init.turnRate);
   m.m_timeMoved = 0;
   MovementFallLog("0x%016llX: resetting move time\n", MovementGuidLL(m));
   m.m_flags = 0;

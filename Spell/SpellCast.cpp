@@ -593,6 +593,10 @@ void SpellOnMeleeStopped() {
   s_previousCast = {};
 }
 
+void SpellForgetPreviousCast(uint32_t spellId) {
+  if (spellId && spellId == s_previousCast.spell) s_previousCast = {};
+}
+
 void SpellSetCurrentCast(uint32_t spellId, uint64_t itemGuid) {
   if (spellId) {
     s_previousCast = s_currentCast;

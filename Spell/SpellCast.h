@@ -60,6 +60,8 @@ void SpellOnMeleeStopped();
 // spellId 0 restores the previous pair; others save the current pair and install
 // the new one.
 void SpellSetCurrentCast(uint32_t spellId, uint64_t itemGuid);
+// The server answered the previous cast: a later melee stop no longer cancels it.
+void SpellForgetPreviousCast(uint32_t spellId);
 uint32_t SpellGetCurrentCastId();
 uint64_t SpellGetCurrentCastItem();
 bool SpellIsCasting();

@@ -229,6 +229,7 @@ int32_t SpellOnCastResult(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
   uint8_t status = result.status;
   if (status == kCastResultFailed) SpellReportFailure(spellId, result.code, result.first, result.second);
   if (CGUnit_C* player = ActivePlayerUnit()) SpellVisualOnCastStop(spellId, player, status, result.code);
+  SpellForgetPreviousCast(spellId);
   if (spellId && spellId == SpellGetCurrentCastId()) {
     SpellCancelCurrent(false, false, SPELL_CANCEL_REASON_PLAYER);
     const SpellRec* rec = g_spellDB.GetRecord(int32_t(spellId));

@@ -3,9 +3,8 @@
 // slots), the input control's reset and
 // active mover, and the world frame's camera target; and what the world's entry
 // and the objects reach through the game UI: the entry position, the leave,
-// the fading models of objects that left and the ghost's full-screen effect. The world view installs the table at
-// start-up; a null entry does nothing. Tests install recorders.
-// Main thread only.
+// the fading models of objects that left and the ghost's full-screen effect, light and sky. The world view installs the
+// table at start-up; a null entry does nothing. Tests install recorders. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +25,9 @@ struct GAMEUIWORLDVIEWHOOKS {
   void (*addFadeOutObject)(uint64_t guid, uint8_t alpha);
   // The full-screen ghost effect while the active player is a ghost.
   void (*setGhostEffect)(bool ghost);
+  // The ghost's world: the death light and the death clouds' sky; leaving it fades
+  // the fog back in from white.
+  void (*setGhostWorld)(bool ghost);
 };
 
 // Installs the table (copied); null restores the empty one.

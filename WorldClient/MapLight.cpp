@@ -127,7 +127,7 @@ void CMapLight::Update() {
 }
 
 void MapLightInitialize() {
-  s_lightHeap = ObjectHeapCreate(HeapObjectSize(), 64, "WLIGHT");
+  s_lightHeap = ObjectHeapCreate(HeapObjectSize(), 128, "WLIGHT");
   MapLightInstallHooks();
 }
 

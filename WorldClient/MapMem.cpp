@@ -54,7 +54,7 @@ void MapMemCreatePools() {
   g_mapPools.soundEmitter = ObjectHeapCreate(PoolObjectSize(sizeof(CMapSoundEmitter)), 64, "WSOUNDEMITTER");
   MapPlaceCreatePools();
   // The game objects' entities.
-  g_mapPools.entity = ObjectHeapCreate(PoolObjectSize(sizeof(CMapEntity)), 256, "WENTITY");
+  g_mapPools.entity = ObjectHeapCreate(PoolObjectSize(sizeof(CMapEntity)), 128, "WENTITY");
   g_mapPools.created = true;
 }
 

@@ -84,9 +84,9 @@ C44Matrix MapPlaceFacingTransform(const C3Vector& position, float facing) {
 }
 
 void MapPlaceCreatePools() {
-  g_mapPools.doodadDef = ObjectHeapCreate(PoolObjectSize(sizeof(CMapDoodadDef)), 512, "WDOODADDEF");
+  g_mapPools.doodadDef = ObjectHeapCreate(PoolObjectSize(sizeof(CMapDoodadDef)), 5000, "WDOODADDEF");
   g_mapPools.mapObjDef = ObjectHeapCreate(PoolObjectSize(sizeof(CMapObjDef)), 64, "WMAPOBJDEF");
-  g_mapPools.mapObjDefGroup = ObjectHeapCreate(PoolObjectSize(sizeof(CMapObjDefGroup)), 256, "WMAPOBJDEFGROUP");
+  g_mapPools.mapObjDefGroup = ObjectHeapCreate(PoolObjectSize(sizeof(CMapObjDefGroup)), 128, "WMAPOBJDEFGROUP");
   g_mapPools.lightCache = ObjectHeapCreate(PoolObjectSize(sizeof(CMapLightCacheEntry)), 256, "WCACHELIGHT");
 }
 

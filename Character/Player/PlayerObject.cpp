@@ -131,6 +131,7 @@ void PlayerSetGhostPresentation(bool ghost) {
     FrameScript_SignalEvent(EVENT_PLAYER_UNGHOST);
   SoundInterfaceSetGhost(ghost);
   if (GameUIWorldView().setGhostEffect) GameUIWorldView().setGhostEffect(ghost);
+  if (GameUIWorldView().setGhostWorld) GameUIWorldView().setGhostWorld(ghost);
 }
 
 void PlayerSendIdleEmote(CGPlayer_C* player) {

@@ -59,6 +59,7 @@ PLAYERCLIENTHOOKS ClientPlayerClientHooks() {
   hooks.setGhostPresentation = PlayerSetGhostPresentation;
   hooks.startPendingCinematic = StartPendingCinematic;
   hooks.loadingScreenDisable = LoadingScreenDisable;
+  hooks.loadingScreenSetSeeThrough = LoadingScreenSetSeeThrough;
   // The active player's destruction ends its attack and drops the held item times.
   hooks.stopAttackTimers = PlayerMeleeLeaveWorld;
   hooks.clearItemExpirations = PlayerClearItemExpirations;

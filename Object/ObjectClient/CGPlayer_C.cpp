@@ -198,9 +198,14 @@ void CGPlayer_C::EnterWorld() {
     if (ObjectClientHooks().updatePlayerAliveState) ObjectClientHooks().updatePlayerAliveState();
   }
   ClientServices_SetInWorld(1);
-  // A held cinematic plays instead; the loading screen keeps its transport state
-  // itself while the player's transport is in view.
+  // A held cinematic plays instead. Standing on a transport in view, the world
+  // loads behind the loading screen, which the unit update hides once the
+  // transport's model is there.
   if (s_hooks.startPendingCinematic && s_hooks.startPendingCinematic()) return;
+  if (m_move.m_transportGUID && ClntObjMgrFindObject(m_move.m_transportGUID)) {
+    if (s_hooks.loadingScreenSetSeeThrough) s_hooks.loadingScreenSetSeeThrough(true);
+    return;
+  }
   if (s_hooks.loadingScreenDisable) s_hooks.loadingScreenDisable();
 }
 

@@ -132,6 +132,8 @@ void CGUnit_C::UpdateFromCreate(uint32_t time, const CMovementInit& init) {
 }
 
 void CGUnit_C::UpdateMovement(uint32_t time, const CMovementInit& init) {
+  // A refused block leaves the unit on its old movement.
+  if (!MovementAcceptsInit(m_move, init)) return;
   MovementReset(m_move);
   MovementInitialize(m_move, init, MovementNow());
 }

@@ -22,7 +22,8 @@ struct PLAYERCLIENTHOOKS {
   // The active player's creation: its voice and sound set, the spell book from the
   // stored spells, the talent display, the stored action buttons, the ghost look
   // (world view and sound layer), then (after the client services' in-world state) a
-  // held cinematic (true: one started) or the loading screen.
+  // held cinematic (true: one started) or the loading screen: seen through while
+  // the player's transport is in view, else hidden.
   void (*chooseVoice)(uint32_t race, uint32_t sex);
   void (*applyStoredSpells)(CGPlayer_C* player);
   void (*refreshTalents)();
@@ -30,6 +31,7 @@ struct PLAYERCLIENTHOOKS {
   void (*setGhostPresentation)(bool ghost);
   bool (*startPendingCinematic)();
   void (*loadingScreenDisable)();
+  void (*loadingScreenSetSeeThrough)(bool seeThrough);
   // The active player's part of destruction: its attack ended with both attack
   // timers (unless the manager was made with its create flag), and the item times
   // held for items not yet seen.

@@ -34,8 +34,10 @@ const uint64_t kChest = 0xF110000000000300ull;
 const uint32_t kBolt = 133;
 const uint32_t kChannel = 134;
 const uint32_t kNamedChannel = 135;
+const uint32_t kSwing = 136;  // waits for the next melee swing
 
-std::vector<uint32_t> s_castRequests;  // the spell ids of the CMSG_CAST_SPELL sent
+std::vector<uint32_t> s_castRequests;    // the spell ids of the CMSG_CAST_SPELL sent
+std::vector<uint32_t> s_cancelRequests;  // and of the CMSG_CANCEL_CAST
 
 // A handler's message: the body after the opcode.
 struct Message : CDataStore {
@@ -71,7 +73,8 @@ protected:
   void SetUp() override {
     LoadSpells({{int32_t(kBolt), {{kColNextSpell, int32_t(kChannel)}}, "Sample Bolt"},
                 {int32_t(kChannel), {}, "Drain"},
-                {int32_t(kNamedChannel), {{kColAttributesEx, 0x20000000}}, "Named Drain"}});
+                {int32_t(kNamedChannel), {{kColAttributesEx, 0x20000000}}, "Named Drain"},
+                {int32_t(kSwing), {{kColAttributes, 0x4}}, "Heavy Swing"}});
     m_world.SetUp();
     m_world.Run("CHANNELING = 'Channeling'");
     m_world.AddUnit(kPlayer, 4, true);
@@ -83,11 +86,13 @@ protected:
       memcpy(&opcode, bytes, 4);
       memcpy(&spell, bytes + 4, 4);
       if (opcode == 300) s_castRequests.push_back(spell);
+      if (opcode == 301) s_cancelRequests.push_back(spell);
       return int32_t(1);
     };
     GameUINetSetHooks(&net);
     SpellCastReset();
     s_castRequests.clear();
+    s_cancelRequests.clear();
     m_world.m_events.Take();
     m_log = objtest::ConnectionLog().size();
   }
@@ -142,6 +147,21 @@ TEST_F(SpellMessagesTest, TheResultOfTheCurrentCastEndsItAndCastsTheNextSpell) {
   EXPECT_NE(m_world.m_events.Take().find("SPELLCAST_STOP;"), std::string::npos);
   EXPECT_EQ(s_castRequests, (std::vector<uint32_t>{kBolt, kChannel}));
   EXPECT_EQ(SpellGetCurrentCastId(), kChannel);
+}
+
+TEST_F(SpellMessagesTest, AnAnsweredPreviousCastIsNotCancelledByTheMeleeStop) {
+  for (bool answered : {false, true}) {
+    SCOPED_TRACE(answered ? "answered" : "unanswered");
+    SpellCastReset();
+    s_cancelRequests.clear();
+    // The swing waits for the next blow while the bolt is cast.
+    SpellSetCurrentCast(kSwing, 0);
+    SpellSetCurrentCast(kBolt, 0);
+    if (answered) Deliver(SpellOnCastResult, SMSG_CAST_RESULT, Bytes().u32(kSwing).u8(0));
+    SpellOnMeleeStopped();
+    EXPECT_EQ(s_cancelRequests, answered ? std::vector<uint32_t>{} : std::vector<uint32_t>{kSwing});
+    EXPECT_EQ(SpellGetCurrentCastId(), kBolt);
+  }
 }
 
 TEST_F(SpellMessagesTest, ASuccessWithoutACurrentCastStopsTheCastBar) {

@@ -3,6 +3,9 @@
 #include "Camera/CameraControls.h"
 #include "Camera/CameraWorldFrameHooks.h"
 #include "Camera/InputControl.h"
+#include "DayNight.h"
+#include "DayNightLights.h"
+#include "DayNightSkyDraw.h"
 #include "FrameXML.h"
 #include "GameUIScriptModules.h"
 #include "GameUIWorldViewHooks.h"
@@ -58,6 +61,14 @@ void AddFadeOutObject(uint64_t guid, uint8_t alpha) {
 
 void SetGhostEffect(bool ghost) { CGWorldFrame::SetFullScreenEffect(ghost ? CGWorldFrame::GhostEffect : nullptr); }
 
+void SetGhostWorld(bool ghost) {
+  DayNightSetOverrideLight(ghost ? DayNightGetDeathLight() : nullptr);
+  DayNightSetOverrideSky(ghost ? "Environments\\Stars\\DeathClouds.mdx" : nullptr);
+  if (ghost) return;
+  const NQuorrel::CImVector white(255, 255, 255, 255);
+  DayNightStartFogFade(7.0f, &white);
+}
+
 }  // namespace
 
 void WorldViewInstall() {
@@ -69,6 +80,7 @@ void WorldViewInstall() {
   ui.leaveWorld = LeaveWorld;
   ui.addFadeOutObject = AddFadeOutObject;
   ui.setGhostEffect = SetGhostEffect;
+  ui.setGhostWorld = SetGhostWorld;
   ui.inputControlReset = InputControlReset;
   ui.inputControlSetActiveMover = CGInputControl::SetActiveMover;
   ui.inputControlClearActiveMover = CGInputControl::ClearActiveMover;

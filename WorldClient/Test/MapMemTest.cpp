@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ChunkLayer.h"
 #include "Map.h"
 #include "MapArea.h"
@@ -7,6 +10,7 @@
 #include "MapObj.h"
 #include "MapObjGroup.h"
 #include "MapTestSupport.h"
+#include "ObjectHeap.h"
 #include "World.h"
 
 using MapMemTest = MapTest;
@@ -17,6 +21,26 @@ TEST_F(MapMemTest, StatsStartAtZero) {
   for (int32_t& value : stats) value = -1;
   CMap::GetMemStats(stats);
   for (int32_t value : stats) EXPECT_EQ(value, 0);
+}
+
+// The map's pools grow by the steps its objects come in: a block of doodad
+// placements holds an area's worth.
+TEST_F(MapMemTest, ThePoolsGrowByTheirBlocks) {
+  static std::vector<std::string> s_lines;
+  s_lines.clear();
+  ObjectHeapReport(ObjectHeapGetGlobals(), false, [](const char* text) { s_lines.push_back(text); });
+  struct Case {
+    const char* name;
+    unsigned perBlock;
+  } cases[] = {{"WLIGHT", 128}, {"WDOODADDEF", 5000}, {"WENTITY", 128}, {"WMAPOBJDEFGROUP", 128}, {"WCHUNK", 512}};
+  for (const Case& c : cases) {
+    std::string wanted = std::string("\"") + c.name + "\" ";
+    std::string perBlock = std::to_string(c.perBlock) + " objs per block";
+    bool found = false;
+    for (const std::string& line : s_lines)
+      if (line.find(wanted) != std::string::npos) found = line.find(perBlock) != std::string::npos;
+    EXPECT_TRUE(found) << c.name;
+  }
 }
 
 TEST_F(MapMemTest, LinksCountTheirOwnersReferences) {

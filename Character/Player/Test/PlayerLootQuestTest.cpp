@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -236,6 +238,32 @@ uint64_t Guid(const std::vector<uint8_t>& bytes, size_t at) {
 }
 
 }  // namespace
+
+// The boar's kill counted toward its quest, with the sample interface's strings and
+// its plural rule: the line names the creature and the script log stays empty.
+TEST_F(PlayerLootQuestTest, ACountedKillShowsItsLineWithTheSampleStrings) {
+  static std::vector<std::string> s_sunk;
+  s_sunk.clear();
+  FrameScript_SetErrorSink([](const char* text) { s_sunk.push_back(text); });
+  std::ifstream in(KEL_SAMPLE_SOURCE "/Interface/FrameXML/GlobalStrings.lua", std::ios::binary);
+  std::string strings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(strings.empty());
+  FrameScript_ExecuteText("GetPluralIndex = nil GetText = nil", "test");
+  ASSERT_EQ(FrameScript_ExecuteText(strings.c_str(), "GlobalStrings.lua"), 1);
+  const int32_t kBoarEntry = 77;
+  static char one[] = "Sample Boar", many[] = "Sample Boars";
+  CreatureStats_C boar;
+  memset(static_cast<void*>(&boar), 0, sizeof(boar));
+  boar.m_name[0] = one;
+  boar.m_name[1] = many;
+  g_creatureCache.AddRecord(&boar, kBoarEntry);
+  m_events.Take();
+  Deliver(SMSG_QUESTUPDATE_ADD_KILL, Bytes().u32(kQuest).u32(kBoarEntry).u32(2).u32(3).u64(kBoar));
+  EXPECT_EQ(m_events.Take(), "UI_INFO_MESSAGE:Sample Boars slain: 2/3;");
+  EXPECT_EQ(s_sunk, std::vector<std::string>{});
+  g_creatureCache.RemoveRecord(kBoarEntry);
+  FrameScript_SetErrorSink(nullptr);
+}
 
 TEST_F(PlayerLootQuestTest, LootAnswersOpenOnlyWhatWasAskedOrArrivesUnasked) {
   struct Case {

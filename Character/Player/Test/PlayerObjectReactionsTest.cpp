@@ -11,6 +11,7 @@
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
 #include "GameUIServices.h"
+#include "GameUIWorldViewHooks.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -97,6 +98,26 @@ TEST_F(PlayerObjectReactionsTest, FlagChangesFireTheEventAndRestingTheRestEvent)
   player->m_playerData[PLAYER_BYTES_2] = 0;
   PlayerOnPlayerFlagsChanged(player, PLAYERBYTES2_GHOST);
   EXPECT_EQ(m_events.Take(), "PLAYER_FLAGS_CHANGED;PLAYER_UNGHOST;");
+}
+
+// Becoming a ghost and back switches the world view's ghost effect and then the
+// ghost's light and sky.
+TEST_F(PlayerObjectReactionsTest, TheGhostFlagSwitchesTheGhostsEffectAndWorld) {
+  static std::string s_world;
+  s_world.clear();
+  GAMEUIWORLDVIEWHOOKS view = {};
+  view.setGhostEffect = [](bool ghost) { s_world += ghost ? "effect on;" : "effect off;"; };
+  view.setGhostWorld = [](bool ghost) { s_world += ghost ? "world on;" : "world off;"; };
+  GameUIWorldViewSetHooks(&view);
+  CGPlayer_C* player = Player();
+  ASSERT_NE(player, nullptr);
+  player->m_playerData[PLAYER_BYTES_2] = PLAYERBYTES2_GHOST;
+  PlayerOnPlayerFlagsChanged(player, 0);
+  EXPECT_EQ(s_world, "effect on;world on;");
+  player->m_playerData[PLAYER_BYTES_2] = 0;
+  PlayerOnPlayerFlagsChanged(player, PLAYERBYTES2_GHOST);
+  EXPECT_EQ(s_world, "effect on;world on;effect off;world off;");
+  GameUIWorldViewSetHooks(nullptr);
 }
 
 TEST_F(PlayerObjectReactionsTest, TogglingVisibilityTwiceRestoresIt) {

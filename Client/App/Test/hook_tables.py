@@ -3,6 +3,7 @@
 
   hook_tables.py LAYERS SOURCE_ROOT OUT_CPP OUT_WRAP
   hook_tables.py --libraries LAYERS
+  hook_tables.py --setters LAYERS SOURCE_ROOT EXCEPTIONS
 
 A function table is a struct of a program header (a folder cmake/KelLayers.txt places a
 library of the program in, its Linux/ part included, not its Test/ or Bench/ parts) with
@@ -16,6 +17,11 @@ force, the default one while none is installed; OUT_WRAP gets the linker's --wra
 options. --libraries prints the program's libraries (';' separated), whose include
 folders the written source needs. A struct mostly of function pointers that no such setter installs is listed as
 off the form (kept by reference, by a mutable accessor, or not installable at all).
+
+--setters checks the single-callback setters: a function of a program header whose name holds "Set" and
+that takes a function-pointer type declared in a program header. Each must be called somewhere in the
+program's own sources (not its tests); one that is not, and is not named in EXCEPTIONS with what its
+absence means, fails the check, as does an EXCEPTIONS line naming a setter the program calls.
 """
 import os
 import re
@@ -191,7 +197,63 @@ def update(path, text):
         f.write(text)
 
 
+def program_sources(root, folders):
+    for folder in folders:
+        for sub in (folder, os.path.join(folder, "Linux")):
+            path = os.path.join(root, sub)
+            if not os.path.isdir(path) or EXEMPT_PARTS & set(sub.split("/")):
+                continue
+            for leaf in sorted(os.listdir(path)):
+                if leaf.endswith((".cpp", ".h", ".c")):
+                    yield os.path.join(sub, leaf)
+
+
+def callback_setters(root, folders):
+    """(setter, header) of every single-callback setter the program's headers declare."""
+    texts = {rel: open(os.path.join(root, rel), errors="replace").read() for rel in headers(root, folders)}
+    typedefs = set()
+    for text in texts.values():
+        for match in TYPEDEF.finditer(text):
+            typedefs.add(match.group(1) or match.group(2))
+    found = []
+    for rel, text in sorted(texts.items()):
+        for match in SETTER.finditer(text):
+            types = [re.match(r"(?:const\s+)?(\w+)", p.strip()) for p in match.group(2).split(",")]
+            if "Set" in match.group(1) and any(t and t.group(1) in typedefs for t in types):
+                found.append((match.group(1), rel))
+    return found
+
+
+def uncalled_setters(root, layers_path, exceptions_path):
+    folders = program_folders(layers_path)
+    code = "\n".join(re.sub(r"//[^\n]*", "", open(os.path.join(root, rel), errors="replace").read())
+                     for rel in sorted(set(program_sources(root, folders))))
+    excepted = {}
+    for line in open(exceptions_path):
+        words = line.split("#", 1)[0].split(None, 1)
+        if words:
+            excepted[words[0]] = words[1].strip() if len(words) > 1 else ""
+    problems = []
+    for setter, rel in callback_setters(root, folders):
+        # A call, not the declaration or the definition ("void Setter(").
+        called = any(not re.search(r"\bvoid\s*$", m.group(1))
+                     for m in re.finditer(r"^(.*?)\b" + setter + r"\s*\(", code, re.M))
+        if called and setter in excepted:
+            problems.append(f"{setter} ({rel}) is called by the program: drop its line from the exceptions")
+        elif not called and setter not in excepted:
+            problems.append(f"{setter} ({rel}) has no caller in the program: call it where its module says, "
+                            "or name it in the exceptions with what its absence means")
+        elif setter in excepted and not excepted[setter]:
+            problems.append(f"{setter}: its exception line says nothing of what its absence means")
+    return problems
+
+
 def main(argv):
+    if len(argv) == 5 and argv[1] == "--setters":
+        problems = uncalled_setters(argv[3], argv[2], argv[4])
+        for problem in problems:
+            print(problem)
+        return 1 if problems else 0
     if len(argv) == 3 and argv[1] == "--libraries":
         print(";".join(words[0] for words in program_lines(argv[2]) if words[0] != "KelClient"))
         return 0

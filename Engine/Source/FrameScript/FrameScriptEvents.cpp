@@ -155,6 +155,19 @@ void FrameScript_SignalEventArgs(uint32_t id, const char* format, ...) {
   va_end(args);
 }
 
+// Pushes the interface's function of that name, over the error handler on top;
+// when the interface defines none, the handler hears which one is missing (the
+// interpreter's own message names nothing, the call coming from the program).
+static bool PushInterfaceFunction(lua_State* L, const char* name) {
+  lua_getglobal(L, name);
+  if (lua_isfunction(L, -1)) return true;
+  lua_pop(L, 1);
+  lua_pushvalue(L, -1);
+  lua_pushfstring(L, "%s: the interface defines no such function", name);
+  if (lua_pcall(L, 1, 0, 0) != 0) lua_pop(L, 1);
+  return false;
+}
+
 const char* FrameScript_GetText(const char* token, int count, unsigned sexCode) {
   const char* text = "";
   if (!s_context) return text;
@@ -167,7 +180,11 @@ const char* FrameScript_GetText(const char* token, int count, unsigned sexCode) 
   }
   FrameScriptEnterRun();
   FrameScriptPushErrorHandler(L);
-  lua_getglobal(L, "GetText");
+  if (!PushInterfaceFunction(L, "GetText")) {
+    lua_pop(L, 1);
+    FrameScriptLeaveRun();
+    return text;
+  }
   lua_pushstring(L, token);
   if (sexCode) {
     lua_pushnumber(L, sexCode);
@@ -191,9 +208,13 @@ int FrameScript_GetPluralIndex(int n) {
   lua_State* L = FrameScript_GetContext();
   FrameScriptEnterRun();
   FrameScriptPushErrorHandler(L);
-  lua_getglobal(L, "GetPluralIndex");
-  lua_pushnumber(L, n);
   int result = 0;
+  if (!PushInterfaceFunction(L, "GetPluralIndex")) {
+    lua_pop(L, 1);
+    FrameScriptLeaveRun();
+    return result;
+  }
+  lua_pushnumber(L, n);
   int status = lua_pcall(L, 1, 1, -3);
   FrameScriptReportMemoryError(L, status, -2, "GetPluralIndex");
   if (status == 0 && lua_type(L, -1) == LUA_TNUMBER) {

@@ -13,6 +13,7 @@
 // script cannot keep it from ending.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "FrameScriptInternal.h"
 #include "FrameScriptObject.h"
@@ -141,11 +142,29 @@ void CountHook(lua_State* L, lua_Debug* ar) {
 
 // The error function of every protected run: the program's sink hears the message
 // first, then the interface's captured `_ERRORMESSAGE`, whose result it returns.
+// The program's log names the script file and line of every error: one raised by
+// a native function (a usage text) has no position of its own, so it gets that of
+// the innermost script code still on the stack.
+void SinkError(lua_State* L, const char* text) {
+  lua_Debug ar;
+  for (int level = 0; lua_getstack(L, level, &ar); ++level) {
+    if (!lua_getinfo(L, "Sl", &ar) || ar.currentline <= 0) continue;
+    char where[LUA_IDSIZE + 16];
+    snprintf(where, sizeof(where), "%s:%d:", ar.short_src, ar.currentline);
+    if (strncmp(text, where, strlen(where)) == 0) break;
+    char located[1024];
+    snprintf(located, sizeof(located), "%s %s", where, text);
+    s_errorSink(located);
+    return;
+  }
+  s_errorSink(text);
+}
+
 int ReportError(lua_State* L) {
   if (lua_touserdata(L, 1) == &s_tooLongRaised) return 1;
   if (s_errorSink) {
     const char* text = lua_tostring(L, 1);
-    s_errorSink(text ? text : "(a script error whose value is not a text)");
+    SinkError(L, text ? text : "(a script error whose value is not a text)");
   }
   if (s_errorHandler <= 0) return 1;
   lua_rawgeti(L, LUA_REGISTRYINDEX, s_errorHandler);

@@ -432,6 +432,32 @@ TEST_F(ObjectUpdateTest, BadMovementDataInBlocksIsRefused) {
   EXPECT_EQ(ClntObjMgrFindObject(kUnit + 3), nullptr);
 }
 
+TEST_F(ObjectUpdateTest, ARefusedMovementBlockLeavesTheUnitOnItsPath) {
+  Move path = At(0, 0, MOVEFLAG_SPLINE);
+  path.splineTime = 2000;
+  path.splinePoints = {-10, 0, 1, 0, 0, 1, 10, 0, 1, 20, 0, 1};
+  Move shortSpline = At(50, 60, MOVEFLAG_SPLINE);
+  shortSpline.splineTime = 1000;
+  shortSpline.splinePoints = {0, 0, 0, 1, 0, 0, 2, 0, 0};
+  Move zero = At(50, 60, MOVEFLAG_FORWARD);
+  zero.speeds[1] = 0.0f;
+  Update({Create(kUnit, 3, path, {})});
+  EXPECT_TRUE(NewLogLines().empty());
+  for (const Move& refused : {shortSpline, zero}) {
+    Update({testupdate::Movement(kUnit, refused)});
+    EXPECT_TRUE(LoggedOnce("refused"));
+  }
+  CGUnit_C* unit = Unit(kUnit);
+  EXPECT_TRUE(unit->m_move.IsSplineMover());
+  EXPECT_EQ(MovementGetActiveCount(), 1u);
+  for (int i = 0; i < 8; ++i) {
+    objtest::g_now += 250;
+    MovementIdle();
+  }
+  EXPECT_NEAR(unit->GetPosition().x, 10.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(unit->GetPosition().y, 0.0f);
+}
+
 TEST_F(ObjectUpdateTest, ChairSeatsLieOneUnitApart) {
   NQuorrel::C44Matrix identity;
   NQuorrel::C3Vector seats[5];

@@ -64,6 +64,7 @@ protected:
     hooks.setGhostPresentation = [](bool ghost) { Call(ghost ? "ghost" : "alive"); };
     // The client services are in the world by the time the loading screen goes.
     hooks.loadingScreenDisable = [] { Call(ClientServices_IsInWorld() ? "loading in world" : "loading"); };
+    hooks.loadingScreenSetSeeThrough = [](bool on) { Call(on ? "see through" : "opaque"); };
     hooks.nameRenderOwn = [] { return s_renderOwn; };
     hooks.sendIdleEmote = [](CGPlayer_C*) { Call("yawn"); };
     PlayerClientSetHooks(&hooks);
@@ -142,6 +143,41 @@ TEST_F(PlayerObjectTest, ActivePlayerEntersTheWorldInOrder) {
   EXPECT_EQ(UnitGetActiveMover(), kActive);
   ASSERT_NE(Player(kActive), nullptr);
   EXPECT_EQ(Player(kActive)->m_nativeDisplayID, TEST_PLAYER_DISPLAY);
+}
+
+// On a transport in view the world loads behind the loading screen; a transport
+// that is not in view does not hold it.
+TEST_F(PlayerObjectTest, ThePlayersTransportInViewKeepsTheLoadingScreen) {
+  const uint64_t kShip = 0xF120000000000300ull;
+  Move ride = Move();
+  ride.flags = MOVEFLAG_ON_TRANSPORT;
+  ride.transport = kShip;
+  struct Case {
+    const char* what;
+    bool shipInView;
+    const char* screen;
+  } cases[] = {{"ship in view", true, "see through"}, {"ship not in view", false, "loading in world"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A world of its own for each case; entering it resets the player's table.
+    const PLAYERCLIENTHOOKS hooks = PlayerClientHooks();
+    const UNITCLIENTHOOKS units = UnitClientHooks();
+    objtest::LeaveWorld();
+    objtest::EnterWorld(&m_client);
+    PlayerClientSetHooks(&hooks);
+    UnitClientSetHooks(&units);
+    if (c.shipInView) Update({Create(kShip, 5, Move(), {{6 + 1, 0x8}, {6 + 8, FloatBits(1)}})});
+    s_calls.clear();
+    Update({Create(kActive, 4, ride, {}, 0x1)});
+    ASSERT_NE(Player(kActive), nullptr);
+    if (c.shipInView) {
+      EXPECT_EQ(Player(kActive)->m_move.m_transportGUID, kShip);
+    }
+    EXPECT_NE(std::find(s_calls.begin(), s_calls.end(), c.screen), s_calls.end());
+    EXPECT_EQ(std::count(s_calls.begin(), s_calls.end(), "loading in world") +
+                  std::count(s_calls.begin(), s_calls.end(), "see through"),
+              1);
+  }
 }
 
 TEST_F(PlayerObjectTest, LeavingAndReenteringViewTogglesTheActiveReactions) {

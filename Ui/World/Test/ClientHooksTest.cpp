@@ -103,8 +103,9 @@ std::vector<TableCase> Tables() {
             offsetof(PLAYERCLIENTHOOKS, gameUIEnterWorld), offsetof(PLAYERCLIENTHOOKS, gameUILeaveWorld),
             offsetof(PLAYERCLIENTHOOKS, gameUIUpdatePlayerAliveState), offsetof(PLAYERCLIENTHOOKS, applyStoredSpells),
             offsetof(PLAYERCLIENTHOOKS, restoreActionButtons), offsetof(PLAYERCLIENTHOOKS, setGhostPresentation),
-            offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable), offsetof(PLAYERCLIENTHOOKS, nameRenderOwn),
-            offsetof(PLAYERCLIENTHOOKS, playerVisible), offsetof(PLAYERCLIENTHOOKS, sendIdleEmote),
+            offsetof(PLAYERCLIENTHOOKS, loadingScreenDisable), offsetof(PLAYERCLIENTHOOKS, loadingScreenSetSeeThrough),
+            offsetof(PLAYERCLIENTHOOKS, nameRenderOwn), offsetof(PLAYERCLIENTHOOKS, playerVisible),
+            offsetof(PLAYERCLIENTHOOKS, sendIdleEmote),
             // the error speech of the player's race and sex
             offsetof(PLAYERCLIENTHOOKS, chooseVoice),
             // the guild shown on players

@@ -1,6 +1,6 @@
 // The world frame's ground decal patch, a frame without a device, and the
 // full-screen effect's choice: an effect is installed only when it says it is usable,
-// and the ghost effect is usable only with both of its shaders.
+// and the ghost effect is usable only with both of its shaders; the ghost's light and sky.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,12 +9,18 @@
 #include <vector>
 
 #include "CSimpleTop.h"
+#include "DayNight.h"
+#include "DayNightLights.h"
+#include "DayNightSkyDraw.h"
+#include "DayNightSkyInternal.h"
 #include "FrameScript.h"
+#include "GameUIWorldViewHooks.h"
 #include "Gx/CGxDevice/CGxShader.h"
 #include "Gx/Test/GxShaderWriter.h"
 #include "Net/NetClient.h"
 #include "ObjectTestUtil.h"
 #include "TestGxDevice.h"
+#include "TestHome.h"
 #include "UnitTestTables.h"
 #include "WorldFrame.h"
 #include "WorldFrameDecal.h"
@@ -57,6 +63,29 @@ TEST(WorldFrameDecalTest, WithoutADeviceNoTextureLoadsAndNoEffectRuns) {
   delete top;
   FrameScript_Destroy();
   objtest::LeaveWorld();
+}
+
+// The ghost's world as the program installs it: the death light and the death
+// clouds' sky while a ghost; back alive, both go and the fog fades in from white.
+TEST(WorldViewGhostTest, TheGhostsWorldHasTheDeathLightAndSkyAndFadesBack) {
+  TestStartPrivateHomeUntilExit("WorldFrameEffectTest");
+  WorldViewInstall();
+  ASSERT_NE(GameUIWorldView().setGhostWorld, nullptr);
+  DayNightStartFogFade(0.0f, nullptr);
+  GameUIWorldView().setGhostWorld(true);
+  EXPECT_EQ(DayNightGetState()->overrideLight, DayNightGetDeathLight());
+  // The sample has no such model here: its entry is made, and selects no sky.
+  EXPECT_NE(DayNightSky().overrideSkies.Ptr("Environments\\Stars\\DeathClouds.mdx"), nullptr);
+  float duration = -1.0f, amount = -1.0f;
+  DayNightGetFogFade(&duration, &amount);
+  EXPECT_EQ(duration, 0.0f);
+  GameUIWorldView().setGhostWorld(false);
+  EXPECT_EQ(DayNightGetState()->overrideLight, nullptr);
+  EXPECT_EQ(DayNightGetOverrideSky(), nullptr);
+  DayNightGetFogFade(&duration, &amount);
+  EXPECT_EQ(duration, 7.0f);
+  DayNightStartFogFade(0.0f, nullptr);
+  WorldViewRemove();
 }
 
 std::map<std::string, std::vector<uint8_t>> s_shaderFiles;

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "FrameScriptEvents.h"
 #include "FrameScriptTestSupport.h"
 
@@ -99,6 +102,19 @@ TEST_F(EventTest, LocalisedText) {
   EXPECT_EQ(FrameScript_GetPluralIndex(5), 1);
   Run("function GetPluralIndex(n) return 0/0 end");
   EXPECT_EQ(FrameScript_GetPluralIndex(5), -1);
+}
+
+// The program calls the interface's text functions from no script: when one is
+// missing, the error names it.
+TEST_F(EventTest, AMissingTextFunctionIsNamedInItsError) {
+  static std::vector<std::string> s_sunk;
+  s_sunk.clear();
+  FrameScript_SetErrorSink([](const char* text) { s_sunk.push_back(text); });
+  EXPECT_EQ(FrameScript_GetPluralIndex(2), 0);
+  EXPECT_STREQ(FrameScript_GetText("HELLO", 2, 0), "");
+  EXPECT_EQ(s_sunk, (std::vector<std::string>{"GetPluralIndex: the interface defines no such function",
+                                              "GetText: the interface defines no such function"}));
+  FrameScript_SetErrorSink(nullptr);
 }
 
 // Game code fires events and reads texts before any interface is loaded: nothing

@@ -1,5 +1,8 @@
 #include <lua.hpp>
 
+#include <string>
+#include <vector>
+
 #include "FrameScriptTestSupport.h"
 
 namespace {
@@ -170,6 +173,34 @@ TEST_F(ScriptTest, RaiseErrorTextIsNotReadTwice) {
   EXPECT_EQ(Error(1), "Unknown unit name: 100%s");
   FrameScript_UnregisterFunction("RaiseIt");
   EXPECT_EQ(Global("RaiseIt"), "nil");
+}
+
+// The program's log hears every error with the script file and line it came from;
+// the interface's own handler hears the interpreter's message as it is.
+TEST_F(ScriptTest, TheProgramsLogNamesTheFileAndLineOfEveryError) {
+  static std::vector<std::string> s_sunk;
+  s_sunk.clear();
+  FrameScript_SetErrorSink([](const char* text) { s_sunk.push_back(text); });
+  FrameScript_RegisterFunction("RaiseIt", RaiseIt);
+  struct Case {
+    const char* chunk;
+    const char* logged;
+    const char* handled;
+  } cases[] = {
+      {"local a = 1\nRaiseIt()", "[string \"Quest.lua\"]:2: Unknown unit name: 100%s", "Unknown unit name: 100%s"},
+      {"local a = 1\n\nMissing()", "[string \"Quest.lua\"]:3: attempt to call global 'Missing' (a nil value)",
+       "[string \"Quest.lua\"]:3: attempt to call global 'Missing' (a nil value)"},
+  };
+  int handled = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chunk);
+    s_sunk.clear();
+    EXPECT_EQ(FrameScript_ExecuteText(c.chunk, "Quest.lua"), 0);
+    EXPECT_EQ(s_sunk, std::vector<std::string>{c.logged});
+    EXPECT_EQ(Error(++handled), c.handled);
+  }
+  FrameScript_UnregisterFunction("RaiseIt");
+  FrameScript_SetErrorSink(nullptr);
 }
 
 }  // namespace

@@ -39,6 +39,17 @@ bool GetWmInfo(SDL_SysWMinfo* info) {
   return SDL_GetWMInfo(info) > 0;
 }
 
+// The window system's resize reaches the device before the event system hears of it.
+void WindowResized(uint32_t flag, float top, float left, float bottom, float right) {
+  if (!g_theGxDevicePtr) return;
+  CGxIRect rect;
+  rect.minY = int32_t(top);
+  rect.minX = int32_t(left);
+  rect.maxY = int32_t(bottom);
+  rect.maxX = int32_t(right);
+  GxDevWindowResize(flag, rect);
+}
+
 }  // namespace
 
 CGxDevice* GxDeviceOpenGlCreate(uint32_t api) { return new CGxDeviceOpenGl(); }
@@ -84,6 +95,7 @@ int32_t CGxDeviceOpenGl::DeviceCreate(GxEventCallback callback, const CGxFormat&
     memcpy(m_gammaRamp, m_systemGammaRamp, sizeof(m_gammaRamp));
   if (CGxDevice::DeviceCreate(callback, format)) {
     m_api = GxApi_OpenGl;
+    OsInputSetWindowResizeHandler(WindowResized);
     return 1;
   }
   DeviceDestroy();
@@ -96,6 +108,7 @@ int32_t CGxDeviceOpenGl::DeviceCreateFromWindow(void* window, const CGxFormat& f
 }
 
 void CGxDeviceOpenGl::DeviceDestroy() {
+  OsInputSetWindowResizeHandler(nullptr);
   CGxDevice::DeviceDestroy();
   if (GxX11DisplayLost()) {
     // The driver's objects and the window die with the process.

@@ -4,6 +4,20 @@
 -- numbers (%d) as each token's comment says; a text of other conversions is shown
 -- as it stands.
 
+-- The program asks these for a text by token (with a sex code, 2 male or 3
+-- female, and a count) and for the plural form of a count: English texts have one
+-- form, its names a singular (1) and a plural (2).
+function GetText(token, sex, count)
+  return getglobal(token)
+end
+
+function GetPluralIndex(count)
+  if count == 1 then
+    return 1
+  end
+  return 2
+end
+
 -- General words
 DAMAGE_TEXT_FONT = "Fonts\\FRIZQT__.TTF";
 NAMEPLATE_FONT = "Fonts\\FRIZQT__.TTF";

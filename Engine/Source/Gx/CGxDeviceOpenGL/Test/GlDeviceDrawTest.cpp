@@ -1,8 +1,10 @@
 // The OpenGL device under Mesa's software renderer: drawing through the front end and
 // reading the pixels back.
 #include "Gx/CGxDeviceOpenGL/GlExt.h"
+#include "Os/OsInput.h"
 #include "TestGlDevice.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -507,6 +509,32 @@ TEST(GlDeviceModeTest, ModeChangeAndExtensionSwitchKeepDrawing) {
   GxTexDestroy(tex);
   GxBufDestroy(buf);
   GxPoolDestroy(pool);
+  GxDevDestroy(g_theGxDevicePtr);
+}
+
+// The window system's resize reaches the device (its new video mode and window
+// rectangle) before the size event is handed on.
+TEST(GlDeviceModeTest, AWindowResizeReachesTheDeviceFirst) {
+  ASSERT_NE(CreateDevice(kW, kH), nullptr);
+  SDL_Event e;
+  memset(&e, 0, sizeof(e));
+  e.type = SDL_VIDEORESIZE;
+  e.resize.w = 120;
+  e.resize.h = 90;
+  ASSERT_EQ(SDL_PushEvent(&e), 0);
+  int32_t kind = 0, w = 0, h = 0, unused = 0;
+  uint32_t time = 0;
+  while (OsInputGetEvent(&kind, &w, &h, &unused, &time) && kind != OS_INPUT_SIZE) {
+  }
+  EXPECT_EQ(kind, OS_INPUT_SIZE);
+  EXPECT_EQ(w, 120);
+  EXPECT_EQ(h, 90);
+  CGxRect r;
+  GxDevWindowRect(&r);
+  EXPECT_EQ(r.maxX, 120.0f);
+  EXPECT_EQ(r.maxY, 90.0f);
+  ASSERT_NE(SDL_GetVideoSurface(), nullptr);
+  EXPECT_EQ(SDL_GetVideoSurface()->w, 120);
   GxDevDestroy(g_theGxDevicePtr);
 }
 
