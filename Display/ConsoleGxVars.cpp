@@ -164,12 +164,32 @@ CVar* Register(const char* name, const char* help, uint32_t flags, const char* v
   return var;
 }
 
-void SetText(CVar* var, const char* text) { CVar_Set(var, text, true, false, false); }
+void SetText(CVar* var, const char* text, bool forRun) {
+  if (forRun)
+    CVar_SetForRun(var, text);
+  else
+    CVar_Set(var, text, true, false, false);
+}
 
-void SetNumber(CVar* var, int32_t number) {
+void SetNumber(CVar* var, int32_t number, bool forRun) {
   char text[32];
   SStrPrintf(text, sizeof(text), "%d", number);
-  SetText(var, text);
+  SetText(var, text, forRun);
+}
+
+void WriteFormat(const CGxFormat& format, bool forRun) {
+  BRASK_ASSERT(format.m_colorFormat <= CGxFormat::Fmt_Argb2101010);
+  BRASK_ASSERT(format.m_depthFormat >= CGxFormat::Fmt_Ds160 && format.m_depthFormat <= CGxFormat::Fmt_Ds320);
+  CONSOLEGXSTATE& s = ConsoleGxState();
+  SetText(s.colorBits, s_colorText[format.m_colorFormat], forRun);
+  SetText(s.depthBits, s_depthText[format.m_depthFormat - CGxFormat::Fmt_Ds160], forRun);
+  char size[32];
+  SStrPrintf(size, sizeof(size), "%dx%d", format.m_size.x, format.m_size.y);
+  SetText(s.resolution, size, forRun);
+  SetNumber(s.refresh, int32_t(format.m_refreshRate), forRun);
+  SetNumber(s.vsync, format.m_vsync, forRun);
+  SetNumber(s.window, format.m_window, forRun);
+  ConsoleApplyGxLatched();
 }
 
 }  // namespace
@@ -210,20 +230,9 @@ void ConsoleParseGxOverrides(const char* text) {
   }
 }
 
-void ConsoleSetGxCVarsFromFormat(const CGxFormat& format) {
-  BRASK_ASSERT(format.m_colorFormat <= CGxFormat::Fmt_Argb2101010);
-  BRASK_ASSERT(format.m_depthFormat >= CGxFormat::Fmt_Ds160 && format.m_depthFormat <= CGxFormat::Fmt_Ds320);
-  CONSOLEGXSTATE& s = ConsoleGxState();
-  SetText(s.colorBits, s_colorText[format.m_colorFormat]);
-  SetText(s.depthBits, s_depthText[format.m_depthFormat - CGxFormat::Fmt_Ds160]);
-  char size[32];
-  SStrPrintf(size, sizeof(size), "%dx%d", format.m_size.x, format.m_size.y);
-  SetText(s.resolution, size);
-  SetNumber(s.refresh, int32_t(format.m_refreshRate));
-  SetNumber(s.vsync, format.m_vsync);
-  SetNumber(s.window, format.m_window);
-  ConsoleApplyGxLatched();
-}
+void ConsoleSetGxCVarsFromFormat(const CGxFormat& format) { WriteFormat(format, false); }
+
+void ConsoleSetGxCVarsForRun(const CGxFormat& format) { WriteFormat(format, true); }
 
 void ConsoleApplyGxLatched() {
   CONSOLEGXSTATE& s = ConsoleGxState();
