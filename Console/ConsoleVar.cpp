@@ -67,6 +67,7 @@ CVar* CVar_Register(const char* name, const char* help, uint32_t flags, const ch
   var->m_arg = arg;
   CVar_Set(var, value, true, setCommand, !setCommand);
   var->m_flags = flags | CVAR_FLAG_SAVE | (setCommand ? 0 : CVAR_FLAG_REGISTERED);
+  var->m_createdBySet = setCommand;
   // The command keeps the help pointer; a copy lets callers pass transient texts.
   if (help) var->m_help = SStrDup(help, __FILE__, __LINE__);
   var->m_ownsCommand = ConsoleCommandRegister(var->m_name, CVarCommandHandler, category, var->m_help);

@@ -48,8 +48,9 @@ public:
   char* m_savedValue = nullptr;    // what the settings file keeps while a value for this run stands in
   CVARHANDLER m_callback = nullptr;
   uintptr_t m_arg = 0;
-  char* m_help = nullptr;      // copy of the first registration's help text, kept for the command
-  bool m_ownsCommand = false;  // the command under m_name is this variable's (its registration was not refused)
+  char* m_help = nullptr;       // copy of the first registration's help text, kept for the command
+  bool m_ownsCommand = false;   // the command under m_name is this variable's (its registration was not refused)
+  bool m_createdBySet = false;  // created by "set" (the settings file) before its registration
 };
 
 // Registers (or finds and completes) a variable; see the settings-file order in

@@ -78,13 +78,12 @@ bool AttemptCreate(uint32_t api) {
   return true;
 }
 
-// Writes the graphics settings the settings file gave back over the hardware
-// recommendation (a start-up value is recorded only for a variable the file
-// created); their callbacks fill the pending format again.
+// Writes the graphics settings the settings file gave (their start-up values) back
+// over the hardware recommendation; their callbacks fill the pending format again.
 void RestoreFileSettings() {
   CONSOLEGXSTATE& s = ConsoleGxState();
   for (CVar* var : {s.colorBits, s.depthBits, s.resolution, s.refresh, s.vsync, s.window})
-    if (var && var->m_resetValue) CVar_Set(var, var->m_resetValue, true, false, false);
+    if (var && var->m_createdBySet && var->m_resetValue) CVar_Set(var, var->m_resetValue, true, false, false);
   ConsoleApplyGxLatched();
 }
 
@@ -183,7 +182,7 @@ bool ConsoleDeviceInitialize(const char* title, int32_t) {
   bool hwChanged = false;
   DetectHardware(&g_hardwareInfo, &hwChanged);
   bool hwDetect = s_options.hwDetect || s.hwDetect->m_intValue != 0;
-  bool hwDetectFromFile = s.hwDetect->m_resetValue != nullptr;
+  bool hwDetectFromFile = s.hwDetect->m_createdBySet;
   CVar_Set(s.hwDetect, "0", true, false, false);
 
   ConsoleReadMonitorModes();

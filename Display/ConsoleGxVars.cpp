@@ -154,11 +154,19 @@ CVar* Register(const char* name, const char* help, uint32_t flags, const char* v
     // back to the default rather than keep a value no format can hold. Without a
     // stored value the default itself was refused (this monitor lacks that size):
     // it is kept all the same, so that the variable has a value to save.
-    if (var->m_stringValue)
+    // The stored text stays what the settings file keeps (a size this monitor lacks
+    // may suit the next): the default stands in for this run only.
+    uint32_t modified = var->m_modified;
+    if (var->m_stringValue) {
       ConsoleWriteFormat("%s: stored value \"%s\" is not valid, using the default \"%s\"", name, var->m_stringValue,
                          var->m_defaultValue);
-    CVar_Default(var);
-    callback(var, var->m_stringValue, var->m_stringValue, 0);
+      CVar_SetForRun(var, var->m_defaultValue);
+      CVar_ApplyLatched(var);
+    }
+    if (var->m_modified == modified) {
+      CVar_Default(var);
+      callback(var, var->m_stringValue, var->m_stringValue, 0);
+    }
   }
   s_refused = false;
   return var;

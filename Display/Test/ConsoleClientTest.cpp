@@ -353,7 +353,9 @@ TEST_F(ConsoleClientTest, TheSettingsFileKeepsWhatThePlayerSet) {
   const Case cases[] = {
       {"SET gxResolution \"1024x768\"\nSET widescreen \"0\"\n", true, false, 1024, "1024x768"},
       {"SET gxResolution \"1024x768\"\nSET widescreen \"0\"\n", false, false, 1024, "1024x768"},
-      {"SET gxResolution \"1024x768\"\nSET hwDetect \"0\"\n", false, true, 800, "1024x768"},
+      {"SET gxResolution \"1024x768\"\nSET widescreen \"0\"\nSET hwDetect \"0\"\n", false, true, 800, "1024x768"},
+      // Refused at registration (widescreen lists the monitor's sizes): the default for the run.
+      {"SET gxResolution \"1024x768\"\nSET hwDetect \"0\"\n", false, true, 640, "1024x768"},
       {"SET gxResolution \"1024x768\"\nSET hwDetect \"1\"\n", false, false, 640, "640x480"},
       {"", true, false, 640, "640x480"},
   };
