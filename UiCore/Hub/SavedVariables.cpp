@@ -178,7 +178,7 @@ struct WRITER {
     used = start;
   }
   void PutTail() {
-    Put(tail.Ptr(), tailUsed);
+    if (tailUsed) Put(tail.Ptr(), tailUsed);
     tailUsed = 0;
   }
   void Put(const char* bytes) { Put(bytes, SStrLen(bytes)); }
