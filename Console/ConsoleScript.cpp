@@ -70,6 +70,24 @@ char* LoadTextFile(const char* path) {
   return text;
 }
 
+// Copies the whole of the file at path into out; false when it cannot be read or written whole.
+bool CopyFileInto(const char* path, HOSFILE out) {
+  HOSFILE in = OsCreateFile(path, OS_GENERIC_READ, 0, OS_OPEN_EXISTING, OS_FILE_ATTRIBUTE_NORMAL);
+  if (!in) return false;
+  uint64_t size = OsGetFileSize(in);
+  uint64_t total = 0;
+  char piece[4096];
+  uint32_t got = 0;
+  bool ok = true;
+  while (ok && OsReadFile(in, piece, sizeof(piece), &got) && got) {
+    uint32_t put = 0;
+    ok = OsWriteFile(out, piece, got, &put) && put == got;
+    total += got;
+  }
+  OsCloseFile(in);
+  return ok && total == size;
+}
+
 // Loads a script, reporting a failure; null when it cannot be read.
 char* LoadScript(const char* path) {
   char* text = LoadTextFile(path);
@@ -143,23 +161,25 @@ int32_t CommandEnd(const char* command, const char* arguments) {
     RecordReset(SCRIPT_RECORD_IDLE);
     return 1;
   }
-  HOSFILE file;
-  if (s_recordState == SCRIPT_RECORD_END_NEW) {
-    file = OsCreateFile(path, OS_GENERIC_WRITE, 0, OS_CREATE_ALWAYS, OS_FILE_ATTRIBUTE_NORMAL);
-  } else {
-    file = OsCreateFile(path, OS_GENERIC_WRITE, 0, OS_OPEN_EXISTING, OS_FILE_ATTRIBUTE_NORMAL);
-    if (file) OsSetFilePointer(file, 0, nullptr, 2);
-  }
-  if (!file) {
+  // Appending too writes the whole file beside the old one: a cut write keeps it.
+  HOSFILE file = OsReplaceFileOpen(path);
+  if (!file || (s_recordState != SCRIPT_RECORD_END_NEW && !CopyFileInto(path, file))) {
+    OsReplaceFileAbandon(file, path);
     ConsoleWrite("Error trying to create the file.", ERROR_COLOR);
   } else {
     uint32_t written = 0;
     if (s_recordLength) OsWriteFile(file, s_recordBuffer, s_recordLength, &written);
+    // Nothing recorded still leaves the file, and says nothing was written; a failed
+    // write keeps the file from before.
+    bool failed = s_recordLength && !written;
+    if (failed)
+      OsReplaceFileAbandon(file, path);
+    else if (!OsReplaceFileCommit(file, path))
+      written = 0;
     if (written)
       ConsoleWrite("File written successfully", ECHO_COLOR);
     else
       ConsoleWrite("Error Writing ExecFile", ERROR_COLOR);
-    OsCloseFile(file);
   }
   RecordReset(SCRIPT_RECORD_IDLE);
   return 1;

@@ -36,6 +36,7 @@ CVar::~CVar() {
   FreeText(m_defaultValue);
   FreeText(m_resetValue);
   FreeText(m_latchedValue);
+  FreeText(m_savedValue);
   FreeText(m_help);
 }
 
@@ -66,6 +67,7 @@ CVar* CVar_Register(const char* name, const char* help, uint32_t flags, const ch
   var->m_arg = arg;
   CVar_Set(var, value, true, setCommand, !setCommand);
   var->m_flags = flags | CVAR_FLAG_SAVE | (setCommand ? 0 : CVAR_FLAG_REGISTERED);
+  var->m_createdBySet = setCommand;
   // The command keeps the help pointer; a copy lets callers pass transient texts.
   if (help) var->m_help = SStrDup(help, __FILE__, __LINE__);
   var->m_ownsCommand = ConsoleCommandRegister(var->m_name, CVarCommandHandler, category, var->m_help);
@@ -95,6 +97,7 @@ bool CVar_Set(CVar* var, const char* value, bool setValue, bool setReset, bool s
   if (setValue) {
     if (var->m_callback && !var->m_callback(var, var->m_stringValue, value, var->m_arg)) return true;
     ++var->m_modified;
+    FreeText(var->m_savedValue);
     if (var->m_flags & CVAR_FLAG_LATCH) {
       ReplaceText(var->m_latchedValue, value);
       return true;
@@ -103,6 +106,25 @@ bool CVar_Set(CVar* var, const char* value, bool setValue, bool setReset, bool s
   }
   if (setReset && !var->m_resetValue) var->m_resetValue = SStrDup(value, __FILE__, __LINE__);
   return true;
+}
+
+void CVar_SetForRun(CVar* var, const char* value) {
+  BRASK_VALIDATE(var, "var");
+  BRASK_VALIDATE(value, "value");
+  const char* kept = var->m_savedValue     ? var->m_savedValue
+                     : var->m_latchedValue ? var->m_latchedValue
+                                           : var->m_stringValue;
+  char* saved = kept ? SStrDup(kept, __FILE__, __LINE__) : nullptr;
+  uint32_t before = var->m_modified;
+  // An accepted value drops the kept one; a refused one leaves it as it was.
+  CVar_Set(var, value, true, false, false);
+  if (var->m_modified == before) {
+    FreeText(saved);
+    return;
+  }
+  // Back to the kept text: nothing stands in for it any more.
+  if (saved && !SStrCmp(saved, value, SSTR_UNBOUNDED)) FreeText(saved);
+  var->m_savedValue = saved;
 }
 
 void CVar_Reset(CVar* var) {

@@ -45,10 +45,12 @@ public:
   char* m_defaultValue = nullptr;  // the coded default; never changes once recorded
   char* m_resetValue = nullptr;    // the start-up value; never changes once recorded
   char* m_latchedValue = nullptr;  // pending value of a latched variable
+  char* m_savedValue = nullptr;    // what the settings file keeps while a value for this run stands in
   CVARHANDLER m_callback = nullptr;
   uintptr_t m_arg = 0;
-  char* m_help = nullptr;      // copy of the first registration's help text, kept for the command
-  bool m_ownsCommand = false;  // the command under m_name is this variable's (its registration was not refused)
+  char* m_help = nullptr;       // copy of the first registration's help text, kept for the command
+  bool m_ownsCommand = false;   // the command under m_name is this variable's (its registration was not refused)
+  bool m_createdBySet = false;  // created by "set" (the settings file) before its registration
 };
 
 // Registers (or finds and completes) a variable; see the settings-file order in
@@ -72,6 +74,10 @@ bool CVar_IsValidValue(const char* value);
 // CVar_IsValidValue refuses changes nothing, is reported on the console and
 // returns false; otherwise true (also when the callback refused). Null is fatal.
 bool CVar_Set(CVar* var, const char* value, bool setValue, bool setReset, bool setDefault);
+// Sets a value for this run only (one the program fell back to, such as the
+// format a device could make): the settings file keeps the value set before,
+// until a value is set the ordinary way.
+void CVar_SetForRun(CVar* var, const char* value);
 // Stores the start-up value (else the default) / the default (else the start-up
 // value) directly: no callback, no count, no latch.
 void CVar_Reset(CVar* var);

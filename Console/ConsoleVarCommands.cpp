@@ -145,13 +145,15 @@ void CVar_Initialize(const char* fileName) {
 bool CVar_SaveConfig() {
   char path[CVAR_PATH_CHARS];
   SStrPrintf(path, sizeof(path), "KTF\\%s", s_fileName);
-  HOSFILE file = OsCreateFile(path, OS_GENERIC_WRITE, 0, OS_CREATE_ALWAYS, OS_FILE_ATTRIBUTE_NORMAL);
+  HOSFILE file = OsReplaceFileOpen(path);
   if (!file) return false;
   bool ok = true;
   for (CVar* var = g_cvarTable.Head(); ok && var; var = g_cvarTable.Next(var)) {
     if (!(var->m_flags & CVAR_FLAG_SAVE)) continue;
     const char* name = var->m_key.GetString();
-    const char* value = var->m_latchedValue ? var->m_latchedValue : var->m_stringValue;
+    const char* value = var->m_savedValue     ? var->m_savedValue
+                        : var->m_latchedValue ? var->m_latchedValue
+                                              : var->m_stringValue;
     // Every line is run as a command at the next start: write only what reads back as this one SET.
     if (!value || !IsValidName(name) || !CVar_IsValidValue(value)) {
       if (value) ConsoleWriteFormatColor("CVar \"%s\" cannot be saved", WARNING_COLOR, var->m_name);
@@ -164,8 +166,11 @@ bool CVar_SaveConfig() {
     ok = WriteText(file, "SET ") && WriteText(file, name) && WriteText(file, " \"") && WriteText(file, value) &&
          WriteText(file, "\"\n");
   }
-  OsCloseFile(file);
-  return ok;
+  if (!ok) {
+    OsReplaceFileAbandon(file, path);
+    return false;
+  }
+  return OsReplaceFileCommit(file, path);
 }
 
 void CVar_Destroy() {

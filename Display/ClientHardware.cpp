@@ -47,6 +47,7 @@ bool s_tableLoadTried = false;
 const VideoHardwareRec* s_givenRows = nullptr;
 int32_t s_givenCount = 0;
 bool s_detected = false;
+bool s_firstDetection = false;
 HWPCIDETECT s_pciDetect = OsPciFindDisplay;
 
 // The row values come from outside data: an index is clamped to its table rather
@@ -76,10 +77,12 @@ bool RegistryCheck(const HWINFO& info) {
                               int32_t(info.m_soundIdx)};
   bool changed = false;
   bool differs = false;
+  s_firstDetection = false;
   for (uint32_t i = 0; i < 4; ++i) {
     int32_t stored = 0;
     if (!SRegLoadValue(s_regKey, names[i], 0, &stored)) {
       changed = true;
+      s_firstDetection = true;
       break;
     }
     if (stored != current[i]) differs = true;
@@ -221,6 +224,8 @@ void ConsoleApplyHardwareDefaults() {
   SetVarFloat("DistCull", d.m_distCull);
   SetVarInt("baseMip", d.m_baseMip);
 }
+
+bool HardwareFirstDetection() { return s_firstDetection; }
 
 bool DetectHardwareGetInfo(HWINFO* info) {
   BRASK_VALIDATE(info, "info");

@@ -89,6 +89,9 @@ void ConsoleApplyHardwareDefaults();
 
 // Copies the record into *info and returns whether detection has run.
 bool DetectHardwareGetInfo(HWINFO* info);
+// Whether the last detection found no recorded classification (a first start), so
+// that its "changed" was not the player's answer to a changed machine.
+bool HardwareFirstDetection();
 
 // The device override text of the video row for an interface (0 OpenGL, 1 Direct3D);
 // the empty text without a row.

@@ -73,8 +73,18 @@ bool AttemptCreate(uint32_t api) {
   }
   s.pending = format;
   s.lastGood = format;
-  ConsoleSetGxCVarsFromFormat(format);
+  // The variables show the format made; the settings file keeps the player's.
+  ConsoleSetGxCVarsForRun(format);
   return true;
+}
+
+// Writes the graphics settings the settings file gave (their start-up values) back
+// over the hardware recommendation; their callbacks fill the pending format again.
+void RestoreFileSettings() {
+  CONSOLEGXSTATE& s = ConsoleGxState();
+  for (CVar* var : {s.colorBits, s.depthBits, s.resolution, s.refresh, s.vsync, s.window})
+    if (var && var->m_createdBySet && var->m_resetValue) CVar_Set(var, var->m_resetValue, true, false, false);
+  ConsoleApplyGxLatched();
 }
 
 // Sets a format on the device; on success it becomes the pending and last good one.
@@ -172,6 +182,7 @@ bool ConsoleDeviceInitialize(const char* title, int32_t) {
   bool hwChanged = false;
   DetectHardware(&g_hardwareInfo, &hwChanged);
   bool hwDetect = s_options.hwDetect || s.hwDetect->m_intValue != 0;
+  bool hwDetectFromFile = s.hwDetect->m_createdBySet;
   CVar_Set(s.hwDetect, "0", true, false, false);
 
   ConsoleReadMonitorModes();
@@ -189,7 +200,12 @@ bool ConsoleDeviceInitialize(const char* title, int32_t) {
   if (hwDetect || hwChanged) {
     HardwareBuildDefaults(&g_hardwareDefaults, &g_hardwareInfo);
     s.pending = *g_hardwareDefaults.m_format;
+    // Asked for (the option, a hwDetect the settings file sets, a confirmed hardware
+    // change), the recommendation replaces every setting; otherwise (a first start,
+    // a file without hwDetect) only those the settings file does not hold.
+    bool asked = s_options.hwDetect || (hwDetectFromFile && hwDetect) || (hwChanged && !HardwareFirstDetection());
     ConsoleSetGxCVarsFromFormat(s.pending);
+    if (!asked) RestoreFileSettings();
   } else {
     HardwareSetRecommendedFormat(&g_hardwareDefaults, &g_hardwareInfo);
   }
@@ -260,6 +276,6 @@ int32_t ConsoleGxRestartCommand(const char*, const char*) {
       }
     }
   }
-  ConsoleSetGxCVarsFromFormat(s.pending);
+  ConsoleSetGxCVarsForRun(s.pending);
   return 1;
 }

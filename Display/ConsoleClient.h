@@ -61,6 +61,9 @@ void ConsoleReadMonitorModes();
 
 // Writes format into the graphics variables, then ConsoleApplyGxLatched.
 void ConsoleSetGxCVarsFromFormat(const CGxFormat& format);
+// The same for a format the device fell back to for this run: the settings file
+// keeps what the player set (CVar_SetForRun).
+void ConsoleSetGxCVarsForRun(const CGxFormat& format);
 // Applies the latched values of gxColorBits, gxDepthBits, gxResolution, gxRefresh,
 // gxApi, gxVSync and gxWindow, in that order.
 void ConsoleApplyGxLatched();

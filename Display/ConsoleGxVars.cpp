@@ -154,22 +154,50 @@ CVar* Register(const char* name, const char* help, uint32_t flags, const char* v
     // back to the default rather than keep a value no format can hold. Without a
     // stored value the default itself was refused (this monitor lacks that size):
     // it is kept all the same, so that the variable has a value to save.
-    if (var->m_stringValue)
+    // The stored text stays what the settings file keeps (a size this monitor lacks
+    // may suit the next): the default stands in for this run only.
+    uint32_t modified = var->m_modified;
+    if (var->m_stringValue) {
       ConsoleWriteFormat("%s: stored value \"%s\" is not valid, using the default \"%s\"", name, var->m_stringValue,
                          var->m_defaultValue);
-    CVar_Default(var);
-    callback(var, var->m_stringValue, var->m_stringValue, 0);
+      CVar_SetForRun(var, var->m_defaultValue);
+      CVar_ApplyLatched(var);
+    }
+    if (var->m_modified == modified) {
+      CVar_Default(var);
+      callback(var, var->m_stringValue, var->m_stringValue, 0);
+    }
   }
   s_refused = false;
   return var;
 }
 
-void SetText(CVar* var, const char* text) { CVar_Set(var, text, true, false, false); }
+void SetText(CVar* var, const char* text, bool forRun) {
+  if (forRun)
+    CVar_SetForRun(var, text);
+  else
+    CVar_Set(var, text, true, false, false);
+}
 
-void SetNumber(CVar* var, int32_t number) {
+void SetNumber(CVar* var, int32_t number, bool forRun) {
   char text[32];
   SStrPrintf(text, sizeof(text), "%d", number);
-  SetText(var, text);
+  SetText(var, text, forRun);
+}
+
+void WriteFormat(const CGxFormat& format, bool forRun) {
+  BRASK_ASSERT(format.m_colorFormat <= CGxFormat::Fmt_Argb2101010);
+  BRASK_ASSERT(format.m_depthFormat >= CGxFormat::Fmt_Ds160 && format.m_depthFormat <= CGxFormat::Fmt_Ds320);
+  CONSOLEGXSTATE& s = ConsoleGxState();
+  SetText(s.colorBits, s_colorText[format.m_colorFormat], forRun);
+  SetText(s.depthBits, s_depthText[format.m_depthFormat - CGxFormat::Fmt_Ds160], forRun);
+  char size[32];
+  SStrPrintf(size, sizeof(size), "%dx%d", format.m_size.x, format.m_size.y);
+  SetText(s.resolution, size, forRun);
+  SetNumber(s.refresh, int32_t(format.m_refreshRate), forRun);
+  SetNumber(s.vsync, format.m_vsync, forRun);
+  SetNumber(s.window, format.m_window, forRun);
+  ConsoleApplyGxLatched();
 }
 
 }  // namespace
@@ -210,20 +238,9 @@ void ConsoleParseGxOverrides(const char* text) {
   }
 }
 
-void ConsoleSetGxCVarsFromFormat(const CGxFormat& format) {
-  BRASK_ASSERT(format.m_colorFormat <= CGxFormat::Fmt_Argb2101010);
-  BRASK_ASSERT(format.m_depthFormat >= CGxFormat::Fmt_Ds160 && format.m_depthFormat <= CGxFormat::Fmt_Ds320);
-  CONSOLEGXSTATE& s = ConsoleGxState();
-  SetText(s.colorBits, s_colorText[format.m_colorFormat]);
-  SetText(s.depthBits, s_depthText[format.m_depthFormat - CGxFormat::Fmt_Ds160]);
-  char size[32];
-  SStrPrintf(size, sizeof(size), "%dx%d", format.m_size.x, format.m_size.y);
-  SetText(s.resolution, size);
-  SetNumber(s.refresh, int32_t(format.m_refreshRate));
-  SetNumber(s.vsync, format.m_vsync);
-  SetNumber(s.window, format.m_window);
-  ConsoleApplyGxLatched();
-}
+void ConsoleSetGxCVarsFromFormat(const CGxFormat& format) { WriteFormat(format, false); }
+
+void ConsoleSetGxCVarsForRun(const CGxFormat& format) { WriteFormat(format, true); }
 
 void ConsoleApplyGxLatched() {
   CONSOLEGXSTATE& s = ConsoleGxState();

@@ -83,6 +83,21 @@ int64_t OsSetFilePointer(HOSFILE file, int32_t distanceLow, int32_t* distanceHig
 bool OsFlushFile(HOSFILE file);
 bool OsSetEndOfFile(HOSFILE file);
 
+// Whole-file replacement for files that hold a player's data: the new text goes
+// to a temporary file beside the old one (its name with OS_REPLACE_SUFFIX), which
+// is flushed to the disk and then renamed over it, so that a kill at any moment
+// leaves the old file or the new one whole, never a cut one. A temporary file left
+// by a killed write is never read and is replaced by the next write.
+#define OS_REPLACE_SUFFIX ".tmp"
+// Opens the temporary file for writing, empty; null when it cannot be created.
+HOSFILE OsReplaceFileOpen(const char* fileName);
+// Flushes and syncs file, closes it and renames it over fileName. On any failure
+// the temporary file is removed, the old file stays, and the result is false.
+// A null file only returns false.
+bool OsReplaceFileCommit(HOSFILE file, const char* fileName);
+// Closes file and removes the temporary file; the old file stays. Null is ignored.
+void OsReplaceFileAbandon(HOSFILE file, const char* fileName);
+
 // OS_FILE_ATTRIBUTE_INVALID when absent, 0x10 directory, 0x80 regular file, 0 other.
 uint32_t OsGetFileAttributes(const char* fileName);
 bool OsFileExists(const char* name);

@@ -49,8 +49,7 @@ bool CDBCacheFileWriter::Begin(const char* fileName) {
   Abandon();
   OsCreateDirectory(DBCACHE_FOLDER, false);
   FormPath(m_path, fileName, "");
-  FormPath(m_tempPath, fileName, ".tmp");
-  m_file = OsCreateFile(m_tempPath, OS_GENERIC_WRITE, FILE_SHARE_READ, OS_CREATE_ALWAYS, OS_FILE_ATTRIBUTE_NORMAL);
+  m_file = OsReplaceFileOpen(m_path);
   m_ok = m_file != HOSFILE_INVALID;
   return m_ok;
 }
@@ -70,21 +69,20 @@ void CDBCacheFileWriter::Write(const void* data, uint32_t bytes) {
 
 bool CDBCacheFileWriter::Commit() {
   if (m_file == HOSFILE_INVALID) return false;
-  bool ok = m_ok && OsFlushFile(m_file);
-  OsCloseFile(m_file);
+  if (!m_ok) {
+    Abandon();
+    return false;
+  }
+  HOSFILE file = m_file;
   m_file = HOSFILE_INVALID;
-  if (ok) ok = OsMoveFile(m_tempPath, m_path);
-  if (!ok) OsDeleteFile(m_tempPath);
   m_ok = false;
-  m_tempPath[0] = '\0';
-  return ok;
+  return OsReplaceFileCommit(file, m_path);
 }
 
 void CDBCacheFileWriter::Abandon() {
   if (m_file == HOSFILE_INVALID) return;
-  OsCloseFile(m_file);
+  OsReplaceFileAbandon(m_file, m_path);
   m_file = HOSFILE_INVALID;
-  OsDeleteFile(m_tempPath);
   m_ok = false;
 }
 

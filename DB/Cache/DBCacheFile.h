@@ -46,7 +46,8 @@ public:
   CDBCacheFileWriter& operator=(const CDBCacheFileWriter&) = delete;
   ~CDBCacheFileWriter();
 
-  // Creates the folder and the temporary file; false when it cannot be created.
+  // Creates the folder and the file beside the cache file that replaces it whole at
+  // Commit; false when it cannot be created.
   bool Begin(const char* fileName);
   // Appends bytes; after a short write every later call does nothing and Commit fails.
   void Write(const void* data, uint32_t bytes);
@@ -60,7 +61,6 @@ private:
   HOSFILE m_file = HOSFILE_INVALID;
   bool m_ok = false;
   char m_path[DBCACHE_PATH_CHARS] = {};
-  char m_tempPath[DBCACHE_PATH_CHARS] = {};
 };
 
 // Reports on the console that something from outside was dropped: what, the

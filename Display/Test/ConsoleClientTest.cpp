@@ -339,6 +339,69 @@ TEST_F(ConsoleClientTest, SecondStartKeepsThePlayersFormatAndStepsDown) {
   EXPECT_STREQ(CVar_Lookup("gxDepthBits")->m_stringValue, "24");
 }
 
+// The player's settings are saved as set: neither a recommendation the player did not
+// ask for (a first start, a file without hwDetect) nor a format the device fell back
+// to for this run is written over them; an asked-for detection is.
+TEST_F(ConsoleClientTest, TheSettingsFileKeepsWhatThePlayerSet) {
+  struct Case {
+    const char* config;
+    bool firstStart;
+    bool lacks1024;  // the monitor lists no 1024x768: the device falls back to 800x600
+    int32_t wantWidth;
+    const char* wantSaved;
+  };
+  const Case cases[] = {
+      {"SET gxResolution \"1024x768\"\nSET widescreen \"0\"\n", true, false, 1024, "1024x768"},
+      {"SET gxResolution \"1024x768\"\nSET widescreen \"0\"\n", false, false, 1024, "1024x768"},
+      {"SET gxResolution \"1024x768\"\nSET widescreen \"0\"\nSET hwDetect \"0\"\n", false, true, 800, "1024x768"},
+      // Refused at registration (widescreen lists the monitor's sizes): the default for the run.
+      {"SET gxResolution \"1024x768\"\nSET hwDetect \"0\"\n", false, true, 640, "1024x768"},
+      {"SET gxResolution \"1024x768\"\nSET hwDetect \"1\"\n", false, false, 640, "640x480"},
+      {"", true, false, 640, "640x480"},
+  };
+  s_rows[2].m_formatIdx = 0;  // the card's recommendation: 640x480
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config);
+    SRegDeleteKey("Kelvoran\\Client");
+    if (!c.firstStart) {
+      HWINFO info;
+      bool changed = false;
+      DetectHardware(&info, &changed);
+    }
+    s_modes = {Mode(640, 480, 32, 60), Mode(800, 600, 32, 60), Mode(1280, 1024, 32, 60)};
+    if (!c.lacks1024) s_modes.push_back(Mode(1024, 768, 32, 60));
+    Start(c.config);
+    StartDevice();
+    ASSERT_NE(g_theGxDevicePtr, nullptr);
+    EXPECT_EQ(GxDevFormat().m_size.x, c.wantWidth);
+    ASSERT_TRUE(CVar_SaveConfig());
+    std::string saved = ConsoleTestReadFile(ConsoleTestPrefPath() + "/KTF/Config.ktf");
+    EXPECT_NE(saved.find(std::string("SET gxResolution \"") + c.wantSaved + "\""), std::string::npos) << saved;
+    ConsoleDeviceDestroy();
+    CVar_Destroy();
+    ConsoleCommandDestroy();
+    ConsoleCommandInitialize();
+  }
+}
+
+// A value for this run shows in the variable while the file keeps the one before,
+// until the player sets one.
+TEST_F(ConsoleClientTest, AValueForTheRunIsNotSaved) {
+  Start("SET gxDepthBits \"32\"\n");
+  CVar* depth = CVar_Lookup("gxDepthBits");
+  CVar_SetForRun(depth, "24");
+  CVar_ApplyLatched(depth);
+  EXPECT_STREQ(depth->m_stringValue, "24");
+  CVar_SetForRun(depth, "16");
+  ASSERT_TRUE(CVar_SaveConfig());
+  EXPECT_NE(ConsoleTestReadFile(ConsoleTestPrefPath() + "/KTF/Config.ktf").find("SET gxDepthBits \"32\""),
+            std::string::npos);
+  EXPECT_TRUE(Set("gxDepthBits", "24"));
+  ASSERT_TRUE(CVar_SaveConfig());
+  EXPECT_NE(ConsoleTestReadFile(ConsoleTestPrefPath() + "/KTF/Config.ktf").find("SET gxDepthBits \"24\""),
+            std::string::npos);
+}
+
 TEST_F(ConsoleClientTest, NoUsableDeviceFailsTheStart) {
   Start("");
   s_tmus = 1;

@@ -62,34 +62,28 @@ void CloseFile(HOSFILE file) {
   if (file) OsCloseFile(file);
 }
 
-// A file written under a temporary name and renamed over the old one only once all
-// of it is on disk: a failed write keeps the old file whole.
+// A file replaced whole (beside and renamed over): a failed or killed write keeps
+// the old file.
 struct ReplacedFile {
   char path[PATH_CHARS];
-  char temporary[PATH_CHARS];
   HOSFILE file = nullptr;
 
   bool Open(const char* folder, const char* name) {
     FilePath(folder, name, path, sizeof(path));
-    SStrPrintf(temporary, sizeof(temporary), "%s.new", path);
     OsCreateDirectory(folder, true);
-    file = OsCreateFile(temporary, OS_GENERIC_WRITE, 0, OS_CREATE_ALWAYS, 0);
+    file = OsReplaceFileOpen(path);
     return file != nullptr;
   }
-  // Flushes, closes and renames; false (old file kept) when any of it failed.
+  // False (old file kept) when any of it failed.
   bool Commit() {
-    bool written = OsFlushFile(file);
-    OsCloseFile(file);
+    HOSFILE done = file;
     file = nullptr;
-    if (written && OsMoveFile(temporary, path)) return true;
-    OsDeleteFile(temporary);
-    return false;
+    return OsReplaceFileCommit(done, path);
   }
   void Abandon() {
     if (!file) return;
-    OsCloseFile(file);
+    OsReplaceFileAbandon(file, path);
     file = nullptr;
-    OsDeleteFile(temporary);
   }
 };
 

@@ -365,7 +365,7 @@ TEST_F(AccountDataTest, AFailedWriteKeepsTheOldFile) {
   AccountDataSave(1, WriteCache, const_cast<char*>("old"));
   ASSERT_EQ(ReadText(AccountPath("bindings-cache.ktf")), "old");
   g_timers.clear();
-  ASSERT_EQ(symlink("/dev/full", AccountPath("bindings-cache.ktf.new").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/full", AccountPath("bindings-cache.ktf.tmp").c_str()), 0);
   AccountDataSave(1, WriteCache, const_cast<char*>("new contents that cannot be written"));
   EXPECT_EQ(ReadText(AccountPath("bindings-cache.ktf")), "old");
   EXPECT_TRUE(g_timers.empty());

@@ -48,7 +48,7 @@ void AddOnsSaveDisabledList() {
   if (!OsDirectoryExists(folder)) OsCreateDirectory(folder, true);
   char path[ADDON_PATH_CHARS];
   SStrPrintf(path, sizeof(path), "%s\\DisabledAddOns.txt", folder);
-  HOSFILE file = OsCreateFile(path, OS_GENERIC_WRITE, 0, OS_CREATE_ALWAYS, OS_FILE_ATTRIBUTE_NORMAL);
+  HOSFILE file = OsReplaceFileOpen(path);
   if (!file) return;
   ADDONTABLE& table = AddOnsTable();
   for (UIADDON* addOn = table.Head(); addOn; addOn = table.Next(addOn)) {
@@ -57,5 +57,6 @@ void AddOnsSaveDisabledList() {
     OsWriteFile(file, addOn->Name(), SStrLen(addOn->Name()), &written);
     OsWriteFile(file, "\r\n", 2, &written);
   }
-  OsCloseFile(file);
+  // A failed write fails the commit, which keeps the list from before.
+  OsReplaceFileCommit(file, path);
 }

@@ -26,9 +26,10 @@ const char kFileName[] = "SavedVariables.lua";
 // replace what it holds.
 const char kAsideName[] = "SavedVariables.lua.large";
 const uint32_t kMaxIndent = 127;
-// Deeper tables are written as nil: the writer recurses once per level, and the
-// script reader refuses a chunk whose constructors nest about 200 deep, which would
-// lose the whole file; the margin leaves the reader's own levels room.
+// A variable whose tables nest deeper is not saved: the writer recurses once per
+// level, and the script reader refuses a chunk whose constructors nest about 200
+// deep, which would lose the whole file; the margin leaves the reader's own levels
+// room.
 const uint32_t kMaxDepth = 150;
 // A larger file is not the client's own and is not run; the writer leaves out a
 // variable that would take the file past it.
@@ -44,9 +45,9 @@ bool s_keepFile = false;
 struct TABLEMARK {
   const void* table;
   uint32_t arrivals;
-  uint32_t slot;  // in the shared list once written there, else 0
-  bool walked;
-  bool busy;  // being walked: met again, it is a cycle and written as nil
+  uint32_t slot;         // in the shared list once given one, else 0
+  uint32_t walkedDepth;  // the least depth its entries were counted from, 0 before
+  bool busy;             // being walked; with a slot, its constructor is still open
   bool written;
 };
 
@@ -68,7 +69,7 @@ public:
     uint32_t i = Hash(table);
     while (m_slots[i].table) i = (i + 1) & (m_slots.Count() - 1);
     ++m_used;
-    m_slots[i] = TABLEMARK{table, 0, 0, false, false, false};
+    m_slots[i] = TABLEMARK{table, 0, 0, 0, false, false};
     return &m_slots[i];
   }
 
@@ -95,15 +96,35 @@ private:
   uint32_t m_used = 0;
 };
 
+// Room for used + length bytes in an array that doubles as it grows; false when that
+// would pass the file's limit.
+bool Reserve(TSFixedArray<char>& array, uint32_t used, uint32_t length) {
+  if (uint64_t(used) + length > kMaxFileBytes) return false;
+  if (used + length > array.Count()) {
+    uint64_t want = array.Count() ? 2ull * array.Count() : 4096;
+    while (want < used + length) want *= 2;
+    array.SetCount(uint32_t(want < kMaxFileBytes ? want : kMaxFileBytes));
+  }
+  return true;
+}
+
 // One variable's text is gathered here and reaches the file whole, or, when it
-// would take the file past its limit, not at all.
+// would take the file past its limit or its tables nest too deep, not at all.
 struct WRITER {
   HOSFILE file;
   bool failed = false;
   bool overflow = false;
+  bool tooDeep = false;
   uint64_t fileBytes = 0;
   TSFixedArray<char> text;
   uint32_t used = 0;
+  // The table being written as an expression (its root, a "[key]" a level), and
+  // the assignments that follow the variable: entries that name a table whose
+  // constructor is still open (a cycle), each as path[key] = value.
+  TSFixedArray<char> path;
+  uint32_t pathUsed = 0;
+  TSFixedArray<char> tail;
+  uint32_t tailUsed = 0;
   MARKS marks;
   // The shared list: its local's name, whether the file declares it yet, the
   // slots given so far, and the tables given one by the variable being written.
@@ -117,17 +138,48 @@ struct WRITER {
 
   void Put(const char* bytes, uint32_t length) {
     if (overflow) return;
-    if (fileBytes + used + length > kMaxFileBytes) {
+    if (fileBytes + used + length > kMaxFileBytes || !Reserve(text, used, length)) {
       overflow = true;
       return;
     }
-    if (used + length > text.Count()) {
-      uint64_t want = text.Count() ? 2ull * text.Count() : 4096;
-      while (want < used + length) want *= 2;
-      text.SetCount(uint32_t(want < kMaxFileBytes ? want : kMaxFileBytes));
-    }
     memcpy(text.Ptr() + used, bytes, length);
     used += length;
+  }
+  void SetRoot(const char* root) {
+    pathUsed = 0;
+    uint32_t length = SStrLen(root);
+    if (!Reserve(path, 0, length)) return void(overflow = true);
+    memcpy(path.Ptr(), root, length);
+    pathUsed = length;
+  }
+  // Adds the key written from keyAt on to the path; returns the path's length before.
+  uint32_t PushKey(uint32_t keyAt) {
+    uint32_t before = pathUsed;
+    if (overflow) return before;
+    uint32_t length = used - keyAt;
+    if (!Reserve(path, pathUsed, length)) return overflow = true, before;
+    memcpy(path.Ptr() + pathUsed, text.Ptr() + keyAt, length);
+    pathUsed += length;
+    return before;
+  }
+  // Moves the entry written from start on to the tail at tailAt, as an assignment
+  // to the path's table: ahead of those its own value added, which name its parts.
+  void Defer(uint32_t start, uint32_t tailAt) {
+    if (overflow) return;
+    uint32_t entry = used - start;
+    uint32_t length = 1 + pathUsed + entry;
+    if (!Reserve(tail, tailUsed, length)) return void(overflow = true);
+    char* at = tail.Ptr() + tailAt;
+    memmove(at + length, at, tailUsed - tailAt);
+    at[0] = '\n';
+    memcpy(at + 1, path.Ptr(), pathUsed);
+    memcpy(at + 1 + pathUsed, text.Ptr() + start, entry);
+    tailUsed += length;
+    used = start;
+  }
+  void PutTail() {
+    if (tailUsed) Put(tail.Ptr(), tailUsed);
+    tailUsed = 0;
   }
   void Put(const char* bytes) { Put(bytes, SStrLen(bytes)); }
   void Tabs(uint32_t count) {
@@ -137,7 +189,7 @@ struct WRITER {
   // Writes the gathered text; false when it did not fit, which also takes back the
   // shared slots it gave.
   bool Commit() {
-    bool fits = !overflow;
+    bool fits = !overflow && !tooDeep;
     if (fits && used && !failed) {
       uint32_t written = 0;
       failed = !OsWriteFile(file, text.Ptr(), used, &written) || written != used;
@@ -152,7 +204,9 @@ struct WRITER {
       if (!slots) declared = false;
     }
     used = 0;
+    tailUsed = 0;
     overflow = false;
+    tooDeep = false;
     placedCount = 0;
     return fits;
   }
@@ -168,18 +222,24 @@ bool IsKeyType(FRAMESCRIPTTYPE type) {
 
 int Absolute(lua_State* L, int index) { return index < 0 ? FrameScriptApi_GetTop(L) + index + 1 : index; }
 
-// The first pass: how often each table is reached, its entries walked once.
+// The first pass: how often each table is reached, its entries walked once from
+// the least depth it is met at (so that its whole reach within the limit is known).
+// A table key counts as shared: an entry assigned after a constructor names the
+// keys on its way by their text, which for a table must be its slot.
 void Count(WRITER& w, lua_State* L, int index, uint32_t depth) {
   if (FrameScriptApi_Type(L, index) != FRAMESCRIPT_TYPE_TABLE) return;
   TABLEMARK* mark = w.marks.Add(FrameScriptApi_ToPointer(L, index));
   ++mark->arrivals;
-  if (mark->walked || depth > kMaxDepth || !FrameScriptApi_CheckStack(L, 4)) return;
-  mark->walked = true;
+  if ((mark->walkedDepth && mark->walkedDepth <= depth) || depth > kMaxDepth || !FrameScriptApi_CheckStack(L, 4))
+    return;
+  mark->walkedDepth = depth;
   index = Absolute(L, index);
   FrameScriptApi_PushNil(L);
   while (FrameScriptApi_Next(L, index)) {
     if (IsKeyType(FrameScriptApi_Type(L, -2))) {
       Count(w, L, -2, depth + 1);
+      if (FrameScriptApi_Type(L, -2) == FRAMESCRIPT_TYPE_TABLE)
+        ++w.marks.Find(FrameScriptApi_ToPointer(L, -2))->arrivals;
       Count(w, L, -1, depth + 1);
     }
     FrameScriptApi_Pop(L, 1);
@@ -224,13 +284,25 @@ void PutString(WRITER& w, const char* text, uint32_t length) {
   w.Put("\"", 1);
 }
 
+void SlotText(WRITER& w, uint32_t slot, char* text, uint32_t size) {
+  SStrPrintf(text, size, "%s[%u]", w.sharedName, slot);
+}
+
 void PutSlot(WRITER& w, uint32_t slot) {
   char text[48];
-  SStrPrintf(text, sizeof(text), "%s[%u]", w.sharedName, slot);
+  SlotText(w, slot, text, sizeof(text));
   w.Put(text);
 }
 
 bool Shared(const TABLEMARK* mark) { return mark->arrivals > 1; }
+
+// A table with a slot whose constructor is still being written: an entry naming it
+// (a cycle) is assigned after the constructor.
+bool Unfinished(WRITER& w, lua_State* L, int index) {
+  if (FrameScriptApi_Type(L, index) != FRAMESCRIPT_TYPE_TABLE) return false;
+  const TABLEMARK* mark = w.marks.Find(FrameScriptApi_ToPointer(L, index));
+  return mark && mark->slot && mark->busy;
+}
 
 // Whether the table at index is written in place where it is reached (not nil
 // and not a shared slot's name).
@@ -264,11 +336,15 @@ void PlaceWithin(WRITER& w, lua_State* L, int index, uint32_t depth) {
 
 void PutTable(WRITER& w, lua_State* L, int index, uint32_t depth, uint32_t indent);
 
-// A table that is reached more than once: its slot's line.
+// A table that is reached more than once: its slot's line. The slot is given first,
+// so that the entries of a cycle back to it can name it once it is complete.
 void Place(WRITER& w, lua_State* L, int index, uint32_t depth) {
   const void* table = FrameScriptApi_ToPointer(L, index);
   TABLEMARK* mark = w.marks.Find(table);
   mark->busy = true;
+  uint32_t slot = ++w.slots;
+  mark->slot = slot;
+  w.Placed(table);
   index = Absolute(L, index);
   FrameScriptApi_PushNil(L);
   while (FrameScriptApi_Next(L, index)) {
@@ -284,16 +360,16 @@ void Place(WRITER& w, lua_State* L, int index, uint32_t depth) {
     w.Put(" = {}");
     w.declared = true;
   }
-  uint32_t slot = ++w.slots;
+  char root[48];
+  SlotText(w, slot, root, sizeof(root));
   w.Put("\n");
-  PutSlot(w, slot);
+  w.Put(root);
   w.Put(" = ");
+  w.SetRoot(root);
   PutTable(w, L, index, depth, 1);
   mark = w.marks.Find(table);
   mark->busy = false;
   mark->written = true;
-  mark->slot = slot;
-  w.Placed(table);
 }
 
 bool KeyWritable(WRITER& w, lua_State* L, int index, uint32_t depth) {
@@ -302,7 +378,10 @@ bool KeyWritable(WRITER& w, lua_State* L, int index, uint32_t depth) {
     case FRAMESCRIPT_TYPE_STRING: return true;
     case FRAMESCRIPT_TYPE_TABLE: {
       const TABLEMARK* mark = w.marks.Find(FrameScriptApi_ToPointer(L, index));
-      return (mark && mark->slot) || WrittenInPlace(w, L, index, depth);
+      if ((mark && mark->slot) || WrittenInPlace(w, L, index, depth)) return true;
+      // Only a key past the depth limit has no slot.
+      w.tooDeep = true;
+      return false;
     }
     default: return false;
   }
@@ -320,8 +399,12 @@ void PutValue(WRITER& w, lua_State* L, int index, uint32_t depth, uint32_t inden
     case FRAMESCRIPT_TYPE_TABLE: {
       const TABLEMARK* mark = w.marks.Find(FrameScriptApi_ToPointer(L, index));
       if (mark && mark->slot) return PutSlot(w, mark->slot);
-      // A cycle, a table too deep, or one already written (which Count rules out).
-      if (!WrittenInPlace(w, L, index, depth) || !FrameScriptApi_CheckStack(L, 4)) return w.Put("nil");
+      // Neither named by a slot nor written here: past the depth limit (a cycle has
+      // a slot, and Count rules out a table written twice).
+      if (!WrittenInPlace(w, L, index, depth) || !FrameScriptApi_CheckStack(L, 4)) {
+        w.tooDeep = true;
+        return w.Put("nil");
+      }
       return PutTable(w, L, index, depth, indent);
     }
     // A function has no name of its own outside a call: like the rest, nil.
@@ -340,12 +423,22 @@ void PutTable(WRITER& w, lua_State* L, int index, uint32_t depth, uint32_t inden
   FrameScriptApi_PushNil(L);
   while (!w.overflow && FrameScriptApi_Next(L, index)) {
     if (KeyWritable(w, L, -2, depth + 1)) {
-      w.Tabs(indent);
+      bool later = Unfinished(w, L, -2) || Unfinished(w, L, -1);
+      uint32_t start = w.used;
+      uint32_t tailAt = w.tailUsed;
+      if (!later) w.Tabs(indent);
+      uint32_t keyAt = w.used;
       w.Put("[");
       PutValue(w, L, -2, depth + 1, indent + 1);
-      w.Put("] = ");
-      PutValue(w, L, -1, depth + 1, indent + 1);
-      w.Put(",\n");
+      w.Put("]");
+      uint32_t pathAt = w.PushKey(keyAt);
+      w.Put(" = ");
+      PutValue(w, L, -1, depth + 1, later ? 1 : indent + 1);
+      w.pathUsed = pathAt;
+      if (later)
+        w.Defer(start, tailAt);
+      else
+        w.Put(",\n");
     }
     FrameScriptApi_Pop(L, 1);
   }
@@ -405,10 +498,17 @@ void WriteVariables(WRITER& w, lua_State* L) {
       w.Put("\n");
       w.Put(name);
       w.Put(" = ");
+      w.SetRoot(name);
       PutValue(w, L, -1, 1, 1);
-      if (!w.Commit())
-        FrameScript_ReportError("%s is not saved: it would make %s larger than %u bytes", name, kFileName,
-                                uint32_t(kMaxFileBytes));
+      w.PutTail();
+      bool tooDeep = w.tooDeep;
+      if (!w.Commit()) {
+        if (tooDeep)
+          FrameScript_ReportError("%s is not saved: its tables nest deeper than %u levels", name, kMaxDepth);
+        else
+          FrameScript_ReportError("%s is not saved: it would make %s larger than %u bytes", name, kFileName,
+                                  uint32_t(kMaxFileBytes));
+      }
     }
     FrameScriptApi_Pop(L, 1);
   }
@@ -468,7 +568,17 @@ void LoadSavedVariables() {
   uint32_t read = 0;
   while (total < size && OsReadFile(file, text + total, uint32_t(size) - total, &read) && read) total += read;
   OsCloseFile(file);
-  if (total == size) FrameScript_ExecuteBuffer(text, total, path);
+  if (total == size) {
+    // The file runs in globals of its own: only the registered names come out of it,
+    // so a file that sets anything else cannot reach the interface's own scripts.
+    uint32_t count = 0;
+    for (SAVEDVARIABLE* v = s_registry.Head(); v; v = s_registry.Next(v)) ++count;
+    TSFixedArray<const char*> names;
+    names.SetCount(count);
+    count = 0;
+    for (SAVEDVARIABLE* v = s_registry.Head(); v; v = s_registry.Next(v)) names[count++] = v->m_key.GetString();
+    FrameScript_ExecuteBufferIsolated(text, total, path, names.Ptr(), count);
+  }
   SMemFree(text, __FILE__, __LINE__, 0);
 }
 
@@ -476,12 +586,17 @@ void WriteSavedVariables() {
   char path[260];
   if (s_keepFile || !GetSavedVariablesPath(path, sizeof(path))) return;
   lua_State* L = FrameScript_GetContext();
-  HOSFILE file = OsCreateFile(path, OS_GENERIC_WRITE, 0, OS_CREATE_ALWAYS, 0);
-  if (!file) return;
-  {
+  HOSFILE file = OsReplaceFileOpen(path);
+  bool failed = !file;
+  if (file) {
     WRITER w(file);
     ChooseSharedName(w);
     WriteVariables(w, L);
+    failed = w.failed;
   }
-  OsCloseFile(file);
+  if (failed)
+    OsReplaceFileAbandon(file, path);
+  else if (OsReplaceFileCommit(file, path))
+    return;
+  FrameScript_ReportError("%s could not be written: it keeps the variables saved before", path);
 }

@@ -7,14 +7,20 @@
 // whole. A table reached more than once, in one variable or in several, is written
 // once as an entry of a local list declared before the first variable that needs
 // it, and that entry is named wherever the table is reached, so it reads back as
-// one table again. A value that cannot be written (a function, user data, a
-// thread, a table met again inside itself) reads back as nil; an entry whose key
-// cannot be written is left out, so the file always loads.
+// one table again; an entry that names a table whose constructor is still open (a
+// cycle) is assigned after the constructors. A value that cannot be written (a
+// function, user data, a thread) reads back as nil; an entry whose key cannot be
+// written is left out, so the file always loads.
 //
-// The file never grows past the size the loader accepts: a variable that would take
-// it there is left out, with a script error naming it. A file found larger at load
-// is not run; it is moved aside (SavedVariables.lua.large beside it, with a script
-// error saying so) so that the unload writes a new one without losing it.
+// The file never grows past the size the loader accepts, and no constructor nests
+// deeper than it reads: a variable that would take it there is left out, with a
+// script error naming it. A file found larger at load is not run; it is moved aside
+// (SavedVariables.lua.large beside it, with a script error saying so) so that the
+// unload writes a new one without losing it. The file is written beside the old one
+// and renamed over it, so a kill during the write keeps the old one.
+//
+// The file runs in globals of its own: only the registered names are taken from it
+// into the interface's globals.
 //
 // Main thread only.
 #pragma once

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -286,6 +287,33 @@ void StartMailer() {
   SErrSetCrashLog(stream);
 }
 
+// The process's command name; false when it cannot be read.
+bool ReadCommand(pid_t pid, char* name, uint32_t size) {
+  char path[64];
+  SStrPrintf(path, sizeof(path), "/proc/%d/comm", static_cast<int>(pid));
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ssize_t got = read(fd, name, size - 1);
+  close(fd);
+  if (got <= 0) return false;
+  name[got] = '\0';
+  return true;
+}
+
+// Whether the process named in a crash file's name may be the one that made it: a
+// process of that id runs, it is not this one (which has made no file yet: in a
+// fresh process namespace every start may get the same id), and it runs the same
+// program (an ended process's id may since be another program's). A process that
+// cannot be inspected is taken to be it.
+bool MayBeRunning(pid_t pid) {
+  if (pid == getpid()) return false;
+  if (kill(pid, 0) != 0 && errno == ESRCH) return false;
+  char mine[64];
+  char theirs[64];
+  if (!ReadCommand(getpid(), mine, sizeof(mine)) || !ReadCommand(pid, theirs, sizeof(theirs))) return true;
+  return !SStrCmp(mine, theirs, sizeof(mine));
+}
+
 // A process killed outright (SIGKILL, a power cut) never removes its empty crash
 // file: the next start removes those of processes that no longer run.
 void RemoveStaleCrashFiles(const char* directory) {
@@ -299,7 +327,7 @@ void RemoveStaleCrashFiles(const char* directory) {
     char* end = nullptr;
     long pid = strtol(entry->d_name + prefixChars, &end, 10);
     if (pid <= 0 || end == entry->d_name + prefixChars || SStrCmp(end, "-crash.", 7)) continue;
-    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    if (pid > INT32_MAX || MayBeRunning(static_cast<pid_t>(pid))) continue;
     char path[kPathChars];
     SStrPrintf(path, sizeof(path), "%s/%s", directory, entry->d_name);
     struct stat status;

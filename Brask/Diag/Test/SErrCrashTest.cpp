@@ -2,9 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -204,6 +207,37 @@ TEST_F(SErrCrashTest, StartRemovesEmptyCrashFilesOfEndedProcesses) {
   EXPECT_FALSE(std::filesystem::exists(ended));
   EXPECT_TRUE(std::filesystem::exists(report));
   EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+// An id that runs again is no proof the file's process runs: in a fresh process
+// namespace a start gets the killed one's id, and another program may hold it.
+TEST_F(SErrCrashTest, StartRemovesEmptyCrashFilesOfIdsNowOfAnotherProcess) {
+  std::filesystem::create_directories(PrefDir());
+  EXPECT_EXIT(
+      {
+        pid_t other = fork();
+        if (other == 0) {
+          prctl(PR_SET_NAME, "KelOtherProgram");
+          pause();
+          _exit(0);
+        }
+        // Waits for the renaming, which the check reads.
+        for (std::string comm; comm != "KelOtherProgram\n";) {
+          std::ifstream in("/proc/" + std::to_string(other) + "/comm");
+          comm.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+          sched_yield();
+        }
+        const std::string byOther = PrefDir() + "/KelTest-" + std::to_string(other) + "-crash.eeeeee";
+        const std::string own = PrefDir() + "/KelTest-" + std::to_string(getpid()) + "-crash.ffffff";
+        for (const std::string& path : {byOther, own}) std::ofstream(path).flush();
+        StartCrashHandling(m_home);
+        bool removed = !std::filesystem::exists(own) && !std::filesystem::exists(byOther);
+        SErrDestroy();
+        kill(other, SIGKILL);
+        waitpid(other, nullptr, 0);
+        exit(removed ? 0 : 1);
+      },
+      ExitedWithCode(0), "");
 }
 
 TEST_F(SErrCrashTest, CleanRunLeavesNoCrashFile) {

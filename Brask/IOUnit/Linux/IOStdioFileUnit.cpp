@@ -48,7 +48,9 @@ public:
 
   bool Flush() override {
     m_position = -1;
-    return fflush(m_file) == 0;
+    // A write that failed earlier fails the flush too: what the stream holds is not
+    // the whole of what was written to it.
+    return fflush(m_file) == 0 && !ferror(m_file);
   }
 
   bool GetSize(int64_t* size) override {

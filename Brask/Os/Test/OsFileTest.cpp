@@ -1,9 +1,13 @@
 #include "Os/OsFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -221,4 +225,91 @@ TEST(OsPath, BareFileNames) {
   };
   for (const auto& c : cases) EXPECT_EQ(OsPathIsBareFileName(c.name.c_str()), c.bare) << c.name;
   EXPECT_FALSE(OsPathIsBareFileName(nullptr));
+}
+
+namespace {
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Replaces name with text in a child process whose writes stop at limit bytes a
+// file: the write that would pass it ends the child (SIGXFSZ) as a kill would.
+// True when the child got through the commit, false when it was cut.
+bool ReplaceInChild(const char* name, const std::string& text, rlim_t limit) {
+  pid_t child = fork();
+  if (child == 0) {
+    rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+    rlimit cut{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &cut);
+    signal(SIGXFSZ, SIG_DFL);
+    HOSFILE file = OsReplaceFileOpen(name);
+    if (!file) _exit(2);
+    for (size_t at = 0; at < text.size(); at += 65536) {
+      uint32_t piece = uint32_t(std::min<size_t>(65536, text.size() - at));
+      uint32_t written = 0;
+      if (!OsWriteFile(file, text.data() + at, piece, &written)) _exit(3);
+    }
+    _exit(OsReplaceFileCommit(file, name) ? 0 : 4);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) ? WEXITSTATUS(status) == 0 : WTERMSIG(status) == SIGXFSZ) << status;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+// Cut at any byte, the file reads back as the old one; only a finished write
+// shows the new one. Empty and large files alike.
+TEST_F(OsFileTest, ReplacedFileIsOldOrNewWhereverTheWriteStops) {
+  std::string path = s_pref + "/Saved.txt";
+  std::string large(5u << 20, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = char('a' + (i * 7919) % 26);
+  struct Case {
+    std::string old, fresh;
+    std::vector<rlim_t> cuts;
+  };
+  const Case cases[] = {
+      {"old text", "new text that is longer", {0, 1, 8, 22, 23, 24}},
+      {"", "new", {0, 2, 3}},
+      {"old", "", {0, 1}},
+      {large.substr(7), large, {0, 4095, 4096, 65537, 1u << 20, (5u << 20) - 1, 5u << 20}},
+  };
+  for (const Case& c : cases) {
+    for (rlim_t cut : c.cuts) {
+      SCOPED_TRACE(testing::Message() << c.fresh.size() << " bytes cut at " << cut);
+      WriteFile(path, c.old);
+      bool finished = ReplaceInChild("Saved.txt", c.fresh, cut);
+      EXPECT_EQ(finished, cut >= c.fresh.size());
+      std::string now = ReadWhole(path);
+      EXPECT_TRUE(now == (finished ? c.fresh : c.old)) << now.size();
+      // The cut temporary file is left; the next write replaces it.
+      EXPECT_TRUE(ReplaceInChild("Saved.txt", "again", RLIM_INFINITY));
+      EXPECT_EQ(ReadWhole(path), "again");
+      struct stat st;
+      EXPECT_NE(stat((path + OS_REPLACE_SUFFIX).c_str(), &st), 0);
+    }
+  }
+}
+
+TEST_F(OsFileTest, AbandonedOrFailedReplacementKeepsTheOldFile) {
+  std::string path = s_pref + "/Kept.txt";
+  WriteFile(path, "old");
+  HOSFILE file = OsReplaceFileOpen("Kept.txt");
+  ASSERT_NE(file, nullptr);
+  uint32_t written = 0;
+  ASSERT_TRUE(OsWriteFile(file, "new", 3, &written));
+  OsReplaceFileAbandon(file, "Kept.txt");
+  EXPECT_EQ(ReadWhole(path), "old");
+  struct stat st;
+  EXPECT_NE(stat((path + OS_REPLACE_SUFFIX).c_str(), &st), 0);
+  // A folder in the temporary file's place: nothing to write into, the old file stays.
+  mkdir((path + OS_REPLACE_SUFFIX).c_str(), 0755);
+  EXPECT_EQ(OsReplaceFileOpen("Kept.txt"), nullptr);
+  EXPECT_FALSE(OsReplaceFileCommit(nullptr, "Kept.txt"));
+  EXPECT_EQ(ReadWhole(path), "old");
+  rmdir((path + OS_REPLACE_SUFFIX).c_str());
 }

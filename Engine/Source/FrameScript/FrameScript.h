@@ -58,6 +58,13 @@ bool FrameScript_GetGlobalString(const char* name, const char** out);
 // Running code: 1 on success, 0 on any failure (reported to the error handler).
 int FrameScript_ExecuteBuffer(const char* buffer, uint32_t size, const char* chunkName);
 int FrameScript_ExecuteText(const char* text, const char* chunkName);
+// Runs a buffer as a chunk whose globals are a fresh table of its own, so that
+// nothing it sets or clears reaches the interface's globals; afterwards the values
+// it left under names[0..count) (those not nil) become those globals. A chunk
+// stopped by a run-time error hands over what it set before it. 1 when it ran
+// without error.
+int FrameScript_ExecuteBufferIsolated(const char* buffer, uint32_t size, const char* chunkName,
+                                      const char* const* names, uint32_t count);
 // Reads the file through the archive-aware file system; its path is the chunk name.
 int FrameScript_ExecuteFile(const char* path);
 

@@ -8,6 +8,12 @@
 #include "SOption.h"
 #include "SavedVariables.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 namespace {
 
 const char kFile[] = "Account/Tester/SavedVariables.lua";
@@ -87,23 +93,25 @@ TEST_F(SavedVariablesTest, ValuesComeBackEqual) {
   SOptionSetValue(SOPTION_POSITIONAL_FORMAT, &off, sizeof(off));
 }
 
-// An entry whose key cannot be written (a boolean, a table inside itself),
-// a name that cannot stand before "=" and a table that holds itself leave out only
-// themselves: the rest of the file loads.
+// An entry whose key cannot be written (a boolean) and a name that cannot stand
+// before "=" leave out only themselves: the rest of the file loads, a table that
+// holds itself (as key and as value) included.
 TEST_F(SavedVariablesTest, WhatCannotBeWrittenIsSkippedAndTheRestLoads) {
   for (const char* name : {"Bad name", "end", "T", "N"}) SavedVariablesRegister(name);
   ASSERT_TRUE(Run("T = {[true] = 1, [false] = 2, k = 3} T[T] = 4 T.self = T N = 5"));
   FrameScript_SetGlobalInt("Bad name", 6);
   FrameScript_SetGlobalInt("end", 7);
   RoundTrip({"T", "N"});
-  ASSERT_TRUE(Run("n = 0 for _ in pairs(T) do n = n + 1 end ok = T.k == 3 and T.self == nil and N == 5 and n == 1"));
+  ASSERT_TRUE(
+      Run("n = 0 for _ in pairs(T) do n = n + 1 end "
+          "ok = T.k == 3 and T.self == T and T[T] == 4 and N == 5 and n == 3"));
   EXPECT_EQ(Global("ok"), "true") << ReadSettingsFile(kFile);
   EXPECT_EQ(Errors(), "");
 }
 
 // A table reached twice is written once and named after: `t = {t, t}` over many
 // levels made the file double per level. Sharing within a variable and across
-// variables comes back as it was; a cycle comes back cut, never looping.
+// variables comes back as it was, a cycle too.
 TEST_F(SavedVariablesTest, ATableReachedTwiceIsWrittenOnceAndComesBackShared) {
   for (const char* name : {"V", "W", "C"}) SavedVariablesRegister(name);
   for (int levels : {16, 40}) {
@@ -116,23 +124,114 @@ TEST_F(SavedVariablesTest, ATableReachedTwiceIsWrittenOnceAndComesBackShared) {
     ASSERT_TRUE(
         Run("local t = V ok = true for i = 2, " + std::to_string(levels) +
             " do ok = ok and t[1] == t[2] t = t[1] end "
-            "ok = ok and type(t[1]) == 'table' and W[1] == V[1] and W.x == V and C[1] == C[3] and C[1].b == C[2]"));
+            "ok = ok and type(t[1]) == 'table' and W[1] == V[1] and W.x == V and C[1] == C[3] and C[1].b == C[2] "
+            "and C[2].a == C[1]"));
     EXPECT_EQ(Global("ok"), "true") << levels;
     EXPECT_EQ(Errors(), "");
   }
 }
 
-// The reader parses only so many nested constructors: a deeper table is cut to nil
-// where the file still loads, every level above the cut kept.
-TEST_F(SavedVariablesTest, ATableTooDeepForTheReaderIsCutWhereTheFileStillLoads) {
-  SavedVariablesRegister("V");
-  for (int levels : {100, 440}) {
-    ASSERT_TRUE(Run("local t = {} for i = 2, " + std::to_string(levels) + " do t = {t} end V = t"));
-    RoundTrip({"V"});
-    EXPECT_EQ(Errors(), "") << levels;
+// The reader parses only so many nested constructors: a variable nesting deeper
+// than the limit is not saved, with an error naming it, where it was cut silently;
+// the rest of the file loads. At the limit it comes back whole.
+TEST_F(SavedVariablesTest, AVariableNestedTooDeepForTheReaderIsRefusedByName) {
+  for (const char* name : {"V", "N"}) SavedVariablesRegister(name);
+  for (int levels : {150, 151, 440}) {
+    Errors();
+    ASSERT_TRUE(Run("local t = {} for i = 2, " + std::to_string(levels) + " do t = {t} end V = t N = 1"));
+    RoundTrip({"V", "N"});
+    bool refused = levels > 150;
+    EXPECT_EQ(Errors().find("V is not saved: its tables nest deeper than 150 levels") != std::string::npos, refused)
+        << levels << Errors();
     ASSERT_TRUE(Run("local t = V kept = 0 while type(t) == 'table' do kept = kept + 1 t = t[1] end"));
-    EXPECT_EQ(Global("kept"), levels == 100 ? "100" : "150") << levels;
+    EXPECT_EQ(Global("kept"), refused ? "0" : "150") << levels;
+    EXPECT_EQ(Global("N"), "1");
   }
+}
+
+// A reference back into a table being written was nil (`HCycle.self = HCycle`):
+// entries naming an open constructor are assigned after it, also inside nested
+// tables, as keys, across variables and within such an assignment's own value.
+TEST_F(SavedVariablesTest, CyclesComeBackAsTheyWere) {
+  for (const char* name : {"HCycle", "X", "K", "A", "B", "D", "E"}) SavedVariablesRegister(name);
+  ASSERT_TRUE(
+      Run("HCycle = {n = 1} HCycle.self = HCycle "
+          "X = {inner = {deeper = {}}} X.inner.deeper.back = X X.inner.up = X "
+          "K = {} K[K] = K "
+          "A = {} B = {a = A} A.b = B "
+          "D = {} D[D] = {up = D} "
+          "E = {}"));
+  RoundTrip({"HCycle", "X", "K", "A", "B", "D", "E"});
+  ASSERT_TRUE(
+      Run("ok = HCycle.self == HCycle and HCycle.n == 1 and X.inner.deeper.back == X and X.inner.up == X "
+          "and K[K] == K and A.b == B and B.a == A and D[D].up == D and next(E) == nil"));
+  EXPECT_EQ(Global("ok"), "true") << ReadSettingsFile(kFile);
+  EXPECT_EQ(Errors(), "");
+}
+
+// The file runs in globals of its own: one that clears the libraries or sets a name
+// nobody registered leaves the interface's globals alone.
+TEST_F(SavedVariablesTest, TheFileReachesOnlyTheRegisteredNames) {
+  SavedVariablesRegister("V");
+  ASSERT_TRUE(Run("Other = 1"));
+  WriteSettingsFile(kFile, "string = nil math = nil Other = 2 V = {n = 3}\n");
+  LoadSavedVariables();
+  ASSERT_TRUE(Run("ok = string.rep('a', 2) == 'aa' and math.floor(1.5) == 1 and Other == 1 and V.n == 3"));
+  EXPECT_EQ(Global("ok"), "true");
+  EXPECT_EQ(Errors(), "");
+}
+
+// A file in the shapes written before (the spec's single lines, the shared list,
+// an empty table) still reads back.
+TEST_F(SavedVariablesTest, AFileWrittenBeforeStillLoads) {
+  for (const char* name : {"Foo", "V", "E"}) SavedVariablesRegister(name);
+  WriteSettingsFile(kFile,
+                    "\nFoo = {\n\t[1] = \"ab\",\n\t[\"x\"] = 2.5,\n}\nlocal SavedShared = {}\n"
+                    "SavedShared[1] = {\n\t[1] = 7,\n}\nV = {\n\t[\"a\"] = SavedShared[1],\n"
+                    "\t[\"b\"] = SavedShared[1],\n}\nE = {\n}\n");
+  LoadSavedVariables();
+  ASSERT_TRUE(Run("ok = Foo[1] == 'ab' and Foo.x == 2.5 and V.a == V.b and V.a[1] == 7 and next(E) == nil"));
+  EXPECT_EQ(Global("ok"), "true");
+  EXPECT_EQ(Errors(), "");
+}
+
+// A write killed at any byte (the file size limit ends the child there) leaves the
+// variables saved before, whole; one that finishes leaves the new ones.
+TEST_F(SavedVariablesTest, AWriteKilledAnywhereKeepsTheOldFileWhole) {
+  SavedVariablesRegister("V");
+  ASSERT_TRUE(Run("V = {old = string.rep('o', 300000), n = 1}"));
+  WriteSavedVariables();
+  const std::string before = ReadSettingsFile(kFile);
+  ASSERT_TRUE(Run("V = {new = string.rep('n', 2000000), n = 2}"));
+  for (rlim_t cut : {rlim_t(0), rlim_t(1), rlim_t(4096), rlim_t(1u << 20), rlim_t(4u << 20)}) {
+    pid_t child = fork();
+    if (child == 0) {
+      rlimit none{0, 0};
+      setrlimit(RLIMIT_CORE, &none);
+      rlimit limit{cut, cut};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      signal(SIGXFSZ, SIG_DFL);
+      WriteSavedVariables();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    EXPECT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ)) << cut << " " << status;
+    const std::string now = ReadSettingsFile(kFile);
+    if (finished) {
+      EXPECT_EQ(cut, rlim_t(4u << 20));
+      EXPECT_NE(now.find("[\"n\"] = 2"), std::string::npos);
+    } else {
+      EXPECT_TRUE(now == before) << cut << ": " << now.size() << " bytes";
+    }
+    ASSERT_TRUE(Run("V = nil"));
+    LoadSavedVariables();
+    ASSERT_TRUE(Run(finished ? "ok = #V.new == 2000000 and V.n == 2" : "ok = #V.old == 300000 and V.n == 1"));
+    EXPECT_EQ(Global("ok"), "true") << cut;
+    ASSERT_TRUE(Run("V = {new = string.rep('n', 2000000), n = 2}"));
+  }
+  EXPECT_EQ(Errors(), "");
 }
 
 // The compiler keeps one constant for 0 and -0: a file holding -0 used to read the
