@@ -224,6 +224,23 @@ TEST_F(SampleInstall, DetailDoodadModelsAreChunkedModels) {
   }
 }
 
+// The six interaction icons the units show over their heads are binary models with
+// the hidden (Stand) and the shown (Death) sequence.
+TEST_F(SampleInstall, InteractionIconModelsAreThere) {
+  for (const char* name :
+       {"TalkToMe", "TalkToMeQuestion_Grey", "TalkToMeGrey", "TalkToMeGreen", "TalkToMeBlue", "TalkToMeQuestionMark"}) {
+    const std::string file = std::string("Interface\\Buttons\\") + name + ".mdx";
+    Bytes got;
+    ASSERT_TRUE(Load(nullptr, file, &got)) << file;
+    ASSERT_GT(got.size(), 4u) << file;
+    EXPECT_EQ(Bytes(got.begin(), got.begin() + 4), Bytes({'M', 'D', 'L', 'X'})) << file;
+    const std::string text(got.begin(), got.end());
+    EXPECT_NE(text.find("SEQS"), std::string::npos) << file;
+    EXPECT_NE(text.find("Stand"), std::string::npos) << file;
+    EXPECT_NE(text.find("Death"), std::string::npos) << file;
+  }
+}
+
 // The game objects' display rows name models that are in the archives.
 TEST_F(SampleInstall, GameObjectDisplaysNameTheirModels) {
   const char* const names[] = {"Door", "Chest", "Sign", "Lift", "Ship"};

@@ -7,6 +7,7 @@
 -- General words
 DAMAGE_TEXT_FONT = "Fonts\\FRIZQT__.TTF";
 NAMEPLATE_FONT = "Fonts\\FRIZQT__.TTF";
+UNIT_NAME_FONT = "Fonts\\FRIZQT__.TTF";
 UNKNOWN = "Unknown";
 NONE = "None";
 OKAY = "Okay";
