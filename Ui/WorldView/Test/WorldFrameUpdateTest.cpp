@@ -15,6 +15,7 @@
 #include "CSimpleTop.h"
 #include "ClientServices/ClientConnection.h"
 #include "ClientServices/ClientServices.h"
+#include "ConsoleVar.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "Map.h"
@@ -195,6 +196,8 @@ namespace {
 
 // The unit's floating name as the model renderer would draw it: while s_drawName is
 // set, drawing the unit's model runs the name's callback at its camera-relative point.
+// (The unit's model is drawn as a fading model here: the test's world has no scene
+// objects of its own.)
 HPLAYERNAME s_name = nullptr;
 bool s_drawName = false;
 uint32_t s_tick = 1000;
@@ -228,6 +231,8 @@ protected:
     const std::string script = std::string("DAMAGE_TEXT_FONT = \"") + DEJAVU_SANS + "\"";
     FrameScript_ExecuteText(script.c_str(), "WorldFramePassTest");
     WorldTextInitialize();
+    CVar_Register("UnitNameRenderMode", "", 0, "2", nullptr, 1, false, 0);
+    PlayerNameInitialize();
     PlayerNameSetCalls(&kNameCalls);
     static MODELHOOKS s_models;
     s_models = recmodel::detail::Table();
@@ -257,6 +262,7 @@ protected:
     s_drawName = false;
     ObjectPresentationSetHooks(nullptr);
     PlayerNameSetCalls(nullptr);
+    PlayerNameShutdown();
     WorldTextReleaseFonts();
     GxuFontDestroy();
     WorldFrameUpdateTest::TearDown();
@@ -283,6 +289,7 @@ TEST_F(WorldFramePassTest, TheFloatingTextsOfDrawnUnitsAreDrawnAndHiddenWhenTheU
   ASSERT_NE(unit->m_model, nullptr);
   s_name = PlayerNameCreate(unit);
   ASSERT_NE(s_name, nullptr);
+  CGWorldFrame::AddFadeOutObject(unit, 255);
   PlayerNameAddWorldText(s_name, 0, "12", nullptr);
   PLAYERNAMEDESC* record = reinterpret_cast<PLAYERNAMEDESC*>(s_name);
   const WORLDTEXTSTRING* text = WorldTextObject(record->texts[0]);

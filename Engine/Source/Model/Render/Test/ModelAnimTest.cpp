@@ -123,7 +123,9 @@ TEST_F(ModelAnimTest, AttachmentPositionsAreTheirPointsPivots) {
     p = C3Vector(7, 7, 7);
     EXPECT_EQ(ModelGetObjectPosition(loading, c.id, &p), c.found) << c.id;
     EXPECT_EQ(p.z, c.z) << c.id;
-    if (c.found) EXPECT_EQ(p.x, 0.0f) << c.id;
+    if (c.found) {
+      EXPECT_EQ(p.x, 0.0f) << c.id;
+    }
   }
   HandleRelease(loading);
 }
