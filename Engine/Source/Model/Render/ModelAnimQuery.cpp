@@ -114,7 +114,12 @@ int32_t ModelGetObjectPosition(HMODEL model, uint32_t attachmentId, C3Vector* po
     return 0;
   const uint32_t slot = shared->attachmentIndex[attachmentId];
   if (slot == 0xFFFFFFFF) return 0;
-  return ModelGetObjectPivot(model, AnimGetAttachmentObjectId(unique->m_anim, slot), position);
+  // The pivots are in the file's object order; a unit's model renames its object ids
+  // (the bone names), so the file's id of the point's object is taken as it stands.
+  const uint32_t object = AnimGetAttachmentObjectId(unique->m_anim, slot);
+  if (object >= shared->pivots.Count()) return 0;
+  *position = shared->pivots[object];
+  return 1;
 }
 
 int32_t ModelGetObjectWorldPosition(HMODEL model, uint32_t objectId, C3Vector* position) {
