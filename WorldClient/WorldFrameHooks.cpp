@@ -17,3 +17,8 @@ NQuorrel::C3Vector WorldFrameCameraForward() {
 HCAMERA WorldFrameActiveCamera() { return s_hooks.getActiveCamera ? s_hooks.getActiveCamera() : nullptr; }
 
 bool WorldFrameIsInPlayerZone(int32_t x, int32_t y) { return !s_hooks.isInPlayerZone || s_hooks.isInPlayerZone(x, y); }
+
+const NQuorrel::C44Matrix* WorldFrameViewProjection() {
+  static const NQuorrel::C44Matrix s_identity;
+  return s_hooks.getViewProjection ? s_hooks.getViewProjection() : &s_identity;
+}

@@ -1,18 +1,21 @@
 // What the world asks of the 3-D world view above it: where its camera is, which way
-// it looks, the engine camera it draws with, and whether a place lies in the
-// player's zone (the zone-boundary display).
+// it looks, the engine camera it draws with, whether a place lies in the player's
+// zone (the zone-boundary display) and the view-projection of its last update.
 #pragma once
 
 #include "Base/Base.h"
 #include "Quorrel/C3Vector.h"
+#include "Quorrel/C44Matrix.h"
 
 // Every entry may be null: the world then sees a camera at the origin looking along
-// +x, no active camera, and every place in the player's zone.
+// +x, no active camera, every place in the player's zone and the identity matrix.
 struct WORLDFRAMEHOOKS {
   const NQuorrel::C3Vector* (*getCameraPosition)();
   const NQuorrel::C3Vector* (*getCameraForward)();
   HCAMERA (*getActiveCamera)();
   bool (*isInPlayerZone)(int32_t x, int32_t y);
+  // Camera-relative world points to clip space, as the world frame's last update left it.
+  const NQuorrel::C44Matrix* (*getViewProjection)();
 };
 // Installs the table (copied); null restores the empty one.
 void WorldFrameSetHooks(const WORLDFRAMEHOOKS* hooks);
@@ -20,3 +23,4 @@ NQuorrel::C3Vector WorldFrameCameraPosition();
 NQuorrel::C3Vector WorldFrameCameraForward();
 HCAMERA WorldFrameActiveCamera();
 bool WorldFrameIsInPlayerZone(int32_t x, int32_t y);
+const NQuorrel::C44Matrix* WorldFrameViewProjection();

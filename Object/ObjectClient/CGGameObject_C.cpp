@@ -240,7 +240,8 @@ void* CGGameObject_C::AddToWorld(uint64_t guid, const char* const* sequenceNames
 
 void CGGameObject_C::UpdateWorldEntity(uint32_t time) {
   m_baseObj->OnFrame(time);
-  if (m_worldEntity) UpdateWorldTransform();
+  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
+  if (m_worldEntity && world.worldUpdateEntity) world.worldUpdateEntity(m_worldEntity);
 }
 
 void CGGameObject_C::Disable() {

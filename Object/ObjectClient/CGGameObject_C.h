@@ -91,6 +91,8 @@ public:
   void PlayCustomAnim(uint32_t request);
   // The world's object of the map-object kinds (sequence names for its animations).
   void* AddToWorld(uint64_t guid, const char* const* sequenceNames, uint32_t sequenceCount);
+  // The world frame's per-frame step (time: the frame's tick count): the behaviour's
+  // frame, then the map entity's.
   void UpdateWorldEntity(uint32_t time);
   int32_t GetCursor() const;
   bool CanUse() const;

@@ -21,6 +21,8 @@ struct OBJECTPRESENTATIONHOOKS {
   void* (*worldCreateEntity)(uint64_t guid, void* user, HMODEL model, uint32_t flags);
   void (*worldRemoveObject)(void* entity);
   void (*worldSetObjectTransform)(void* entity, const NQuorrel::C44Matrix& matrix, const NQuorrel::CAaBox& bounds);
+  // The entity's per-frame step: its lighting fades toward its place's.
+  void (*worldUpdateEntity)(void* entity);
   // The collision facets meeting a box (valid until the next call; owners 0 for static
   // geometry), false when part of the region could not be examined.
   bool (*worldQueryFacets)(const NQuorrel::CAaBox& box, uint32_t flags, const NQuorrel::CFacet** facets,

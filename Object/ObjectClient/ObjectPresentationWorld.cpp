@@ -34,6 +34,10 @@ void WorldSetObjectTransform(void* entity, const NQuorrel::C44Matrix& matrix, co
   if (CWorld::HasPools()) CWorld::SetObjectTransform(static_cast<CMapEntity*>(entity), &matrix, &bounds);
 }
 
+void WorldUpdateEntity(void* entity) {
+  if (CWorld::HasPools()) CWorld::UpdateEntity(static_cast<CMapEntity*>(entity));
+}
+
 // The facets of one collision query, kept until the next.
 CWorldFacetResult s_facetResult;
 
@@ -144,6 +148,7 @@ const OBJECTPRESENTATIONHOOKS& ObjectPresentationWorld() {
     h.worldCreateEntity = WorldCreateEntity;
     h.worldRemoveObject = WorldRemoveObject;
     h.worldSetObjectTransform = WorldSetObjectTransform;
+    h.worldUpdateEntity = WorldUpdateEntity;
     h.worldQueryFacets = WorldQueryFacets;
     h.shadowRenderBlob = SelectionBlob;
     h.selectionRampCreate = RampCreate;

@@ -171,7 +171,7 @@ void Bones(MdlxTestWriter& w, const TESTMODEL& m) {
   }
   w.BeginSection("PIVT");
   for (const TESTBONE& b : m.bones) w.Vec(b.pivot[0], b.pivot[1], b.pivot[2]);
-  for (uint32_t i = 0; i < m.attachments; ++i) w.Vec(0, 0, 0);
+  for (uint32_t i = 0; i < m.attachments; ++i) w.Vec(0, 0, i < m.attachmentHeights.size() ? m.attachmentHeights[i] : 0);
   w.EndSection();
 }
 

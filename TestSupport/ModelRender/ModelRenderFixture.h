@@ -50,8 +50,9 @@ struct TESTMODEL {
   std::vector<TESTMATERIAL> materials;
   std::vector<TESTGEOSET> geosets;
   std::vector<TESTBONE> bones;
-  bool sequences = true;     // the one sequence "Stand"
-  uint32_t attachments = 0;  // attachment points 0, 1, ... at the origin, naming no model
+  bool sequences = true;                 // the one sequence "Stand"
+  uint32_t attachments = 0;              // attachment points 0, 1, ... at the origin, naming no model
+  std::vector<float> attachmentHeights;  // point i's pivot at (0, 0, heights[i]) instead
 };
 
 std::vector<uint8_t> RenderTestModelImage(const TESTMODEL& model);

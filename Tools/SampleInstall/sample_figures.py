@@ -235,9 +235,12 @@ PERSON_PARTS = [("torso", ROOT, (-0.14, -0.24, 0.9), (0.14, 0.24, 1.47)),
                 ("foot", SHIN_R, (-0.07, -0.2, 0.0), (0.17, -0.04, 0.06))]
 PERSON_CELLS = {"torso": MAIN, "head": LIGHT, "nose": LIGHT, "arm": MAIN, "thigh": DARK, "shin": DARK,
                 "foot": BLACK}
-# Shield (0), right hand (1), left hand (2), the effects' left (21) and right (22) hand.
+# Shield (0), right hand (1), left hand (2), the effects' left hand (21); over the head
+# the floating name (22) and above it the interaction icon (18).
+NAME_POINT, ICON_POINT, RIDER_NAME_POINT = 22, 18, 23
 PERSON_ATTACHMENTS = [(0, ARM_L, (0.05, 0.42, 1.0)), (1, ARM_R, (0.08, -0.31, 0.86)), (2, ARM_L, (0.08, 0.31, 0.86)),
-                      (21, ARM_L, (0.1, 0.31, 0.84)), (22, ARM_R, (0.1, -0.31, 0.84))]
+                      (21, ARM_L, (0.1, 0.31, 0.84)), (NAME_POINT, HEAD, (0.0, 0.0, 2.0)),
+                      (ICON_POINT, HEAD, (0.0, 0.0, 2.45))]
 
 # Lying on the back (the top to -x), lowered onto the ground.
 ON_BACK = um.Pose(move=(0.0, 0.0, -0.8), turn=about("y", -90.0))
@@ -358,7 +361,7 @@ def beast(path, colour, b, table=None, attachments=None):
         parts.append((TAIL, (back - b.tail, -0.04, b.height - 0.12), (back, 0.04, b.height - 0.02), DARK))
     point = [(0, BODY, (0.0, 0.0, b.height)), (1, NECK, (head_hi[0] + b.snout, -0.1, mouth_low)),
              (2, NECK, (head_hi[0] + b.snout, 0.1, mouth_low)), (21, NECK, (head_hi[0] + b.snout, 0.1, head_hi[2])),
-             (22, NECK, (head_hi[0] + b.snout, -0.1, head_hi[2]))]
+             (NAME_POINT, BODY, (0.0, 0.0, head_hi[2] + 0.25)), (ICON_POINT, BODY, (0.0, 0.0, head_hi[2] + 0.7))]
     return Figure(name, folder, colour, bones, parts, table or beast_table(b), point if attachments is None
                   else attachments)
 
@@ -406,10 +409,12 @@ HORSE = Beast(1.8, 1.3, 0.8, (0.35, 0.5), 0.3, width=0.3, ears=0.12, tail=0.45)
 
 
 def horse(path, colour):
-    # A longer neck: the head high in front; the rider at point 0 on the back.
+    # A longer neck: the head high in front; the rider at point 0 on the back, the
+    # rider's name over the rider's head.
     table = [(n, length, keys, looping, speed, ()) for n, length, keys, looping, speed, _ in beast_table(HORSE)[:3]]
     table[2] = ("Run", 600, trot(600, 40.0, 0.12), True, 8.0, ())
-    f = beast(path, colour, HORSE, table=table, attachments=[(0, BODY, (0.0, 0.0, 1.3))])
+    f = beast(path, colour, HORSE, table=table, attachments=[(0, BODY, (0.0, 0.0, 1.3)),
+                                                                 (RIDER_NAME_POINT, BODY, (0.0, 0.0, 2.5))])
     f.bones[NECK] = ("Head", BODY, (0.8, 0.0, 1.2))
     neck = (NECK, (0.65, -0.13, 1.1), (0.95, 0.13, 1.75), MAIN)
     f.parts = [neck] + [(bone, (lo[0], lo[1], lo[2] + 0.35), (hi[0], hi[1], hi[2] + 0.35), cell)

@@ -97,11 +97,35 @@ def models():
     folder, name = file_part(units.CORPSE_MODEL_SKELETON)
     result.append(Model(name, folder, units.CORPSE_COLOUR_SKELETON, (-0.9, -0.3, 0.0), (0.9, 0.3, 0.3),
                         still_sequences()))
+    result += interaction_icons()
     folder, name = file_part(world.TORCH_MODEL)
     lit = (("$DSL%d" % world.SOUND_TORCH, 100),)
     torch = chain([("Stand", 1000, [(0, STANDING), (1000, STANDING)], True, 0.0, lit)])
     result.append(Model(name, folder, world.TORCH_COLOUR, (-0.08, -0.08, 0.0), (0.08, 0.08, 1.6), torch))
     return result
+
+
+# The interaction icons over units (the client's table names them): an upright bar
+# for the talk icons, a wide block for the question marks. Stand (animation 0) shrinks
+# an icon to nothing, Death (animation 1) shows it turning.
+ICON_FOLDER = "Interface\\Buttons"
+ICONS = [("TalkToMe", 0xFFD200, False), ("TalkToMeQuestion_Grey", 0x909090, True), ("TalkToMeGrey", 0x909090, False),
+         ("TalkToMeGreen", 0x40D040, False), ("TalkToMeBlue", 0x4080FF, False),
+         ("TalkToMeQuestionMark", 0xFFD200, True)]
+HIDDEN = Pose(scale=(0.001, 0.001, 0.001))
+HALF_TURN = (0.0, 0.0, 1.0, 0.0)
+WHOLE_TURN = (0.0, 0.0, 0.0, -1.0)
+
+
+def interaction_icons():
+    sequences = chain([("Stand", 1000, [(0, HIDDEN), (1000, HIDDEN)], True, 0.0, ()),
+                       ("Death", 2000, [(0, STANDING), (1000, Pose(turn=HALF_TURN)), (2000, Pose(turn=WHOLE_TURN))],
+                        True, 0.0, ())])
+    icons = []
+    for name, colour, wide in ICONS:
+        half = 0.15 if wide else 0.06
+        icons.append(Model(name, ICON_FOLDER, colour, (-half, -0.06, 0.0), (half, 0.06, 0.35), sequences))
+    return icons
 
 
 def paint(rgb):

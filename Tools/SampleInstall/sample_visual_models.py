@@ -18,7 +18,8 @@ face, each face showing the whole picture; the hair of each style (geosets 1 and
 is a cap on the head wearing the hair texture (replaceable texture 6). One geoset of
 every other group 1-15 (group x 100 + 1, and 702) sits inside the body. It has the
 attachment points of the hands (1, 2), the helm (11), the shield (0), the spell
-effects (15, 19-22) and the breath (17, in front of its mouth), and the key objects
+effects (15, 19-21), the breath (17, in front of its mouth), the floating name (22)
+and the interaction icon (18) over its head, and the key objects
 "$CSR" (right hand), "$CHD" (head) and "$CCH" (chest).
 
 Body layers (CharSections, SampleVisualTables.cpp), below Character\\Sample: SkinC, the
@@ -179,7 +180,8 @@ CHARACTER_ATTACHMENTS = [(0, figures.ARM_L, (0.05, 0.42, 1.0)), (1, figures.ARM_
                          (15, figures.ROOT, (0.2, 0.0, 1.3)), (17, figures.HEAD, (0.45, 0.0, 1.62)),
                          (19, figures.ROOT, (0.0, 0.0, 0.0)),
                          (20, figures.HEAD, (0.0, 0.0, 1.9)), (21, figures.ARM_L, (0.1, 0.31, 0.84)),
-                         (22, figures.ARM_R, (0.1, -0.31, 0.84))]
+                         (figures.NAME_POINT, figures.HEAD, (0.0, 0.0, 2.0)),
+                         (figures.ICON_POINT, figures.HEAD, (0.0, 0.0, 2.45))]
 KEY_OBJECTS = [("$CSR", figures.ARM_R, (0.1, -0.31, 0.84)), ("$CHD", figures.HEAD, (0.0, 0.0, 1.8)),
                ("$CCH", figures.ROOT, (0.2, 0.0, 1.3))]
 FACE_UV = [(0.0, 1.0), (1.0, 1.0), (1.0, 0.0), (0.0, 0.0)]

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Base/ScreenUnits.h"
+#include "CGGameObject_C.h"
 #include "CGObject_C.h"
 #include "CSimpleTop.h"
 #include "Camera/Camera.h"
@@ -21,8 +22,10 @@
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ObjectPresentation.h"
 #include "Os/OsTime.h"
 #include "Os/W32/OsSound.h"
+#include "PlayerName.h"
 #include "Portrait.h"
 #include "Quorrel/CRect.h"
 #include "Services/Camera/Camera.h"
@@ -66,6 +69,11 @@ struct SAVEDXFORMS {
 const NQuorrel::C3Vector* CameraPosition() { return &g_worldFrameView.position; }
 const NQuorrel::C3Vector* CameraForward() { return &g_worldFrameView.forward; }
 HCAMERA ActiveCamera() { return g_worldFrameView.camera; }
+const NQuorrel::C44Matrix* ViewProjection() {
+  static const NQuorrel::C44Matrix s_identity;
+  CGWorldFrame* frame = CGWorldFrame::GetCurrent();
+  return frame ? &frame->m_viewProjection : &s_identity;
+}
 // Without a world frame every place is in the player's zone, as for the empty table.
 bool InPlayerZone(int32_t x, int32_t y) { return !CGWorldFrame::GetCurrent() || ZoneDebugIsInPlayerZone(x, y); }
 
@@ -163,7 +171,7 @@ void WorldFrameSetupProjection(CGWorldFrame* frame) {
 }
 
 const WORLDFRAMEHOOKS* WorldViewFrameHooks() {
-  static const WORLDFRAMEHOOKS kHooks = {CameraPosition, CameraForward, ActiveCamera, InPlayerZone};
+  static const WORLDFRAMEHOOKS kHooks = {CameraPosition, CameraForward, ActiveCamera, InPlayerZone, ViewProjection};
   return &kHooks;
 }
 
@@ -231,12 +239,28 @@ void CGWorldFrame::UpdateWorldParams() {
   state->elapsed = m_lastElapsed;
 }
 
+namespace {
+
+// Game objects run their behaviour's frame and, like units, fade their map entity's
+// lighting; the models themselves are animated and placed as the world scene draws them.
+int32_t AdvanceObject(uint64_t guid, void* param) {
+  CGObject_C* object = ClntObjMgrFindObject(guid);
+  if (!object) return 1;
+  if (object->IsA(TYPEMASK_GAMEOBJECT))
+    static_cast<CGGameObject_C*>(object)->UpdateWorldEntity(*static_cast<const uint32_t*>(param));
+  else if (object->IsA(TYPEMASK_UNIT) && object->m_worldEntity && ObjectPresentationHooks().worldUpdateEntity)
+    ObjectPresentationHooks().worldUpdateEntity(object->m_worldEntity);
+  return 1;
+}
+
+}  // namespace
+
 void CGWorldFrame::AnimateObjects() {
-  // The candidates describe the last frame only; the objects themselves are
-  // animated and placed as the world scene draws them.
+  // The candidates describe the last frame only.
   CWorldPick pick(this);
   pick.ReleaseCandidates();
   pick.ReleaseRejected();
+  ClntObjMgrEnumObjects(AdvanceObject, &m_frameTime);
 }
 
 void CGWorldFrame::OnWorldRender() {
@@ -251,6 +275,7 @@ void CGWorldFrame::OnWorldRender() {
   ModelSceneBegin(eye, g_worldFrameView.forward);
   CWorld::ApplyFog();
   Light();
+  PlayerNameBeginFrame();
   m_renderFlags &= ~RENDER_VIEW_CHANGED;
   // This frame's world texts and name plates place themselves anew.
   if (SmartScreenRectsHooks().clearGrid) {
@@ -279,6 +304,9 @@ void CGWorldFrame::OnWorldRender() {
   UnitDrawBowstrings(eye);
   UnitDrawBowstringVibrations(eye);
   DayNightDrawGlare();
+  // The names were drawn with their models: texts of units not drawn this frame hide.
+  PlayerNameEndFrame();
+  PlayerNameRenderWorldTexts();
   GxRsPop();
   GxLightEnable(0, 0);
   BRASK_ASSERTF(GxRsStackOffset() == depth, "rsStackOffset == GxRsStackOffset()");

@@ -8,6 +8,7 @@
 #include "ConsoleVar.h"
 #include "FrameScript.h"
 #include "Gx/Font/GxuFont.h"
+#include "Model/Render/ModelAnim.h"
 #include "Model/Render/ModelInstance.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -55,36 +56,34 @@ HMODEL UnitModel(CGUnit_C* unit) { return unit->GetModel(); }
 uint32_t UnitMountDisplayId(CGUnit_C* unit) {
   return unit->m_obj && unit->m_fieldWords > UNIT_FIELD_MOUNTDISPLAYID ? unit->m_obj[UNIT_FIELD_MOUNTDISPLAYID] : 0;
 }
-// The model renderer answers no attachment positions yet: the name sits at the origin.
-bool NoAttachmentPosition(HMODEL, uint32_t, NQuorrel::C3Vector*) { return false; }
+bool AttachmentPosition(HMODEL model, uint32_t attachment, NQuorrel::C3Vector* position) {
+  return ModelGetObjectPosition(model, attachment, position) != 0;
+}
 void AddGeoset(HMODEL model, const NQuorrel::C3Vector* position, void* record, uint32_t* id) {
   ModelAddCustomGeoset(model, position, PlayerNameModelCallback, record, id);
 }
 void ReleaseModel(HMODEL model) { HandleRelease(model); }
 bool UnitSelectableFor(CGUnit_C* unit, uint32_t mode) { return unit->IsSelectableFor(mode); }
-void NameShownUnchanged(CGUnit_C*, bool) {}
+// The unit's marker model (its interaction icon) shows with its name.
+void UnitSetNameShown(CGUnit_C* unit, bool shown) { unit->SetInteractIconShown(shown); }
 bool UnitNameColor(CGUnit_C* unit, uint32_t* argb) { return unit->GetNameColor(argb); }
 uint32_t UnitNameText(CGUnit_C* unit, uint32_t selfFlags, uint32_t otherFlags, char* buffer, uint32_t chars) {
   return unit->FormatNameText(selfFlags, otherFlags, buffer, chars);
-}
-const NQuorrel::C44Matrix* IdentityView() {
-  static const NQuorrel::C44Matrix s_identity;
-  return &s_identity;
 }
 
 const PLAYERNAMECALLS kMirrorCalls = {
     UnitModel,
     UnitMountDisplayId,
-    NoAttachmentPosition,
+    AttachmentPosition,
     AddGeoset,
     ModelSetCustomGeosetPosition,
     ModelRemoveCustomGeoset,
     ReleaseModel,
     UnitSelectableFor,
-    NameShownUnchanged,
+    UnitSetNameShown,
     UnitNameColor,
     UnitNameText,
-    IdentityView,
+    WorldFrameViewProjection,
     OsGetTickCount,
     ClntObjMgrGetCreateFlag,
 };

@@ -33,7 +33,8 @@ struct PLAYERNAMECALLS {
   bool (*getNameColor)(CGUnit_C* unit, uint32_t* argb);
   // Writes the name's text for the show masks; returns its number of lines.
   uint32_t (*formatNameText)(CGUnit_C* unit, uint32_t playerMask, uint32_t unitMask, char* buffer, uint32_t size);
-  // The world frame's world-to-clip matrix for the floating texts.
+  // The world frame's matrix for the floating texts: camera-relative points (as the
+  // model renderer hands the name point) to clip space.
   const NQuorrel::C44Matrix* (*getViewMatrix)();
   uint32_t (*getTickCount)();
   // The object manager's create flag: set, units take no floating texts.

@@ -183,8 +183,8 @@ TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {
   // item, spell and corpse models' colours, the hound display's skin, the torch's and the
   // armed villager's baked texture, the character's 29 body layers (two of them the
   // beards) and the shirt's four components, the nine effect models' colours, the
-  // lightning chain's, the pet's and the sleep model's.
-  EXPECT_EQ(textures, 121u);
+  // lightning chain's, the pet's and the sleep model's, the six interaction icons'.
+  EXPECT_EQ(textures, 127u);
 }
 
 // The map table's first row (map 0) names the folder below World\Maps; read from the
@@ -221,6 +221,23 @@ TEST_F(SampleInstall, DetailDoodadModelsAreChunkedModels) {
     ASSERT_TRUE(Load(nullptr, name, &got)) << name;
     ASSERT_GT(got.size(), 4u + 268u + 64u) << name;
     EXPECT_EQ(Bytes(got.begin(), got.begin() + 4), Bytes({'M', 'D', 'L', 'X'})) << name;
+  }
+}
+
+// The six interaction icons the units show over their heads are binary models with
+// the hidden (Stand) and the shown (Death) sequence.
+TEST_F(SampleInstall, InteractionIconModelsAreThere) {
+  for (const char* name :
+       {"TalkToMe", "TalkToMeQuestion_Grey", "TalkToMeGrey", "TalkToMeGreen", "TalkToMeBlue", "TalkToMeQuestionMark"}) {
+    const std::string file = std::string("Interface\\Buttons\\") + name + ".mdx";
+    Bytes got;
+    ASSERT_TRUE(Load(nullptr, file, &got)) << file;
+    ASSERT_GT(got.size(), 4u) << file;
+    EXPECT_EQ(Bytes(got.begin(), got.begin() + 4), Bytes({'M', 'D', 'L', 'X'})) << file;
+    const std::string text(got.begin(), got.end());
+    EXPECT_NE(text.find("SEQS"), std::string::npos) << file;
+    EXPECT_NE(text.find("Stand"), std::string::npos) << file;
+    EXPECT_NE(text.find("Death"), std::string::npos) << file;
   }
 }
 

@@ -178,7 +178,7 @@ std::vector<TableCase> Tables() {
        Expected<OBJECTPRESENTATIONHOOKS>(
            {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
             offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectTransform),
-            offsetof(OBJECTPRESENTATIONHOOKS, worldQueryFacets),
+            offsetof(OBJECTPRESENTATIONHOOKS, worldUpdateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldQueryFacets),
             // transports
             offsetof(OBJECTPRESENTATIONHOOKS, worldAddObject), offsetof(OBJECTPRESENTATIONHOOKS, worldMoveObject),
             offsetof(OBJECTPRESENTATIONHOOKS, worldIsObjectLoaded),

@@ -1,34 +1,43 @@
 // The world frame's per-frame update over the object mirror, the recording model
-// and the recording device: the idle logout with the services' sends captured,
-// and the paint of a frame without area.
+// and the recording device: the idle logout with the services' sends captured, the
+// paint of a frame without area, the floating texts of the units it draws and the
+// map entities it steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "Base/CDataStore.h"
+#include "CGObject_C.h"
 #include "CSimpleTop.h"
 #include "ClientServices/ClientConnection.h"
 #include "ClientServices/ClientServices.h"
+#include "ConsoleVar.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "Map.h"
 #include "Net/NetClient.h"
 #include "Net/Opcodes.h"
+#include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
+#include "PlayerNameInternal.h"
 #include "RecordingModel.h"
 #include "ScriptEventRecorder.h"
 #include "ScriptEvents.h"
 #include "TestGxDevice.h"
+#include "TestGxuFont.h"
 #include "UnitTestTables.h"
 #include "World.h"
 #include "WorldFrame.h"
 #include "WorldFrameHooks.h"
 #include "WorldFrameInternal.h"
+#include "WorldTextInternal.h"
 #include "WorldView.h"
 
 using namespace testupdate;
@@ -181,4 +190,153 @@ TEST_F(WorldFrameUpdateTest, AFrameWithoutAreaDrawsNothingButUpdatesTheWorld) {
     }
   }
   CMap::s_bActive = 0;
+}
+
+namespace {
+
+// The unit's floating name as the model renderer would draw it: while s_drawName is
+// set, drawing the unit's model runs the name's callback at its camera-relative point.
+// (The unit's model is drawn as a fading model here: the test's world has no scene
+// objects of its own.)
+HPLAYERNAME s_name = nullptr;
+bool s_drawName = false;
+uint32_t s_tick = 1000;
+std::vector<void*> s_entityUpdates;
+
+const PLAYERNAMECALLS kNameCalls = {
+    [](CGUnit_C* unit) { return unit->m_model; },
+    [](CGUnit_C*) { return 0u; },
+    [](HMODEL, uint32_t, NQuorrel::C3Vector*) { return false; },
+    [](HMODEL, const NQuorrel::C3Vector*, void*, uint32_t* id) { *id = 0; },
+    [](HMODEL, uint32_t, const NQuorrel::C3Vector*) {},
+    [](HMODEL, uint32_t) {},
+    [](HMODEL) {},
+    [](CGUnit_C*, uint32_t) { return false; },
+    [](CGUnit_C*, bool) {},
+    [](CGUnit_C*, uint32_t*) { return false; },
+    [](CGUnit_C*, uint32_t, uint32_t, char* buffer, uint32_t) {
+      buffer[0] = '\0';
+      return 0u;
+    },
+    WorldFrameViewProjection,
+    []() { return s_tick; },
+    []() { return uintptr_t(0); },
+};
+
+class WorldFramePassTest : public WorldFrameUpdateTest {
+protected:
+  void SetUp() override {
+    WorldFrameUpdateTest::SetUp();
+    GxuFontInitialize();
+    const std::string script = std::string("DAMAGE_TEXT_FONT = \"") + DEJAVU_SANS + "\"";
+    FrameScript_ExecuteText(script.c_str(), "WorldFramePassTest");
+    WorldTextInitialize();
+    CVar_Register("UnitNameRenderMode", "", 0, "2", nullptr, 1, false, 0);
+    PlayerNameInitialize();
+    PlayerNameSetCalls(&kNameCalls);
+    static MODELHOOKS s_models;
+    s_models = recmodel::detail::Table();
+    s_models.modelAddToScene = [](HMODEL model, uint32_t flags) {
+      recmodel::detail::Log("addToScene " + recmodel::detail::Name(model) + " " + recmodel::detail::U(flags));
+      auto* unit = static_cast<CGUnit_C*>(ClntObjMgrFindObject(kUnit));
+      if (!s_drawName || !unit || model != unit->m_model) return;
+      NQuorrel::C44Matrix world;
+      world.Translate(unit->GetPosition() - WorldFrameCameraPosition());
+      PlayerNameModelCallback(model, &world, reinterpret_cast<void*>(s_name));
+    };
+    ModelSetHooks(&s_models);
+    OBJECTPRESENTATIONHOOKS world = {};
+    world.worldUpdateEntity = [](void* entity) { s_entityUpdates.push_back(entity); };
+    ObjectPresentationSetHooks(&world);
+    s_entityUpdates.clear();
+    m_frame->SetWidth(0.4f);
+    m_frame->SetHeight(0.3f);
+    m_frame->SetPoint(FRAMEPOINT_BOTTOMLEFT, m_top, FRAMEPOINT_BOTTOMLEFT, 0.0f, 0.0f, true);
+    CSimpleTop::LayoutUntilSettled();
+    CMap::s_bActive = 1;
+  }
+  void TearDown() override {
+    CMap::s_bActive = 0;
+    if (s_name) HandleRelease(s_name);
+    s_name = nullptr;
+    s_drawName = false;
+    ObjectPresentationSetHooks(nullptr);
+    PlayerNameSetCalls(nullptr);
+    PlayerNameShutdown();
+    WorldTextReleaseFonts();
+    GxuFontDestroy();
+    WorldFrameUpdateTest::TearDown();
+  }
+  // One paint 16 ms later; the device's draw calls it made.
+  uint32_t Paint() {
+    objtest::g_now += 16;
+    s_tick += 16;
+    m_top->m_lastInputTick = objtest::g_now;
+    m_device->ClearEvents();
+    CGWorldFrame::RenderCallback(m_frame);
+    return m_device->Count(CGxDeviceRecording::Rec_Draw);
+  }
+};
+
+}  // namespace
+
+// A damage number over a unit drawn this frame is placed through the frame's
+// view-projection and drawn by the frame's pass; once the unit is no longer drawn the
+// pass hides it, and the frame draws one thing less.
+TEST_F(WorldFramePassTest, TheFloatingTextsOfDrawnUnitsAreDrawnAndHiddenWhenTheUnitIsNot) {
+  CGUnit_C* unit = static_cast<CGUnit_C*>(ClntObjMgrFindObject(kUnit));
+  ASSERT_NE(unit, nullptr);
+  ASSERT_NE(unit->m_model, nullptr);
+  s_name = PlayerNameCreate(unit);
+  ASSERT_NE(s_name, nullptr);
+  CGWorldFrame::AddFadeOutObject(unit, 255);
+  PlayerNameAddWorldText(s_name, 0, "12", nullptr);
+  PLAYERNAMEDESC* record = reinterpret_cast<PLAYERNAMEDESC*>(s_name);
+  const WORLDTEXTSTRING* text = WorldTextObject(record->texts[0]);
+
+  s_drawName = true;
+  const uint32_t drawn = Paint();
+  ASSERT_NE(text->string, nullptr);
+  EXPECT_FALSE(text->hidden);
+  // The text centres where the frame's matrix puts the name point.
+  const NQuorrel::C3Vector p = unit->GetPosition() - WorldFrameCameraPosition();
+  const NQuorrel::C44Matrix& m = m_frame->m_viewProjection;
+  const float cx = p.x * m.a0 + p.y * m.b0 + p.z * m.c0 + m.d0;
+  const float cw = p.x * m.a3 + p.y * m.b3 + p.z * m.c3 + m.d3;
+  ASSERT_GT(cw, 0.0f);
+  EXPECT_NEAR(text->string->m_position.x + text->width * 0.5f, (cx / cw + 1.0f) * 0.5f, 1e-3f);
+
+  s_drawName = false;
+  const uint32_t undrawn = Paint();
+  EXPECT_TRUE(text->hidden);
+  EXPECT_TRUE(record->flags & NAME_TEXTS_HIDDEN);
+  EXPECT_GT(drawn, undrawn);
+
+  s_drawName = true;
+  EXPECT_EQ(Paint(), drawn);
+  EXPECT_FALSE(text->hidden);
+}
+
+// Each paint steps the map entities of the units and game objects once: their
+// lighting follows where they stand.
+TEST_F(WorldFramePassTest, EachPaintStepsTheEntitiesOfUnitsAndGameObjects) {
+  const uint64_t kObject = 0xF110000000000200ull;
+  objtest::DispatchUpdate(&m_client, {Create(kObject, 5, Move(), {})});
+  CGObject_C* object = ClntObjMgrFindObject(kObject);
+  CGObject_C* unit = ClntObjMgrFindObject(kUnit);
+  ASSERT_NE(object, nullptr);
+  ASSERT_NE(unit, nullptr);
+  int objectEntity = 0, unitEntity = 0;
+  object->m_worldEntity = &objectEntity;
+  unit->m_worldEntity = &unitEntity;
+  for (int paint = 1; paint <= 2; ++paint) {
+    s_entityUpdates.clear();
+    Paint();
+    std::sort(s_entityUpdates.begin(), s_entityUpdates.end());
+    std::vector<void*> expected = {&objectEntity, &unitEntity};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(s_entityUpdates, expected) << paint;
+  }
+  object->m_worldEntity = nullptr;
+  unit->m_worldEntity = nullptr;
 }

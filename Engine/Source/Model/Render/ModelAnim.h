@@ -79,6 +79,9 @@ int32_t ModelIsEventInSequence(HMODEL model, uint32_t objectId);
 // instance's world matrix, and an event object's position at the last evaluation
 // (under the world matrix unless local). 0 for an object the model lacks.
 int32_t ModelGetObjectPivot(HMODEL model, uint32_t objectId, C3Vector* position);
+// An attachment point's rest position in model space; 0, the position untouched,
+// while the model loads or when it lacks the point.
+int32_t ModelGetObjectPosition(HMODEL model, uint32_t attachmentId, C3Vector* position);
 int32_t ModelGetObjectWorldPosition(HMODEL model, uint32_t objectId, C3Vector* position);
 int32_t ModelGetEventObjectPosition(HMODEL model, uint32_t objectId, bool local, C3Vector* position);
 

@@ -5,6 +5,7 @@
 #include "Model/Anim/Anim.h"
 #include "Model/Render/ModelAnim.h"
 #include "Model/Render/ModelAnimWalk.h"
+#include "Model/Render/ModelTypes.h"
 #include "SErr.h"
 
 namespace {
@@ -103,6 +104,22 @@ int32_t ModelGetObjectPivot(HMODEL model, uint32_t objectId, C3Vector* position)
   HANIM anim = AnimOf(model);
   if (!anim) return 0;
   return AnimGetObjectPosition(anim, objectId, ModelFromHandle(model)->Shared()->pivots, *position);
+}
+
+int32_t ModelGetObjectPosition(HMODEL model, uint32_t attachmentId, C3Vector* position) {
+  BRASK_VALIDATE(position, "position");
+  CModelUnique* unique;
+  CModelShared* shared;
+  if (!ModelGetData(model, &unique, &shared) || !unique->m_anim || attachmentId >= shared->attachmentIndex.Count())
+    return 0;
+  const uint32_t slot = shared->attachmentIndex[attachmentId];
+  if (slot == 0xFFFFFFFF) return 0;
+  // The pivots are in the file's object order; a unit's model renames its object ids
+  // (the bone names), so the file's id of the point's object is taken as it stands.
+  const uint32_t object = AnimGetAttachmentObjectId(unique->m_anim, slot);
+  if (object >= shared->pivots.Count()) return 0;
+  *position = shared->pivots[object];
+  return 1;
 }
 
 int32_t ModelGetObjectWorldPosition(HMODEL model, uint32_t objectId, C3Vector* position) {

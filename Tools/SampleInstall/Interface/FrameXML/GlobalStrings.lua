@@ -21,6 +21,7 @@ end
 -- General words
 DAMAGE_TEXT_FONT = "Fonts\\FRIZQT__.TTF";
 NAMEPLATE_FONT = "Fonts\\FRIZQT__.TTF";
+UNIT_NAME_FONT = "Fonts\\FRIZQT__.TTF";
 UNKNOWN = "Unknown";
 NONE = "None";
 OKAY = "Okay";

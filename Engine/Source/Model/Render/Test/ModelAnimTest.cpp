@@ -102,6 +102,34 @@ TEST_F(ModelAnimTest, ChildWalksReachAllLevelsOrTheDirectChildren) {
   for (HMODEL model : chain) HandleRelease(model);
 }
 
+// An attachment point's rest position in model space; nothing for a point the model
+// lacks or while it loads, the position then left as it was.
+TEST_F(ModelAnimTest, AttachmentPositionsAreTheirPointsPivots) {
+  TESTMODEL m = Animated();
+  m.attachments = 3;
+  m.attachmentHeights = {0.5f, 1.0f, 2.25f};
+  HMODEL loading = Create("points.mdx", m);
+  C3Vector p(7, 7, 7);
+  ASSERT_FALSE(ModelIsLoaded(loading, 0));
+  EXPECT_EQ(ModelGetObjectPosition(loading, 2, &p), 0);
+  EXPECT_EQ(p.z, 7.0f);
+  WaitLoaded(loading);
+  struct {
+    uint32_t id;
+    int32_t found;
+    float z;
+  } const cases[] = {{0, 1, 0.5f}, {2, 1, 2.25f}, {3, 0, 7.0f}, {0xFFFFFFFFu, 0, 7.0f}};
+  for (const auto& c : cases) {
+    p = C3Vector(7, 7, 7);
+    EXPECT_EQ(ModelGetObjectPosition(loading, c.id, &p), c.found) << c.id;
+    EXPECT_EQ(p.z, c.z) << c.id;
+    if (c.found) {
+      EXPECT_EQ(p.x, 0.0f) << c.id;
+    }
+  }
+  HandleRelease(loading);
+}
+
 // A one-shot child that detaches itself when its sequence ends (an effect that has
 // played) leaves the walk over its parent's children whole: the sibling still animates.
 TEST_F(ModelAnimTest, AChildDetachingItselfAtItsSequenceEndLeavesTheWalkWhole) {
