@@ -97,7 +97,8 @@ int FrameScript_PushObjectMethod(lua_State* L, const char* name, FrameScript_Met
 // Limits each outermost script run (a chunk, a handler, a script function called
 // from program code, with every run nested in it) to about this many instructions,
 // one more charged for every 32 bytes it requests and for the work of the string
-// and table functions, by its size, before they start (0: none); beyond it the run
+// and table functions, by its size, before they start, and for every eight steps
+// of the pattern matcher as it goes (0: none); beyond it the run
 // fails with the script error "<chunk>:<line>: script ran too long", and the handler
 // whose own code met the limit is stopped: its later calls do nothing. While the
 // program is asked to close (OsInputClosePending), every run fails in the same way
