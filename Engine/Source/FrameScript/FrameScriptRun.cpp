@@ -223,7 +223,11 @@ int FrameScriptSetArgs(lua_State* L, const char* format, va_list args) {
         }
         break;
       }
-      default: continue;  // the next character is looked at again
+      default:
+        // The arguments after it cannot be read without knowing its type: the
+        // handler runs with those before it, and the program's fault is reported.
+        FrameScript_ReportError("unknown argument format '%%%c' in \"%s\"", p[1] ? p[1] : ' ', format);
+        return taken;
     }
     SetRunGlobal(L, FRAMESCRIPT_NAME_ARG1 + taken++);
   }

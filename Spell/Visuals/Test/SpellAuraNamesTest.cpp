@@ -48,24 +48,29 @@ TEST(SpellAuraNamesTest, EveryNumberNamedAndTheRestInvalid) {
   EXPECT_STREQ(SpellAuraGetInternalName(0), "INVALID_SPELL_AURA_EFFECT");
 }
 
-// The table loads once per process: each bad table is loaded in the dying child.
-TEST(SpellAuraNamesTest, MissingOrDoubledNumberStopsTheStart) {
+// A damaged table ended in a fatal assertion and a crash report; it ends as a
+// missing table does: its reason, status 1. The table loads once per process: each
+// bad table is loaded in the ending child.
+TEST(SpellAuraNamesTest, MissingOrDoubledNumberEndsTheStartWithItsReason) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::vector<int32_t> doubled = AllNumbers();
   doubled.push_back(5);
   std::vector<int32_t> missing = AllNumbers();
-  missing.erase(missing.begin() + 10);
-  EXPECT_DEATH(
-      {
-        LoadAuraRows(doubled);
-        SpellAuraNamesInitialize();
-      },
-      "!s_auraNames\\[enumID\\]");
-  EXPECT_DEATH(
-      {
-        LoadAuraRows(missing);
-        SpellAuraNamesInitialize();
-      },
-      "s_auraNames\\[i\\]");
+  missing.erase(missing.begin() + 10);  // 120
+  struct Case {
+    std::vector<int32_t> numbers;
+    const char* reason;
+  };
+  const Case cases[] = {{doubled, "SpellAuraNames.dbc: the aura number 5 has more than one row"},
+                        {missing, "SpellAuraNames.dbc: the aura number 120 has no row"}};
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          LoadAuraRows(c.numbers);
+          SpellAuraNamesInitialize();
+        },
+        testing::ExitedWithCode(1), c.reason);
+  }
 }
 
 }  // namespace

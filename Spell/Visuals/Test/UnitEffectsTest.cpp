@@ -163,6 +163,21 @@ protected:
   HMODEL m_body = nullptr;
 };
 
+// A table without one of the hard-coded effects ended in a fatal assertion and a
+// crash report; it ends as a missing table does. The child loads its own table.
+TEST(UnitEffectsTableTest, AMissingHardcodedEffectEndsTheStartWithItsReason) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        dbtest::KdbcWriter effects(SpellVisualEffectNameRec::kColumnKinds);
+        tablerows::Row(effects, {{0, 1}}, {{1, "HARDCODED Breath Cold"}});
+        tablerows::Load(&g_spellVisualEffectNameDB, effects);
+        UnitEffectsInitialize();
+      },
+      testing::ExitedWithCode(1),
+      "SpellVisualEffectName.dbc: no row names the effect HARDCODED Footstep Water Run Spray");
+}
+
 TEST_F(UnitEffectsTest, AttachIndicesMapToTheirModelPoints) {
   const int32_t points[NUM_UNITEFFECTATTACHPOINTS] = {19, 20, 21, 22, -1, 17, 34, 23, 24, 25, 16, 15};
   for (uint32_t i = 0; i < NUM_UNITEFFECTATTACHPOINTS; ++i) EXPECT_EQ(UnitEffectGetAttachmentId(i), points[i]) << i;
