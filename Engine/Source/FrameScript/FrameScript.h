@@ -68,9 +68,8 @@ void FrameScript_ReleaseFunction(int reference);
 void FrameScript_ExecuteNoArgs(int reference, FrameScript_Object* object);
 // Runs a handler with `this` = object (none when null) and arg1..arg9 from format:
 // after each '%' the next character decides: 'd' int, 'u' unsigned, 'f' double,
-// 's' text; at most nine values are taken. Any other character after a '%' is
-// reported as a script error, and no value from it on is taken. The globals set are
-// cleared afterwards.
+// 's' text; at most nine values are taken. Any other character after a '%' takes
+// none and is reported as a script error. The globals set are cleared afterwards.
 void FrameScript_Execute(int reference, FrameScript_Object* object, const char* format, ...);
 void FrameScriptRunHandler(int reference, FrameScript_Object* object, const char* format, va_list args);
 void FrameScript_RunFunction(int reference);

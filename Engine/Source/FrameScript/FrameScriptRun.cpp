@@ -224,10 +224,10 @@ int FrameScriptSetArgs(lua_State* L, const char* format, va_list args) {
         break;
       }
       default:
-        // The arguments after it cannot be read without knowing its type: the
-        // handler runs with those before it, and the program's fault is reported.
+        // It takes no value, as before, but the program's fault is reported; the
+        // next character is looked at again.
         FrameScript_ReportError("unknown argument format '%%%c' in \"%s\"", p[1] ? p[1] : ' ', format);
-        return taken;
+        continue;
     }
     SetRunGlobal(L, FRAMESCRIPT_NAME_ARG1 + taken++);
   }

@@ -1,6 +1,9 @@
 // The aura effects' names: one row per number 0..130 is needed, rows beyond are
 // ignored, lookups beyond answer the invalid name.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -8,6 +11,7 @@
 #include "DBClient.h"
 #include "SpellAuraNames.h"
 #include "TableRows.h"
+#include "TestHome.h"
 
 namespace {
 
@@ -63,14 +67,20 @@ TEST(SpellAuraNamesTest, MissingOrDoubledNumberEndsTheStartWithItsReason) {
   };
   const Case cases[] = {{doubled, "SpellAuraNames.dbc: the aura number 5 has more than one row"},
                         {missing, "SpellAuraNames.dbc: the aura number 120 has no row"}};
+  // One name for this process and a death test's child that runs the test again.
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "SpellAuraNamesTest";
+  std::filesystem::create_directories(folder);
+  TestStartPrivateHomeUntilExit("SpellAuraNamesTest");
   for (const Case& c : cases) {
     EXPECT_EXIT(
         {
           LoadAuraRows(c.numbers);
-          SpellAuraNamesInitialize();
+          // The stop writes its log below the working folder.
+          if (chdir(folder.c_str()) == 0) SpellAuraNamesInitialize();
         },
         testing::ExitedWithCode(1), c.reason);
   }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
