@@ -86,7 +86,13 @@ struct PENDINGNOTICE {
 
 TSGrowableArray<PENDINGNOTICE*> s_pendingNotices;
 
+void Discard(uint32_t index);
+
 void Queue(uint32_t type, uint64_t guid, uint64_t secondGuid, const char* text, const char* channel, int32_t held) {
+  if (s_pendingNotices.Count() >= CHAT_MOST_PENDING) {
+    ConsoleWriteFormat("Too many channel notices held back: the oldest dropped");
+    Discard(0);
+  }
   PENDINGNOTICE* p = new PENDINGNOTICE{};
   p->type = type;
   p->guid = guid;

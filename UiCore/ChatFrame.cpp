@@ -140,8 +140,14 @@ const char* LanguageName(uint32_t language) {
   return name ? name : "";
 }
 
+void Discard(uint32_t index);
+
 void Queue(uint32_t type, uint64_t guid, const char* text, uint32_t language, int32_t held, const char* channel,
            const char* tag) {
+  if (s_pendingChats.Count() >= CHAT_MOST_PENDING) {
+    ConsoleWriteFormat("Too many chat lines held back: the oldest dropped");
+    Discard(0);
+  }
   PENDINGCHAT* p = new PENDINGCHAT{};
   p->type = type;
   p->guid = guid;

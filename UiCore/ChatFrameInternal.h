@@ -6,6 +6,11 @@
 
 class CDataStore;
 
+// The most lines (and, apart, text emotes and channel notices) held back at once: a
+// server that sends more before the world is entered or a name arrives loses the
+// oldest, with a console line.
+#define CHAT_MOST_PENDING 256u
+
 bool ChatFrameIsHolding();
 // The name cache's name of a GUID, or null (also for GUID 0).
 const char* ChatFrameNameOf(uint64_t guid);

@@ -32,7 +32,13 @@ const uint32_t kSenderFemale = 8;
 
 TSGrowableArray<PENDINGTEXTEMOTE*> s_pendingTextEmotes;
 
+void Discard(uint32_t index);
+
 void Queue(uint64_t sender, uint32_t emote, const char* target, int32_t held) {
+  if (s_pendingTextEmotes.Count() >= CHAT_MOST_PENDING) {
+    ConsoleWriteFormat("Too many text emotes held back: the oldest dropped");
+    Discard(0);
+  }
   PENDINGTEXTEMOTE* p = new PENDINGTEXTEMOTE{sender, emote, SStrDup(target, __FILE__, __LINE__), held};
   *s_pendingTextEmotes.New() = p;
 }

@@ -1,14 +1,16 @@
 // Named text logs.
 //
-// A log collects lines in a 64 KB buffer and writes it to its file when more than
-// 49,151 bytes are pending, on SLogFlush / SLogFlushAll, on close and at teardown.
+// Each line (each dump) is written to the file as it is appended, so that another
+// reader sees it at once and a crash loses none; a temporary line waits in the
+// log's 64 KB buffer for the next committed line, SLogFlush / SLogFlushAll, close
+// or teardown.
 // The file (a game name such as "Logs\gx.log", created anew) is opened at
 // creation with SLOG_FLAG_OPENNOW, else at the first write; a file that cannot be
 // opened then makes the log drop its lines for good, without a report.
 //
 // Lines end in CR LF. With timestamps on (the default) each line starts with the
-// local time "M/D hh:mm:ss.mmm  " (month counted from 1, milliseconds from the
-// interval clock's tick) followed by min(indent, 128) blanks.
+// local time "M/D hh:mm:ss.mmm  " (month counted from 1), every field from one
+// reading of the time of day, followed by min(indent, 128) blanks.
 //
 // Handles are 1, 2, 3, ... in creation order, never reused; 0 and closed handles
 // name no log, and every call given one does nothing (or answers 0). Any thread may
@@ -17,8 +19,6 @@
 
 #include <cstdarg>
 #include <cstdint>
-
-struct tm;
 
 // A log handle: a type of its own, so that it cannot be passed where another handle goes.
 typedef struct HSLOG__* HSLOG;
@@ -68,7 +68,7 @@ void SLogInitialize();
 int32_t SLogIsInitialized();
 void SLogDestroy();
 
-// Test seam: the local time the prefix shows (localtime_r of the time of day by
-// default; null restores it).
-typedef void (*SLOGLOCALTIMEPROC)(struct tm* out);
-void SLogSetLocalTimeProc(SLOGLOCALTIMEPROC proc);
+// Test seam: the reading of the time of day the prefix shows, in milliseconds since
+// 1970 (the system's real-time clock by default; null restores it).
+typedef uint64_t (*SLOGCLOCKPROC)();
+void SLogSetClockProc(SLOGCLOCKPROC proc);

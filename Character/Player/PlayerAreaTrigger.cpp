@@ -37,6 +37,9 @@ void FindRun(uint32_t mapId) {
     const AreaTriggerRec* rec = g_areaTriggerDB.GetRecordByIndex(row);
     BRASK_VALIDATE(rec, "rec");
     uint32_t map = uint32_t(rec->m_ContinentID);
+    // The run is the first block of the map's rows: in a table out of order another
+    // map's row ends it, so that every row checked is of the map.
+    if (map != mapId && s_check.first >= 0) break;
     if (map < mapId) continue;
     if (map > mapId) break;
     if (s_check.first < 0) s_check.first = row;

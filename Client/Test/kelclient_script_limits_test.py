@@ -34,6 +34,8 @@ ENDLESS = "while true do end"
 # A megabyte a step, so that the heap's limit comes before the run's.
 ALLOCATING = ("local s, kept, i = string.rep('a', 1048576), {}, 0 "
               "while true do i = i + 1 kept[i] = s .. i end")
+# Hours of matching between two instructions, unless the matcher's steps are charged.
+BACKTRACKING = "string.find(string.rep('a', 1e4), '.-.-.-b')"
 FRAME = '<Frame name="DamagedFrame"><Scripts>%s</Scripts></Frame>'
 # (name, file text of Damaged.lua, frame scripts, what the log must say)
 CASES = [
@@ -42,6 +44,7 @@ CASES = [
     ("endless OnEvent", "", '<OnLoad>this:RegisterEvent("SET_GLUE_SCREEN")</OnLoad><OnEvent>%s</OnEvent>' % ENDLESS,
      "DamagedFrame:OnEvent\"]:1: script ran too long"),
     ("endless OnUpdate", "", "<OnUpdate>%s</OnUpdate>" % ENDLESS, "DamagedFrame:OnUpdate\"]:1: script ran too long"),
+    ("a backtracking pattern at the top of a file", BACKTRACKING, "", "Damaged.lua\"]:1: script ran too long"),
     ("allocating at the top of a file", ALLOCATING, "", "Damaged.lua: not enough memory"),
     ("allocating OnLoad", "", "<OnLoad>%s</OnLoad>" % ALLOCATING, "DamagedFrame:OnLoad\"]: not enough memory"),
     ("allocating OnEvent", "",

@@ -121,8 +121,10 @@ static void UnitEffectsBindHardcodedNames() {
         break;
       }
   }
-  for (const SpellVisualEffectNameRec* rec : g_spellVisualEffectNameRecs)
-    BRASK_VALIDATE(rec, "g_spellVisualEffectNameRecs[i]");
+  // A damaged table ends the start as a missing one does.
+  for (uint32_t i = 0; i < UNITEFFECT_NUMEFFECTS; ++i)
+    if (!g_spellVisualEffectNameRecs[i])
+      ClientDBLoadStop("%s: no row names the effect %s", SpellVisualEffectNameRec::GetFilename(), kHardcodedNames[i]);
 }
 
 void UnitEffectsInitialize() {

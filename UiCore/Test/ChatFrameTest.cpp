@@ -3,6 +3,7 @@
 
 #include "Base/CDataStore.h"
 #include "ChatFrame.h"
+#include "ChatFrameInternal.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "GameUIServices.h"
@@ -12,6 +13,7 @@
 #include "ObjectFields.h"
 #include "RecordingModel.h"
 #include "TestClientDB.h"
+#include "TestConsole.h"
 #include "UnitTalk.h"
 #include "UnitTestTables.h"
 
@@ -186,6 +188,30 @@ TEST_F(ChatTest, ServerChatWaitsForTheWorldAndForNames) {
   message(5, 0x20, "psst");
   ASSERT_EQ(g_world.sent.size(), 1u);
   EXPECT_EQ(SentOpcode(0), uint32_t(CMSG_CHAT_IGNORED));
+}
+
+// Lines held back before the world was entered queued without bound: the oldest
+// goes once the queue is full, with a console line, and the rest show in order.
+TEST_F(ChatTest, HeldBackLinesAndEmotesAreBounded) {
+  g_world.names[0x20] = "Bob";
+  const uint32_t sent = CHAT_MOST_PENDING + 3;
+  for (uint32_t i = 0; i < sent; ++i) {
+    CDataStore msg;
+    msg.Put8(uint8_t(0)).Put32(uint32_t(0)).Put64(uint64_t(0x20)).PutString(std::to_string(i).c_str()).Put8(uint8_t(0));
+    msg.Finalize();
+    ChatMessageHandler(nullptr, SMSG_MESSAGECHAT, 0, &msg);
+  }
+  EXPECT_EQ(ChatFramePendingCount(), CHAT_MOST_PENDING);
+  EXPECT_TRUE(ConsoleTestSaw("Too many chat lines held back: the oldest dropped"));
+  for (uint32_t i = 0; i < sent; ++i) TextEmote(0x20, 1, "");
+  EXPECT_EQ(ChatFramePendingCount(), 2 * CHAT_MOST_PENDING);
+  EXPECT_TRUE(ConsoleTestSaw("Too many text emotes held back: the oldest dropped"));
+  ChatFrameEnterWorld();
+  std::string events = Events();
+  EXPECT_EQ(events.find("CHAT_MSG_SAY:2,"), std::string::npos);
+  EXPECT_EQ(events.find("CHAT_MSG_SAY:3,"), events.find("CHAT_MSG_SAY:")) << events.substr(0, 200);
+  EXPECT_NE(events.find("CHAT_MSG_SAY:" + std::to_string(sent - 1) + ","), std::string::npos);
+  EXPECT_EQ(ChatFramePendingCount(), 0u);
 }
 
 TEST_F(ChatTest, TextEmotesPickTheirVariantAndWaitForTheWorld) {

@@ -325,6 +325,20 @@ TEST_F(ChatWindowsTest, TheChatLogWritesLinesWhileOn) {
   EXPECT_EQ(log.find("unlogged"), std::string::npos);
 }
 
+// The chat log reached the disk only when it was closed: a crash lost the session's.
+TEST_F(ChatWindowsTest, AChatLineIsInTheFileWhileTheLogIsOpen) {
+  ASSERT_TRUE(Run("CHAT_SAY_GET = '%s: '"));
+  Run("ChatFrameLog(1)");
+  AddChatMessage("still open", CHAT_SAY, "Ann", 0, nullptr, nullptr, nullptr);
+  std::string log;
+  for (const std::string& dir : {ConsoleTestPrefPath(), ConsoleTestInstallPath()}) {
+    std::string path = dir + "/Logs/KELChatLog.txt";
+    if (ConsoleTestFileExists(path)) log = ConsoleTestReadFile(path);
+  }
+  EXPECT_NE(log.find("Ann: still open\r\n"), std::string::npos) << log;
+  Run("ChatFrameLog(0)");
+}
+
 TEST_F(ChatWindowsTest, TheLogTagsALanguageThatIsNotThePlayersOwn) {
   UiTestCreatePlayer(0x10);
   g_world.names[0x10] = "Me";

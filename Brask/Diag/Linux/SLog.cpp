@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "Os/OsFile.h"
-#include "Os/OsTime.h"
 #include "SErr.h"
 #include "SErrCrash.h"
 #include "SLock.h"
@@ -18,7 +17,6 @@ namespace {
 constexpr uint32_t kBufferBytes = 65536;
 // Text of a line ends here at the latest, leaving room for CR LF and the terminator.
 constexpr uint32_t kTextEnd = kBufferBytes - 3;
-constexpr uint32_t kFlushAbove = 0xBFFF;
 constexpr uint32_t kNameChars = 256;
 constexpr int32_t kMaxIndent = 128;
 constexpr uint32_t kBuckets = 4;
@@ -53,18 +51,17 @@ char s_directory[kNameChars];
 // Shared by every log (so by every bucket): its own lock.
 CLazyCritSect s_prefixLock;
 bool s_prefixValid;
-uint32_t s_prefixTick;
+uint64_t s_prefixReading;
 char s_prefixText[kPrefixChars];
 uint32_t s_prefixLength;
-std::atomic<SLOGLOCALTIMEPROC> s_localTimeProc;
+std::atomic<SLOGCLOCKPROC> s_clockProc;
 
-void LocalTime(struct tm* out) {
-  if (SLOGLOCALTIMEPROC proc = s_localTimeProc.load()) {
-    proc(out);
-    return;
-  }
-  time_t now = time(nullptr);
-  localtime_r(&now, out);
+// Milliseconds since 1970 from the time of day.
+uint64_t ReadClock() {
+  if (SLOGCLOCKPROC proc = s_clockProc.load()) return proc();
+  struct timespec now = {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return uint64_t(now.tv_sec) * 1000u + uint64_t(now.tv_nsec) / 1000000u;
 }
 
 // Handles carry the record's number; 0 is no log.
@@ -133,20 +130,22 @@ uint32_t Put(LOGREC* record, uint32_t position, const char* text, uint32_t count
   return position + count;
 }
 
-// The time prefix (as blanks for a dump row) and the indentation.
+// The time prefix (as blanks for a dump row) and the indentation. Every field comes
+// from one reading of the time of day, so the seconds move as the milliseconds wrap.
 uint32_t PutPrefix(LOGREC* record, uint32_t position, bool blank) {
   if (!record->timestamps) return position;
   char text[kPrefixChars];
   s_prefixLock.Enter();
-  uint32_t tick = OsGetMilliseconds();
-  if (!s_prefixValid || tick != s_prefixTick) {
+  uint64_t reading = ReadClock();
+  if (!s_prefixValid || reading != s_prefixReading) {
+    time_t seconds = time_t(reading / 1000u);
     struct tm now = {};
-    LocalTime(&now);
+    localtime_r(&seconds, &now);
     s_prefixLength = SStrPrintf(s_prefixText, sizeof(s_prefixText), "%u/%u %02u:%02u:%02u.%03u  ",
                                 static_cast<unsigned>(now.tm_mon + 1), static_cast<unsigned>(now.tm_mday),
                                 static_cast<unsigned>(now.tm_hour), static_cast<unsigned>(now.tm_min),
-                                static_cast<unsigned>(now.tm_sec), tick % 1000u);
-    s_prefixTick = tick;
+                                static_cast<unsigned>(now.tm_sec), static_cast<unsigned>(reading % 1000u));
+    s_prefixReading = reading;
     s_prefixValid = true;
   }
   uint32_t length = s_prefixLength;
@@ -177,7 +176,9 @@ void WriteLine(HSLOG log, bool temporary, const char* format, va_list args) {
   record->pending = EndLine(record, position);
   if (temporary) return;
   record->committed = record->pending;
-  if (record->pending > kFlushAbove) Flush(record);
+  // A line is in the file as soon as it is written: a crash loses none, and another
+  // reader sees it without the log being closed.
+  Flush(record);
 }
 
 // One dump row into row (at least 96 characters): offset, hex part, character part.
@@ -309,7 +310,7 @@ void SLogDump(HSLOG log, const void* data, uint32_t bytes) {
     record->pending = EndLine(record, position);
   }
   record->committed = record->pending;
-  if (record->pending > kFlushAbove) Flush(record);
+  Flush(record);
 }
 
 void SLogFlush(HSLOG log) {
@@ -386,4 +387,4 @@ void SLogDestroy() {
   s_initialized.store(0);
 }
 
-void SLogSetLocalTimeProc(SLOGLOCALTIMEPROC proc) { s_localTimeProc.store(proc); }
+void SLogSetClockProc(SLOGCLOCKPROC proc) { s_clockProc.store(proc); }

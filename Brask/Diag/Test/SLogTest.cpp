@@ -15,26 +15,24 @@
 #include <vector>
 
 #include "Os/OsFile.h"
-#include "SClock.h"
 #include "TestHome.h"
 
 namespace {
 
-std::atomic<uint64_t> s_micros;
-struct tm s_localTime;
+std::atomic<uint64_t> s_reading;
 
-uint64_t TestClock() { return s_micros.load(); }
+uint64_t TestClock() { return s_reading.load(); }
 
-void TestLocalTime(struct tm* out) { *out = s_localTime; }
-
-void SetTime(int month0, int day, int hour, int minute, int second, uint32_t tick) {
-  s_localTime = {};
-  s_localTime.tm_mon = month0;
-  s_localTime.tm_mday = day;
-  s_localTime.tm_hour = hour;
-  s_localTime.tm_min = minute;
-  s_localTime.tm_sec = second;
-  s_micros.store(static_cast<uint64_t>(tick) * 1000u);
+// The time of day in 2023 (the suite runs in UTC).
+void SetTime(int month0, int day, int hour, int minute, int second, uint32_t milliseconds) {
+  struct tm date = {};
+  date.tm_year = 123;
+  date.tm_mon = month0;
+  date.tm_mday = day;
+  date.tm_hour = hour;
+  date.tm_min = minute;
+  date.tm_sec = second;
+  s_reading.store(uint64_t(timegm(&date)) * 1000u + milliseconds);
 }
 
 class SLogTest : public testing::Test {
@@ -42,6 +40,8 @@ protected:
   static void SetUpTestSuite() {
     // The OS layer's file names need its start-up; the logs go below a private HOME.
     s_home = TestStartPrivateHome("SLogTest");
+    setenv("TZ", "UTC", 1);
+    tzset();
   }
 
   static void TearDownTestSuite() {
@@ -55,15 +55,13 @@ protected:
     std::error_code ignored;
     std::filesystem::remove_all(m_dir, ignored);
     std::filesystem::create_directories(m_dir, ignored);
-    SClockSetSource(TestClock);
-    SLogSetLocalTimeProc(TestLocalTime);
-    SetTime(11, 31, 23, 59, 59, 1234500);
+    SLogSetClockProc(TestClock);
+    SetTime(11, 31, 23, 59, 59, 500);
     SLogInitialize();
   }
 
   void TearDown() override {
-    SLogSetLocalTimeProc(nullptr);
-    SClockSetSource(nullptr);
+    SLogSetClockProc(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(m_dir, ignored);
   }
@@ -98,18 +96,22 @@ TEST_F(SLogTest, LineHasMonthFromOneTimePrefixAndCrLf) {
   EXPECT_EQ(Read("a.log"), std::string(kPrefix) + "hello 7\r\n");
 }
 
-TEST_F(SLogTest, SameTickReusesPrefixOnAnyLog) {
+// The seconds came from the time of day and the milliseconds from the interval
+// clock: ".968, .976, then .070" within one second. One reading gives every field.
+TEST_F(SLogTest, EveryFieldOfTheStampComesFromOneReading) {
   HSLOG first = Create("Logs\\a.log");
   HSLOG second = Create("Logs\\b.log");
+  SetTime(11, 31, 23, 59, 59, 999);
   SLogWrite(first, "one");
-  SetTime(0, 1, 0, 0, 0, 1234500);  // the clock of day moved, the tick did not
   SLogWrite(second, "two");
-  SetTime(0, 1, 0, 0, 0, 1234501);
+  s_reading.fetch_add(1);
   SLogWrite(second, "three");
+  s_reading.fetch_add(70);
+  SLogWrite(first, "four");
   SLogClose(first);
   SLogClose(second);
-  EXPECT_EQ(Read("a.log"), std::string(kPrefix) + "one\r\n");
-  EXPECT_EQ(Read("b.log"), std::string(kPrefix) + "two\r\n1/1 00:00:00.501  three\r\n");
+  EXPECT_EQ(Read("a.log"), "12/31 23:59:59.999  one\r\n1/1 00:00:00.070  four\r\n");
+  EXPECT_EQ(Read("b.log"), "12/31 23:59:59.999  two\r\n1/1 00:00:00.000  three\r\n");
 }
 
 TEST_F(SLogTest, IndentIsCappedAndNeedsTimestamps) {
@@ -128,20 +130,24 @@ TEST_F(SLogTest, IndentIsCappedAndNeedsTimestamps) {
                                "none\r\nplain\r\n");
 }
 
-TEST_F(SLogTest, BufferIsWrittenOncePendingPassesThreshold) {
+// Lines waited in the buffer until 48 KB were pending: a log of a few lines a
+// minute reached the disk only at exit. Each is in the file as it is written.
+TEST_F(SLogTest, EveryLineIsReadableAtOnceWithoutClosing) {
   HSLOG log = Create("Logs\\a.log");
   SLogSetTimestamps(log, 0);
-  std::string line(99, 'x');
-  // 486 lines of 101 bytes and one of 65: exactly 49,151 bytes pending.
-  for (int i = 0; i < 486; ++i) SLogWrite(log, "%s", line.c_str());
-  SLogWrite(log, "%s", std::string(63, 'y').c_str());
-  EXPECT_EQ(Read("a.log").size(), 0u);
-  SLogWrite(log, "z");
-  EXPECT_EQ(Read("a.log").size(), 49154u);
-  SLogWrite(log, "after");
-  EXPECT_EQ(Read("a.log").size(), 49154u);
-  SLogFlush(log);
-  EXPECT_EQ(Read("a.log").size(), 49161u);
+  SLogWrite(log, "first");
+  EXPECT_EQ(Read("a.log"), "first\r\n");
+  SLogWriteTemporary(log, "progress");
+  EXPECT_EQ(Read("a.log"), "first\r\n");
+  SLogWrite(log, "second");
+  EXPECT_EQ(Read("a.log"), "first\r\nprogress\r\nsecond\r\n");
+  const uint8_t bytes[] = {0x41};
+  SLogDump(log, bytes, sizeof(bytes));
+  EXPECT_EQ(Read("a.log").size(), 25u + 45u);
+  // The longest line, cut to the buffer.
+  std::string longest(70000, 'x');
+  SLogWrite(log, "%s", longest.c_str());
+  EXPECT_EQ(Read("a.log").size(), 25u + 45u + 65535u);
   SLogClose(log);
 }
 

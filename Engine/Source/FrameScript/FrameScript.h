@@ -75,7 +75,8 @@ void FrameScript_ReleaseFunction(int reference);
 void FrameScript_ExecuteNoArgs(int reference, FrameScript_Object* object);
 // Runs a handler with `this` = object (none when null) and arg1..arg9 from format:
 // after each '%' the next character decides: 'd' int, 'u' unsigned, 'f' double,
-// 's' text; at most nine values are taken. The globals set are cleared afterwards.
+// 's' text; at most nine values are taken. Any other character after a '%' takes
+// none and is reported as a script error. The globals set are cleared afterwards.
 void FrameScript_Execute(int reference, FrameScript_Object* object, const char* format, ...);
 void FrameScriptRunHandler(int reference, FrameScript_Object* object, const char* format, va_list args);
 void FrameScript_RunFunction(int reference);
@@ -104,7 +105,8 @@ int FrameScript_PushObjectMethod(lua_State* L, const char* name, FrameScript_Met
 // Limits each outermost script run (a chunk, a handler, a script function called
 // from program code, with every run nested in it) to about this many instructions,
 // one more charged for every 32 bytes it requests and for the work of the string
-// and table functions, by its size, before they start (0: none); beyond it the run
+// and table functions, by its size, before they start, and for every eight steps
+// of the pattern matcher as it goes (0: none); beyond it the run
 // fails with the script error "<chunk>:<line>: script ran too long", and the handler
 // whose own code met the limit is stopped: its later calls do nothing. While the
 // program is asked to close (OsInputClosePending), every run fails in the same way

@@ -18,6 +18,12 @@ void FrameScriptLeaveRun();
 // Charges the running script for work a library function is about to do, in
 // bytes of its budget; a run past its instruction limit ends here.
 void FrameScriptCharge(lua_State* L, double bytes);
+// Ends the run when the program is asked to close, as the count hook does: for
+// library work that runs long between two instructions.
+void FrameScriptStopIfClosing(lua_State* L);
+// Replaces the string library's pattern functions by ones whose matcher charges
+// the run for its steps.
+void FrameScriptRegisterPatterns(lua_State* L);
 // Replaces the string and table functions whose work grows with their arguments by
 // ones that charge it first.
 void FrameScriptChargeLibraries(lua_State* L);

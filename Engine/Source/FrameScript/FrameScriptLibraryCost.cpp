@@ -6,19 +6,14 @@
 // function named here is replaced by one that charges its run, from its arguments,
 // the bytes it will make or read and the elements it will move, before it calls the
 // library's own function in the same call frame (so that argument errors keep
-// their names); a run past its limit ends before the work starts.
-//
-// Where 5.1 shows: the pattern functions do not stop inside a match, so a pattern
-// that backtracks over a long subject is bounded only by the subject's charge.
+// their names); a run past its limit ends before the work starts. The pattern
+// functions charge their matcher's steps as they go (FrameScriptPattern.cpp).
 #include <cmath>
 
 #include "FrameScriptInternal.h"
 
 namespace {
 
-// Bytes read by a pattern search, against bytes made: matching costs several
-// times a copy.
-const double kPatternFactor = 8;
 // An element moved or compared, in bytes of the run's budget.
 const double kElementBytes = 32;
 // string.rep adds its text piece by piece and joins the pieces as it goes: a byte
@@ -57,17 +52,6 @@ double FormatCost(lua_State* L) {
   return bytes;
 }
 
-double PatternCost(lua_State* L) { return Length(L, 1) * kPatternFactor; }
-
-// The subject is read, and the result is at most the subject with each position
-// replaced by the replacement text.
-double GsubCost(lua_State* L) {
-  double matches = Length(L, 1) + 1;
-  double limit = Number(L, 4, matches);
-  if (limit < matches) matches = Positive(limit);
-  return Length(L, 1) * kPatternFactor + matches * Length(L, 3);
-}
-
 // The elements from i to j (the whole array by default), each copied with its text;
 // an element missing or of another type ends the call early.
 double ConcatCost(lua_State* L) {
@@ -103,11 +87,9 @@ struct CHARGEDFUNCTION {
 };
 
 const CHARGEDFUNCTION kCharged[] = {
-    {LUA_STRLIBNAME, "rep", RepCost},        {LUA_STRLIBNAME, "format", FormatCost},
-    {LUA_STRLIBNAME, "find", PatternCost},   {LUA_STRLIBNAME, "match", PatternCost},
-    {LUA_STRLIBNAME, "gmatch", PatternCost}, {LUA_STRLIBNAME, "gsub", GsubCost},
-    {LUA_TABLIBNAME, "concat", ConcatCost},  {LUA_TABLIBNAME, "insert", InsertCost},
-    {LUA_TABLIBNAME, "remove", RemoveCost},  {LUA_TABLIBNAME, "sort", SortCost},
+    {LUA_STRLIBNAME, "rep", RepCost},       {LUA_STRLIBNAME, "format", FormatCost},
+    {LUA_TABLIBNAME, "concat", ConcatCost}, {LUA_TABLIBNAME, "insert", InsertCost},
+    {LUA_TABLIBNAME, "remove", RemoveCost}, {LUA_TABLIBNAME, "sort", SortCost},
 };
 const int kChargedCount = int(sizeof(kCharged) / sizeof(kCharged[0]));
 
@@ -126,7 +108,7 @@ struct WRAPPERS {
 template <int... N>
 constexpr lua_CFunction WRAPPERS<N...>::kFunctions[];
 
-using ALLWRAPPERS = WRAPPERS<0, 1, 2, 3, 4, 5, 6, 7, 8, 9>;
+using ALLWRAPPERS = WRAPPERS<0, 1, 2, 3, 4, 5>;
 static_assert(sizeof(ALLWRAPPERS::kFunctions) / sizeof(lua_CFunction) == kChargedCount, "one wrapper a function");
 
 }  // namespace
@@ -143,4 +125,5 @@ void FrameScriptChargeLibraries(lua_State* L) {
     }
     lua_pop(L, 1);
   }
+  FrameScriptRegisterPatterns(L);
 }

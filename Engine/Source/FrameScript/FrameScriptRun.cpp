@@ -223,7 +223,11 @@ int FrameScriptSetArgs(lua_State* L, const char* format, va_list args) {
         }
         break;
       }
-      default: continue;  // the next character is looked at again
+      default:
+        // It takes no value, as before, but the program's fault is reported; the
+        // next character is looked at again.
+        FrameScript_ReportError("unknown argument format '%%%c' in \"%s\"", p[1] ? p[1] : ' ', format);
+        continue;
     }
     SetRunGlobal(L, FRAMESCRIPT_NAME_ARG1 + taken++);
   }

@@ -47,6 +47,7 @@ const int kHookInterval = 1000;
 // A run is charged an instruction for this many bytes it requests, so that one
 // spending its time in the string functions' copies is bounded too.
 const uint32_t kBytesPerInstruction = 32;
+const char kClosing[] = "script stopped: the program is closing";
 
 void CountHook(lua_State* L, lua_Debug* ar);
 
@@ -132,7 +133,7 @@ void CountHook(lua_State* L, lua_Debug* ar) {
   // A brought-forward hook has run fewer instructions than the interval.
   bool early = s_collectSoon;
   CollectWhenDue(L);
-  if (OsInputClosePending()) RaiseTooLong(L, "script stopped: the program is closing");
+  if (OsInputClosePending()) RaiseTooLong(L, kClosing);
   if (s_instructionLimit == 0) return;
   if (!early) s_instructions += kHookInterval;
   // Past the limit the run fails at every hook, so the code of a nested run that
@@ -221,6 +222,10 @@ void FrameScriptCharge(lua_State* L, double bytes) {
   const double kMost = double(uint64_t(1) << 52);
   s_requested += uint64_t(bytes < kMost ? bytes : kMost);
   if (CrossedLimit()) RaiseTooLong(L, "script ran too long");
+}
+
+void FrameScriptStopIfClosing(lua_State* L) {
+  if (OsInputClosePending()) RaiseTooLong(L, kClosing);
 }
 
 bool FrameScriptRunMetLimit() { return s_tooLongRaised && s_tooLongDepth == s_runDepth; }

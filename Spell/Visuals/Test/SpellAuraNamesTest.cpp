@@ -1,6 +1,9 @@
 // The aura effects' names: one row per number 0..130 is needed, rows beyond are
 // ignored, lookups beyond answer the invalid name.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -8,6 +11,7 @@
 #include "DBClient.h"
 #include "SpellAuraNames.h"
 #include "TableRows.h"
+#include "TestHome.h"
 
 namespace {
 
@@ -48,24 +52,35 @@ TEST(SpellAuraNamesTest, EveryNumberNamedAndTheRestInvalid) {
   EXPECT_STREQ(SpellAuraGetInternalName(0), "INVALID_SPELL_AURA_EFFECT");
 }
 
-// The table loads once per process: each bad table is loaded in the dying child.
-TEST(SpellAuraNamesTest, MissingOrDoubledNumberStopsTheStart) {
+// A damaged table ended in a fatal assertion and a crash report; it ends as a
+// missing table does: its reason, status 1. The table loads once per process: each
+// bad table is loaded in the ending child.
+TEST(SpellAuraNamesTest, MissingOrDoubledNumberEndsTheStartWithItsReason) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::vector<int32_t> doubled = AllNumbers();
   doubled.push_back(5);
   std::vector<int32_t> missing = AllNumbers();
-  missing.erase(missing.begin() + 10);
-  EXPECT_DEATH(
-      {
-        LoadAuraRows(doubled);
-        SpellAuraNamesInitialize();
-      },
-      "!s_auraNames\\[enumID\\]");
-  EXPECT_DEATH(
-      {
-        LoadAuraRows(missing);
-        SpellAuraNamesInitialize();
-      },
-      "s_auraNames\\[i\\]");
+  missing.erase(missing.begin() + 10);  // 120
+  struct Case {
+    std::vector<int32_t> numbers;
+    const char* reason;
+  };
+  const Case cases[] = {{doubled, "SpellAuraNames.dbc: the aura number 5 has more than one row"},
+                        {missing, "SpellAuraNames.dbc: the aura number 120 has no row"}};
+  // One name for this process and a death test's child that runs the test again.
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "SpellAuraNamesTest";
+  std::filesystem::create_directories(folder);
+  TestStartPrivateHomeUntilExit("SpellAuraNamesTest");
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          LoadAuraRows(c.numbers);
+          // The stop writes its log below the working folder.
+          if (chdir(folder.c_str()) == 0) SpellAuraNamesInitialize();
+        },
+        testing::ExitedWithCode(1), c.reason);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // fallback, the standalone limit and its eviction, one-shot ends, the loot sparkle,
 // mounts, the placeholder model and removal.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "RecordingModel.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "TableRows.h"
+#include "TestHome.h"
 #include "UnitEffects.h"
 
 using namespace testupdate;
@@ -162,6 +165,26 @@ protected:
   CGUnit_C* m_unit = nullptr;
   HMODEL m_body = nullptr;
 };
+
+// A table without one of the hard-coded effects ended in a fatal assertion and a
+// crash report; it ends as a missing table does. The child loads its own table.
+TEST(UnitEffectsTableTest, AMissingHardcodedEffectEndsTheStartWithItsReason) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // One name for this process and a death test's child that runs the test again.
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "UnitEffectsTableTest";
+  std::filesystem::create_directories(folder);
+  TestStartPrivateHomeUntilExit("UnitEffectsTableTest");
+  EXPECT_EXIT(
+      {
+        dbtest::KdbcWriter effects(SpellVisualEffectNameRec::kColumnKinds);
+        tablerows::Row(effects, {{0, 1}}, {{1, "HARDCODED Breath Cold"}});
+        tablerows::Load(&g_spellVisualEffectNameDB, effects);
+        // The stop writes its log below the working folder.
+        if (chdir(folder.c_str()) == 0) UnitEffectsInitialize();
+      },
+      testing::ExitedWithCode(1),
+      "SpellVisualEffectName.dbc: no row names the effect HARDCODED Footstep Water Run Spray");
+}
 
 TEST_F(UnitEffectsTest, AttachIndicesMapToTheirModelPoints) {
   const int32_t points[NUM_UNITEFFECTATTACHPOINTS] = {19, 20, 21, 22, -1, 17, 34, 23, 24, 25, 16, 15};

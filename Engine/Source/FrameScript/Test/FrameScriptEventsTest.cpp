@@ -55,6 +55,20 @@ TEST_F(EventTest, ListenersRunInRegistrationOrderWithTheSameArguments) {
   b.UnregisterAllScriptEvents();
 }
 
+// An unknown format character was skipped silently: the program's fault is reported.
+TEST_F(EventTest, AnUnknownFormatCharacterIsReported) {
+  TestObject a("A");
+  Handle(a, "seen = tostring(arg1)");
+  a.RegisterScriptEvent("UNIT_HEALTH");
+  int errors = ErrorCount();
+  FrameScript_SignalEventArgs(2, "%s%x%d", "abc", 5);
+  EXPECT_EQ(Global("seen"), "abc");
+  ASSERT_EQ(ErrorCount(), errors + 1);
+  EXPECT_NE(Error(ErrorCount()).find("unknown argument format '%x' in \"%s%x%d\""), std::string::npos)
+      << Error(ErrorCount());
+  a.UnregisterAllScriptEvents();
+}
+
 // Unregister(obj) from a script: the native function behind the test.
 TestObject* s_target = nullptr;
 int UnregisterTarget(lua_State*) {

@@ -2,6 +2,10 @@
 // a named script error, and the interpreter goes on.
 #include <lua.hpp>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -32,7 +36,7 @@ protected:
 };
 
 // How the program runs the body: as a chunk, as a handler, as a script function.
-enum RunKind { AS_CHUNK, AS_HANDLER, AS_FUNCTION };
+enum RunKind { AS_CHUNK, AS_HANDLER, AS_FUNCTION, AS_ADDON };
 
 void RunAs(RunKind kind, const std::string& body) {
   TestObject a("A");
@@ -48,12 +52,13 @@ void RunAs(RunKind kind, const std::string& body) {
       FrameScript_ExecuteText(("function GetText() " + body + " end").c_str(), "Strings.lua");
       FrameScript_GetText("KEY", 1, 0);
       break;
+    case AS_ADDON: FrameScript_ExecuteText(body.c_str(), "Interface\\AddOns\\Backtrack\\Backtrack.lua"); break;
   }
 }
 
 const uint32_t kSmallLimit = 32u << 20;
 
-const char* const kWhere[] = {"Endless.lua", "A:OnUpdate", "Strings.lua"};
+const char* const kWhere[] = {"Endless.lua", "A:OnUpdate", "Strings.lua", "Backtrack.lua"};
 
 TEST_F(LimitsTest, EndlessCodeEndsNamedInEveryKindOfRun) {
   const char* const bodies[] = {
@@ -179,6 +184,52 @@ TEST_F(LimitsTest, LibraryWorkIsChargedByItsSize) {
   EXPECT_NE(s_sunk.back().find("bad argument #1 to 'rep'"), std::string::npos) << s_sunk.back();
 }
 
+// The matcher ran between two instructions: a pattern that backtracks over a long
+// subject froze the program for hours. Its steps are charged as it goes.
+TEST_F(LimitsTest, BacktrackingPatternEndsInEveryKindOfRun) {
+  const std::string subject = "local s = string.rep('a', 1e4) ";
+  const char* const calls[] = {
+      "string.find(s, '.-.-.-b')",
+      "string.match(s, '.-.-.-b')",
+      "for w in string.gmatch(s, '.-.-.-b') do end",
+      "for w in string.gfind(s, '.-.-.-b') do end",
+      "string.gsub(s, '.-.-.-b', '')",
+      "string.gsub(s, 'a*a*a*b', function() end)",
+  };
+  struct RUN {
+    RunKind kind;
+    const char* call;
+  };
+  std::vector<RUN> runs;
+  for (const char* call : calls) runs.push_back({AS_CHUNK, call});
+  for (RunKind kind : {AS_HANDLER, AS_FUNCTION, AS_ADDON}) runs.push_back({kind, calls[0]});
+  for (const RUN& run : runs) {
+    s_sunk.clear();
+    RunAs(run.kind, subject + run.call);
+    ASSERT_EQ(s_sunk.size(), 1u) << kWhere[run.kind] << " " << run.call;
+    EXPECT_NE(s_sunk[0].find("script ran too long"), std::string::npos) << s_sunk[0];
+    EXPECT_NE(s_sunk[0].find(kWhere[run.kind]), std::string::npos) << s_sunk[0];
+    EXPECT_TRUE(Run("after = 1 for i = 1, 100000 do after = after + 1 end"));
+  }
+}
+
+// Simple patterns over a megabyte stay far inside the limit.
+TEST_F(LimitsTest, SimplePatternsOverALargeSubjectRun) {
+  EXPECT_TRUE(
+      Run("local s = string.rep('ab c', 262144) "
+          "a = string.find(s, 'z') "
+          "local _ _, b = string.gsub(s, 'c', 'd') "
+          "c = 0 for w in string.gmatch(s, '%a+') do c = c + 1 end "
+          "d = #string.match(s, '^([abc ]*)$') "
+          "_, e = string.gsub(s, '(%a)(%a)', '%2%1')"));
+  EXPECT_TRUE(s_sunk.empty()) << s_sunk[0];
+  EXPECT_EQ(Global("a"), "nil");
+  EXPECT_EQ(Global("b"), "262144");
+  EXPECT_EQ(Global("c"), "262145");  // "ab", then "cab" each time
+  EXPECT_EQ(Global("d"), "1048576");
+  EXPECT_EQ(Global("e"), "262144");
+}
+
 // SIGTERM asks the window to close: a script running then ends at once, however
 // long it would run, so that the program can.
 TEST_F(LimitsTest, AScriptEndsWhileTheProgramIsAskedToClose) {
@@ -193,6 +244,63 @@ TEST_F(LimitsTest, AScriptEndsWhileTheProgramIsAskedToClose) {
   ASSERT_TRUE(OsInputGetEvent(&kind, &a, &b, &c, &time));
   EXPECT_EQ(kind, OS_INPUT_CLOSE);
   EXPECT_TRUE(Run("x = 0 for i = 1, 100000 do x = x + 1 end"));
+}
+
+int s_ready = -1;
+
+// Tells the parent that the script runs.
+int Ready(lua_State* L) {
+  char byte = 1;
+  if (write(s_ready, &byte, 1) != 1) _exit(4);
+  return 0;
+}
+
+void RequestClose(int) { OsInputRequestClose(0); }
+
+// The status of the child after SIGTERM, -1 when it had not ended after a generous
+// while (it is killed then).
+int StatusAfterTerm(const char* body) {
+  int fds[2];
+  if (pipe(fds) != 0) return -2;
+  pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    s_ready = fds[1];
+    // As the window's input does.
+    struct sigaction action = {};
+    action.sa_handler = RequestClose;
+    sigaction(SIGTERM, &action, nullptr);
+    FrameScript_SetInstructionLimit(0);
+    FrameScript_RegisterFunction("Ready", Ready);
+    FrameScript_ExecuteText(body, "Endless.lua");
+    bool closing = s_sunk.size() == 1 && s_sunk[0].find("the program is closing") != std::string::npos;
+    _exit(closing ? 0 : 3);
+  }
+  close(fds[1]);
+  char byte = 0;
+  bool ready = read(fds[0], &byte, 1) == 1;
+  close(fds[0]);
+  if (ready) kill(child, SIGTERM);
+  int status = 0;
+  // A guard against a hang only: two minutes.
+  for (int waited = 0; waited < 12000; ++waited) {
+    if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+    usleep(10000);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  return -1;
+}
+
+// A script that runs when SIGTERM comes ends, whatever it was doing, so that the
+// program can.
+TEST_F(LimitsTest, SigtermEndsAScriptThatWouldRunForHours) {
+  const char* const bodies[] = {
+      "Ready() while true do end",
+      "Ready() string.find(string.rep('a', 1e4), '.-.-.-b')",
+      "Ready() string.gsub(string.rep('a', 1e4), '.-.-.-b', '')",
+  };
+  for (const char* body : bodies) EXPECT_EQ(StatusAfterTerm(body), 0) << body;
 }
 
 TEST_F(LimitsTest, ErrorsReachTheSinkWithoutAnInterfaceHandler) {
