@@ -414,9 +414,20 @@ def walks_to_click(s):
     # Seven eighths down: grass between the camera and the player, a few yards behind
     # it. Nearer (three quarters down) the point could fall within the half yard where
     # a walk to a point has arrived before it starts, when the camera sits close.
-    point_at(s, cx, cy * 7 // 4)
-    if not glue.check(world.wait_pointing_at(s, "nothing"), "a unit never left the ground under the pointer"):
-        return
+    # A unit may stand there (the dying creature lies where it fell): the first of three
+    # points the client shows bare ground under, or the first once a passing unit has
+    # walked on.
+    points = [(cx + dx, cy * 7 // 4) for dx in (0, cx // 4, -(cx // 4))]
+    bare = None
+    for point in points:
+        point_at(s, *point)
+        if world.pointed_at(s) == "nothing":
+            bare = point
+            break
+    if bare is None:
+        point_at(s, *points[0])
+        if not glue.check(world.wait_pointing_at(s, "nothing"), "units stood under every point of the ground tried"):
+            return
     seen, chosen = len(moves(s)), selections(s)
     click(RIGHT)
     found = moves_after(s, seen, ["MSG_MOVE_START_FORWARD", "MSG_MOVE_STOP"], glue.STEP_TIMEOUT)
