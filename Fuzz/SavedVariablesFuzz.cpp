@@ -1,9 +1,10 @@
 // libFuzzer harness of the saved variables: the input describes a script value
 // (numbers of any bits, strings of any bytes, booleans, functions, nested tables
 // with any keys, tables that hold themselves); it is written to the account's
-// file, forgotten and loaded back. What comes back must equal it, except what
-// cannot be written: functions and tables met again inside themselves read as
-// nil, entries under keys that are neither a number nor a string are left out.
+// file, forgotten and loaded back. What comes back must equal it, a table met again
+// inside itself being the same table again, except what cannot be written:
+// functions read as nil, entries under keys that are neither a number nor a string
+// are left out.
 // A difference, a file that does not load, a crash or a sanitizer report is a
 // fault.
 //
@@ -30,9 +31,9 @@ const char kSame[] =
     "  local ta = type(a)\n"
     "  if ta == 'function' then return b == nil end\n"
     "  if ta ~= 'table' then if a ~= a then return b ~= b end return a == b end\n"
-    "  if path[a] then return b == nil end\n"
+    "  if path[a] then return b == path[a] end\n"
     "  if type(b) ~= 'table' then return false end\n"
-    "  path[a] = true\n"
+    "  path[a] = b\n"
     "  local ok = true\n"
     "  for k, v in pairs(a) do\n"
     "    local tk = type(k)\n"
