@@ -149,6 +149,11 @@ def describe(name, s):
     return "%s %dx%d fill %.2f" % (name, s[0], s[1], s[2])
 
 
+def upright(size):
+    """A figure's (width, height, ...) stands: half as tall again as it is wide."""
+    return size[1] > 1.5 * size[0]
+
+
 def shapes(s):
     world.enter_world(s)
     # The plates come with the key bindings; hidden, they cover no unit.
@@ -158,11 +163,13 @@ def shapes(s):
     character = body_colours()
     found = {}
 
+    # A walker passing behind the player joins its patch: the picture waited for shows
+    # each of the two standing apart, taller than wide.
     def people(image):
         w, h = image.width, image.height
         found["player"] = patch(image, [WHITE], character, (w * 2 // 5, h // 4, w * 3 // 5, h * 9 // 10))
         found["steward"] = patch(image, [STEWARD], shared, (w * 3 // 5, h // 4, w, h * 9 // 10))
-        return found["player"] and found["steward"]
+        return all(found[name] and upright(shape(found[name])) for name in ("player", "steward"))
     people_seen = s.picture_until("people", people)
     if not (glue.check(found["player"], "the player is not in the middle of the view (picture people)")
             and glue.check(found["steward"], "the steward is not on the right (picture people)")):
@@ -182,7 +189,7 @@ def shapes(s):
     summary = ", ".join(describe(name, sh) for name, sh in seen.items())
     print("world_shapes_test: " + summary)
     for name in ("player", "steward"):
-        glue.check(seen[name][1] > 1.5 * seen[name][0], "the %s stands no taller than wide (%s)" % (name, summary))
+        glue.check(upright(seen[name]), "the %s stands no taller than wide (%s)" % (name, summary))
     glue.check(seen["boar"][0] > seen["boar"][1], "the boar is no wider than tall (%s)" % summary)
     head = head_share(found["player"])
     glue.check(head <= HEAD_SHARE, "the player's head is %.2f of its widest row: a box (%s)" % (head, summary))
