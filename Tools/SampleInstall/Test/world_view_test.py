@@ -416,8 +416,9 @@ def walks_to_click(s):
     # a walk to a point has arrived before it starts, when the camera sits close.
     # A unit may stand there (the dying creature lies where it fell): the first of three
     # points the client shows bare ground under, or the first once a passing unit has
-    # walked on.
-    points = [(cx + dx, cy * 7 // 4) for dx in (0, cx // 4, -(cx // 4))]
+    # walked on. They lie right of the middle: on the left the chat window takes the
+    # click, and the pointer over it shows no unit either.
+    points = [(cx + dx, cy * 7 // 4) for dx in (0, cx // 4, cx // 2)]
     bare = None
     for point in points:
         point_at(s, *point)
