@@ -11,6 +11,7 @@
 #include "CSimpleTop.h"
 #include "DayNight.h"
 #include "DayNightLights.h"
+#include "DayNightSky.h"
 #include "DayNightSkyDraw.h"
 #include "DayNightSkyInternal.h"
 #include "FrameScript.h"
@@ -86,6 +87,8 @@ TEST(WorldViewGhostTest, TheGhostsWorldHasTheDeathLightAndSkyAndFadesBack) {
   EXPECT_EQ(duration, 7.0f);
   DayNightStartFogFade(0.0f, nullptr);
   WorldViewRemove();
+  // The sky's entries are the day and night's own until its shutdown.
+  DayNightSkyShutdown();
 }
 
 std::map<std::string, std::vector<uint8_t>> s_shaderFiles;
