@@ -181,7 +181,7 @@ TEST_F(SavedVariablesTest, TheFileReachesOnlyTheRegisteredNames) {
   EXPECT_EQ(Errors(), "");
 }
 
-// A file in the shapes written before (the spec's single lines, the shared list,
+// A file in the shapes written before (the older one-line entries, the shared list,
 // an empty table) still reads back.
 TEST_F(SavedVariablesTest, AFileWrittenBeforeStillLoads) {
   for (const char* name : {"Foo", "V", "E"}) SavedVariablesRegister(name);
