@@ -196,11 +196,14 @@ void ServerLink::Connected(KelConnection* conn, KelConnection* accepted, uint32_
 
 void ServerLink::Ended(KelConnection* conn) {
   if (!IsCurrent(conn)) return;
+  // The link lets the connection go before it reads as idle: an idle link is
+  // connected anew by the next tick, and a release after that would let the new
+  // connection go, leaving the link waiting for it for good.
+  ReleaseConnection();
   m_lock.Enter(__FILE__, __LINE__);
   m_state = STATE_IDLE;
   m_bufferBytes = 0;
   m_lock.Leave(__FILE__, __LINE__);
-  ReleaseConnection();
   Log("Disconnected from Kresk server");
   m_listener->Disconnected();
 }

@@ -295,6 +295,11 @@ int StatusAfterTerm(const char* body) {
 // A script that runs when SIGTERM comes ends, whatever it was doing, so that the
 // program can.
 TEST_F(LimitsTest, SigtermEndsAScriptThatWouldRunForHours) {
+#if defined(__SANITIZE_THREAD__)
+  // The race detector holds a signal until the thread next enters the C library,
+  // which a script's loop never does: the handler would not run before the kill.
+  GTEST_SKIP() << "the race detector delays signal handlers past a loop of pure code";
+#endif
   const char* const bodies[] = {
       "Ready() while true do end",
       "Ready() string.find(string.rep('a', 1e4), '.-.-.-b')",
