@@ -39,6 +39,12 @@ void FrameScriptPushErrorHandler(lua_State* L);
 void FrameScriptReportMemoryError(lua_State* L, int status, int handler, const char* where);
 // luaL_loadbuffer that refuses precompiled chunks as a syntax error.
 int FrameScriptLoad(lua_State* L, const char* buffer, size_t size, const char* chunkName);
+// Loads and runs a chunk under the error handler (pushed first, at top + 1), which
+// hears a compile error or a failure. With environment, the chunk runs in a new
+// table of globals, left at top + 2 for the caller when the chunk loaded. Returns
+// whether it loaded; ran tells whether it ran to its end.
+bool FrameScriptRunChunk(lua_State* L, int top, const char* buffer, uint32_t size, const char* chunkName,
+                         bool environment, bool* ran);
 // Stores the base functions as globals.
 void FrameScriptRegisterBaseFunctions(lua_State* L);
 int FrameScriptDebugInfo(lua_State* L);

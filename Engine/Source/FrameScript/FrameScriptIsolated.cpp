@@ -6,20 +6,11 @@ int FrameScript_ExecuteBufferIsolated(const char* buffer, uint32_t size, const c
   lua_State* L = FrameScript_GetContext();
   int top = lua_gettop(L);
   FrameScriptEnterRun();
-  FrameScriptPushErrorHandler(L);
-  int result = 0;
-  if (FrameScriptLoad(L, buffer, size, chunkName) == 0) {
-    lua_newtable(L);
-    lua_pushvalue(L, -1);
-    lua_insert(L, -3);  // handler, environment, chunk
-    lua_setfenv(L, -2);
-    int status = lua_pcall(L, 0, 0, -3);
-    if (status == 0)
-      result = 1;
-    else
-      FrameScriptReportMemoryError(L, status, top + 1, chunkName);
+  bool ran = false;
+  if (FrameScriptRunChunk(L, top, buffer, size, chunkName, true, &ran)) {
     lua_settop(L, top + 2);
-    // Raw: no metamethod of either table runs outside the protected call.
+    // Raw: no metamethod of either table runs outside the protected call. A run that
+    // failed part-way still gives the names it had set.
     for (uint32_t i = 0; i < count; ++i) {
       lua_pushstring(L, names[i]);
       lua_pushvalue(L, -1);
@@ -29,12 +20,8 @@ int FrameScript_ExecuteBufferIsolated(const char* buffer, uint32_t size, const c
       else
         lua_rawset(L, LUA_GLOBALSINDEX);
     }
-  } else {
-    lua_pushvalue(L, -2);
-    lua_insert(L, -2);
-    lua_pcall(L, 1, 0, -3);
   }
   lua_settop(L, top);
   FrameScriptLeaveRun();
-  return result;
+  return ran ? 1 : 0;
 }

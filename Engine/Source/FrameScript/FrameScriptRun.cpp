@@ -143,28 +143,40 @@ bool FrameScript_GetGlobalString(const char* name, const char** out) {
   return ok;
 }
 
-int FrameScript_ExecuteBuffer(const char* buffer, uint32_t size, const char* chunkName) {
-  lua_State* L = FrameScript_GetContext();
-  int top = lua_gettop(L);
-  FrameScriptEnterRun();
+bool FrameScriptRunChunk(lua_State* L, int top, const char* buffer, uint32_t size, const char* chunkName,
+                         bool environment, bool* ran) {
+  *ran = false;
   FrameScriptPushErrorHandler(L);
-  int result = 0;
-  if (FrameScriptLoad(L, buffer, size, chunkName) == 0) {
-    int status = lua_pcall(L, 0, 0, -2);
-    if (status == 0) {
-      result = 1;
-    } else {
-      FrameScriptReportMemoryError(L, status, top + 1, chunkName);
-    }
-  } else {
+  if (FrameScriptLoad(L, buffer, size, chunkName) != 0) {
     // The handler sees the compiler's message, being its own error function too.
     lua_pushvalue(L, -2);
     lua_insert(L, -2);
     lua_pcall(L, 1, 0, -3);
+    return false;
   }
+  if (environment) {
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_insert(L, -3);  // handler, environment, chunk
+    lua_setfenv(L, -2);
+  }
+  int status = lua_pcall(L, 0, 0, top + 1);
+  if (status == 0)
+    *ran = true;
+  else
+    FrameScriptReportMemoryError(L, status, top + 1, chunkName);
+  return true;
+}
+
+int FrameScript_ExecuteBuffer(const char* buffer, uint32_t size, const char* chunkName) {
+  lua_State* L = FrameScript_GetContext();
+  int top = lua_gettop(L);
+  FrameScriptEnterRun();
+  bool ran = false;
+  FrameScriptRunChunk(L, top, buffer, size, chunkName, false, &ran);
   lua_settop(L, top);
   FrameScriptLeaveRun();
-  return result;
+  return ran ? 1 : 0;
 }
 
 int FrameScript_ExecuteText(const char* text, const char* chunkName) {
