@@ -1,9 +1,7 @@
 #include "OsInputLinux.h"
 
-#include <SDL_syswm.h>
-#include <X11/Xlibint.h>
-
 #include "Os/OsTime.h"
+#include "OsInputWireHooks.h"
 
 // The pump runs once a turn: a press read before a slow turn and its release read
 // after it would lie a whole turn apart on the pump's clock, and a quick click would
@@ -11,8 +9,6 @@
 // button event's server time is kept, in arrival order, until SDL hands the event on.
 
 namespace {
-
-typedef Bool (*WIRETOEVENTPROC)(Display*, XEvent*, xEvent*);
 
 struct Stamp {
   uint32_t button;
@@ -63,17 +59,10 @@ Bool ReleaseToEvent(Display* display, XEvent* event, xEvent* wire) {
 }  // namespace
 
 void OsInputKeepEventTimes() {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return;
-  Display* display = info.info.x11.display;
-  info.info.x11.lock_func();
-  // A second call finds the hooks in place: they must not become their own next step.
-  WIRETOEVENTPROC press = XESetWireToEvent(display, ButtonPress, PressToEvent);
-  if (press != PressToEvent) s_pressToEvent = press;
-  WIRETOEVENTPROC release = XESetWireToEvent(display, ButtonRelease, ReleaseToEvent);
-  if (release != ReleaseToEvent) s_releaseToEvent = release;
-  info.info.x11.unlock_func();
+  OsInputWithXDisplay([](Display* display) {
+    OsInputHookWireToEvent(display, ButtonPress, PressToEvent, &s_pressToEvent);
+    OsInputHookWireToEvent(display, ButtonRelease, ReleaseToEvent, &s_releaseToEvent);
+  });
 }
 
 uint32_t OsInputQueueEventTime(const SDL_Event& event, uint32_t now) {

@@ -1,12 +1,10 @@
 #include "OsInputLinux.h"
 
-#include <SDL_syswm.h>
 #include <X11/XKBlib.h>
-#include <X11/Xlibint.h>
+
+#include "OsInputWireHooks.h"
 
 namespace {
-
-typedef Bool (*WIRETOEVENTPROC)(Display*, XEvent*, xEvent*);
 
 // Xlib's own conversions, which the hooks below call first. Xlib calls the hooks
 // with the display locked, which guards the last release too.
@@ -36,19 +34,11 @@ Bool PressToEvent(Display* display, XEvent* event, xEvent* wire) {
 }  // namespace
 
 void OsInputKeepFastKeys() {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return;
-  Display* display = info.info.x11.display;
-  info.info.x11.lock_func();
-  Bool supported = False;
-  if (XkbSetDetectableAutoRepeat(display, True, &supported) && supported) {
+  OsInputWithXDisplay([](Display* display) {
+    Bool supported = False;
+    if (!XkbSetDetectableAutoRepeat(display, True, &supported) || !supported) return;
     s_releasedKeycode = 0;
-    // A second call finds the hooks in place: they must not become their own next step.
-    WIRETOEVENTPROC press = XESetWireToEvent(display, KeyPress, PressToEvent);
-    if (press != PressToEvent) s_pressToEvent = press;
-    WIRETOEVENTPROC release = XESetWireToEvent(display, KeyRelease, ReleaseToEvent);
-    if (release != ReleaseToEvent) s_releaseToEvent = release;
-  }
-  info.info.x11.unlock_func();
+    OsInputHookWireToEvent(display, KeyPress, PressToEvent, &s_pressToEvent);
+    OsInputHookWireToEvent(display, KeyRelease, ReleaseToEvent, &s_releaseToEvent);
+  });
 }
