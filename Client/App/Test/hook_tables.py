@@ -57,7 +57,8 @@ def program_folders(layers_path):
     return [folder for words in program_lines(layers_path) for folder in words[1:]]
 
 
-def headers(root, folders):
+def program_sources(root, folders, suffixes=(".cpp", ".h", ".c")):
+    """The program's files of the suffixes, each once, folder by folder."""
     seen = set()
     for folder in folders:
         for sub in (folder, os.path.join(folder, "Linux")):
@@ -66,9 +67,13 @@ def headers(root, folders):
                 continue
             for leaf in sorted(os.listdir(path)):
                 rel = os.path.join(sub, leaf)
-                if leaf.endswith(".h") and rel not in seen:
+                if leaf.endswith(suffixes) and rel not in seen:
                     seen.add(rel)
                     yield rel
+
+
+def headers(root, folders):
+    return program_sources(root, folders, (".h",))
 
 
 def mangle_name(name):
@@ -195,17 +200,6 @@ def update(path, text):
         return
     with open(path, "w") as f:
         f.write(text)
-
-
-def program_sources(root, folders):
-    for folder in folders:
-        for sub in (folder, os.path.join(folder, "Linux")):
-            path = os.path.join(root, sub)
-            if not os.path.isdir(path) or EXEMPT_PARTS & set(sub.split("/")):
-                continue
-            for leaf in sorted(os.listdir(path)):
-                if leaf.endswith((".cpp", ".h", ".c")):
-                    yield os.path.join(sub, leaf)
 
 
 def callback_setters(root, folders):
