@@ -15,7 +15,7 @@ Steward").
 - CMSG_QUESTGIVER_STATUS_QUERY of the steward: SMSG_QUESTGIVER_STATUS.
 - CMSG_QUESTGIVER_HELLO: the quest list; CMSG_QUESTGIVER_QUERY_QUEST: the details of
   the tusks (objectives, a reward item, money); CMSG_QUESTGIVER_ACCEPT_QUEST is
-  logged with its fields and puts the tusks in the player's quest-log slot 1, whose
+  logged with its fields and puts the tusks in the player's quest-log slot 1 (kept), whose
   record (three tusks to bring) CMSG_QUEST_QUERY then gets; CMSG_QUESTGIVER_COMPLETE_QUEST of the letter: the items it
   asks for (completable); CMSG_QUESTGIVER_REQUEST_REWARD: the offered reward (two
   choices); CMSG_QUESTGIVER_CHOOSE_REWARD: SMSG_QUESTGIVER_QUEST_COMPLETE.
@@ -179,6 +179,7 @@ class Quests(WorldModule):
     def __init__(self, send, log, peer, spawn, character, mode, builders):
         WorldModule.__init__(self, send, log, peer, mode)
         self.player = character.guid
+        self.progress = character.progress
         self.move_block, self.create_block, self.values = builders
         place, facing = (spawn["x"], spawn["y"], spawn["z"]), spawn["facing"]
         self.place = sample_world.left_of(sample_world.ahead(place, facing, STEWARD_AHEAD), facing, -STEWARD_RIGHT)
@@ -305,6 +306,8 @@ class Quests(WorldModule):
             self.say("accept quest: giver %#x, quest %d" % (guid, quest))
             if quest == QUEST_TUSKS:
                 # The accepted quest in the log's second slot (the first holds the log's own).
+                with self.progress.lock:
+                    self.progress.quest_log[1] = (QUEST_TUSKS, 0)
                 self.set_fields(self.player, {PLAYER_QUEST_LOG + 3: QUEST_TUSKS, PLAYER_QUEST_LOG + 4: 0,
                                               PLAYER_QUEST_LOG + 5: 0})
         elif opcode == CMSG_QUESTGIVER_COMPLETE_QUEST:
