@@ -427,6 +427,10 @@ class World:
                             conn.sendall(update_message(blocks))
                     panel.after_login()
                 combat.kill_watchers = [p.creature_killed for p in panels if hasattr(p, "creature_killed")]
+                for panel in panels:
+                    # The trade hands items over through the module that gives them.
+                    if hasattr(panel, "services"):
+                        panel.services = services
                 with self.lock:
                     self.cued = panels + [moves, combat]
                     first = guid in self.unplayed

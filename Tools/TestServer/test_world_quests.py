@@ -18,7 +18,8 @@ Steward").
   logged with its fields and puts the tusks in the player's quest-log slot 1 (kept), whose
   record (three tusks to bring) CMSG_QUEST_QUERY then gets; CMSG_QUESTGIVER_COMPLETE_QUEST of the letter: the items it
   asks for (completable); CMSG_QUESTGIVER_REQUEST_REWARD: the offered reward (two
-  choices); CMSG_QUESTGIVER_CHOOSE_REWARD: SMSG_QUESTGIVER_QUEST_COMPLETE.
+  choices); CMSG_QUESTGIVER_CHOOSE_REWARD: SMSG_QUESTGIVER_QUEST_COMPLETE, its money
+  added to the player's.
 - Item queries of the quests' items that the services module does not know.
 
 Mode bad_panels: 2 s after the login, the gossip and quest messages the client must
@@ -180,6 +181,7 @@ class Quests(WorldModule):
         WorldModule.__init__(self, send, log, peer, mode)
         self.player = character.guid
         self.progress = character.progress
+        self.purse = character.purse
         self.move_block, self.create_block, self.values = builders
         place, facing = (spawn["x"], spawn["y"], spawn["z"]), spawn["facing"]
         self.place = sample_world.left_of(sample_world.ahead(place, facing, STEWARD_AHEAD), facing, -STEWARD_RIGHT)
@@ -287,6 +289,8 @@ class Quests(WorldModule):
             item = LETTER_CHOICES[choice][0] if choice < len(LETTER_CHOICES) else 0
             self.send(SMSG_QUESTGIVER_QUEST_COMPLETE,
                       struct.pack("<IIIII", quest, 0, 0, LETTER_MONEY, 1) + struct.pack("<II", item, 5))
+            # The money the completion announces is the player's.
+            self.say("reward money %d (money %d)" % (LETTER_MONEY, self.pay(self.player, self.purse, LETTER_MONEY)))
             return True
         if opcode == CMSG_ITEM_QUERY_SINGLE and len(body) >= 8:
             item = ITEMS.get(struct.unpack("<I", body[4:8])[0])
