@@ -15,8 +15,8 @@ import threading
 import time
 
 import test_world_transport
-from test_world_module import Purse
-from test_world_combat import Combat, player_fields
+from test_world_module import Progress, Purse
+from test_world_combat import Combat, first_buttons, first_spells, player_fields
 from test_world_mirror import Mirror
 from test_world_moves import Moves, named_creature
 from test_world_objects import Objects
@@ -158,6 +158,8 @@ class Character:
         self.guid, self.name, self.race, self.class_id, self.looks = guid, name, race, class_id, looks
         # Its money from login to login, whichever module charges or pays it.
         self.purse = Purse(sample_services.PLAYER_MONEY)
+        # Its spells, action buttons and quest log, kept the same way.
+        self.progress = Progress(first_spells(), first_buttons(), QuestLog.first_slots())
 
     def entry(self, index):
         # Flags, rest state, pet and items by the character's place in the list.
@@ -425,6 +427,10 @@ class World:
                             conn.sendall(update_message(blocks))
                     panel.after_login()
                 combat.kill_watchers = [p.creature_killed for p in panels if hasattr(p, "creature_killed")]
+                for panel in panels:
+                    # The trade hands items over through the module that gives them.
+                    if hasattr(panel, "services"):
+                        panel.services = services
                 with self.lock:
                     self.cued = panels + [moves, combat]
                     first = guid in self.unplayed

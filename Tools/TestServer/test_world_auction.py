@@ -4,7 +4,7 @@ browse list of the units' items, the owner list a page of 50 with a total of 73,
 bidder list what the player bid on. A bid takes its money from the player (a higher bid
 of the player's own only the difference; too little money: result 3), is confirmed by
 SMSG_AUCTION_COMMAND_RESULT and, OUTBID_SECONDS later, answered by a bidder
-notification that another player bid more; a sale is confirmed as started. Every request is logged with its fields.
+notification that another player bid more, the player's bid back in its money; a sale is confirmed as started. Every request is logged with its fields.
 
 The book is a text game object 3 yards ahead and 2 to the right of the spawn
 (clear of the steward, 3 to the right): its record goes out unasked ahead of its
@@ -16,6 +16,7 @@ outbid notifications, and every auction message and a page cut short.
 import os
 import struct
 import sys
+import threading
 
 import test_world_units
 from test_world_module import PLAYER_FIELD_COINAGE, WorldModule
@@ -105,7 +106,8 @@ class AuctionText(WorldModule):
         place, facing = (spawn["x"], spawn["y"], spawn["z"]), spawn["facing"]
         self.book_place = sample_world.left_of(sample_world.ahead(place, facing, BOOK_AHEAD), facing, -BOOK_RIGHT)
         self.facing = facing
-        self.bids = {}
+        self.lock = threading.Lock()
+        self.bids = {}  # auction id -> the player's standing bid
         self.purse = character.purse
 
     def book_block(self):
@@ -133,10 +135,17 @@ class AuctionText(WorldModule):
         self.say("auction hello: house %d" % HOUSE_ID)
 
     def outbid(self, auction_id, bid):
+        """Another player bids more: the player's bid comes back to its money. A bid
+        the player has raised since is left to the raised bid's own timer."""
+        with self.lock:
+            if self.bids.get(auction_id) != bid:
+                return
+            del self.bids[auction_id]
         item = ITEM_ENTRIES[(auction_id - 6401) % len(ITEM_ENTRIES)]
         self.send(SMSG_AUCTION_BIDDER_NOTIFICATION,
                   struct.pack("<IIQIII", HOUSE_ID, auction_id, OTHER_BIDDER, bid + 100, item, 0))
-        self.say("outbid on auction %d: %d" % (auction_id, bid + 100))
+        money = self.pay(self.player, self.purse, bid)
+        self.say("outbid on auction %d: %d (the bid of %d returned, money %d)" % (auction_id, bid + 100, bid, money))
 
     def handle(self, opcode, body):
         if opcode == CMSG_GOSSIP_SELECT_OPTION and len(body) == 16:
@@ -170,13 +179,16 @@ class AuctionText(WorldModule):
         if opcode == CMSG_AUCTION_PLACE_BID and len(body) == 20:
             auctioneer, auction_id, bid = struct.unpack("<QII", body[4:20])
             self.say("place bid: auctioneer %#x, auction %d, bid %d" % (auctioneer, auction_id, bid))
-            # A higher bid of the player's own takes only the difference.
-            money = self.purse.change(-(bid - min(bid, self.bids.get(auction_id, 0))))
+            with self.lock:
+                # A higher bid of the player's own takes only the difference.
+                held = self.bids.get(auction_id, 0)
+                money = self.purse.change(-(bid - min(bid, held)))
+                if money is not None:
+                    self.bids[auction_id] = bid = max(bid, held)
             if money is None:
                 self.send(SMSG_AUCTION_COMMAND_RESULT, struct.pack("<III", auction_id, ACTION_BID, NOT_ENOUGH_MONEY))
                 self.say("bid %d refused: not enough money" % bid)
                 return True
-            self.bids[auction_id] = max(bid, self.bids.get(auction_id, 0))
             self.send(SMSG_AUCTION_COMMAND_RESULT, struct.pack("<III", auction_id, ACTION_BID, 0))
             self.set_fields(self.player, {PLAYER_FIELD_COINAGE: money})
             self.say("bid %d placed (money %d)" % (bid, money))

@@ -14,8 +14,13 @@
   CMSG_BEGIN_TRADE is answered by status 2 (open), SMSG_TRADE_STATUS_EXTENDED of the
   mirror's side (an apple and 50 copper) and status 4 (the mirror accepts). When the
   client asks (CMSG_INITIATE_TRADE of the mirror) the mirror begins at once: the
-  asker hears no status 1 (that goes to the one asked) but the opening at once. CMSG_ACCEPT_TRADE is logged with its field and answered
-  by status 8 (complete); CMSG_CANCEL_TRADE by status 3 while a trade is open.
+  asker hears no status 1 (that goes to the one asked) but the opening at once.
+  CMSG_SET_TRADE_GOLD (at most the player's money) is echoed as the player's side and
+  the mirror accepts again; CMSG_SET_TRADE_ITEM and CMSG_CLEAR_TRADE_ITEM keep the
+  offered slots. CMSG_ACCEPT_TRADE is logged with its field and answered by status 8
+  (complete): the mirror's 50 copper less the player's offer join the player's money,
+  its apples come into the backpack, and the offered backpack items the services
+  module gave leave it. CMSG_CANCEL_TRADE: status 3 while a trade is open.
 - Mode bad_commerce, 2 s after the login: a bag of 4,000 slots in bag slot 20, and
   cut vendor and trade messages, each logged.
 """
@@ -42,6 +47,7 @@ SMSG_LIST_INVENTORY = 413
 CMSG_BANKER_ACTIVATE, SMSG_SHOW_BANK, CMSG_BUY_BANK_SLOT, SMSG_BUY_BANK_SLOT_RESULT = 437, 438, 439, 440
 CMSG_INITIATE_TRADE, CMSG_BEGIN_TRADE, CMSG_BUSY_TRADE, CMSG_IGNORE_TRADE = 276, 277, 278, 279
 CMSG_ACCEPT_TRADE, CMSG_UNACCEPT_TRADE, CMSG_CANCEL_TRADE = 280, 281, 282
+CMSG_SET_TRADE_ITEM, CMSG_CLEAR_TRADE_ITEM, CMSG_SET_TRADE_GOLD = 283, 284, 285
 SMSG_TRADE_STATUS, SMSG_TRADE_STATUS_EXTENDED = 286, 287
 SMSG_DESTROY_OBJECT = 170
 
@@ -64,6 +70,9 @@ BANK_PRICES = (1000, 2500, 10000, 25000, 50000, 100000)
 BANK_SLOT_BOUGHT, BANK_SLOT_TOO_MANY = 3, 0
 BAD_COMMERCE_AT = 2.0
 TRADE_MONEY = 50
+TRADE_APPLES = 2
+TRADE_SLOTS = 7
+BACKPACK = 255
 
 # Trade statuses.
 BEGIN, OPEN, ACCEPTED, CANCELLED, COMPLETE = 1, 2, 4, 3, 8
@@ -96,8 +105,11 @@ class BagsTrade(WorldModule):
         self.lock = threading.Lock()
         self.bank_slots = 0
         self.purse = character.purse
+        self.services = None  # test_world_services.Services: the items the trade hands over
         self.trading = False
         self.serial = 1
+        self.offer_gold = 0
+        self.offer_items = {}  # trade slot -> (bag, slot) of what the player offers
 
     def item_block(self, guid, entry, container, type_id=TYPE_ITEM, more=None):
         fields = {OBJECT_FIELD_ENTRY: entry, OBJECT_FIELD_SCALE_X: f32(1.0), ITEM_FIELD_STACK_COUNT: 1}
@@ -133,12 +145,52 @@ class BagsTrade(WorldModule):
     def open_trade(self):
         with self.lock:
             self.trading = True
+            self.offer_gold = 0
+            self.offer_items = {}
         self.send(SMSG_TRADE_STATUS, struct.pack("<I", OPEN))
         side = struct.pack("<BIII", 1, self.serial, TRADE_MONEY, 0)
-        side += trade_item(0, P.ITEM_ENTRY_APPLE, P.ITEM_DISPLAY_APPLE, 2)
+        side += trade_item(0, P.ITEM_ENTRY_APPLE, P.ITEM_DISPLAY_APPLE, TRADE_APPLES)
         self.send(SMSG_TRADE_STATUS_EXTENDED, side)
         self.send(SMSG_TRADE_STATUS, struct.pack("<I", ACCEPTED))
-        self.say("trade status 2, the mirror's offer (2 apples, %d copper), status 4" % TRADE_MONEY)
+        self.say("trade status 2, the mirror's offer (%d apples, %d copper), status 4" % (TRADE_APPLES, TRADE_MONEY))
+
+    def set_gold(self, gold):
+        with self.lock:
+            if not self.trading or gold > self.purse.copper:
+                self.say("trade gold %d refused: %s" % (gold, "no trade" if not self.trading else "too little money"))
+                return
+            self.offer_gold = gold
+        # The player's side as the server holds it, and the mirror accepts it again.
+        self.send(SMSG_TRADE_STATUS_EXTENDED, struct.pack("<BIII", 0, self.serial, gold, 0))
+        self.send(SMSG_TRADE_STATUS, struct.pack("<I", ACCEPTED))
+        self.say("trade gold %d offered" % gold)
+
+    def complete_trade(self):
+        """Both offers change hands: the mirror's money and apples to the player, the
+        player's money and the items of ours it offered to the mirror."""
+        with self.lock:
+            was, self.trading = self.trading, False
+            gold, items = self.offer_gold, sorted(self.offer_items.values())
+        if not was:
+            self.say("accept trade: no trade open")
+            return
+        money = self.purse.change(TRADE_MONEY - gold)
+        if money is None:
+            self.send(SMSG_TRADE_STATUS, struct.pack("<I", CANCELLED))
+            self.say("trade cancelled: the player no longer has %d copper" % gold)
+            return
+        self.send(SMSG_TRADE_STATUS, struct.pack("<I", COMPLETE))
+        self.set_fields(self.player, {PLAYER_FIELD_COINAGE: money})
+        given = []
+        if self.services:
+            for bag, slot in items:
+                entry = self.services.take_given(slot) if bag == BACKPACK else None
+                if entry is not None:
+                    given.append(entry)
+            for _ in range(TRADE_APPLES):
+                self.services.give_item(P.ITEM_ENTRY_APPLE, looted=False)
+        self.say("trade complete: %d copper and %d apples to the player, %d copper and items %s to the mirror "
+                 "(money %d)" % (TRADE_MONEY, TRADE_APPLES, gold, given, money))
 
     # ---- the bad messages ----
 
@@ -215,9 +267,22 @@ class BagsTrade(WorldModule):
                 self.say("accept trade of %d bytes: dropped" % len(body))
                 return True
             self.say("accept trade: serial %d" % struct.unpack("<I", body[4:8])[0])
+            self.complete_trade()
+            return True
+        if opcode == CMSG_SET_TRADE_GOLD and len(body) == 8:
+            self.set_gold(struct.unpack("<I", body[4:8])[0])
+            return True
+        if opcode == CMSG_SET_TRADE_ITEM and len(body) == 7:
+            trade_slot, bag, slot = body[4:7]
             with self.lock:
-                self.trading = False
-            self.send(SMSG_TRADE_STATUS, struct.pack("<I", COMPLETE))
+                if self.trading and trade_slot < TRADE_SLOTS:
+                    self.offer_items[trade_slot] = (bag, slot)
+            self.say("trade item: trade slot %d, bag %d, slot %d" % (trade_slot, bag, slot))
+            return True
+        if opcode == CMSG_CLEAR_TRADE_ITEM and len(body) == 5:
+            with self.lock:
+                self.offer_items.pop(body[4], None)
+            self.say("clear trade item: trade slot %d" % body[4])
             return True
         if opcode == CMSG_CANCEL_TRADE:
             with self.lock:

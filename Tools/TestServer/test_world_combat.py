@@ -1,8 +1,10 @@
 """The test world's fight: the player's own create block, the spell it knows and the
 boar it can fight.
 
-- At the login, before the player's create block: SMSG_INITIAL_SPELLS (the sample
-  spell and test_world_craft's profession, no cooldowns) and SMSG_ACTION_BUTTONS (the sample spell in its slot).
+- At the login, before the player's create block: SMSG_INITIAL_SPELLS and
+  SMSG_ACTION_BUTTONS of what the character keeps (test_world_module.Progress; a new
+  one knows the sample spell and test_world_craft's profession, no cooldowns, and has
+  the sample spell in its button slot).
 - The player's create block carries race, class and sex (UNIT_FIELD_BYTES_0 and
   PLAYER_BYTES_3), the look (skin, face, hair style and colour in PLAYER_BYTES), the
   race's display, level, health, mana and the race's faction.
@@ -159,6 +161,18 @@ def creature_answer():
             + struct.pack("<6I", 0, 1, 0, 0, 0, 0))
 
 
+def first_spells():
+    """A new character's spells: the sample spell, then the profession and its recipes."""
+    return [S.SPELL_BOLT] + test_world_craft.LOGIN_SPELLS
+
+
+def first_buttons():
+    """A new character's action buttons: the sample spell in its slot."""
+    buttons = [0] * ACTION_BUTTONS
+    buttons[S.ACTION_SLOT_BOLT] = S.SPELL_BOLT
+    return buttons
+
+
 class Combat(WorldModule):
     """The fight of one world connection: the boar, the player's swings and casts."""
 
@@ -169,6 +183,7 @@ class Combat(WorldModule):
     def __init__(self, send, log, peer, spawn, character, mode, builders):
         WorldModule.__init__(self, send, log, peer, mode)
         self.player = character.guid
+        self.progress = character.progress
         self.move_block, self.create_block, self.values = builders
         x, y, z, facing = spawn["x"], spawn["y"], spawn["z"], spawn["facing"]
         self.position = (x, y, z)
@@ -190,16 +205,14 @@ class Combat(WorldModule):
     # ---- at the login ----
 
     def login_messages(self):
-        """(opcode, payload) of the spell list and the action buttons, sent before the
-        player's create block."""
-        ids = [S.SPELL_BOLT]
-        # ---- Trade skills and crafts: the profession and its recipes.
-        ids += test_world_craft.LOGIN_SPELLS
-        spells = (struct.pack("<BH", 0, len(ids)) + b"".join(struct.pack("<Hh", spell, 0) for spell in ids)
-                  + struct.pack("<H", 0))
-        buttons = [0] * ACTION_BUTTONS
-        buttons[S.ACTION_SLOT_BOLT] = S.SPELL_BOLT
-        return [(SMSG_INITIAL_SPELLS, spells), (SMSG_ACTION_BUTTONS, struct.pack("<%dI" % ACTION_BUTTONS, *buttons))]
+        """(opcode, payload) of the spell list and the action buttons the character has
+        kept, sent before the player's create block."""
+        with self.progress.lock:
+            spells = list(self.progress.spells.items())
+            buttons = list(self.progress.buttons)
+        body = (struct.pack("<BH", 0, len(spells)) + b"".join(struct.pack("<Hh", *spell) for spell in spells)
+                + struct.pack("<H", 0))
+        return [(SMSG_INITIAL_SPELLS, body), (SMSG_ACTION_BUTTONS, struct.pack("<%dI" % ACTION_BUTTONS, *buttons))]
 
     def create_blocks(self):
         x, y, z = self.boar_place

@@ -7,7 +7,8 @@ mirror player's duel:
 - The steward's option 6 (and CMSG_PETITION_SHOWLIST): the steward marked a registrar
   and tabard designer (NPC flags 0x100 | 0x200) and the player out of its guild
   (PLAYER_GUILDID 0: only the guildless buy a charter), then
-  SMSG_PETITION_SHOWLIST of one charter; CMSG_PETITION_BUY logged with the guild name and offer index, answered by
+  SMSG_PETITION_SHOWLIST of one charter; CMSG_PETITION_BUY logged with the guild name and offer index; the
+  charter's cost taken from the player's money (too little: nothing more), answered by
   SMSG_PETITION_SHOW_SIGNATURES of the new charter signed by the mirror player;
   CMSG_PETITION_QUERY of it: its record; CMSG_PETITION_SIGN and MSG_PETITION_DECLINE logged.
 - The steward's option 7: MSG_TABARDVENDOR_ACTIVATE.
@@ -109,6 +110,7 @@ class Guild(WorldModule):
         WorldModule.__init__(self, send, log, peer, mode)
         self.player = character.guid
         self.name = character.name.decode("latin-1")
+        self.purse = character.purse
         self.move_block, self.create_block, self.values = builders
         self.charter_name = "Sample Charter"
 
@@ -251,8 +253,13 @@ class Guild(WorldModule):
         except (ValueError, struct.error):
             self.say("petition buy of %#x: malformed" % guid)
             return True
-        self.charter_name = name
         self.say("petition buy: registrar %#x, guild name %r, offer index %d" % (guid, name, index))
+        money = self.pay(self.player, self.purse, -CHARTER_COST)
+        if money is None:
+            self.say("petition buy refused: the charter costs %d" % CHARTER_COST)
+            return True
+        self.charter_name = name
+        self.say("charter bought for %d (money %d)" % (CHARTER_COST, money))
         self.send(SMSG_PETITION_SHOW_SIGNATURES, struct.pack("<QQIB", CHARTER_GUID, self.player, PETITION_ID, 1)
                   + struct.pack("<QI", sample_world.MIRROR_GUID, 0))
         self.say("charter %#x signed by %s" % (CHARTER_GUID, sample_world.MIRROR_NAME))

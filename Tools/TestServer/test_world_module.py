@@ -26,6 +26,27 @@ class Purse:
             return self.copper
 
 
+class Progress:
+    """What the server keeps of a character from login to login while it runs: its
+    spells (id -> the book's slot code), its 120 action buttons and its quest-log
+    slots (slot -> quest id, counts word). Every module reads and changes it under
+    its lock."""
+
+    def __init__(self, spells, buttons, quest_log):
+        self.lock = threading.Lock()
+        self.spells = dict((spell, 0) for spell in spells)
+        self.buttons = list(buttons)
+        self.quest_log = dict(quest_log)
+
+    def learn(self, spell):
+        """Keeps a learned spell; False when it was known already."""
+        with self.lock:
+            if spell in self.spells:
+                return False
+            self.spells[spell] = 0
+            return True
+
+
 class WorldModule:
     label = "world"
 

@@ -1,16 +1,17 @@
 """The test world's quest log and party: a quest the player holds from the login, the
 server's time, and a party of the player and the mirror.
 
-- At the login: the player's quest-log slot 0 holds QUEST_ID (one of its three
+- At the login: the player's quest-log slots as the character keeps them
+  (test_world_module.Progress; a new one holds QUEST_ID in slot 0, one of its three
   boars slain); each boar the player kills while it is there (test_world_combat
-  calls creature_killed) counts in the slot and comes as SMSG_QUESTUPDATE_ADD_KILL,
-  up to the three; and SMSG_GROUP_LIST makes the mirror the player's one party member
+  calls creature_killed) counts in the slot, is kept and comes as
+  SMSG_QUESTUPDATE_ADD_KILL, up to the three; and SMSG_GROUP_LIST makes the mirror the player's one party member
   (the player leads, free for all).
 - CMSG_QUEST_QUERY of QUEST_ID: its record (the Errands category, level 3, three
   boars to slay, two reward items); other quests are left to the other modules.
 - CMSG_QUERY_TIME: SMSG_QUERY_TIME_RESPONSE with the server's clock.
 - MSG_LOOKING_FOR_GROUP (the client's query): the value 0 back.
-- CMSG_QUESTLOG_REMOVE_QUEST empties the slot; CMSG_PUSHQUESTTOPARTY,
+- CMSG_QUESTLOG_REMOVE_QUEST empties the slot (kept so); CMSG_PUSHQUESTTOPARTY,
   CMSG_SET_LOOKING_FOR_GROUP, CMSG_LOOT_METHOD and CMSG_GROUP_DISBAND are logged.
 
 Mode bad_panels: after the login, the log's and the party's messages cut short and
@@ -92,14 +93,25 @@ class QuestLog(WorldModule):
         self.player = character.guid
         self.move_block, self.create_block, self.values = builders
         self.lfg = 0
-        # The boars the slot's quest counts; None once the quest left the log.
-        self.slain = QUEST_BOARS_SLAIN
+        self.progress = character.progress
 
-    def slot_words(self, quest, slain):
-        return {PLAYER_QUEST_LOG: quest, PLAYER_QUEST_LOG + 1: slain, PLAYER_QUEST_LOG + 2: 0}
+    @staticmethod
+    def first_slots():
+        """A new character's quest log: QUEST_ID in slot 0, one boar slain."""
+        return {0: (QUEST_ID, QUEST_BOARS_SLAIN)}
+
+    @staticmethod
+    def slot_words(slot, quest, counts):
+        at = PLAYER_QUEST_LOG + 3 * slot
+        return {at: quest, at + 1: counts, at + 2: 0}
 
     def create_blocks(self):
-        fields = self.slot_words(QUEST_ID, QUEST_BOARS_SLAIN)
+        fields = {}
+        with self.progress.lock:
+            for slot, (quest, counts) in self.progress.quest_log.items():
+                fields.update(self.slot_words(slot, quest, counts))
+        if not fields:
+            return []
         return [struct.pack("<BQ", UPDATETYPE_VALUES, self.player) + self.values(fields)]
 
     def after_login(self):
@@ -113,12 +125,15 @@ class QuestLog(WorldModule):
 
     def creature_killed(self, entry, guid):
         """A creature the player killed: a boar counts for the quest in slot 0."""
-        if entry != BOAR_ENTRY or self.slain is None or self.slain >= QUEST_BOARS:
-            return
-        self.slain += 1
-        self.set_fields(self.player, self.slot_words(QUEST_ID, self.slain))
-        self.send(SMSG_QUESTUPDATE_ADD_KILL, struct.pack("<IIIIQ", QUEST_ID, entry, self.slain, QUEST_BOARS, guid))
-        self.say("boar slain for quest %d: %d/%d" % (QUEST_ID, self.slain, QUEST_BOARS))
+        with self.progress.lock:
+            quest, slain = self.progress.quest_log.get(0, (0, 0))
+            if entry != BOAR_ENTRY or quest != QUEST_ID or slain >= QUEST_BOARS:
+                return
+            slain += 1
+            self.progress.quest_log[0] = (QUEST_ID, slain)
+        self.set_fields(self.player, self.slot_words(0, QUEST_ID, slain))
+        self.send(SMSG_QUESTUPDATE_ADD_KILL, struct.pack("<IIIIQ", QUEST_ID, entry, slain, QUEST_BOARS, guid))
+        self.say("boar slain for quest %d: %d/%d" % (QUEST_ID, slain, QUEST_BOARS))
 
     def bad_messages(self):
         member = cstr(sample_world.MIRROR_NAME) + struct.pack("<QB", sample_world.MIRROR_GUID, 1)
@@ -156,9 +171,10 @@ class QuestLog(WorldModule):
         elif opcode == CMSG_QUESTLOG_REMOVE_QUEST and len(body) >= 1:
             slot = body[0]
             self.say("quest log remove: slot %d" % slot)
-            if slot == 0:
-                self.slain = None
-                self.set_fields(self.player, self.slot_words(0, 0))
+            with self.progress.lock:
+                held = self.progress.quest_log.pop(slot, None)
+            if held is not None:
+                self.set_fields(self.player, self.slot_words(slot, 0, 0))
         elif opcode == CMSG_PUSHQUESTTOPARTY and len(body) >= 4:
             self.say("quest pushed to the party: %d" % struct.unpack("<I", body[:4])[0])
         elif opcode == CMSG_LOOT_METHOD and len(body) >= 12:

@@ -15,10 +15,11 @@ Steward").
 - CMSG_QUESTGIVER_STATUS_QUERY of the steward: SMSG_QUESTGIVER_STATUS.
 - CMSG_QUESTGIVER_HELLO: the quest list; CMSG_QUESTGIVER_QUERY_QUEST: the details of
   the tusks (objectives, a reward item, money); CMSG_QUESTGIVER_ACCEPT_QUEST is
-  logged with its fields and puts the tusks in the player's quest-log slot 1, whose
+  logged with its fields and puts the tusks in the player's quest-log slot 1 (kept), whose
   record (three tusks to bring) CMSG_QUEST_QUERY then gets; CMSG_QUESTGIVER_COMPLETE_QUEST of the letter: the items it
   asks for (completable); CMSG_QUESTGIVER_REQUEST_REWARD: the offered reward (two
-  choices); CMSG_QUESTGIVER_CHOOSE_REWARD: SMSG_QUESTGIVER_QUEST_COMPLETE.
+  choices); CMSG_QUESTGIVER_CHOOSE_REWARD: SMSG_QUESTGIVER_QUEST_COMPLETE, its money
+  added to the player's.
 - Item queries of the quests' items that the services module does not know.
 
 Mode bad_panels: 2 s after the login, the gossip and quest messages the client must
@@ -179,6 +180,8 @@ class Quests(WorldModule):
     def __init__(self, send, log, peer, spawn, character, mode, builders):
         WorldModule.__init__(self, send, log, peer, mode)
         self.player = character.guid
+        self.progress = character.progress
+        self.purse = character.purse
         self.move_block, self.create_block, self.values = builders
         place, facing = (spawn["x"], spawn["y"], spawn["z"]), spawn["facing"]
         self.place = sample_world.left_of(sample_world.ahead(place, facing, STEWARD_AHEAD), facing, -STEWARD_RIGHT)
@@ -286,6 +289,8 @@ class Quests(WorldModule):
             item = LETTER_CHOICES[choice][0] if choice < len(LETTER_CHOICES) else 0
             self.send(SMSG_QUESTGIVER_QUEST_COMPLETE,
                       struct.pack("<IIIII", quest, 0, 0, LETTER_MONEY, 1) + struct.pack("<II", item, 5))
+            # The money the completion announces is the player's.
+            self.say("reward money %d (money %d)" % (LETTER_MONEY, self.pay(self.player, self.purse, LETTER_MONEY)))
             return True
         if opcode == CMSG_ITEM_QUERY_SINGLE and len(body) >= 8:
             item = ITEMS.get(struct.unpack("<I", body[4:8])[0])
@@ -305,6 +310,8 @@ class Quests(WorldModule):
             self.say("accept quest: giver %#x, quest %d" % (guid, quest))
             if quest == QUEST_TUSKS:
                 # The accepted quest in the log's second slot (the first holds the log's own).
+                with self.progress.lock:
+                    self.progress.quest_log[1] = (QUEST_TUSKS, 0)
                 self.set_fields(self.player, {PLAYER_QUEST_LOG + 3: QUEST_TUSKS, PLAYER_QUEST_LOG + 4: 0,
                                               PLAYER_QUEST_LOG + 5: 0})
         elif opcode == CMSG_QUESTGIVER_COMPLETE_QUEST:

@@ -378,6 +378,19 @@ class Services(WorldModule):
         money = self.pay(self.player, self.purse, price)
         self.say("sold item %#x (%d) from slot %d (money %d)" % (item, entry, slot, money))
 
+    def take_given(self, slot):
+        """The item this module gave in a backpack slot, out of the slot and gone (a
+        trade handed it over); its entry, or None when the slot holds none of ours."""
+        with self.lock:
+            item = next((guid for guid, (at, _) in self.given.items() if at == slot), None)
+            if item is None:
+                return None
+            entry = self.given.pop(item)[1]
+            self.free_slots.insert(0, slot)
+        self.set_fields(self.player, guid_words(PLAYER_FIELD_INV_SLOT_HEAD + 2 * slot, 0))
+        self.send(SMSG_DESTROY_OBJECT, struct.pack("<Q", item))
+        return entry
+
     # ---- the bad messages ----
 
     def bad_messages(self):

@@ -8,7 +8,8 @@
 - CMSG_REQUEST_PET_INFO: SMSG_PET_SPELLS again.
 - CMSG_SKILL_BUY_RANK: logged with its pairs; the skill values raised and the points
   spent. CMSG_SKILL_BUY_STEP and CMSG_UNLEARN_SKILL: logged.
-- CMSG_LEARN_TALENT: logged; the requested rank's spell learned (SMSG_LEARNED_SPELL).
+- CMSG_LEARN_TALENT: logged; the requested rank's spell learned (SMSG_LEARNED_SPELL)
+  and kept by the character.
 - CMSG_PET_SET_ACTION (its slot and word pairs), CMSG_PET_ACTION, CMSG_PET_RENAME,
   CMSG_PET_ABANDON: logged.
 - The steward's option 5 (stable master): MSG_LIST_STABLED_PETS of the pet with the
@@ -106,6 +107,7 @@ class SkillsPets(WorldModule):
     def __init__(self, send, log, peer, spawn, character, mode, builders):
         WorldModule.__init__(self, send, log, peer, mode)
         self.player = character.guid
+        self.progress = character.progress
         self.move_block, self.create_block, self.values = builders
         place, facing = (spawn["x"], spawn["y"], spawn["z"]), spawn["facing"]
         self.place = sample_world.ahead(place, facing, -PET_BEHIND)
@@ -204,6 +206,7 @@ class SkillsPets(WorldModule):
             self.say("learn talent %d rank %d" % (talent, rank))
             ranks = TALENT_RANKS.get(talent, ())
             if rank < len(ranks):
+                self.progress.learn(ranks[rank])
                 self.send(SMSG_LEARNED_SPELL, struct.pack("<Hh", ranks[rank], 0))
                 self.say("learned spell %d" % ranks[rank])
             return True

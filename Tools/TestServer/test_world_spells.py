@@ -6,11 +6,14 @@ each logged decoded ("spells: ...").
 - CMSG_NEW_SPELL_SLOT (the client placed a spell in its book): the spell and the
   slot code (slot + 1 in the spells' book, -(slot + 1) in the abilities').
 
-The server keeps nothing: the buttons it sends at the login are the combat module's.
+Both are kept by the character (test_world_module.Progress), so that the next login's
+spell list and buttons (test_world_combat) carry them.
 """
 import struct
 
 from test_world_module import WorldModule
+
+ACTION_BUTTONS = 120
 
 CMSG_SET_ACTION_BUTTON = 294
 CMSG_NEW_SPELL_SLOT = 299
@@ -34,6 +37,7 @@ class SpellPanels(WorldModule):
 
     def __init__(self, send, log, peer, spawn, character, mode, builders):
         WorldModule.__init__(self, send, log, peer, mode)
+        self.progress = character.progress
 
     def create_blocks(self):
         return []
@@ -44,11 +48,20 @@ class SpellPanels(WorldModule):
     def handle(self, opcode, body):
         if opcode == CMSG_SET_ACTION_BUTTON and len(body) == 9:
             slot, code = struct.unpack_from("<BI", body, 4)
+            if slot >= ACTION_BUTTONS:
+                self.say("action button slot %d dropped: past the %d buttons" % (slot, ACTION_BUTTONS))
+                return True
+            with self.progress.lock:
+                self.progress.buttons[slot] = code
             self.say("set action button slot %d action %#x (%s)" % (slot, code, action_text(code)))
             return True
         if opcode == CMSG_NEW_SPELL_SLOT and len(body) == 12:
             spell, slot_code = struct.unpack_from("<Ii", body, 4)
-            self.say("new spell slot spell %d slot code %d" % (spell, slot_code))
+            with self.progress.lock:
+                known = spell in self.progress.spells and -0x8000 <= slot_code <= 0x7FFF
+                if known:
+                    self.progress.spells[spell] = slot_code
+            self.say("new spell slot spell %d slot code %d%s" % (spell, slot_code, "" if known else " (not kept)"))
             return True
         return False
 

@@ -6,7 +6,8 @@ class trainer's list.
   learning 6520-6525) under three skill lines (fire, frost, arcane), all available.
 - CMSG_TRAINER_BUY_SPELL is logged with its fields and answered with
   SMSG_TRAINER_BUY_SUCCEEDED and SMSG_LEARNED_SPELL of the taught spell (the client
-  re-judges the list: the service is learned).
+  re-judges the list: the service is learned); the character keeps the spell for
+  its later logins.
 
 Mode bad_trainer_guild: 2 s after the login, the trainer's messages the client must
 survive, each logged: a service count of 100,000 in a list of two, a state byte 9,
@@ -45,6 +46,7 @@ class Trainer(WorldModule):
 
     def __init__(self, send, log, peer, spawn, character, mode, builders):
         WorldModule.__init__(self, send, log, peer, mode)
+        self.progress = character.progress
 
     def create_blocks(self):
         return []
@@ -91,6 +93,7 @@ class Trainer(WorldModule):
             if guid == STEWARD_GUID and FIRST_SERVICE <= spell < FIRST_SERVICE + SERVICES:
                 taught = FIRST_TAUGHT + spell - FIRST_SERVICE
                 self.send(SMSG_TRAINER_BUY_SUCCEEDED, struct.pack("<QI", guid, spell))
+                self.progress.learn(taught)
                 self.send(SMSG_LEARNED_SPELL, struct.pack("<Hh", taught, 0))
                 self.say("learned spell %d" % taught)
             return True

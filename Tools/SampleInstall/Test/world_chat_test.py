@@ -11,7 +11,8 @@ sample's DefaultBindings.ktf: Enter opens the chat box), pictures are X window d
 (xwd) of the chat window of Interface/FrameXML:
 - say: "/s hello" reaches the server as a SAY and its echo is the chat window's
   newest line (its pixels change);
-- channel: "/join General" joins "General - Sample Vale", "/1 hi" speaks there, and
+- channel: "/9 hi" with no channel 9 says "Not on channel 9." and leaves the chat box
+  closed; "/join General" joins "General - Sample Vale", "/1 hi" speaks there, and
   the echo is the newest line; "/join Sample" then "/list" asks for the members of
   Sample, whose three names come back as a line; "/chatlist" lists the joined
   channels, General first, with no channel's name before them; "/wave" without a target is the
@@ -94,6 +95,9 @@ def channel(s):
     services.interface_loaded(s)
     for command in PROBE:
         world.console(s, command)
+    # A channel number nothing has joined is told, and the box closes: the next line types.
+    refused = read_line(s, "Not on channel", lambda: typed(s, "/9 hi"), "/9 hi")
+    glue.check(refused == "Not on channel 9.", "/9 hi: the line reads %r" % refused)
     joined = read_line(s, "Joined Channel:", lambda: typed(s, "/join General"), "/join General")
     if not glue.check(s.server_said("chat: join channel General - Sample Vale"), "/join General joined nothing"):
         return

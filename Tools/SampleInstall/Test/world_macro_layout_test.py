@@ -13,7 +13,8 @@ Interface/FrameXML:
 - macro: "/macro Hi /s hi" typed in the chat box makes the macro: the macro list
   (MacroFrame, hidden while there is none) shows its name; the server receives the
   macros with it; the name dragged onto an action button places the macro there
-  (the server is told), the header's close button closes the list; the client
+  (the server is told), the header's close button closes the list, the button
+  pressed runs the macro (the server hears "hi" said); the client
   quits and starts again on the same home folder, logs in again: the list stays
   closed until "/macro" opens it, showing "Hi" again;
 - layout: the chat window dragged with the left button moves: what is said next
@@ -138,6 +139,9 @@ def macro(s):
     glue.click(s, MACRO_CLOSE)
     glue.check(poll_picture(s, "macro-closed", lambda image: not macro_list_shown(image), LONG_WAIT),
                "the close button left the macro list open")
+    # Pressed, the button runs the macro: its line is said.
+    glue.click(s, spellbook.ACTION_BUTTON_2)
+    glue.check(s.server_said("chat: message type 0 language 0: hi"), "the macro's button ran none of its lines")
     s.quit()
     s.close()
     os.replace(s.server_log, s.server_log + ".first")  # the second server's log starts empty

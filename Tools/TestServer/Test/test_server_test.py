@@ -19,6 +19,8 @@
 7. The fight: the player's create words, the swings in and beyond reach with the
    boar's health, a cast's start, release and cooldown refusal, a cancelled cast and
    the target block reader.
+   What a login learns, places on the action bar and counts in the quest log, the
+   character's next login gets back (and only that character).
 8. The client's movement: each message's log line (name, time, flags, place,
    facing), and the mirror player's copy 3 yards to the player's left on the
    mirror's clock, off its transport; cut messages are logged, not copied.
@@ -280,6 +282,63 @@ def test_combat(server_dir):
     fight.stop()
 
 
+def test_progress(server_dir):
+    """What one login learns, places and slays, the next login's messages carry."""
+    import test_world
+    import test_world_combat as combat
+    import test_world_questlog as questlog
+    import test_world_quests as quests
+    import test_world_spells as spells
+    import test_world_trainer as trainer
+    S = combat.S
+    player = test_world.Character(0x100000001, b"Alpha")
+    other = test_world.Character(0x100000002, b"Beta")
+    builders = (test_world.move_block, test_world.create_block, test_world.values)
+
+    def make(cls, character=player):
+        return cls(lambda opcode, payload: None, lambda peer, text: None, ("127.0.0.1", 1), test_world.SPAWN,
+                   character, "world", builders)
+
+    def login(character=player):
+        messages = dict(make(combat.Combat, character).login_messages())
+        body = messages[combat.SMSG_INITIAL_SPELLS]
+        count = struct.unpack_from("<H", body, 1)[0]
+        known = dict(struct.unpack_from("<Hh", body, 3 + 4 * i) for i in range(count))
+        buttons = struct.unpack("<120I", messages[combat.SMSG_ACTION_BUTTONS])
+        return known, buttons, make(questlog.QuestLog, character).create_blocks()
+
+    first_known, first_buttons, first_log = login()
+    make(trainer.Trainer).handle(trainer.CMSG_TRAINER_BUY_SPELL,
+                                 struct.pack("<IQI", trainer.CMSG_TRAINER_BUY_SPELL, quests.STEWARD_GUID, 6512))
+    book = make(spells.SpellPanels)
+    # Buttons at both ends and a macro; slot 120 is past the bar and is not kept.
+    for slot, code in ((0, 6522), (119, 0x40000003), (S.ACTION_SLOT_BOLT, 0), (120, 77)):
+        book.handle(spells.CMSG_SET_ACTION_BUTTON, struct.pack("<IBI", spells.CMSG_SET_ACTION_BUTTON, slot, code))
+    book.handle(spells.CMSG_NEW_SPELL_SLOT, struct.pack("<IIi", spells.CMSG_NEW_SPELL_SLOT, 6522, 7))
+    book.handle(spells.CMSG_NEW_SPELL_SLOT, struct.pack("<IIi", spells.CMSG_NEW_SPELL_SLOT, 9999, 8))
+    log = make(questlog.QuestLog)
+    for _ in range(questlog.QUEST_BOARS + 1):
+        log.creature_killed(questlog.BOAR_ENTRY, S.BOAR_GUID)
+    make(quests.Quests).handle(quests.CMSG_QUESTGIVER_ACCEPT_QUEST, struct.pack(
+        "<IQI", quests.CMSG_QUESTGIVER_ACCEPT_QUEST, quests.STEWARD_GUID, quests.QUEST_TUSKS))
+    known, buttons, blocks = login()
+    check(known == {**first_known, 6522: 7} and list(known)[:len(first_known)] == list(first_known),
+          "the learned spell and its book slot are kept, the unknown spell's slot is not %r" % known)
+    expect = list(first_buttons)
+    expect[0], expect[119], expect[S.ACTION_SLOT_BOLT] = 6522, 0x40000003, 0
+    check(list(buttons) == expect, "the placed, emptied and macro buttons are kept")
+    words = test_world.values({questlog.PLAYER_QUEST_LOG + i: w for i, w in enumerate(
+        (questlog.QUEST_ID, questlog.QUEST_BOARS, 0, quests.QUEST_TUSKS, 0, 0))})
+    check(len(blocks) == 1 and blocks[0].endswith(words), "the quest at 3/3 and the accepted quest are kept")
+    # A values block: its type, the GUID, then the words.
+    theirs = login(other)
+    check(theirs[:2] == (first_known, first_buttons) and [b[9:] for b in theirs[2]] == [b[9:] for b in first_log],
+          "another character keeps its own")
+    for slot in (0, 1):
+        log.handle(questlog.CMSG_QUESTLOG_REMOVE_QUEST, struct.pack("<IB", questlog.CMSG_QUESTLOG_REMOVE_QUEST, slot))
+    check(login()[2] == [], "an emptied quest log stays empty")
+
+
 def test_visuals(server_dir):
     import test_world
     import test_world_visuals as visuals
@@ -537,6 +596,7 @@ def main():
     test_moves(os.path.dirname(server))
     test_units(os.path.dirname(server))
     test_combat(os.path.dirname(server))
+    test_progress(os.path.dirname(server))
     test_visuals(os.path.dirname(server))
     test_item_entries(os.path.dirname(server))
     test_mirror(os.path.dirname(server))

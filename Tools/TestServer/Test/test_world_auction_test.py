@@ -40,6 +40,9 @@ def main():
                                    mode, (test_world.move_block, test_world.create_block, test_world.values))
 
     world = make("world")
+    # The outbids are called by hand: no timer answers a bid while the checks run.
+    timers = []
+    world.later = lambda seconds, action, *args: timers.append((action, args))
     (block,) = world.create_blocks()
     check(struct.unpack_from("<BQB", block) == (2, auction.BOOK_GUID, auction.TYPE_GAMEOBJECT), "the book's block")
     check(sent[0][0] == auction.SMSG_GAMEOBJECT_QUERY_RESPONSE and b"Sample Book" in sent[0][1]
@@ -88,9 +91,22 @@ def main():
     entries, _, whole = parse_list(sent[0][1])
     check(whole and [(e[0], e[12], e[13]) for e in entries] == [(6402, player.guid, 250)], "the bidder list")
     del sent[:]
+    check(timers == [(world.outbid, (6402, 250))], "the bid's outbid is due")
     world.outbid(6402, 250)
     house, auction_id, bidder, bid, item, suffix = struct.unpack("<IIQIII", sent[0][1])
     check((house, auction_id, bid) == (auction.HOUSE_ID, 6402, 350), "the outbid notification")
+    check(player.purse.copper == money and sent[1][0] == test_world_module.SMSG_UPDATE_OBJECT
+          and sent[1][1].endswith(struct.pack("<I", money)), "the outbid bid comes back, and the money field says so")
+    request(auction.CMSG_AUCTION_LIST_BIDDER_ITEMS, steward + struct.pack("<III", 0, 1, 6402))
+    check(parse_list(sent[0][1])[0] == [], "the outbid auction leaves the bidder list")
+    # A raised bid: the first bid's timer finds it raised and leaves it to the second's.
+    request(auction.CMSG_AUCTION_PLACE_BID, steward + struct.pack("<II", 6403, 100))
+    request(auction.CMSG_AUCTION_PLACE_BID, steward + struct.pack("<II", 6403, 300))
+    del sent[:]
+    world.outbid(6403, 100)
+    check(sent == [] and player.purse.copper == money - 300, "a raised bid is not outbid by the first bid's timer")
+    world.outbid(6403, 300)
+    check(player.purse.copper == money, "the raised bid comes back whole")
 
     sale = steward + struct.pack("<QIIII", 0x4000000000000001, 100, 100, 0, 480)
     handled, ops = request(auction.CMSG_AUCTION_SELL_ITEM, sale)

@@ -71,8 +71,37 @@ def main():
     offer = answer[1][1]
     check((len(offer) - 13) % 49 == 0 and struct.unpack_from("<BII", offer) == (1, 1, bags.TRADE_MONEY),
           "the offer is the mirror's side, whole records")
+    # The player offers its money but one copper more than it has (refused), then 30
+    # copper and a backpack item the services module gave.
+    taken, given = [], []
+
+    class Services:
+        def take_given(self, slot):
+            taken.append(slot)
+            return 4242 if slot == 30 else None
+
+        def give_item(self, entry, looted):
+            given.append((entry, looted))
+
+    world.services = Services()
+    money = player.purse.copper
+    handled, answer = request(world, bags.CMSG_SET_TRADE_GOLD, struct.pack("<I", money + 1))
+    check(handled and answer == [], "an offer beyond the player's money is refused")
+    handled, answer = request(world, bags.CMSG_SET_TRADE_GOLD, struct.pack("<I", 30))
+    check(answer == [(bags.SMSG_TRADE_STATUS_EXTENDED, struct.pack("<BIII", 0, 1, 30, 0)),
+                     (bags.SMSG_TRADE_STATUS, struct.pack("<I", 4))], "the player's offer echoed, accepted again")
+    for trade_slot, slot in ((0, 30), (1, 31), (2, 32)):
+        request(world, bags.CMSG_SET_TRADE_ITEM, bytes([trade_slot, bags.BACKPACK, slot]))
+    request(world, bags.CMSG_CLEAR_TRADE_ITEM, bytes([2]))
     handled, answer = request(world, bags.CMSG_ACCEPT_TRADE, struct.pack("<I", 1))
-    check(answer == [(bags.SMSG_TRADE_STATUS, struct.pack("<I", 8))], "the accepted trade completes")
+    check(answer[0] == (bags.SMSG_TRADE_STATUS, struct.pack("<I", 8)), "the accepted trade completes")
+    check(player.purse.copper == money + bags.TRADE_MONEY - 30 and answer[1][0] == bags.SMSG_UPDATE_OBJECT
+          and answer[1][1].endswith(struct.pack("<I", money + bags.TRADE_MONEY - 30)),
+          "the money changes hands, and the money field says so")
+    check(taken == [30, 31] and given == [(bags.P.ITEM_ENTRY_APPLE, False)] * bags.TRADE_APPLES,
+          "the offered items leave, the mirror's apples come")
+    handled, answer = request(world, bags.CMSG_ACCEPT_TRADE, struct.pack("<I", 1))
+    check(answer == [] and player.purse.copper == money + bags.TRADE_MONEY - 30, "a trade completes once")
     check(any("accept trade: serial 1" in line for line in said), "the acceptance is logged with its field")
     handled, answer = request(world, bags.CMSG_CANCEL_TRADE)
     check(handled and answer == [], "a cancel after the trade answers nothing")

@@ -96,8 +96,15 @@ def main():
 
     record = (struct.pack("<IQ", 0, 0) + b"Wardens\0\0" + b"\0" * 32 + b"\0\0" + b"\0" * 8
               + struct.pack("<I", 0) + struct.pack("<I", 1))
+    # Too little money by one copper: no charter; the cost exactly: bought, nothing left.
+    player.purse.copper = guild.CHARTER_COST - 1
     handled, ops = request(guild.CMSG_PETITION_BUY, steward + record)
-    check(handled and ops == [guild.SMSG_PETITION_SHOW_SIGNATURES], "the charter bought and shown")
+    check(handled and ops == [] and player.purse.copper == guild.CHARTER_COST - 1, "a charter beyond the money")
+    player.purse.copper = guild.CHARTER_COST
+    handled, ops = request(guild.CMSG_PETITION_BUY, steward + record)
+    check(handled and ops == [guild.SMSG_UPDATE_OBJECT, guild.SMSG_PETITION_SHOW_SIGNATURES], "the charter bought and shown")
+    check(player.purse.copper == 0 and sent[0][1].endswith(struct.pack("<I", 0)),
+          "the charter's cost leaves the player's money, and the money field says so")
     check("guild name 'Wardens', offer index 1" in " ".join(said), "the purchase logged with its fields")
     handled, ops = request(guild.CMSG_PETITION_QUERY, struct.pack("<IQ", guild.PETITION_ID, 0))
     check(ops == [guild.SMSG_PETITION_QUERY_RESPONSE] and b"Wardens\0" in sent[0][1], "the charter's record")

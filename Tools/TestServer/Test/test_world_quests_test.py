@@ -99,8 +99,13 @@ def main():
           "the letter's progress, completable")
     handled, ops = request(quests.CMSG_QUESTGIVER_REQUEST_REWARD, guid + struct.pack("<I", quests.QUEST_LETTER))
     check(ops == [quests.SMSG_QUESTGIVER_OFFER_REWARD], "the letter's reward offer")
+    money = player.purse.copper
     handled, ops = request(quests.CMSG_QUESTGIVER_CHOOSE_REWARD, guid + struct.pack("<II", quests.QUEST_LETTER, 1))
-    check(ops == [quests.SMSG_QUESTGIVER_QUEST_COMPLETE], "the turn-in")
+    check(ops == [quests.SMSG_QUESTGIVER_QUEST_COMPLETE, test_world.SMSG_UPDATE_OBJECT], "the turn-in")
+    check(struct.unpack_from("<I", sent[0][1], 12)[0] == quests.LETTER_MONEY
+          and player.purse.copper == money + quests.LETTER_MONEY
+          and sent[1][1].endswith(struct.pack("<I", money + quests.LETTER_MONEY)),
+          "the reward's money is the player's, and the money field says so")
     world.stop()
 
     late = make("steward_late")

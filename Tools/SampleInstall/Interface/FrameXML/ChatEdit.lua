@@ -4,7 +4,8 @@
 -- Slash commands: SlashCmdList[NAME] is the command's function (the text after the
 -- command, the chat box); SLASH_NAME1, SLASH_NAME2 ... are the words that call it,
 -- compared without regard to case. Other files add their own the same way. "/<n>"
--- speaks in joined channel n; a line without a slash is said.
+-- speaks in joined channel n; a line without a slash is said. A macro's lines run
+-- the same way.
 
 -- The texts of the chat lines (a file loaded earlier may set them first).
 local function Default(name, text)
@@ -98,6 +99,7 @@ function ChatEdit_OnLoad()
   for event in pairs(CHAT_EDIT_TYPES) do
     ChatFrame1:RegisterEvent(event)
   end
+  this:RegisterEvent("EXECUTE_CHAT_LINE")
 end
 
 function ChatEdit_Open()
@@ -144,7 +146,12 @@ function ChatEdit_ParseText(editBox, text)
   command = string.upper(command)
   local _, _, number = string.find(command, "^/(%d+)$")
   if number then
-    SendChatMessage(rest, "CHANNEL", nil, number)
+    -- A number no joined channel has is told, not sent.
+    if GetChannelName(tonumber(number)) == 0 then
+      ChatFrame1:AddMessage(string.format(CHAT_NOT_MEMBER_NOTICE, number), 0.75, 0.75, 0.75)
+    else
+      SendChatMessage(rest, "CHANNEL", nil, number)
+    end
     return
   end
   local fn = FindCommand(command)
@@ -160,8 +167,16 @@ function ChatEdit_OnEnterPressed()
   if text ~= "" then
     this:AddHistoryLine(text)
   end
-  ChatEdit_ParseText(this, text)
+  -- Closed before the text runs: a command that fails leaves no box holding the keys.
   ChatEdit_Close(this)
+  ChatEdit_ParseText(this, text)
+end
+
+-- A macro's lines come one by one as EXECUTE_CHAT_LINE and run as typed lines.
+function ChatEdit_OnEvent()
+  if event == "EXECUTE_CHAT_LINE" and arg1 then
+    ChatEdit_ParseText(this, arg1)
+  end
 end
 
 -- The first word of text and the rest.
