@@ -425,6 +425,7 @@ class World:
                             conn.sendall(update_message(blocks))
                     panel.after_login()
                 combat.kill_watchers = [p.creature_killed for p in panels if hasattr(p, "creature_killed")]
+                combat.spell_handlers = [p.cast_spell for p in panels if hasattr(p, "cast_spell")]
                 with self.lock:
                     self.cued = panels + [moves, combat]
                     first = guid in self.unplayed

@@ -165,6 +165,9 @@ class Combat(WorldModule):
     label = "combat"
     # Called with (entry, GUID) of each creature the player kills (the quest log's count).
     kill_watchers = ()
+    # Called with (spell, target) of each cast request before the bolt's rules: True
+    # when the handler took the spell (the profession's recipes).
+    spell_handlers = ()
 
     def __init__(self, send, log, peer, spawn, character, mode, builders):
         WorldModule.__init__(self, send, log, peer, mode)
@@ -519,7 +522,8 @@ class Combat(WorldModule):
                 self.say("cast %d: a malformed target block (%d bytes)" % (spell, len(body) - 8))
                 self.cast_result(spell, FAILED_BAD_TARGETS)
                 return True
-            self.request_cast(spell, block[0])
+            if not any(handler(spell, block[0]) for handler in self.spell_handlers):
+                self.request_cast(spell, block[0])
             return True
         if opcode == CMSG_CANCEL_CAST and len(body) == 8:
             self.cancel_cast(struct.unpack("<I", body[4:8])[0])
