@@ -159,6 +159,10 @@ class Character:
         # Its money from login to login, whichever module charges or pays it.
         self.purse = Purse(sample_services.PLAYER_MONEY)
 
+    def bytes_2(self, flags=0, rest_state=0):
+        """PLAYER_BYTES_2: the player's flags, its facial hair, no bought bank bags, the rest state."""
+        return flags | self.looks[5] << 8 | rest_state << 24
+
     def entry(self, index):
         # Flags, rest state, pet and items by the character's place in the list.
         flags, rest, pet_display, pet_level, pet_family, items = character_extras(index)
