@@ -9,7 +9,7 @@
 #define PLAYER_GUILDID 4u
 #define PLAYER_GUILDRANK 5u
 #define PLAYER_BYTES 6u
-#define PLAYER_BYTES_2 7u  // byte 0: PLAYERBYTES2_*; byte 3: rest state
+#define PLAYER_BYTES_2 7u  // byte 0: PLAYERBYTES2_*; byte 1: facial hair; byte 2: bank bags; byte 3: rest state
 #define PLAYER_BYTES_3 8u  // byte 0: native sex; byte 1: watched by the active player
 #define PLAYER_DUEL_TEAM 9u
 #define PLAYER_GUILD_TIMESTAMP 10u

@@ -32,6 +32,17 @@ void UnitComponentRemove() { s_installed = false; }
 
 bool UnitComponentActive() { return s_installed && ModelHooksFromRenderer(); }
 
+void UnitComponentPlayerLook(const uint32_t* playerData, CharacterDesc* desc) {
+  // Skin colour, face, hair style and hair colour, a byte each.
+  uint32_t looks = playerData[PLAYER_BYTES];
+  desc->skinColor = int32_t(looks & 0xFF);
+  desc->face = int32_t((looks >> 8) & 0xFF);
+  desc->hairStyle = int32_t((looks >> 16) & 0xFF);
+  desc->hairColor = int32_t(looks >> 24);
+  // Byte 0 holds the player's flags, bytes 2 and 3 the bank bags and rest state.
+  desc->facialHairStyle = int32_t((playerData[PLAYER_BYTES_2] >> 8) & 0xFF);
+}
+
 void CGUnit_C::CreateComponent(HMODEL model) {
   FreeComponent();
   // Without section lists (the character appearance not started) nothing is worn.
@@ -43,13 +54,7 @@ void CGUnit_C::CreateComponent(HMODEL model) {
   desc.race = int32_t(GetDisplayRace());
   desc.sex = int32_t(GetDisplaySex());
   if (player) {
-    const CGPlayer_C* self = static_cast<const CGPlayer_C*>(this);
-    // Skin colour, face, hair style and hair colour, a byte each.
-    uint32_t looks = self->m_playerData[PLAYER_BYTES];
-    desc.skinColor = int32_t(looks & 0xFF);
-    desc.face = int32_t((looks >> 8) & 0xFF);
-    desc.hairStyle = int32_t((looks >> 16) & 0xFF);
-    desc.hairColor = int32_t(looks >> 24);
+    UnitComponentPlayerLook(static_cast<const CGPlayer_C*>(this)->m_playerData, &desc);
   } else {
     desc.skinColor = int32_t(GetSkinColor());
     desc.face = int32_t(GetFaceStyle());

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+struct CharacterDesc;
 struct ItemDisplayInfoRec;
 
 // The component draws with the model renderer: once this is called units wear one
@@ -12,6 +13,10 @@ struct ItemDisplayInfoRec;
 void UnitComponentInstall();
 void UnitComponentRemove();
 bool UnitComponentActive();
+
+// A player's own look from its words (m_playerData): skin, face, hair style and hair
+// colour in PLAYER_BYTES, the facial hair in byte 1 of PLAYER_BYTES_2.
+void UnitComponentPlayerLook(const uint32_t* playerData, CharacterDesc* desc);
 
 // The component's geosets and body texture brought up to date; true without one.
 bool UnitComponentFinishTextures(uint64_t guid);

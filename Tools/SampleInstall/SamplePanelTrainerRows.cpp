@@ -3,16 +3,55 @@
 #include "SamplePanelRows.h"
 #include "SampleSpells.h"
 
-// The steward's trainer sells six services (6510-6515), each learning one spell
-// (6520-6525) of three skill lines: the fire line of the sample's bolt, frost (6501)
-// and arcane (6502), each of every offered race and class.
+// The steward's trainer teaches each class its own services, each learning one spell
+// on a skill line of that class: the mage's six under the fire line of the sample's
+// bolt, frost (6501) and arcane (6502); the warrior's four under arms (6503) and
+// defence (6504); the hunter's four under beasts (6505) and marksmanship (6506).
 namespace {
 
-const uint32_t kFrost = 6501, kArcane = 6502;
-const uint32_t kFirstService = 6510, kFirstTaught = 6520, kServices = 6;
-const char* const kNames[kServices] = {"Fire Ward", "Flame Lash",  "Frost Nova",
-                                       "Ice Armor", "Arcane Bolt", "Mana Shield"};
-const uint32_t kLines[kServices] = {SAMPLE_SKILL_LINE_FIRE, SAMPLE_SKILL_LINE_FIRE, kFrost, kFrost, kArcane, kArcane};
+const uint32_t kFrost = 6501, kArcane = 6502, kArms = 6503, kDefence = 6504, kBeasts = 6505, kMarks = 6506;
+const uint32_t kWarrior = 1, kMage = 2, kHunter = 3;
+const uint32_t kFirstAbility = 6530;
+
+struct Service {
+  uint32_t classId;
+  uint32_t line;
+  const char* name;
+};
+
+struct ClassServices {
+  uint32_t classId, firstService, firstTaught, count;
+};
+const ClassServices kClassServices[] = {
+    {kMage, SAMPLE_TRAINER_MAGE_FIRST_SERVICE, SAMPLE_TRAINER_MAGE_FIRST_TAUGHT, SAMPLE_TRAINER_MAGE_SERVICES},
+    {kWarrior, SAMPLE_TRAINER_WARRIOR_FIRST_SERVICE, SAMPLE_TRAINER_WARRIOR_FIRST_TAUGHT,
+     SAMPLE_TRAINER_WARRIOR_SERVICES},
+    {kHunter, SAMPLE_TRAINER_HUNTER_FIRST_SERVICE, SAMPLE_TRAINER_HUNTER_FIRST_TAUGHT, SAMPLE_TRAINER_HUNTER_SERVICES},
+};
+// In the order of kClassServices, each class's services in its own order.
+const Service kServices[] = {
+    {kMage, SAMPLE_SKILL_LINE_FIRE, "Fire Ward"},
+    {kMage, SAMPLE_SKILL_LINE_FIRE, "Flame Lash"},
+    {kMage, kFrost, "Frost Nova"},
+    {kMage, kFrost, "Ice Armor"},
+    {kMage, kArcane, "Arcane Bolt"},
+    {kMage, kArcane, "Mana Shield"},
+    {kWarrior, kArms, "Rend"},
+    {kWarrior, kArms, "Overpower"},
+    {kWarrior, kDefence, "Shield Bash"},
+    {kWarrior, kDefence, "Taunt"},
+    {kHunter, kBeasts, "Mend Pet"},
+    {kHunter, kBeasts, "Aspect of the Hawk"},
+    {kHunter, kMarks, "Aimed Shot"},
+    {kHunter, kMarks, "Serpent Sting"},
+};
+const uint32_t kServiceCount = sizeof(kServices) / sizeof(kServices[0]);
+static_assert(kServiceCount == SAMPLE_SPELL_ICON_TRAINER_COUNT, "one icon per taught spell");
+static_assert(SAMPLE_TRAINER_MAGE_SERVICES + SAMPLE_TRAINER_WARRIOR_SERVICES + SAMPLE_TRAINER_HUNTER_SERVICES ==
+                  kServiceCount,
+              "every class's services named");
+
+uint32_t ClassMask(uint32_t classId) { return 1u << (classId - 1); }
 
 std::string Id(uint32_t id) { return std::to_string(id); }
 
@@ -33,41 +72,60 @@ SampleRow Spell(uint32_t id, uint32_t effect, uint32_t trigger, uint32_t icon, c
   return row;
 }
 
+// Calls visit(service, its place in kServices, its service spell, the spell it teaches).
+template <typename Visit>
+void EachService(Visit visit) {
+  uint32_t at = 0;
+  for (const ClassServices& c : kClassServices)
+    for (uint32_t i = 0; i < c.count; ++i, ++at) visit(kServices[at], at, c.firstService + i, c.firstTaught + i);
+}
+
 std::vector<SampleRow> Spells() {
   std::vector<SampleRow> rows;
-  static_assert(kServices == SAMPLE_SPELL_ICON_TRAINER_COUNT, "one icon per taught spell");
-  for (uint32_t i = 0; i < kServices; ++i) {
-    const uint32_t icon = SAMPLE_SPELL_ICON_TRAINER_FIRST + i;
-    rows.push_back(Spell(kFirstService + i, 36, kFirstTaught + i, icon, kNames[i], ""));
-    rows.push_back(Spell(kFirstTaught + i, 0, 0, icon, kNames[i], "A spell the steward teaches."));
+  EachService([&](const Service& s, uint32_t at, uint32_t service, uint32_t taught) {
+    const uint32_t icon = SAMPLE_SPELL_ICON_TRAINER_FIRST + at;
+    rows.push_back(Spell(service, 36, taught, icon, s.name, ""));
+    rows.push_back(Spell(taught, 0, 0, icon, s.name, "A spell the steward teaches."));
+  });
+  return rows;
+}
+
+struct Line {
+  uint32_t id, classId;
+  const char* name;
+};
+const Line kLines[] = {
+    {kFrost, kMage, "Frost"},        {kArcane, kMage, "Arcane"},          {kArms, kWarrior, "Arms"},
+    {kDefence, kWarrior, "Defense"}, {kBeasts, kHunter, "Beast Mastery"}, {kMarks, kHunter, "Marksmanship"}};
+
+std::vector<SampleRow> SkillLines() {
+  std::vector<SampleRow> rows;
+  for (const Line& line : kLines) {
+    SampleRow row = {{0, Id(line.id)}, {2, "0"}};
+    Loc(row, 3, line.name);
+    rows.push_back(row);
   }
   return rows;
 }
 
-std::vector<SampleRow> SkillLines() {
-  SampleRow frost = {{0, Id(kFrost)}, {2, "0"}}, arcane = {{0, Id(kArcane)}, {2, "0"}};
-  Loc(frost, 3, "Frost");
-  Loc(arcane, 3, "Arcane");
-  return {frost, arcane};
-}
-
-// The taught spells on their lines for every offered race and class.
+// Each taught spell on its line, for its class alone (of every offered race).
 std::vector<SampleRow> Abilities() {
   std::vector<SampleRow> rows;
-  for (uint32_t i = 0; i < kServices; ++i)
-    rows.push_back({{0, Id(6530 + i)},
-                    {1, Id(kLines[i])},
-                    {2, Id(kFirstTaught + i)},
+  EachService([&](const Service& s, uint32_t at, uint32_t, uint32_t taught) {
+    rows.push_back({{0, Id(kFirstAbility + at)},
+                    {1, Id(s.line)},
+                    {2, Id(taught)},
                     {3, Id(SAMPLE_OFFERED_RACES_MASK)},
-                    {4, Id(SAMPLE_OFFERED_CLASSES_MASK)}});
+                    {4, Id(ClassMask(s.classId))}});
+  });
   return rows;
 }
 
 std::vector<SampleRow> RaceClassInfo() {
   std::vector<SampleRow> rows;
-  for (uint32_t line : {kFrost, kArcane})
+  for (const Line& line : kLines)
     rows.push_back(
-        {{0, Id(line)}, {1, Id(line)}, {2, Id(SAMPLE_OFFERED_RACES_MASK)}, {3, Id(SAMPLE_OFFERED_CLASSES_MASK)}});
+        {{0, Id(line.id)}, {1, Id(line.id)}, {2, Id(SAMPLE_OFFERED_RACES_MASK)}, {3, Id(ClassMask(line.classId))}});
   return rows;
 }
 

@@ -20,6 +20,19 @@
 // made there meets the same world as the ready-made ones.
 #define SAMPLE_OFFERED_RACES_MASK 0x7u
 #define SAMPLE_OFFERED_CLASSES_MASK 0x7u
+// The steward's trainer teaches each class its own services: per class its first
+// service, the spell that one teaches and the count (the next services teach the next
+// spells). The mage's six come under fire, frost and arcane; the warrior's and the
+// hunter's four under two lines of their own.
+#define SAMPLE_TRAINER_WARRIOR_FIRST_SERVICE 6540u
+#define SAMPLE_TRAINER_WARRIOR_FIRST_TAUGHT 6550u
+#define SAMPLE_TRAINER_WARRIOR_SERVICES 4u
+#define SAMPLE_TRAINER_MAGE_FIRST_SERVICE 6510u
+#define SAMPLE_TRAINER_MAGE_FIRST_TAUGHT 6520u
+#define SAMPLE_TRAINER_MAGE_SERVICES 6u
+#define SAMPLE_TRAINER_HUNTER_FIRST_SERVICE 6544u
+#define SAMPLE_TRAINER_HUNTER_FIRST_TAUGHT 6554u
+#define SAMPLE_TRAINER_HUNTER_SERVICES 4u
 
 // The sample spell: a fire bolt (school 2) of 1,500 ms with a range of 0-30 yards
 // and a 5 s category cooldown, no power cost; it hits its target for the damage.
@@ -62,8 +75,8 @@
 #define SAMPLE_SPELL_ICON_BITE 12u
 #define SAMPLE_SPELL_ICON_GROWL 13u
 #define SAMPLE_SPELL_ICON_TRAINER_FIRST 14u
-#define SAMPLE_SPELL_ICON_TRAINER_COUNT 6u
-#define SAMPLE_SPELL_ICONS 19u
+#define SAMPLE_SPELL_ICON_TRAINER_COUNT 14u
+#define SAMPLE_SPELL_ICONS 27u
 // The spell's action button: slot 0 of SMSG_ACTION_BUTTONS (the interface's action
 // 1, key 1), and its place in the spell book (the first entry).
 #define SAMPLE_ACTION_SLOT_BOLT 0u

@@ -161,6 +161,10 @@ class Character:
         # Its spells, action buttons and quest log, kept the same way.
         self.progress = Progress(first_spells(), first_buttons(), QuestLog.first_slots())
 
+    def bytes_2(self, flags=0, rest_state=0):
+        """PLAYER_BYTES_2: the player's flags, its facial hair, no bought bank bags, the rest state."""
+        return flags | self.looks[5] << 8 | rest_state << 24
+
     def entry(self, index):
         # Flags, rest state, pet and items by the character's place in the list.
         flags, rest, pet_display, pet_level, pet_family, items = character_extras(index)
@@ -431,6 +435,7 @@ class World:
                     # The trade hands items over through the module that gives them.
                     if hasattr(panel, "services"):
                         panel.services = services
+                combat.spell_handlers = [p.cast_spell for p in panels if hasattr(p, "cast_spell")]
                 with self.lock:
                     self.cued = panels + [moves, combat]
                     first = guid in self.unplayed

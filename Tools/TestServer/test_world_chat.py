@@ -65,6 +65,7 @@ class Chat(WorldModule):
     def __init__(self, send, log, peer, character, mode, values, rest_state):
         WorldModule.__init__(self, send, log, peer, mode)
         self.player = character.guid
+        self.character = character
         self.names = dict(NAME_OF)
         self.names[character.guid] = character.name
         self.values = values
@@ -100,7 +101,7 @@ class Chat(WorldModule):
                                                         else "", text.decode("latin-1")))
         if kind in (CHAT_AFK, CHAT_DND):
             self.flags ^= FLAG_AFK if kind == CHAT_AFK else FLAG_DND
-            self.set_fields(self.player, {PLAYER_BYTES_2: self.flags | self.rest_state << 24})
+            self.set_fields(self.player, {PLAYER_BYTES_2: self.character.bytes_2(self.flags, self.rest_state)})
         elif kind == CHAT_WHISPER:
             other = ONLINE.get(target.upper())
             if other is None:

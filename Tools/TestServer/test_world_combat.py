@@ -6,7 +6,8 @@ boar it can fight.
   one knows the sample spell and test_world_craft's profession, no cooldowns, and has
   the sample spell in its button slot).
 - The player's create block carries race, class and sex (UNIT_FIELD_BYTES_0 and
-  PLAYER_BYTES_3), the look (skin, face, hair style and colour in PLAYER_BYTES), the
+  PLAYER_BYTES_3), the look (skin, face, hair style and colour in PLAYER_BYTES, the
+  facial hair in byte 1 of PLAYER_BYTES_2), the
   race's display, level, health, mana and the race's faction.
 - A hostile "Sample Boar" stands 3 yards ahead of the spawn, a sword in its hand
   (its virtual item slot).
@@ -81,7 +82,7 @@ UNIT_FIELD_BASEATTACKTIME, UNIT_FIELD_DISPLAYID, UNIT_FIELD_BYTES_1 = 129, 134, 
 # the first of which is the armour.
 UNIT_FIELD_STAT0, UNIT_FIELD_RESISTANCES = 150, 155
 PLAYER_STATS, PLAYER_ARMOR = (23, 20, 22, 20, 21), 60
-PLAYER_BYTES, PLAYER_BYTES_3 = 164 + 6, 164 + 8
+PLAYER_BYTES, PLAYER_BYTES_2, PLAYER_BYTES_3 = 164 + 6, 164 + 7, 164 + 8
 STAND_STATE_STAND, STAND_STATE_DEAD = 0, 7
 
 # Swings: the victim reacts (hit info 0x2), a wound (victim state 1), physical damage.
@@ -114,7 +115,7 @@ def player_fields(character):
     stats and armour the same for every one): the
     sample's ChrRaces gives race r the displays base + 2(r - 1) (male) and one more
     (female) and the faction template r; the looks after the sex are skin, face, hair
-    style and hair colour."""
+    style and hair colour (PLAYER_BYTES), then the facial hair (PLAYER_BYTES_2)."""
     race, class_id, sex = character.race, character.class_id, character.looks[0]
     skin, face, style, colour = character.looks[1:5]
     return {OBJECT_FIELD_SCALE_X: f32(1.0), UNIT_FIELD_HEALTH: S.PLAYER_HEALTH, UNIT_FIELD_MAXHEALTH: S.PLAYER_HEALTH,
@@ -122,7 +123,8 @@ def player_fields(character):
             UNIT_FIELD_FACTIONTEMPLATE: race, UNIT_FIELD_BYTES_0: race | class_id << 8 | sex << 16,
             UNIT_FIELD_BASEATTACKTIME: S.SWING_MS,
             UNIT_FIELD_DISPLAYID: V.CHARACTER_DISPLAY_BASE + 2 * (race - 1) + sex,
-            PLAYER_BYTES: skin | face << 8 | style << 16 | colour << 24, PLAYER_BYTES_3: sex,
+            PLAYER_BYTES: skin | face << 8 | style << 16 | colour << 24, PLAYER_BYTES_2: character.bytes_2(),
+            PLAYER_BYTES_3: sex,
             UNIT_FIELD_RESISTANCES: PLAYER_ARMOR, **{UNIT_FIELD_STAT0 + i: v for i, v in enumerate(PLAYER_STATS)}}
 
 
@@ -179,6 +181,9 @@ class Combat(WorldModule):
     label = "combat"
     # Called with (entry, GUID) of each creature the player kills (the quest log's count).
     kill_watchers = ()
+    # Called with (spell, target) of each cast request before the bolt's rules: True
+    # when the handler took the spell (the profession's recipes).
+    spell_handlers = ()
 
     def __init__(self, send, log, peer, spawn, character, mode, builders):
         WorldModule.__init__(self, send, log, peer, mode)
@@ -532,7 +537,8 @@ class Combat(WorldModule):
                 self.say("cast %d: a malformed target block (%d bytes)" % (spell, len(body) - 8))
                 self.cast_result(spell, FAILED_BAD_TARGETS)
                 return True
-            self.request_cast(spell, block[0])
+            if not any(handler(spell, block[0]) for handler in self.spell_handlers):
+                self.request_cast(spell, block[0])
             return True
         if opcode == CMSG_CANCEL_CAST and len(body) == 8:
             self.cancel_cast(struct.unpack("<I", body[4:8])[0])

@@ -6,8 +6,12 @@
   backpack slots 35 and 36 (5 bars, 4 cloth).
 - Item queries of the made items and reagents: their records join the units'
   answers (test_world_units.ITEMS).
-- A recipe's CMSG_CAST_SPELL reaches test_world_combat, which logs it
-  ("combat: cast <spell> at 0x0 refused (...)"): the server makes nothing.
+- A recipe's CMSG_CAST_SPELL (test_world_combat hands it over, cast_spell): known
+  while the character has the profession's skill. With its reagents in the backpack it
+  is cast at once (SMSG_SPELL_START, SMSG_SPELL_GO, SMSG_CAST_RESULT 0) and takes
+  them (the stacks' new counts; a stack used up leaves its slot), logged "craft: made
+  <item>"; the made item is not handed out. Without them: SMSG_CAST_RESULT of the
+  reagents' failure; without the skill: of the unknown spell.
 
 Nothing of it changes with the mode: the window has no server message of its own.
 """
@@ -36,6 +40,18 @@ LOGIN_SPELLS = [C.SPELL_PROFESSION, C.SPELL_RING, C.SPELL_BRASS_RING, C.SPELL_PO
 
 BARS_GUID, CLOTHS_GUID = 0x4000000000006601, 0x4000000000006602
 
+SMSG_CAST_RESULT, SMSG_SPELL_START, SMSG_SPELL_GO = 302, 303, 304
+CAST_OK, CAST_FAILED = 0, 2
+FAILED_NOT_KNOWN, FAILED_REAGENTS = 44, 73
+# Recipe -> (made item, {reagent: count}) as the sample's recipe rows give them.
+RECIPES = {
+    C.SPELL_RING: (C.ITEM_RING, {C.ITEM_BAR: 2}),
+    C.SPELL_BRASS_RING: (C.ITEM_BRASS_RING, {C.ITEM_BAR: 1, C.ITEM_CLOTH: 1}),
+    C.SPELL_POTION: (C.ITEM_POTION, {C.ITEM_CLOTH: 2}),
+}
+# Reagent -> (its stack's GUID, backpack slot).
+REAGENT_STACKS = {C.ITEM_BAR: (BARS_GUID, C.SLOT_BARS), C.ITEM_CLOTH: (CLOTHS_GUID, C.SLOT_CLOTHS)}
+
 # Made items: two rings (class 4, sub-class 1, inventory type 11) and a potion
 # (class 0, sub-class 0); reagents of class 7 that stack to 20.
 CRAFT_ITEMS = (
@@ -59,6 +75,9 @@ class Craft(WorldModule):
         self.player = character.guid
         self.spawn = (spawn["x"], spawn["y"], spawn["z"])
         self.move_block, self.create_block, self.values = builders
+        # The character's skill lines: every one has the profession.
+        self.skills = {C.SKILL_LINE}
+        self.reagents = {C.ITEM_BAR: C.BARS, C.ITEM_CLOTH: C.CLOTHS}
 
     def item_block(self, guid, entry, count):
         fields = {OBJECT_FIELD_ENTRY: entry, OBJECT_FIELD_SCALE_X: f32(1.0), ITEM_FIELD_STACK_COUNT: count}
@@ -81,6 +100,36 @@ class Craft(WorldModule):
 
     def handle(self, opcode, body):
         return False
+
+    def cast_result(self, spell, code):
+        self.send(SMSG_CAST_RESULT, struct.pack("<IB", spell, CAST_OK if code is None else CAST_FAILED)
+                  + (bytes([code]) if code is not None else b""))
+
+    def cast_spell(self, spell, target):
+        """Casts a recipe (True), or leaves any other spell to the caller (False)."""
+        if spell not in RECIPES:
+            return False
+        made, needs = RECIPES[spell]
+        if C.SKILL_LINE not in self.skills:
+            self.say("recipe %d refused: the profession is not known" % spell)
+            self.cast_result(spell, FAILED_NOT_KNOWN)
+            return True
+        if any(self.reagents.get(item, 0) < count for item, count in needs.items()):
+            self.say("recipe %d refused: too few reagents" % spell)
+            self.cast_result(spell, FAILED_REAGENTS)
+            return True
+        self.send(SMSG_SPELL_START, struct.pack("<QQIHIH", self.player, self.player, spell, 0, 0, 0))
+        self.send(SMSG_SPELL_GO, struct.pack("<QQIHBBH", self.player, self.player, spell, 0, 0, 0, 0))
+        self.cast_result(spell, None)
+        for item, count in needs.items():
+            self.reagents[item] -= count
+            guid, slot = REAGENT_STACKS[item]
+            if self.reagents[item]:
+                self.set_fields(guid, {ITEM_FIELD_STACK_COUNT: self.reagents[item]})
+            else:
+                self.set_fields(self.player, guid_words(PLAYER_FIELD_INV_SLOT_HEAD + 2 * slot, 0))
+        self.say("made %d (recipe %d)" % (made, spell))
+        return True
 
     def stop(self):
         self.stopped.set()

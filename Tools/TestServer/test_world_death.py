@@ -96,7 +96,8 @@ class Death(WorldModule):
         self.dead = False
         self.send(SMSG_UPDATE_OBJECT, struct.pack("<IB", 1, 0) + self.corpse_block())
         self.set_fields(self.player, {UNIT_FIELD_HEALTH: 1,
-                                      PLAYER_BYTES_2: PLAYER_GHOST | sample_services.PLAYER_REST_STATE << 24})
+                                      PLAYER_BYTES_2: self.character.bytes_2(PLAYER_GHOST,
+                                                                             sample_services.PLAYER_REST_STATE)})
         self.teleport(self.graveyard, 0.0)
         x, y, z = self.death_place
         self.send(MSG_CORPSE_QUERY, struct.pack("<BI3f", 1, 0, x, y, z))

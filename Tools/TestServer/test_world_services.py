@@ -163,6 +163,7 @@ class Services(WorldModule):
         self.spawn = (x, y, z)
         self.lock = threading.RLock()
         self.purse = character.purse
+        self.bytes_2 = character.bytes_2(0, P.PLAYER_REST_STATE)
         self.available = {slot: available for slot, _, _, available in WARES}
         self.loot_money = 0
         self.loot_tusk = False
@@ -188,7 +189,7 @@ class Services(WorldModule):
                   UNIT_NPC_FLAGS: P.MERCHANT_NPC_FLAGS}
         # Facing the spawn; the player's money and rest state (byte 3).
         facing = math.atan2(self.spawn[1] - y, self.spawn[0] - x)
-        player = {PLAYER_FIELD_COINAGE: self.purse.copper, PLAYER_BYTES_2: P.PLAYER_REST_STATE << 24}
+        player = {PLAYER_FIELD_COINAGE: self.purse.copper, PLAYER_BYTES_2: self.bytes_2}
         return [self.create_block(P.MERCHANT_GUID, TYPE_UNIT, self.move_block(x, y, z, facing=facing), fields),
                 struct.pack("<BQ", UPDATETYPE_VALUES, self.player) + self.values(player)]
 

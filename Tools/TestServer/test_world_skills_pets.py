@@ -15,7 +15,10 @@
 - The steward's option 5 (stable master): MSG_LIST_STABLED_PETS of the pet with the
   player and two stabled pets, 2 purchased slots; MSG_LIST_STABLED_PETS asked again:
   the list; CMSG_STABLE_SWAP_PET, CMSG_STABLE_PET, CMSG_UNSTABLE_PET and
-  CMSG_BUY_STABLE_SLOT: logged and answered with SMSG_STABLE_RESULT.
+  CMSG_BUY_STABLE_SLOT: logged and answered with SMSG_STABLE_RESULT. A swap also
+  changes the pet in the world: the old one's SMSG_DESTROY_OBJECT, the create block
+  of the pet taken out (its entry and level, a GUID of its own), the player's
+  UNIT_FIELD_SUMMON naming it and SMSG_PET_SPELLS of it.
 
 Mode bad_trainer_guild: 2 s after the login the pet and stable messages the client
 must survive, each logged: a bar with mode id 5 and order id 9, a cut SMSG_PET_SPELLS,
@@ -29,7 +32,7 @@ import os
 import struct
 import sys
 
-from test_world_module import WorldModule
+from test_world_module import SMSG_UPDATE_OBJECT, WorldModule
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_screens  # noqa: E402
@@ -61,7 +64,7 @@ SKILLS = [(SWORDS, 0, 25, 50), (FIRST_AID, 0, 1, 75)]
 FREE_POINTS = 5
 TALENT_RANKS = {6721: (6731, 6732, 6733), 6722: (6734,), 6723: (6735, 6736)}
 PET_ENTRY, STABLED_ENTRIES = 6780, (6781, 6782)
-PET_GUID = 0xF13000 << 40 | PET_ENTRY << 24 | 0x000101
+PET_GUID = 0xF13000 << 40 | PET_ENTRY << 24 | 0x000101  # pet_guid(PET_ENTRY)
 PET_FAMILY = 6770
 # Far behind the camera: no screen test sees it.
 PET_BEHIND = 30.0
@@ -87,8 +90,15 @@ def creature_answer(entry, name):
             + struct.pack("<6I", 0, 1, PET_FAMILY, 0, 0, 0))
 
 
-def pet_spells(actions, mode=PET_MODE, spells=(BITE, GROWL)):
-    return (struct.pack("<QII", PET_GUID, 0, mode) + struct.pack("<10I", *actions)
+SMSG_DESTROY_OBJECT = 170
+
+
+def pet_guid(entry):
+    return 0xF13000 << 40 | entry << 24 | 0x000101
+
+
+def pet_spells(actions, mode=PET_MODE, spells=(BITE, GROWL), pet=PET_GUID):
+    return (struct.pack("<QII", pet, 0, mode) + struct.pack("<10I", *actions)
             + struct.pack("<B", len(spells)) + b"".join(struct.pack("<H", s) for s in spells) + b"\0")
 
 
@@ -116,6 +126,7 @@ class SkillsPets(WorldModule):
         self.points = FREE_POINTS
         self.pets = list(STABLE_PETS)
         self.slots = 2
+        self.pet = PET_GUID  # the pet with the player in the world
 
     def skill_fields(self):
         fields = {PLAYER_CHARACTER_POINTS2: self.points}
@@ -128,14 +139,17 @@ class SkillsPets(WorldModule):
         self.send(SMSG_CREATURE_QUERY_RESPONSE, creature_answer(PET_ENTRY, "Sample Wolf"))
         for entry in STABLED_ENTRIES:
             self.send(SMSG_CREATURE_QUERY_RESPONSE, creature_answer(entry, "Stabled Wolf"))
-        fields = {OBJECT_FIELD_ENTRY: PET_ENTRY, OBJECT_FIELD_SCALE_X: 0x3F800000, UNIT_FIELD_HEALTH: 100,
-                  UNIT_FIELD_MAXHEALTH: 100, UNIT_FIELD_LEVEL: 10, UNIT_FIELD_FACTIONTEMPLATE: 1,
+        self.say("the pet %#x at (%.1f, %.1f)" % (PET_GUID, *self.place[:2]))
+        return [self.pet_block(PET_GUID, PET_ENTRY, 10)]
+
+    def pet_block(self, guid, entry, level):
+        fields = {OBJECT_FIELD_ENTRY: entry, OBJECT_FIELD_SCALE_X: 0x3F800000, UNIT_FIELD_HEALTH: 100,
+                  UNIT_FIELD_MAXHEALTH: 100, UNIT_FIELD_LEVEL: level, UNIT_FIELD_FACTIONTEMPLATE: 1,
                   UNIT_FIELD_DISPLAYID: sample_screens.PET_DISPLAY, UNIT_FIELD_FLAGS: 0x30, UNIT_FIELD_POWER5: 250,
                   UNIT_FIELD_BYTES_1: 2 << 8,
                   UNIT_FIELD_SUMMONEDBY: self.player & 0xFFFFFFFF, UNIT_FIELD_SUMMONEDBY + 1: self.player >> 32}
         x, y, z = self.place
-        self.say("the pet %#x at (%.1f, %.1f)" % (PET_GUID, x, y))
-        return [self.create_block(PET_GUID, TYPE_UNIT, self.move_block(x, y, z, facing=self.facing), fields)]
+        return self.create_block(guid, TYPE_UNIT, self.move_block(x, y, z, facing=self.facing), fields)
 
     def after_login(self):
         fields = self.skill_fields()
@@ -146,7 +160,7 @@ class SkillsPets(WorldModule):
             self.later(BAD_AT, self.send_bad_messages)
 
     def send_pet_spells(self):
-        self.send(SMSG_PET_SPELLS, pet_spells(PET_ACTIONS))
+        self.send(SMSG_PET_SPELLS, pet_spells(PET_ACTIONS, pet=self.pet))
         self.say("pet spells: %d actions, mode %#x" % (len(PET_ACTIONS), PET_MODE))
 
     def send_list(self):
@@ -267,6 +281,16 @@ class SkillsPets(WorldModule):
             else:
                 swapped.append(pet)
         self.pets = swapped
+        out = next((pet for pet in swapped if pet[0] == number), None)
+        if out is None or pet_guid(out[1]) == self.pet:
+            return
+        # The world's pet follows the stable: the old one leaves, the one taken out comes.
+        self.send(SMSG_DESTROY_OBJECT, struct.pack("<Q", self.pet))
+        self.pet = pet_guid(out[1])
+        self.send(SMSG_UPDATE_OBJECT, struct.pack("<IB", 1, 0) + self.pet_block(self.pet, out[1], out[2]))
+        self.set_fields(self.player, {UNIT_FIELD_SUMMON: self.pet & 0xFFFFFFFF, UNIT_FIELD_SUMMON + 1: self.pet >> 32})
+        self.send_pet_spells()
+        self.say("the pet %#x (%s) comes out of the stable" % (self.pet, out[3]))
 
     def stop(self):
         self.stopped.set()

@@ -2,12 +2,15 @@
 class trainer's list.
 
 - CMSG_GOSSIP_SELECT_OPTION of option 4 (and CMSG_TRAINER_LIST of the steward):
-  SMSG_TRAINER_LIST of a class trainer (type 0), six services (spells 6510-6515, each
-  learning 6520-6525) under three skill lines (fire, frost, arcane), all available.
-- CMSG_TRAINER_BUY_SPELL is logged with its fields and answered with
-  SMSG_TRAINER_BUY_SUCCEEDED and SMSG_LEARNED_SPELL of the taught spell (the client
-  re-judges the list: the service is learned); the character keeps the spell for
-  its later logins.
+  SMSG_TRAINER_LIST of a class trainer (type 0) with the services of the character's
+  class (SampleSpells.h): a mage's six (spells 6510-6515, each learning 6520-6525)
+  under fire, frost and arcane, a warrior's or a hunter's four under two lines of its
+  own, all available. A class without services gets an empty list.
+- CMSG_TRAINER_BUY_SPELL of one of the class's services is logged with its fields and
+  answered with SMSG_TRAINER_BUY_SUCCEEDED and SMSG_LEARNED_SPELL of the taught spell
+  (the client re-judges the list: the service is learned); another class's service is
+  logged as refused and not taught. The character keeps a taught spell for its later
+  logins.
 
 Mode bad_trainer_guild: 2 s after the login, the trainer's messages the client must
 survive, each logged: a service count of 100,000 in a list of two, a state byte 9,
@@ -17,14 +20,26 @@ Every request gets one decoded log line ("trainer: ...").
 """
 import struct
 
+import os
+import sys
+
 from test_world_module import WorldModule
 from test_world_quests import OPTION_TRAINER, STEWARD_GUID
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
+import sample_spells as S  # noqa: E402
 
 CMSG_GOSSIP_SELECT_OPTION = 378
 CMSG_TRAINER_LIST, SMSG_TRAINER_LIST, CMSG_TRAINER_BUY_SPELL, SMSG_TRAINER_BUY_SUCCEEDED = 430, 431, 432, 433
 SMSG_LEARNED_SPELL = 297
 TRAINER_TYPE_CLASS = 0
-FIRST_SERVICE, FIRST_TAUGHT, SERVICES = 6510, 6520, 6
+# Class id -> (first service, the spell it teaches, count).
+CLASS_SERVICES = {
+    1: (S.TRAINER_WARRIOR_FIRST_SERVICE, S.TRAINER_WARRIOR_FIRST_TAUGHT, S.TRAINER_WARRIOR_SERVICES),
+    2: (S.TRAINER_MAGE_FIRST_SERVICE, S.TRAINER_MAGE_FIRST_TAUGHT, S.TRAINER_MAGE_SERVICES),
+    3: (S.TRAINER_HUNTER_FIRST_SERVICE, S.TRAINER_HUNTER_FIRST_TAUGHT, S.TRAINER_HUNTER_SERVICES),
+}
+FIRST_SERVICE = S.TRAINER_MAGE_FIRST_SERVICE
 SERVICE_COST = 100
 GREETING = "Knowledge has its price, $N."
 BAD_TRAINER_AT = 2.0
@@ -47,6 +62,7 @@ class Trainer(WorldModule):
     def __init__(self, send, log, peer, spawn, character, mode, builders):
         WorldModule.__init__(self, send, log, peer, mode)
         self.progress = character.progress
+        self.first_service, self.first_taught, self.services = CLASS_SERVICES.get(character.class_id, (0, 0, 0))
 
     def create_blocks(self):
         return []
@@ -59,8 +75,8 @@ class Trainer(WorldModule):
         self.stopped.set()
 
     def send_list(self, why):
-        self.say("the steward's trainer list (%s): %d services under three lines" % (why, SERVICES))
-        services = [service(FIRST_SERVICE + i) for i in range(SERVICES)]
+        self.say("the steward's trainer list (%s): %d services of the class" % (why, self.services))
+        services = [service(self.first_service + i) for i in range(self.services)]
         self.send(SMSG_TRAINER_LIST, trainer_list(STEWARD_GUID, services))
 
     def send_bad_lists(self):
@@ -90,11 +106,13 @@ class Trainer(WorldModule):
         if opcode == CMSG_TRAINER_BUY_SPELL and len(body) >= 16:
             spell = struct.unpack("<I", body[12:16])[0]
             self.say("buy spell: trainer %#x, spell %d" % (guid, spell))
-            if guid == STEWARD_GUID and FIRST_SERVICE <= spell < FIRST_SERVICE + SERVICES:
-                taught = FIRST_TAUGHT + spell - FIRST_SERVICE
+            if guid == STEWARD_GUID and self.first_service <= spell < self.first_service + self.services:
+                taught = self.first_taught + spell - self.first_service
                 self.send(SMSG_TRAINER_BUY_SUCCEEDED, struct.pack("<QI", guid, spell))
                 self.progress.learn(taught)
                 self.send(SMSG_LEARNED_SPELL, struct.pack("<Hh", taught, 0))
                 self.say("learned spell %d" % taught)
+            else:
+                self.say("buy spell %d refused: not a service of the class" % spell)
             return True
         return False

@@ -5,8 +5,10 @@
 #include <set>
 #include <vector>
 
+#include "CharacterComponent.h"
 #include "Model/Render/ModelRender.h"
 #include "ModelHooks.h"
+#include "PlayerWords.h"
 #include "UnitComponent.h"
 #include "World.h"
 
@@ -145,4 +147,31 @@ TEST(ObjectModelCreateOptions, TypesGetTheirFlagsAndVocabularies) {
   EXPECT_STREQ(unit.sequenceNames[169], "Sway");
   EXPECT_STREQ(unit.boneNames[26], "Root");
   EXPECT_STREQ(unit.cameraNames[1], "Paperdoll");
+}
+
+TEST(UnitComponentLook, APlayerWearsTheLookOfItsBytes) {
+  struct Case {
+    uint32_t bytes, bytes2;
+    int32_t skin, face, hairStyle, hairColor, facialHair;
+  };
+  const Case cases[] = {
+      {0x00010201u, 0x00000100u, 1, 2, 1, 0, 1},
+      // The player's flags and rest state beside the facial hair do not reach it.
+      {0x04030201u, 0x03FF05FFu, 1, 2, 3, 4, 5},
+      {0xFFFFFFFFu, 0xFFFFFFFFu, 255, 255, 255, 255, 255},
+      {0u, 0u, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    uint32_t words[PLAYER_BYTES_3 + 1] = {};
+    words[PLAYER_BYTES] = c.bytes;
+    words[PLAYER_BYTES_2] = c.bytes2;
+    CharacterDesc desc;
+    CharacterDescInit(&desc);
+    UnitComponentPlayerLook(words, &desc);
+    EXPECT_EQ(desc.skinColor, c.skin);
+    EXPECT_EQ(desc.face, c.face);
+    EXPECT_EQ(desc.hairStyle, c.hairStyle);
+    EXPECT_EQ(desc.hairColor, c.hairColor);
+    EXPECT_EQ(desc.facialHairStyle, c.facialHair) << std::hex << c.bytes2;
+  }
 }

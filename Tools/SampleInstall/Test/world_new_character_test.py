@@ -12,8 +12,9 @@ the world with the new character the list chose (the server logs its login with 
 the ready-made character's tests drive them:
 - panels (mode steward_late): O draws the guild roster's five members; N draws the
   talent window and a click on its first talent sends CMSG_LEARN_TALENT; the
-  steward's trainer lists its six services under three headers and Train buys one
-  (world_trainer_test.py's steps);
+  steward's trainer lists the warrior's own four services under two headers (Arms,
+  Defense; not the mage's three) and Train buys Arms' first, Rend (world_trainer_test.py's
+  steps);
 - recipes: the profession from the spell book opens the trade-skill frame with its
   recipes and Create sends the potion's cast (world_tradeskill_test.py's steps).
 """
@@ -26,6 +27,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "TestServer"))
 import glue_screens_test as glue  # noqa: E402
+import sample_spells  # noqa: E402
 import world_display_test as world  # noqa: E402
 import world_guild_battle_test as guild  # noqa: E402
 import world_skills_pets_test as skills  # noqa: E402
@@ -91,7 +93,7 @@ def roster_and_talents(s):
 def panels(s):
     world.entered(s)
     roster_and_talents(s)
-    trainer.buy_service(s)
+    trainer.buy_service(s, headers=2, first_spell=sample_spells.TRAINER_WARRIOR_FIRST_SERVICE)
 
 
 CASES = {"panels": (panels, "steward_late"), "recipes": (tradeskill.recipes, "world")}

@@ -14,7 +14,8 @@ window dumps (xwd) of the interface frames of Interface/FrameXML:
   potion's and the rings', header rows on their gold band) and each recipe's
   craftable count;
 - Create makes the first recipe (the potion): the client sends CMSG_CAST_SPELL of
-  it, which the server's combat module logs.
+  it, the server makes it (its profession module logs it) and takes two of the four
+  cloth, and the potion's craftable count is drawn anew (2 becomes 1).
 """
 import os
 import sys
@@ -78,8 +79,13 @@ def recipes(s):
         glue.check(count_text(shown, n) > 5, "recipe row %d shows no craftable count" % n)
     glue.check(glue.text_pixels(shown, row(6)) == 0, "a sixth row is drawn")
     glue.click(s, CREATE)
-    glue.check(s.server_said("combat: cast %d at" % sample_craft.SPELL_POTION),
-               "Create sent no CMSG_CAST_SPELL of the potion")
+    made_line = "craft: made %d (recipe %d)" % (sample_craft.ITEM_POTION, sample_craft.SPELL_POTION)
+    if not glue.check(s.server_said(made_line), "Create's cast of the potion made nothing"):
+        return
+    x, y, w, h = row(2)
+    count = (x + 240, y, 60, h)
+    made = s.picture_until("made", lambda image: services.changed_share(shown, image, count) > 0)
+    glue.check(services.changed_share(shown, made, count) > 0, "the potion's craftable count did not change")
     s.quit()
 
 

@@ -51,8 +51,9 @@ def train(s):
     buy_service(s)
 
 
-def buy_service(s):
-    """In the world: the steward's trainer lists its services and Train buys one."""
+def buy_service(s, headers=3, first_spell=FIRST_SERVICE_SPELL):
+    """In the world: the steward's trainer lists the class's services under its headers
+    and Train buys the first one (first_spell)."""
     # The plates over the units change as they fight and walk: the steward is found
     # among the models alone.
     world.hide_name_plates(s)
@@ -76,15 +77,16 @@ def buy_service(s):
         return
     # The rows come with the server's list, a frame or more after the window.
     shown = s.picture_until("trainer", lambda image: steward.changed_share(arrived, image, TRAINER_FRAME)
-                            >= steward.SHOWN_SHARE and len(marks_near(image, GOLD)) == 3
+                            >= steward.SHOWN_SHARE and len(marks_near(image, GOLD)) == headers
                             and FIRST_SERVICE_ROW in marks_near(image, GREEN))
     share = steward.changed_share(arrived, shown, TRAINER_FRAME)
     glue.check(share >= steward.SHOWN_SHARE, "the trainer frame did not appear (%.2f of its pixels changed)" % share)
-    headers = marks_near(shown, GOLD)
-    glue.check(len(headers) == 3, "the trainer frame shows %d headers (rows %s), not 3" % (len(headers), headers))
+    shown_headers = marks_near(shown, GOLD)
+    glue.check(len(shown_headers) == headers,
+               "the trainer frame shows %d headers (rows %s), not %d" % (len(shown_headers), shown_headers, headers))
     glue.check(FIRST_SERVICE_ROW in marks_near(shown, GREEN), "the first service is not shown available")
     glue.click(s, TRAIN_BUTTON)
-    if not glue.check(s.server_said("trainer: buy spell: trainer %s, spell %d" % (STEWARD, FIRST_SERVICE_SPELL)),
+    if not glue.check(s.server_said("trainer: buy spell: trainer %s, spell %d" % (STEWARD, first_spell)),
                       "Train sent no CMSG_TRAINER_BUY_SPELL of the first service"):
         return
     learned = s.picture_until("learned", lambda image: FIRST_SERVICE_ROW in marks_near(image, BLUE))

@@ -213,6 +213,47 @@ def test_units(server_dir):
           "one AI reaction and one refused stand state")
 
 
+def test_looks(server_dir):
+    """A created character's facial hair: in its list entry and in PLAYER_BYTES_2 byte 1 at
+    the login, kept beside the flags the modules write later."""
+    import test_world
+    import test_world_chat as chat
+    import test_world_combat as combat
+    import test_world_death as death
+    import test_world_services as services
+    world = test_world.World({}, lambda peer, text: None)
+    for beard in (1, 0, 255):
+        name = b"Beard%d" % beard
+        # Name, race 2, class 1, then sex, skin, face, hair style, hair colour, facial hair, outfit.
+        code, _ = world.create(b"KEL", struct.pack("<I", 54) + name + b"\0" + bytes([2, 1, 0, 1, 1, 1, 1, beard, 0]))
+        made = world.roster(b"KEL")[-1]
+        check(code == test_world.CHAR_CREATE_SUCCESS and made.name == name, "%s is made" % name)
+        entry = made.entry(2)
+        at = 8 + len(name) + 1
+        check(entry[at:at + 8] == bytes([2, 1, 0, 1, 1, 1, 1, beard]), "%s's list entry %r" % (name, entry[at:at + 8]))
+        bytes_2 = combat.player_fields(made)[combat.PLAYER_BYTES_2]
+        check(bytes_2 == beard << 8, "%s's PLAYER_BYTES_2 at the login %#x" % (name, bytes_2))
+    sent = []
+
+    def bytes_2_of(values):
+        """PLAYER_BYTES_2 of a values part (mask count, masks, the words in order)."""
+        masks = struct.unpack_from("<%dI" % values[0], values, 1)
+        words = [w for w in range(32 * values[0]) if masks[w // 32] >> (w % 32) & 1]
+        return struct.unpack_from("<I", values, 1 + 4 * values[0] + 4 * words.index(combat.PLAYER_BYTES_2))[0]
+    builders = (test_world.move_block, test_world.create_block, test_world.values)
+    send = lambda opcode, payload: sent.append((opcode, payload))
+    talk = chat.Chat(send, lambda *a: None, ("127.0.0.1", 1), made, "world", test_world.values, 2)
+    talk.handle(chat.CMSG_MESSAGECHAT, struct.pack("<III", chat.CMSG_MESSAGECHAT, chat.CHAT_AFK, 0) + b"x\0")
+    # A values update: count, a byte, the block's kind and GUID, then its values.
+    check(bytes_2_of(sent[-1][1][14:]) == chat.FLAG_AFK | 255 << 8 | 2 << 24, "AFK keeps the facial hair")
+    dying = death.Death(send, lambda *a: None, ("127.0.0.1", 1), test_world.SPAWN, made, "world", builders)
+    del sent[:]
+    dying.release()
+    check(bytes_2_of(sent[1][1][14:]) & 0xFFFF == death.PLAYER_GHOST | 255 << 8, "the ghost keeps the facial hair")
+    serving = services.Services(send, lambda *a: None, ("127.0.0.1", 1), test_world.SPAWN, made, "world", builders)
+    check(bytes_2_of(serving.create_blocks()[-1][9:]) >> 8 & 0xFF == 255, "the services' login words keep it")
+
+
 def test_combat(server_dir):
     import test_world
     import test_world_combat as combat
@@ -597,6 +638,7 @@ def main():
     test_units(os.path.dirname(server))
     test_combat(os.path.dirname(server))
     test_progress(os.path.dirname(server))
+    test_looks(os.path.dirname(server))
     test_visuals(os.path.dirname(server))
     test_item_entries(os.path.dirname(server))
     test_mirror(os.path.dirname(server))

@@ -71,7 +71,18 @@ def main():
     check(master == sp.STEWARD_GUID and slots == 2 and whole, "the list's fields")
     check([p[5] & 0x2 for p in pets] == [0, 2, 2], "the pet with the player and two stabled pets")
     handled, ops = request(sp.CMSG_STABLE_SWAP_PET, steward + struct.pack("<I", 2))
-    check(handled and ops == [sp.SMSG_STABLE_RESULT] and sent[0][1] == b"\x09", "a swap answers result 9")
+    check(handled and ops[-1] == sp.SMSG_STABLE_RESULT and sent[-1][1] == b"\x09", "a swap answers result 9")
+    # The world's pet follows: the old one destroyed, the one taken out created, the player's summon and pet bar on it.
+    tusk = sp.pet_guid(sp.STABLED_ENTRIES[0])
+    check(ops[:4] == [sp.SMSG_DESTROY_OBJECT, test_world.SMSG_UPDATE_OBJECT, test_world.SMSG_UPDATE_OBJECT,
+                      sp.SMSG_PET_SPELLS] and sent[0][1] == struct.pack("<Q", sp.PET_GUID), "the pets change: %s" % ops)
+    check(struct.unpack_from("<BQB", sent[1][1], 5) == (2, tusk, 3)
+          and struct.pack("<I", sp.STABLED_ENTRIES[0]) in sent[1][1], "the taken-out pet's create block")
+    check(struct.pack("<II", tusk & 0xFFFFFFFF, tusk >> 32) in sent[2][1], "the player's summon names it")
+    check(struct.unpack_from("<Q", sent[3][1])[0] == tusk, "the pet bar is the new pet's")
+    # Swapping the pet already out changes nothing in the world.
+    handled, ops = request(sp.CMSG_STABLE_SWAP_PET, steward + struct.pack("<I", 2))
+    check(ops == [sp.SMSG_STABLE_RESULT], "a swap of the pet already out: %s" % ops)
     check(any("stable swap pet 2" in s for s in said), "the swap logged with its pet")
     request(sp.MSG_LIST_STABLED_PETS, steward)
     _, _, pets, _ = parse_list(sent[0][1])

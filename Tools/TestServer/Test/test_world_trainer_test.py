@@ -62,6 +62,27 @@ def main():
     check(struct.unpack("<Hh", sent[1][1]) == (6522, 0), "the taught spell is learned")
     check("trainer: buy spell: trainer %#x, spell 6512" % quests.STEWARD_GUID in said, "the purchase is logged")
 
+    # Each class hears its own services, buys only them, and a class without any gets an empty list.
+    for class_id, first, taught, count in ((1, 6540, 6550, 4), (3, 6544, 6554, 4), (9, None, None, 0)):
+        sent.clear()
+        said.clear()
+        player.class_id = class_id
+        module = make("world")
+        module.handle(trainer.CMSG_TRAINER_LIST, struct.pack("<IQ", trainer.CMSG_TRAINER_LIST, quests.STEWARD_GUID))
+        _, _, services, whole = parse_list(sent[0][1])
+        check(whole and [s[0] for s in services] == ([] if first is None else list(range(first, first + count))),
+              "class %d's services: %s" % (class_id, [s[0] for s in services]))
+        sent.clear()
+        module.handle(trainer.CMSG_TRAINER_BUY_SPELL, buy)
+        check(sent == [] and "trainer: buy spell 6512 refused: not a service of the class" in said,
+              "class %d cannot buy the mage's service" % class_id)
+        if first is not None:
+            module.handle(trainer.CMSG_TRAINER_BUY_SPELL,
+                          struct.pack("<IQI", trainer.CMSG_TRAINER_BUY_SPELL, quests.STEWARD_GUID, first + count - 1))
+            check(len(sent) == 2 and struct.unpack("<Hh", sent[1][1]) == (taught + count - 1, 0),
+                  "class %d learns its last service's spell" % class_id)
+    player.class_id = 2
+
     sent.clear()
     bad = make("bad_trainer_guild")
     bad.send_bad_lists()
