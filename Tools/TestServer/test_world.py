@@ -161,9 +161,9 @@ class Character:
         # Its spells, action buttons and quest log, kept the same way.
         self.progress = Progress(first_spells(), first_buttons(), QuestLog.first_slots())
 
-    def bytes_2(self, flags=0, rest_state=0):
-        """PLAYER_BYTES_2: the player's flags, its facial hair, no bought bank bags, the rest state."""
-        return flags | self.looks[5] << 8 | rest_state << 24
+    def bytes_2(self, flags=0, rest_state=0, bank_slots=0):
+        """PLAYER_BYTES_2: the player's flags, its facial hair, its bought bank bags, the rest state."""
+        return flags | self.looks[5] << 8 | bank_slots << 16 | rest_state << 24
 
     def entry(self, index):
         # Flags, rest state, pet and items by the character's place in the list.

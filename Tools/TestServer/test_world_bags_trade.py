@@ -103,6 +103,7 @@ class BagsTrade(WorldModule):
         self.move_block, self.create_block, self.values = builders
         self.spawn = (spawn["x"], spawn["y"], spawn["z"])
         self.lock = threading.Lock()
+        self.character = character
         self.bank_slots = 0
         self.purse = character.purse
         self.services = None  # test_world_services.Services: the items the trade hands over
@@ -248,7 +249,9 @@ class BagsTrade(WorldModule):
             self.say("buy bank slot of %#x: result %d, %d slots" % (guid, result, slots))
             self.send(SMSG_BUY_BANK_SLOT_RESULT, struct.pack("<I", result))
             if result == BANK_SLOT_BOUGHT:
-                self.set_fields(self.player, {PLAYER_BYTES_2: slots << 16, PLAYER_FIELD_COINAGE: money})
+                # The word's other bytes stay: the facial hair and the rest state with the slots.
+                self.set_fields(self.player, {PLAYER_BYTES_2: self.character.bytes_2(0, P.PLAYER_REST_STATE, slots),
+                                              PLAYER_FIELD_COINAGE: money})
             return True
         if opcode == CMSG_INITIATE_TRADE and guid == sample_world.MIRROR_GUID:
             self.say("initiate trade with the mirror %#x" % guid)

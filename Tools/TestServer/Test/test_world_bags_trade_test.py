@@ -24,7 +24,8 @@ def check(condition, message):
 
 def main():
     sent, said = [], []
-    player = test_world.Character(0x100000001, b"Alpha")
+    # A beard, so that the bank slot's update shows it keeps the word's other bytes.
+    player = test_world.Character(0x100000001, b"Alpha", looks=(1, 2, 3, 4, 5, 6))
 
     def make(mode):
         return bags.BagsTrade(lambda opcode, payload: sent.append((opcode, payload)),
@@ -48,6 +49,8 @@ def main():
     check(handled and answer[0] == (bags.SMSG_BUY_BANK_SLOT_RESULT, struct.pack("<I", bags.BANK_SLOT_BOUGHT)),
           "a bank slot is bought")
     check(len(answer) == 2 and answer[1][0] == bags.SMSG_UPDATE_OBJECT, "the bought slot reaches the player's fields")
+    check(struct.pack("<I", 6 << 8 | 1 << 16 | bags.P.PLAYER_REST_STATE << 24) in answer[1][1],
+          "the bought slot keeps the beard and the rest state")
 
     handled, answer = request(world, bags.CMSG_SELL_ITEM, struct.pack("<QQB", 0xF1, bags.SWORD_GUID, 1))
     check(handled and answer[0] == (bags.SMSG_SELL_ITEM, struct.pack("<QQB", 0xF1, bags.SWORD_GUID, 0)),
