@@ -13,7 +13,8 @@ the sample's DefaultBindings.ktf), pictures are X window dumps (xwd):
   (CMSG_BUY_ITEM with count 1, logged), its backpack slot fills and the money line
   at the bottom right changes; a right click on the sword's slot sells it (the
   server logs the sale) and the money line changes again; the apple sold back
-  empties its slot and pays;
+  empties its slot and pays; before, at the merchant, the sword's tooltip names its
+  sell price and the bread's says it has none;
 - bank: the steward's banker option (mode steward_late, the steward found as
   world_quest_test.py finds it) opens the bank window;
 - trade: in mode trade the mirror asks, the trade window is drawn, and its Trade
@@ -107,6 +108,23 @@ def money_changed(s, before, name, what):
     return after
 
 
+TOOLTIP_SAID = "chat: message type 0 language 0: tooltip "
+
+
+def bag_item_tooltip(s, slot):
+    """The lines of the tooltip of the backpack's slot (1-based) as the client builds
+    them, joined by "/": the console's script says them in a chat line the server logs."""
+    log = lambda: open(s.server_log).read() if os.path.exists(s.server_log) else ""
+    asked = log().count(TOOLTIP_SAID)
+    world.console(s, 'script GameTooltip:SetOwner(UIParent, "ANCHOR_NONE") GameTooltip:SetBagItem(0, %d) '
+                  'local t = "" for i = 1, 12 do local l = getglobal("GameTooltipTextLeft" .. i) '
+                  'if l:IsShown() then t = t .. l:GetText() .. "/" end end '
+                  'GameTooltip:Hide() SendChatMessage("tooltip " .. t, "SAY")' % slot)
+    if not glue.wait_for(lambda: log().count(TOOLTIP_SAID) > asked, glue.STEP_TIMEOUT):
+        return ""
+    return log().rsplit(TOOLTIP_SAID, 1)[1].split("\n", 1)[0]
+
+
 def bags(s):
     entered(s)
     before = s.window_picture("before-bags")
@@ -127,6 +145,13 @@ def merchant(s):
         return
     # Its rows take clicks once they are drawn.
     before = s.picture_until("merchant-open", lambda image: glue.text_pixels(image, MERCHANT_ROW_1) > 20)
+    # At the merchant the sword's tooltip says what it sells for; the bread, which has
+    # no sell price, says so and claims no price.
+    sword = bag_item_tooltip(s, 34 - 22)
+    glue.check("/Sell price: 2 Silver 50 Copper/" in sword, "the sword's tooltip at the merchant: %r" % sword)
+    bread = bag_item_tooltip(s, 1)
+    glue.check("/No sell price/" in bread and "Sell price:" not in bread,
+               "the bread's tooltip at the merchant: %r" % bread)
     glue.click(s, MERCHANT_ROW_1)
     glue.check(s.server_said("services: buy request") and s.server_said(", count 1, 1"),
                "the row's click sent no CMSG_BUY_ITEM of one")
