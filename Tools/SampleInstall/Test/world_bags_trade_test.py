@@ -108,23 +108,6 @@ def money_changed(s, before, name, what):
     return after
 
 
-TOOLTIP_SAID = "chat: message type 0 language 0: tooltip "
-
-
-def bag_item_tooltip(s, slot):
-    """The lines of the tooltip of the backpack's slot (1-based) as the client builds
-    them, joined by "/": the console's script says them in a chat line the server logs."""
-    log = lambda: open(s.server_log).read() if os.path.exists(s.server_log) else ""
-    asked = log().count(TOOLTIP_SAID)
-    world.console(s, 'script GameTooltip:SetOwner(UIParent, "ANCHOR_NONE") GameTooltip:SetBagItem(0, %d) '
-                  'local t = "" for i = 1, 12 do local l = getglobal("GameTooltipTextLeft" .. i) '
-                  'if l:IsShown() then t = t .. l:GetText() .. "/" end end '
-                  'GameTooltip:Hide() SendChatMessage("tooltip " .. t, "SAY")' % slot)
-    if not glue.wait_for(lambda: log().count(TOOLTIP_SAID) > asked, glue.STEP_TIMEOUT):
-        return ""
-    return log().rsplit(TOOLTIP_SAID, 1)[1].split("\n", 1)[0]
-
-
 def bags(s):
     entered(s)
     before = s.window_picture("before-bags")
@@ -147,9 +130,9 @@ def merchant(s):
     before = s.picture_until("merchant-open", lambda image: glue.text_pixels(image, MERCHANT_ROW_1) > 20)
     # At the merchant the sword's tooltip says what it sells for; the bread, which has
     # no sell price, says so and claims no price.
-    sword = bag_item_tooltip(s, 34 - 22)
+    sword = world.tooltip_lines(s, "SetBagItem(0, %d)" % (34 - 22))
     glue.check("/Sell price: 2 Silver 50 Copper/" in sword, "the sword's tooltip at the merchant: %r" % sword)
-    bread = bag_item_tooltip(s, 1)
+    bread = world.tooltip_lines(s, "SetBagItem(0, 1)")
     glue.check("/No sell price/" in bread and "Sell price:" not in bread,
                "the bread's tooltip at the merchant: %r" % bread)
     glue.click(s, MERCHANT_ROW_1)
