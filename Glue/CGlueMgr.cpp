@@ -114,8 +114,16 @@ void OpenLog() {
 
 void CloseLog() {
   FrameScript_SetErrorSink(nullptr);
+  FrameScript_SetMissingTextSink(nullptr);
   if (s_log) SLogClose(s_log);
   s_log = nullptr;
+}
+
+// Bounded by the interpreter's own count of the keys it tells.
+void LogMissingText(const char* message) {
+  if (!s_log) return;
+  SLogWrite(s_log, "%s", message);
+  SLogFlush(s_log);
 }
 
 void LogScriptError(const char* message) {
@@ -239,6 +247,7 @@ void CGlueMgr::LoadGlueUI(bool resetScripts) {
   FrameScript_SetInstructionLimit(FRAMESCRIPT_INTERFACE_INSTRUCTIONS);
   FrameScript_SetMemoryLimit(FRAMESCRIPT_INTERFACE_MEMORY);
   FrameScript_SetErrorSink(LogScriptError);
+  FrameScript_SetMissingTextSink(LogMissingText);
   FrameScript_ExecuteFile("Interface\\GlueXML\\GlueStrings.lua");
   GlueRegisterScriptFunctions();
   GlueScriptEventsInstall();

@@ -205,7 +205,8 @@ void ChatFramePlayAnimation(uint64_t guid, uint32_t type, const char* text) {
   for (uint32_t i = 1;; ++i) {
     char key[32];
     SStrPrintf(key, sizeof(key), "LAUGH_WORD%u", i);
-    const char* word = FrameScript_GetText(key, -1, 0);
+    // The words end at the first number the interface does not define.
+    const char* word = FrameScript_FindText(key);
     if (!word || !*word) break;
     if (!SStrCmpI(word, text)) return unit->PlayTalkAnim(kLaugh);
   }

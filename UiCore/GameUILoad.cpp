@@ -58,8 +58,15 @@ void LogScriptError(const char* message) {
   SLogFlush(s_log);
 }
 
+// Bounded by the interpreter's own count of the keys it tells.
+void LogMissingText(const char* message) {
+  SLogWrite(s_log, "%s", message);
+  SLogFlush(s_log);
+}
+
 void CloseLog() {
   FrameScript_SetErrorSink(nullptr);
+  FrameScript_SetMissingTextSink(nullptr);
   if (s_scriptErrors > kScriptErrorsLogged) {
     SLogWrite(s_log, "%u more script errors were not logged", s_scriptErrors - kScriptErrorsLogged);
     SLogFlush(s_log);
@@ -164,6 +171,7 @@ void GameUILoadUI() {
     s_log = 0;
   }
   FrameScript_SetErrorSink(LogScriptError);
+  FrameScript_SetMissingTextSink(LogMissingText);
   FrameScript_ExecuteFile("Interface\\FrameXML\\GlobalStrings.lua");
   // The frame classes' methods come first of all (their slot).
   GameUIRegisterScriptFunctions();

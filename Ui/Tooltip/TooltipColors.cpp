@@ -57,7 +57,8 @@ void TooltipGetGlobalText(uint32_t variant, const char* key, int32_t count, char
   if (negText && negTextSize) {
     char negKey[kKeyChars];
     SStrPrintf(negKey, sizeof(negKey), "%s_NEG", built);
-    const char* found = FrameScript_GetText(negKey, count, 0);
+    // Few keys have a negative form: the optional one tells no log.
+    const char* found = count < 0 ? FrameScript_FindText(negKey) : FrameScript_GetText(negKey, count, 0);
     SStrCopy(negText, found ? found : "", negTextSize);
   }
 }

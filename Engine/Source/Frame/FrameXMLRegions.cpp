@@ -103,7 +103,8 @@ void CSimpleFontString::LoadXML(const XMLNode* node, CStatus* status) {
   if (const char* v = Attr(node, "spacing")) SetSpacing(FrameXML_AbsoluteToLayout(SStrToFloat(v)));
   if (const char* v = Attr(node, "bytes")) SetByteCapacity(SStrToInt(v));
   if (const char* v = Attr(node, "text")) {
-    const char* localised = FrameScript_GetText(v, -1, 0);
+    // A text that names no global string is shown as it is.
+    const char* localised = FrameScript_FindText(v);
     SetText(localised && *localised ? localised : v);
   }
   int32_t justify = 0;

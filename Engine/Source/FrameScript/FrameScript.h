@@ -126,6 +126,10 @@ void FrameScript_SetMemoryLimit(uint32_t bytes);
 // the interfaces write them to their logs.
 typedef void (*FrameScript_ErrorSink)(const char* message);
 void FrameScript_SetErrorSink(FrameScript_ErrorSink sink);
+// Hears, once per key while the interpreter lives, each global string the program
+// looks up (FrameScript_GetText) and the interface does not define (null: none);
+// the interfaces write them to their logs.
+void FrameScript_SetMissingTextSink(FrameScript_ErrorSink sink);
 // While set, `debuginfo` dumps string values as their length only (a password is
 // being typed somewhere).
 void FrameScript_SetSecretTextActive(bool active);

@@ -168,14 +168,24 @@ static bool PushInterfaceFunction(lua_State* L, const char* name) {
   return false;
 }
 
+const char* FrameScript_FindText(const char* token) {
+  if (!s_context || !token) return nullptr;
+  lua_State* L = s_context;
+  lua_getglobal(L, token);
+  // The string stays alive while the global holds it.
+  const char* text = lua_isstring(L, -1) ? lua_tostring(L, -1) : nullptr;
+  lua_pop(L, 1);
+  return text;
+}
+
 const char* FrameScript_GetText(const char* token, int count, unsigned sexCode) {
   const char* text = "";
   if (!s_context) return text;
   lua_State* L = s_context;
   if (count < 0 && sexCode == 0) {
-    lua_getglobal(L, token);
-    if (lua_isstring(L, -1)) text = lua_tostring(L, -1);
-    lua_pop(L, 1);
+    const char* found = FrameScript_FindText(token);
+    if (found) return found;
+    FrameScriptReportMissingText(token);
     return text;
   }
   FrameScriptEnterRun();
@@ -197,7 +207,11 @@ const char* FrameScript_GetText(const char* token, int count, unsigned sexCode) 
     lua_pushnil(L);
   }
   int status = lua_pcall(L, 3, 1, -5);
-  if (status == 0 && lua_isstring(L, -1)) text = lua_tostring(L, -1);
+  if (status == 0 && lua_isstring(L, -1)) {
+    text = lua_tostring(L, -1);
+  } else if (status == 0) {
+    FrameScriptReportMissingText(token);
+  }
   FrameScriptReportMemoryError(L, status, -2, "GetText");
   lua_pop(L, 2);
   FrameScriptLeaveRun();

@@ -59,6 +59,10 @@ int FrameScriptObjectIndex(lua_State* L);
 enum { FRAMESCRIPT_NAME_THIS = 0, FRAMESCRIPT_NAME_ARG1 = 1, FRAMESCRIPT_NAME_ERRORMESSAGE = 10, FRAMESCRIPT_NAMES };
 void FrameScriptPushRunName(lua_State* L, int name);
 void FrameScriptForgetRunNames();
+// Tells the missing-text sink of a key not defined (once per key); Forget starts
+// over with a new interpreter.
+void FrameScriptReportMissingText(const char* token);
+void FrameScriptForgetMissingTexts();
 // The this stack.
 void FrameScriptPushThis(FrameScript_Object* object);
 void FrameScriptPopThis();

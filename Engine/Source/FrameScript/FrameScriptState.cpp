@@ -306,6 +306,7 @@ void FrameScript_Destroy() {
   LuaPoolRelease(&s_pool);
   FrameScriptFreeThisStack();
   FrameScriptForgetRunNames();
+  FrameScriptForgetMissingTexts();
 }
 
 void FrameScript_Reset() {

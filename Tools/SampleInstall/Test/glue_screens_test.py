@@ -244,6 +244,9 @@ def dialog_shown(image):
     return looks(image, STATUS_PANEL, "panel") and text_pixels(image, STATUS_PANEL) > 100
 
 
+MISSING_TEXT = re.compile(r"Global string \S+ is not defined|More global strings are not defined")
+
+
 class Session:
     """The server and the client of one case."""
 
@@ -424,6 +427,11 @@ class Session:
         crashes = [path for path in glob.glob(os.path.join(self.pref, "*-crash.*"))
                    if not killed or os.path.getsize(path) > 0]
         check(not crashes, "crash files %s" % crashes)
+        # Every text the client looked up is defined by the sample's interfaces: the
+        # client logs each key it missed once.
+        missing = [line.split("  ", 1)[-1] for log in ("GlueXML.log", "FrameXML.log")
+                   for line in self.read("Logs", log).splitlines() if MISSING_TEXT.search(line)]
+        check(not missing, "the interface lacks global strings: %s" % "; ".join(missing))
         self.server.stdin.close()
         try:
             self.server.wait(10)

@@ -13,7 +13,8 @@ the sample's DefaultBindings.ktf), pictures are X window dumps (xwd):
   (CMSG_BUY_ITEM with count 1, logged), its backpack slot fills and the money line
   at the bottom right changes; a right click on the sword's slot sells it (the
   server logs the sale) and the money line changes again; the apple sold back
-  empties its slot and pays;
+  empties its slot and pays; before, at the merchant, the sword's tooltip names its
+  sell price and the bread's says it has none;
 - bank: the steward's banker option (mode steward_late, the steward found as
   world_quest_test.py finds it) opens the bank window;
 - trade: in mode trade the mirror asks, the trade window is drawn, and its Trade
@@ -127,6 +128,13 @@ def merchant(s):
         return
     # Its rows take clicks once they are drawn.
     before = s.picture_until("merchant-open", lambda image: glue.text_pixels(image, MERCHANT_ROW_1) > 20)
+    # At the merchant the sword's tooltip says what it sells for; the bread, which has
+    # no sell price, says so and claims no price.
+    sword = world.tooltip_lines(s, "SetBagItem(0, %d)" % (34 - 22))
+    glue.check("/Sell price: 2 Silver 50 Copper/" in sword, "the sword's tooltip at the merchant: %r" % sword)
+    bread = world.tooltip_lines(s, "SetBagItem(0, 1)")
+    glue.check("/No sell price/" in bread and "Sell price:" not in bread,
+               "the bread's tooltip at the merchant: %r" % bread)
     glue.click(s, MERCHANT_ROW_1)
     glue.check(s.server_said("services: buy request") and s.server_said(", count 1, 1"),
                "the row's click sent no CMSG_BUY_ITEM of one")

@@ -373,6 +373,24 @@ def pointed_at(s):
     return log().rsplit(POINTED, 1)[1].split("\n", 1)[0]
 
 
+TOOLTIP_SAID = "chat: message type 0 language 0: tooltip "
+
+
+def tooltip_lines(s, setter):
+    """The left lines of the game tooltip filled by its method call SETTER (such as
+    "SetBagItem(0, 1)") as the client builds them, each followed by "/": the console's
+    script says them in a chat line the server logs."""
+    log = lambda: open(s.server_log).read() if os.path.exists(s.server_log) else ""
+    asked = log().count(TOOLTIP_SAID)
+    console(s, 'script GameTooltip:SetOwner(UIParent, "ANCHOR_NONE") GameTooltip:%s local t = "" '
+            'for i = 1, 12 do local l = getglobal("GameTooltipTextLeft" .. i) '
+            'if l:IsShown() then t = t .. l:GetText() .. "/" end end '
+            'GameTooltip:Hide() SendChatMessage("tooltip " .. t, "SAY")' % setter)
+    if not glue.wait_for(lambda: log().count(TOOLTIP_SAID) > asked, glue.STEP_TIMEOUT):
+        return ""
+    return log().rsplit(TOOLTIP_SAID, 1)[1].split("\n", 1)[0]
+
+
 def wait_pointing_at(s, name, timeout=None):
     """Waits until the pointer, held still, is over the unit named (or "nothing"): a
     walker or a rider passing under it would take a click meant for what lies behind."""

@@ -21,7 +21,8 @@ Interface/FrameXML:
   in the log makes the log ask for its record (the server logs the query), and the
   chat window gains the line "Quest accepted: " with its title (the chat log, written
   at the exit, has it); L shows the log, where a click on the accepted quest's line
-  highlights it and shows its objective (the tusks) in place of the first quest's.
+  highlights it and shows its objective (the tusks) in place of the first quest's and
+  its description below; the log's title is its header's alone.
 """
 import os
 import sys
@@ -47,6 +48,9 @@ QUEST_ACCEPT = (512 - 160 + 10, 80 + 262, 145, 18)  # QuestFrameAcceptButton
 CHAT_NEWEST = (16, 768 - 64 - 24, 430, 24)  # ChatFrame1's newest lines, at its bottom
 QUEST_LOG_LINE_3 = (24 + 6, 204 + 60, 276, 18)  # QuestLogTitle3: the accepted quest, under the other
 QUEST_LOG_OBJECTIVES = (24 + 6, 204 + 210, 276, 60)  # QuestLogObjectives
+QUEST_LOG_DESCRIPTION = (24 + 6, 204 + 274, 276, 52)  # QuestLogDescription
+# The log's top strip above its first line: its title is the header's, above the frame.
+QUEST_LOG_TOP = (24 + 6, 204 + 2, 276, 20)
 # The selected line's highlight over the log's background.
 SELECTED_BACKGROUND = (70, 69, 140)
 SHOWN_SHARE = 0.2
@@ -148,6 +152,9 @@ def quest_log_selection(s):
                              and objective_changed(image))
     glue.check(highlighted(chosen, QUEST_LOG_LINE_3), "the clicked quest's line is not highlighted")
     glue.check(objective_changed(chosen), "the clicked quest's objective is not shown")
+    # The quest's description under its objectives; the title once, in the header.
+    glue.check(glue.text_pixels(chosen, QUEST_LOG_DESCRIPTION) > 40, "the quest's description is not shown")
+    glue.check(glue.text_pixels(chosen, QUEST_LOG_TOP) == 0, "the quest log shows a second title inside it")
 
 
 def gossip_and_quest(s):

@@ -9,13 +9,14 @@ world_display_test.py does, with the test server in mode world. Keys and the mou
 go through the X test extension (xdotool, with the sample's DefaultBindings.ktf),
 pictures are X window dumps (xwd) of the interface frames of Interface/FrameXML:
 - book_to_bar: P shows the spell book (its frame's pixels change, the bolt's slot
-  shows its icon and name); the bolt dragged from its slot onto the bar's second
+  shows its icon and name, its tooltip's lines are texts, no raw key); the bolt dragged from its slot onto the bar's second
   button sends CMSG_SET_ACTION_BUTTON for slot 1 with the bolt (the server logs it)
   and the button shows the icon; with the boar targeted, key 2 casts the bolt from
   that button and, after the bolt's cooldown, key 1 casts it from the button the
   server gave (the server logs each cast request).
 """
 import os
+import re
 import sys
 import time
 
@@ -85,6 +86,10 @@ def book_to_bar(s):
     glue.check(share >= services.SHOWN_SHARE, "P showed no spell book (%.2f of its pixels changed)" % share)
     glue.check(services.changed_share(before, shown, BOOK_SLOT_1_ICON) >= 0.5, "the bolt's slot shows no icon")
     glue.check(glue.text_pixels(shown, BOOK_SLOT_1) > 20, "the bolt's slot shows no name")
+    # Its tooltip's lines are the interface's texts, no key shown raw.
+    lines = world.tooltip_lines(s, 'SetSpell(1, "spell")')
+    glue.check(lines.startswith("Sample Bolt/") and not re.search(r"\b[A-Z][A-Z0-9]*_[A-Z0-9_]+\b", lines),
+               "the bolt's tooltip: %r" % lines)
     drag(s, BOOK_SLOT_1, ACTION_BUTTON_2)
     glue.check(s.server_said("spells: set action button slot 1 action 0x%x (spell %d)"
                              % (sample_spells.SPELL_BOLT, sample_spells.SPELL_BOLT)),

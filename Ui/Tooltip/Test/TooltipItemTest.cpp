@@ -404,7 +404,10 @@ TEST_F(TooltipItemTest, TheSellPriceGoesToTheScriptsOnlyAtAMerchant) {
   EXPECT_EQ(Global("money"), "Tip:100");
   r.m_values[4] = 0;
   CacheItem(9450, r);
+  // An item without a price says so and claims none.
+  Run("money = nil");
   EXPECT_EQ(Build(9450, kItem).back(), "ITEM_UNSELLABLE" + W);
+  EXPECT_EQ(Global("money"), "nil");
   CloseMerchantWindow();
 }
 

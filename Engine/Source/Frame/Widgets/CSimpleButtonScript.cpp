@@ -247,7 +247,8 @@ void CSimpleButton::LoadXML(const XMLNode* node, CStatus* status) {
   }
   const char* text = node->GetAttributeByName("text");
   if (text && *text) {
-    const char* localised = FrameScript_GetText(text, -1, 0);
+    // A text that names no global string is shown as it is.
+    const char* localised = FrameScript_FindText(text);
     SetText(localised && *localised ? localised : text);
   }
 }

@@ -3,6 +3,7 @@
 
 #include "FrameScriptEvents.h"
 #include "FrameScriptTestSupport.h"
+#include "SStr.h"
 
 namespace {
 
@@ -129,6 +130,51 @@ TEST_F(EventTest, AMissingTextFunctionIsNamedInItsError) {
   EXPECT_EQ(s_sunk, (std::vector<std::string>{"GetPluralIndex: the interface defines no such function",
                                               "GetText: the interface defines no such function"}));
   FrameScript_SetErrorSink(nullptr);
+}
+
+// A key the program asks for and the interface lacks is told once per interpreter;
+// a text looked up only in case it is a key tells nothing.
+TEST_F(EventTest, AMissingGlobalStringIsToldOncePerKey) {
+  static std::vector<std::string> s_told;
+  s_told.clear();
+  FrameScript_SetMissingTextSink([](const char* text) { s_told.push_back(text); });
+  Run("HELLO = 'Hello'; function GetText(t, sex, n) if t == 'PLURAL' then return 'p' end end");
+  EXPECT_STREQ(FrameScript_GetText("SPELL_RANGE", -1, 0), "");
+  EXPECT_STREQ(FrameScript_GetText("SPELL_RANGE", -1, 0), "");
+  EXPECT_STREQ(FrameScript_GetText("HELLO", -1, 0), "Hello");
+  EXPECT_STREQ(FrameScript_GetText("PLURAL", 2, 0), "p");
+  EXPECT_STREQ(FrameScript_GetText("SINGULAR", 2, 0), "");
+  EXPECT_EQ(FrameScript_FindText("Okay"), nullptr);
+  EXPECT_STREQ(FrameScript_FindText("HELLO"), "Hello");
+  EXPECT_EQ(s_told, (std::vector<std::string>{"Global string SPELL_RANGE is not defined",
+                                              "Global string SINGULAR is not defined"}));
+  // A new interpreter (a reloaded interface, a new log) hears of it again.
+  FrameScript_Reset();
+  s_told.clear();
+  EXPECT_STREQ(FrameScript_GetText("SPELL_RANGE", -1, 0), "");
+  EXPECT_EQ(s_told, std::vector<std::string>{"Global string SPELL_RANGE is not defined"});
+  FrameScript_SetMissingTextSink(nullptr);
+}
+
+// The keys remembered are bounded: past them one line, then silence.
+TEST_F(EventTest, MissingGlobalStringsPastTheBoundAreSummedUpOnce) {
+  static uint32_t s_lines = 0;
+  static std::string s_last;
+  s_lines = 0;
+  FrameScript_SetMissingTextSink([](const char* text) {
+    ++s_lines;
+    s_last = text;
+  });
+  char key[32];
+  for (uint32_t i = 0; i < 300; ++i) {
+    SStrPrintf(key, sizeof(key), "KEY_%u", i);
+    FrameScript_GetText(key, -1, 0);
+  }
+  EXPECT_EQ(s_lines, 257u);
+  EXPECT_EQ(s_last, "More global strings are not defined; they are not logged");
+  FrameScript_GetText("KEY_0", -1, 0);
+  EXPECT_EQ(s_lines, 257u);
+  FrameScript_SetMissingTextSink(nullptr);
 }
 
 // Game code fires events and reads texts before any interface is loaded: nothing

@@ -1,5 +1,5 @@
 -- The quest log: headers in gold with "+" while collapsed, quests indented with their
--- level; the selected quest highlighted and its objectives below the list.
+-- level; the selected quest highlighted, its objectives and description below the list.
 
 QUESTLOG_ROWS = 10
 QUEST_MONSTERS_KILLED = QUEST_MONSTERS_KILLED or "%s slain: %d/%d"
@@ -65,6 +65,8 @@ function QuestLogFrame_Update()
     lines = lines .. (text or "") .. (finished and " (done)" or "") .. "\n"
   end
   QuestLogObjectives:SetText(lines)
+  local description = GetQuestLogQuestText()
+  QuestLogDescription:SetText(description or "")
 end
 
 function QuestLogTitle_OnClick()
