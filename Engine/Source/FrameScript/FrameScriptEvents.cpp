@@ -168,14 +168,43 @@ static bool PushInterfaceFunction(lua_State* L, const char* name) {
   return false;
 }
 
+// The text on top, popped and kept alive for the caller: a string the interface
+// computed or a number turned to text is held by nothing else, and the next
+// collection would free it under the caller. The last kKeptTexts texts are kept, so
+// that a caller may hold a few at once.
+static const char* KeepText(lua_State* L) {
+  const int kKeptTexts = 16;
+  static int s_next = 0;
+  const char* text = lua_tostring(L, -1);
+  lua_getfield(L, LUA_REGISTRYINDEX, "FrameScriptKeptTexts");
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, LUA_REGISTRYINDEX, "FrameScriptKeptTexts");
+  }
+  lua_pushvalue(L, -2);
+  lua_rawseti(L, -2, s_next + 1);
+  s_next = (s_next + 1) % kKeptTexts;
+  lua_pop(L, 2);
+  return text;
+}
+
 const char* FrameScript_FindText(const char* token) {
   if (!s_context || !token) return nullptr;
   lua_State* L = s_context;
   lua_getglobal(L, token);
-  // The string stays alive while the global holds it.
-  const char* text = lua_isstring(L, -1) ? lua_tostring(L, -1) : nullptr;
-  lua_pop(L, 1);
-  return text;
+  if (!lua_isstring(L, -1)) {
+    lua_pop(L, 1);
+    return nullptr;
+  }
+  // A string the global holds stays alive while it holds it.
+  if (lua_type(L, -1) == LUA_TSTRING) {
+    const char* text = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return text;
+  }
+  return KeepText(L);
 }
 
 const char* FrameScript_GetText(const char* token, int count, unsigned sexCode) {
@@ -208,7 +237,8 @@ const char* FrameScript_GetText(const char* token, int count, unsigned sexCode) 
   }
   int status = lua_pcall(L, 3, 1, -5);
   if (status == 0 && lua_isstring(L, -1)) {
-    text = lua_tostring(L, -1);
+    text = KeepText(L);
+    lua_pushnil(L);  // in the result's place, for the pops below
   } else if (status == 0) {
     FrameScriptReportMissingText(token);
   }

@@ -156,6 +156,21 @@ TEST_F(EventTest, AMissingGlobalStringIsToldOncePerKey) {
   FrameScript_SetMissingTextSink(nullptr);
 }
 
+// A text nothing else holds (a number turned to text, a string the interface's
+// GetText made) outlives the next collections, and so do the few before it.
+TEST_F(EventTest, AComputedTextOutlivesTheNextCollection) {
+  Run("COUNT = 12 function GetText(t, sex, n) return t .. ' x' .. n end");
+  const char* number = FrameScript_FindText("COUNT");
+  const char* made = FrameScript_GetText("APPLES", 3, 0);
+  Run("for i = 1, 1000 do local s = 'garbage' .. i end");
+  FrameScript_CollectGarbage();
+  FrameScript_CollectGarbage();
+  // New strings of the same sizes take the blocks of any freed.
+  Run("keep = {} for i = 1, 5000 do keep[i] = 'z' .. i keep[i + 5000] = 'abcdefgh' .. i end");
+  EXPECT_STREQ(number, "12");
+  EXPECT_STREQ(made, "APPLES x3");
+}
+
 // The keys remembered are bounded: past them one line, then silence.
 TEST_F(EventTest, MissingGlobalStringsPastTheBoundAreSummedUpOnce) {
   static uint32_t s_lines = 0;
