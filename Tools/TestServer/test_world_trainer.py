@@ -62,7 +62,7 @@ class Trainer(WorldModule):
     def __init__(self, send, log, peer, spawn, character, mode, builders):
         WorldModule.__init__(self, send, log, peer, mode)
         self.progress = character.progress
-        self.first_service, self.first_taught, self.services = CLASS_SERVICES.get(character.class_id, (0, 0, 0))
+        self.first_service, self.first_taught, self.service_count = CLASS_SERVICES.get(character.class_id, (0, 0, 0))
 
     def create_blocks(self):
         return []
@@ -75,8 +75,8 @@ class Trainer(WorldModule):
         self.stopped.set()
 
     def send_list(self, why):
-        self.say("the steward's trainer list (%s): %d services of the class" % (why, self.services))
-        services = [service(self.first_service + i) for i in range(self.services)]
+        self.say("the steward's trainer list (%s): %d services of the class" % (why, self.service_count))
+        services = [service(self.first_service + i) for i in range(self.service_count)]
         self.send(SMSG_TRAINER_LIST, trainer_list(STEWARD_GUID, services))
 
     def send_bad_lists(self):
@@ -106,7 +106,7 @@ class Trainer(WorldModule):
         if opcode == CMSG_TRAINER_BUY_SPELL and len(body) >= 16:
             spell = struct.unpack("<I", body[12:16])[0]
             self.say("buy spell: trainer %#x, spell %d" % (guid, spell))
-            if guid == STEWARD_GUID and self.first_service <= spell < self.first_service + self.services:
+            if guid == STEWARD_GUID and self.first_service <= spell < self.first_service + self.service_count:
                 taught = self.first_taught + spell - self.first_service
                 self.send(SMSG_TRAINER_BUY_SUCCEEDED, struct.pack("<QI", guid, spell))
                 self.progress.learn(taught)

@@ -13,8 +13,8 @@ the ready-made character's tests drive them:
 - panels (mode steward_late): O draws the guild roster's five members; N draws the
   talent window and a click on its first talent sends CMSG_LEARN_TALENT; the
   steward's trainer lists the warrior's own four services under two headers (Arms,
-  Defense; not the mage's three) and Train buys Arms' first, Rend (world_trainer_test.py's
-  steps);
+  Defense; not the mage's three) and Train buys the first row under Arms, Overpower (the
+  list is sorted by name; world_trainer_test.py's steps);
 - recipes: the profession from the spell book opens the trade-skill frame with its
   recipes and Create sends the potion's cast (world_tradeskill_test.py's steps).
 """
@@ -93,7 +93,8 @@ def roster_and_talents(s):
 def panels(s):
     world.entered(s)
     roster_and_talents(s)
-    trainer.buy_service(s, headers=2, first_spell=sample_spells.TRAINER_WARRIOR_FIRST_SERVICE)
+    # Sorted by name, Arms' second service (Overpower) is its first row.
+    trainer.buy_service(s, headers=2, first_spell=sample_spells.TRAINER_WARRIOR_FIRST_SERVICE + 1)
 
 
 CASES = {"panels": (panels, "steward_late"), "recipes": (tradeskill.recipes, "world")}
