@@ -1,5 +1,7 @@
 #include "WorldFrameHooks.h"
 
+#include "SErr.h"
+
 namespace {
 WORLDFRAMEHOOKS s_hooks = {};
 }
@@ -21,4 +23,10 @@ bool WorldFrameIsInPlayerZone(int32_t x, int32_t y) { return !s_hooks.isInPlayer
 const NQuorrel::C44Matrix* WorldFrameViewProjection() {
   static const NQuorrel::C44Matrix s_identity;
   return s_hooks.getViewProjection ? s_hooks.getViewProjection() : &s_identity;
+}
+
+NQuorrel::C2Vector WorldFrameProjectPoint(const NQuorrel::C3Vector& point, const NQuorrel::C44Matrix& matrix,
+                                          bool noClamp, bool cameraRelative) {
+  BRASK_VALIDATE(s_hooks.projectPoint, "worldFramePtr");
+  return s_hooks.projectPoint(point, matrix, noClamp, cameraRelative);
 }

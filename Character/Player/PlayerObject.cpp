@@ -7,6 +7,7 @@
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
+#include "GameUICorpse.h"
 #include "GameUILoot.h"
 #include "GameUITarget.h"
 #include "GameUIWorldViewHooks.h"
@@ -35,6 +36,7 @@ enum : uint32_t {
   TUTORIAL_GHOST = 24,
   TUTORIAL_RESTING = 29,
   SPELL_CANCEL_DIED = 19,
+  RELEASE_DELAY_MS = 300000,  // the time the interface counts down to release the spirit
   UNITFLAG_PLAYER_DEATH_REACTION = 0x100000,
 };
 
@@ -72,6 +74,7 @@ void PlayerOnPlayerDeath(uint64_t guid) {
     }
     return;
   }
+  GameUISetReleaseTimer(RELEASE_DELAY_MS);
   GameUISetTarget(0, false);
   LootReleaseCurrent(true, false);
   SpellCancelCurrent(true, true, SPELL_CANCEL_DIED);

@@ -91,7 +91,10 @@ void UnitCombatPlayBloodEffect(CGUnit_C* victim, const CGUnit_C* attacker, bool 
   bool behind = UnitCombatIsAttackerBehind(victim, attacker);
   const int32_t* columns = behind ? blood->m_col3 : blood->m_col1;
   UnitEffectPlayRecord(uint32_t(columns[column2 ? 1 : 0]), victim->m_guid, nullptr, 0.0f, 1.0f, false);
-  if (attacker) victim->StartHitFlinch(attacker->GetPosition(), behind ? 1 : 0);
+  // Blood beside the victim, on its other side for a blow from behind.
+  uint32_t side = behind ? 1 : 0;
+  victim->SpawnBloodSplat(side);
+  if (attacker) victim->StartHitFlinch(attacker->GetPosition(), side);
 }
 
 void UnitCombatPlayHitSounds(CGUnit_C* victim, const AttackerStateInfo& info) {

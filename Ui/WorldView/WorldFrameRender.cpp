@@ -171,7 +171,8 @@ void WorldFrameSetupProjection(CGWorldFrame* frame) {
 }
 
 const WORLDFRAMEHOOKS* WorldViewFrameHooks() {
-  static const WORLDFRAMEHOOKS kHooks = {CameraPosition, CameraForward, ActiveCamera, InPlayerZone, ViewProjection};
+  static const WORLDFRAMEHOOKS kHooks = {CameraPosition, CameraForward,  ActiveCamera,
+                                         InPlayerZone,   ViewProjection, CGWorldFrame::ProjectPoint};
   return &kHooks;
 }
 

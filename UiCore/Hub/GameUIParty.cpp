@@ -136,12 +136,13 @@ bool PartyClearMember(uint64_t guid) {
 }
 
 void PartyFrameUpdateMember(uint64_t guid, bool present) {
+  // A member whose object is in the world is online: the party frames hear of it.
+  if (present) {
+    PartySetMemberEnabled(guid, true);
+    return;
+  }
   int32_t slot = Slot(guid);
-  if (slot < 0) return;
-  if (!present)
-    Snapshot(uint32_t(slot), guid);
-  else if (s_party.data[slot].enabled)
-    Watch(guid, true);
+  if (slot >= 0) Snapshot(uint32_t(slot), guid);
 }
 
 bool GameUIIsPartyMemberOrSelf(uint64_t guid) {

@@ -23,6 +23,9 @@ void PartySetLeader(uint64_t guid);
 void PartyAddMember(uint64_t guid, bool enabled);
 // Empties the roster: no members, no leader.
 void PartyMembersChanged();
+// Enabled: the member's unit is watched and PARTY_MEMBER_ENABLE fires; disabled: its
+// snapshot is kept, the watch released and PARTY_MEMBER_DISABLE fires. Both carry
+// the slot 1..4; nothing for a GUID in no slot.
 void PartySetMemberEnabled(uint64_t guid, bool enabled);
 // Loot method 0 free for all, 1 round robin, 2 master looter.
 void PartySetLootMethod(uint32_t method, uint64_t master);
@@ -39,7 +42,7 @@ uint64_t PartyGetLootMaster();
 // Empties the slot holding guid (the unit's watch released); false when no slot does.
 bool PartyClearMember(uint64_t guid);
 // A player's object came into the client's world (present) or leaves it. For a
-// member: an online member's new object takes the watch that brings its unit
-// events to the party frames; a leaving one leaves its snapshot behind.
+// member: a new object enables the member (PartySetMemberEnabled); a leaving one
+// leaves its snapshot behind.
 void PartyFrameUpdateMember(uint64_t guid, bool present);
 bool GameUIIsPartyMemberOrSelf(uint64_t guid);

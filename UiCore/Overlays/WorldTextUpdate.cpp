@@ -6,6 +6,7 @@
 #include "Gx/Font/GxuFont.h"
 #include "SStr.h"
 #include "SmartScreenRects.h"
+#include "WorldFrameHooks.h"
 #include "WorldTextInternal.h"
 
 namespace {
@@ -79,14 +80,11 @@ void SetColor(WORLDTEXTSTRING* w) {
 void Place(WORLDTEXTSTRING* w, const NQuorrel::C44Matrix& m, const NQuorrel::C3Vector& base) {
   const NQuorrel::C3Vector point{base.x, base.y,
                                  base.z + w->params.zOffset + WorldTextRiseAt(w->params, w->elapsed, w->total)};
-  // World to clip space (row vectors), then 0..1 across the screen.
-  const float cx = point.x * m.a0 + point.y * m.b0 + point.z * m.c0 + m.d0;
-  const float cy = point.x * m.a1 + point.y * m.b1 + point.z * m.c1 + m.d1;
-  float cw = point.x * m.a3 + point.y * m.b3 + point.z * m.c3 + m.d3;
-  if (std::fabs(cw) < 1e-6f) cw = 1e-6f;
+  // 0..1 across the screen, as the world frame projects.
+  const NQuorrel::C2Vector screen = WorldFrameProjectPoint(point, m, true, false);
   float dx = 0.0f;
   float dy = 0.0f;
-  ScreenNormToDiagonal((cx / cw + 1.0f) * 0.5f, (cy / cw + 1.0f) * 0.5f, &dx, &dy);
+  ScreenNormToDiagonal(screen.x, screen.y, &dx, &dy);
 
   const float hw = w->width * 0.5f + w->params.xMargin;
   const float hh = w->height * 0.5f + w->params.yMargin;

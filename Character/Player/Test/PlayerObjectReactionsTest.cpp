@@ -1,5 +1,5 @@
 // The player module's reactions for the player object: mount results, player-flag
-// changes, the player's own model visibility and the idle yawn's message.
+// changes, death, the player's own model visibility and the idle yawn's message.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,8 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameErrors.h"
+#include "GameUI.h"
+#include "GameUICorpse.h"
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
 #include "Net/NetClient.h"
@@ -28,6 +30,7 @@ using testupdate::Bytes;
 namespace {
 
 const uint64_t kPlayer = 0x0000000000000042ull;
+const uint64_t kOther = 0x0000000000000043ull;
 
 const char kRecord[] = "recorded = (recorded or '') .. event .. ';'";
 
@@ -118,6 +121,24 @@ TEST_F(PlayerObjectReactionsTest, TheGhostFlagSwitchesTheGhostsEffectAndWorld) {
   PlayerOnPlayerFlagsChanged(player, PLAYERBYTES2_GHOST);
   EXPECT_EQ(s_world, "effect on;world on;effect off;world off;");
   GameUIWorldViewSetHooks(nullptr);
+}
+
+// The active player's death starts the five minutes the interface counts down to
+// the spirit's release; another player's death leaves the countdown alone.
+TEST_F(PlayerObjectReactionsTest, TheActivePlayersDeathStartsTheReleaseCountdown) {
+  static uint32_t s_tick;
+  s_tick = 1000;
+  GameUISetTickProbe([] { return s_tick; });
+  GameUIClearReleaseTimer();
+  objtest::DispatchUpdate(&m_client, {testupdate::Create(kOther, 4, testupdate::Move(), {})});
+  PlayerOnPlayerDeath(kOther);
+  EXPECT_EQ(GameUIGetReleaseTimeRemaining(), 0u);
+  PlayerOnPlayerDeath(kPlayer);
+  EXPECT_EQ(GameUIGetReleaseTimeRemaining(), 300000u);
+  s_tick += 299000;
+  EXPECT_EQ(GameUIGetReleaseTimeRemaining(), 1000u);
+  GameUIClearReleaseTimer();
+  GameUISetTickProbe(nullptr);
 }
 
 TEST_F(PlayerObjectReactionsTest, TogglingVisibilityTwiceRestoresIt) {

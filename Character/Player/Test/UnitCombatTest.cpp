@@ -296,6 +296,35 @@ TEST_F(UnitCombatTest, TheServersRefusalsOfASwingReachThePlayer) {
   EXPECT_TRUE(PlayerIsAttacking());
 }
 
+// A wounding blow leaves blood beside the victim for half a second: to the left of
+// its facing (+y here) for a blow from in front, to the right for one from behind.
+TEST_F(UnitCombatTest, AWoundingBlowLeavesBloodBesideTheVictim) {
+  CGPlayer_C* player = AddActivePlayer();
+  CGUnit_C* boar = AddUnit(kBoar, 3, 3);
+  CGUnit_C* wolf = AddUnit(kWolf, 3, -3);
+  Dispatch(Message(kStateUpdate, Swing(0x2, kBoar, kPlayer, 7, 1)));
+  UnitCombatOnCombatAnimEvent(kBoar, Tag("$CAH"), 0, kHere, 0);
+  Dispatch(Message(kStateUpdate, Swing(0x2, kPlayer, kBoar, 7, 1)));
+  UnitCombatFlushPendingHit(player);
+  Dispatch(Message(kStateUpdate, Swing(0x2, kPlayer, kWolf, 0, 0)));
+  UnitCombatFlushPendingHit(player);
+  const struct {
+    const char* name;
+    CGUnit_C* victim;
+    uint32_t splats;
+    float side;  // the splat's offset across the facing
+  } cases[] = {{"struck from in front", player, 1, 0.6666667f},
+               {"struck from behind", boar, 1, -0.6666667f},
+               {"missed", wolf, 0, 0.0f}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.victim->m_bloodSplats.Count(), c.splats) << c.name;
+    if (!c.splats) continue;
+    const BLOODSPLATNODE& splat = c.victim->m_bloodSplats[0];
+    EXPECT_EQ(splat.expiry, objtest::g_now + 500) << c.name;
+    EXPECT_NEAR(splat.position.y - c.victim->GetPosition().y, c.side, 0.17f) << c.name;
+  }
+}
+
 // A wounding blow makes the victim's model give way: away from an attacker in front,
 // toward one behind (every unit here faces +x).
 TEST_F(UnitCombatTest, AWoundingBlowFlinchesTheVictimAlongTheLineToItsAttacker) {

@@ -2,9 +2,9 @@
 // code and the panels, each table whole from its one function, and the panel tests
 // join the panels as the program does: the player's corpse reaches the game UI and the minimap, a lock reads the
 // spell book and the Spell rows, items reach the cursor, the loot and the casts; a
-// player shows its owner line, a party member's object reaches the party, the
-// player's destruction releases the player module's state, the talents refresh and
-// the spell code's cooldowns see the pet.
+// player shows its owner line, a party member's object reaches the party and enables
+// the member, the player's destruction releases the player module's state, the
+// talents refresh and the spell code's cooldowns see the pet.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -56,6 +56,7 @@
 #include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "QuestPanelsTestJoins.h"
+#include "ScriptEventRecorder.h"
 #include "ScriptEvents.h"
 #include "SpellBookFrame.h"
 #include "SpellCast.h"
@@ -281,6 +282,22 @@ TEST_F(ClientPlayerJoinsTest, AMembersObjectComingAndGoingReachesTheParty) {
   EXPECT_EQ(Unit(kThrall)->m_uiWatchCount, 0u);
   member->Disable();
   EXPECT_EQ(PartyGetMemberData(0)->health, 37u);
+}
+
+// A member the roster holds offline comes online with its object: the party frames
+// hear PARTY_MEMBER_ENABLE for its slot, and its unit events through the watch.
+TEST_F(ClientPlayerJoinsTest, AMembersObjectArrivingEnablesTheMember) {
+  const uint64_t kLate = 0x23;
+  PartyAddMember(kLate, false);
+  ASSERT_EQ(PartyGetMemberGuid(1), kLate);
+  ScriptEventRecorder events;
+  events.Start({"PARTY_MEMBER_ENABLE"});
+  objtest::DispatchUpdate(&m_client, {testupdate::Create(kLate, 4, testupdate::Move(), {{UNIT_FIELD_HEALTH, 5}})});
+  EXPECT_EQ(events.Take(), "PARTY_MEMBER_ENABLE:2;");
+  events.Stop();
+  EXPECT_TRUE(PartyGetMemberData(1)->enabled);
+  ASSERT_NE(Unit(kLate), nullptr);
+  EXPECT_EQ(Unit(kLate)->m_uiWatchCount, 1u);
 }
 
 // What the active player's destruction releases is the player module's: its attack

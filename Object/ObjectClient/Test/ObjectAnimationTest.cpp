@@ -52,7 +52,7 @@ OBJECTPRESENTATIONHOOKS RecordingWorld() {
 
 const NQuorrel::C3Vector kEye(10.0f, 20.0f, 5.0f);
 const NQuorrel::C3Vector kForward(0.0f, 1.0f, 0.0f);
-const WORLDFRAMEHOOKS kCamera = {[] { return &kEye; }, [] { return &kForward; }, nullptr, nullptr, nullptr};
+const WORLDFRAMEHOOKS kCamera = {[] { return &kEye; }, [] { return &kForward; }, nullptr, nullptr, nullptr, nullptr};
 
 class ObjectAnimationTest : public ::testing::Test {
 protected:

@@ -427,7 +427,7 @@ TEST_F(UnitSpellVisualTest, MissilesLaunchNewestFirstFromTheLaunchPointOrHighOnT
        NQuorrel::C3Vector(0, 0, 1 + 0.75f * m_unit->m_modelHeight * m_unit->GetRenderScale())},
   };
   static const NQuorrel::C3Vector kCamera(10, 20, 30);
-  static const WORLDFRAMEHOOKS kCameraAway = {[] { return &kCamera; }, nullptr, nullptr, nullptr, nullptr};
+  static const WORLDFRAMEHOOKS kCameraAway = {[] { return &kCamera; }, nullptr, nullptr, nullptr, nullptr, nullptr};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WorldFrameSetHooks(c.cameraAway ? &kCameraAway : nullptr);

@@ -262,7 +262,7 @@ TEST_F(MissilesTest, TheImpactPointIsTheKeyObjectOrHalfwayUpTheUnit) {
   recmodel::Answers& answers = recmodel::Rec().answers;
   // Key objects lie relative to the camera.
   static const C3Vector kCamera(100.0f, 50.0f, 0.0f);
-  static const WORLDFRAMEHOOKS kCameraHooks = {[] { return &kCamera; }, nullptr, nullptr, nullptr, nullptr};
+  static const WORLDFRAMEHOOKS kCameraHooks = {[] { return &kCamera; }, nullptr, nullptr, nullptr, nullptr, nullptr};
   WorldFrameSetHooks(&kCameraHooks);
   answers.eventPosition = C3Vector(-80.0f, -50.0f, 1.7f);
   struct Case {

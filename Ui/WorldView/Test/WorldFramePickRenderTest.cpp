@@ -26,7 +26,7 @@ namespace {
 const uint64_t kUnit = 0xF130000000000100ull;
 const NQuorrel::C3Vector kEye(1.0f, 2.0f, 3.0f);
 const NQuorrel::C3Vector kForward(1.0f, 0.0f, 0.0f);
-const WORLDFRAMEHOOKS kCamera = {[] { return &kEye; }, [] { return &kForward; }, nullptr, nullptr, nullptr};
+const WORLDFRAMEHOOKS kCamera = {[] { return &kEye; }, [] { return &kForward; }, nullptr, nullptr, nullptr, nullptr};
 
 // The calls of the steps the drawing step makes itself, in order.
 std::vector<std::string> DrawCalls() {

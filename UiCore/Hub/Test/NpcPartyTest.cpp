@@ -191,8 +191,10 @@ TEST_F(NpcPartyTest, TheRosterFollowsTheGroupsChanges) {
             (std::vector<std::string>{"watch 96", "watch 34", "unwatch 96", "watch 96", "unwatch 96", "unwatch 34"}));
 }
 
-// A member's new object takes the watch when the member is online; a leaving one
-// leaves its snapshot. Other players' objects and the roster's events are untouched.
+// A member's new object enables the member, also one the roster held offline: the
+// watch that brings its unit events to the party frames and PARTY_MEMBER_ENABLE
+// with its slot. A leaving one leaves its snapshot. Other players' objects change
+// nothing.
 TEST_F(NpcPartyTest, AMembersObjectComingAndGoingReachesTheRoster) {
   UiTestRemoveObject(kAlly);  // out of view as the member joins
   PartyAddMember(kAlly, true);
@@ -205,7 +207,9 @@ TEST_F(NpcPartyTest, AMembersObjectComingAndGoingReachesTheRoster) {
   PartyFrameUpdateMember(kAlly, true);
   PartyFrameUpdateMember(kTrainer, true);
   PartyFrameUpdateMember(kVendor, true);
-  EXPECT_EQ(s_calls, std::vector<std::string>{"watch 96"});
+  EXPECT_EQ(s_calls, std::vector<std::string>{"watch 96"});  // the trainer's is its second
+  EXPECT_TRUE(PartyGetMemberData(1)->enabled);
+  EXPECT_EQ(Events(), "PARTY_MEMBER_ENABLE:1;PARTY_MEMBER_ENABLE:2;");
   EXPECT_EQ(PartyGetMemberData(0)->health, 0u);
   PartyFrameUpdateMember(kAlly, false);
   PartyFrameUpdateMember(kVendor, false);
