@@ -379,13 +379,17 @@ TOOLTIP_SAID = "chat: message type 0 language 0: tooltip "
 def tooltip_lines(s, setter):
     """The left lines of the game tooltip filled by its method call SETTER (such as
     "SetBagItem(0, 1)") as the client builds them, each followed by "/": the console's
-    script says them in a chat line the server logs."""
+    script says them in a chat line the server logs. The tooltip is shown while it is
+    read, so that its used lines are the visible ones."""
     log = lambda: open(s.server_log).read() if os.path.exists(s.server_log) else ""
     asked = log().count(TOOLTIP_SAID)
-    console(s, 'script GameTooltip:SetOwner(UIParent, "ANCHOR_NONE") GameTooltip:%s local t = "" '
+    # Filled by one line and read by the next: lines the interface adds on the
+    # tooltip's own events (its sell price) come once the filling script has ended.
+    console(s, 'script GameTooltip:SetOwner(UIParent, "ANCHOR_NONE") GameTooltip:%s' % setter)
+    console(s, 'script local t = "" '
             'for i = 1, 12 do local l = getglobal("GameTooltipTextLeft" .. i) '
-            'if l:IsShown() then t = t .. l:GetText() .. "/" end end '
-            'GameTooltip:Hide() SendChatMessage("tooltip " .. t, "SAY")' % setter)
+            'if l:IsVisible() then t = t .. (l:GetText() or "") .. "/" end end '
+            'GameTooltip:Hide() SendChatMessage("tooltip " .. t, "SAY")')
     if not glue.wait_for(lambda: log().count(TOOLTIP_SAID) > asked, glue.STEP_TIMEOUT):
         return ""
     return log().rsplit(TOOLTIP_SAID, 1)[1].split("\n", 1)[0]

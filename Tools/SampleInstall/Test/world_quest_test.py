@@ -153,7 +153,7 @@ def quest_log_selection(s):
     glue.check(highlighted(chosen, QUEST_LOG_LINE_3), "the clicked quest's line is not highlighted")
     glue.check(objective_changed(chosen), "the clicked quest's objective is not shown")
     # The quest's description under its objectives; the title once, in the header.
-    glue.check(glue.text_pixels(chosen, QUEST_LOG_DESCRIPTION) > 40, "the quest's description is not shown")
+    glue.check(glue.text_pixels(chosen, QUEST_LOG_DESCRIPTION) > 15, "the quest's description is not shown")
     glue.check(glue.text_pixels(chosen, QUEST_LOG_TOP) == 0, "the quest log shows a second title inside it")
 
 

@@ -50,6 +50,7 @@ DEFLECTED_CAPS = "DEFLECT";
 ABSORB_CAPS = "ABSORB";
 BLOCK_CAPS = "BLOCK";
 RESIST_CAPS = "RESIST";
+XP = "XP";
 
 -- Game errors
 ERR_ABILITY_COOLDOWN = "Ability is not ready yet.";
@@ -912,7 +913,6 @@ ITEM_CREATED_BY = "<Made by %s>";
 ITEM_READABLE = "<Right Click to Read>";
 ITEM_OPENABLE = "<Right Click to Open>";
 ITEM_UNSELLABLE = "No sell price";
-SELL_PRICE_TEXT = "Sell price: %s";
 PETITION_TITLE = "Charter: %s";
 PETITION_CREATOR = "Started by %s";
 PETITION_NUM_SIGNATURES = "%d Signatures";
