@@ -184,10 +184,13 @@ public:
     this->m_count = n;
   }
 
-  // Appends one value-initialised element and returns it.
+  // Appends one value-initialised element and returns it. The one element is
+  // constructed in place: the range loop of SetCount costs a call per append.
   T* New() {
-    SetCount(this->m_count + 1);
-    return &this->m_data[this->m_count - 1];
+    if (this->m_count == this->m_alloc) Reserve(1, true);
+    T* element = new (&this->m_data[this->m_count]) T();
+    ++this->m_count;
+    return element;
   }
 
   // Makes room for Count() + n elements. Without round the capacity becomes exactly
