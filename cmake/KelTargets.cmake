@@ -48,13 +48,19 @@ endfunction()
 # there, and its files go to a scratch folder removed when it passes (run-bench.sh);
 # the sanitized builds leave it out (their runs would be slow, and the benches
 # keep their set-ups alive to the end). DISPLAY: the program needs an X display and
-# runs under a private Xvfb server. (Debian 12's libbenchmark 1.7 takes the minimal
-# time as plain seconds.)
+# runs under a private Xvfb server with the display tests' environment; however it is
+# started, it draws with the display tests' renderer thread count unless LP_NUM_THREADS
+# names another, and states the count (BenchRenderer.cpp). (Debian 12's libbenchmark
+# 1.7 takes the minimal time as plain seconds.)
 function(kel_add_benchmark name)
   cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} BenchCompare)
   kel_warnings(${name})
+  if(ARG_DISPLAY)
+    target_sources(${name} PRIVATE ${KEL_CMAKE_DIR}/BenchRenderer.cpp)
+    target_compile_definitions(${name} PRIVATE KEL_RENDERER_THREADS="${KEL_RENDERER_THREADS}")
+  endif()
   if(KEL_SANITIZE)
     return()
   endif()
@@ -79,10 +85,12 @@ set(KEL_RUN_WITH_XVFB ${KEL_CMAKE_DIR}/run-with-xvfb.sh)
 # Each display test has a bounded share of the machine, which CTest counts against -j:
 # the renderer starts one thread per core by default, so that tests run side by side
 # oversubscribed the machine by themselves. One rendering thread beside the program's
-# own is what KEL_DISPLAY_TEST_PROCESSORS reserves.
+# own is what KEL_DISPLAY_TEST_PROCESSORS reserves; the display benches draw with the
+# same count (KEL_RENDERER_THREADS).
+set(KEL_RENDERER_THREADS 1)
 set(KEL_DISPLAY_TEST_PROCESSORS 2)
 set(KEL_DISPLAY_TEST_ENVIRONMENT
-    "LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=1"
+    "LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=${KEL_RENDERER_THREADS}"
     "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan-display.supp:print_suppressions=0"
     "KEL_TEST_TIME_SCALE=${KEL_TEST_TIME_SCALE}")
 

@@ -155,7 +155,9 @@ protected:
 // Array of T that grows in steps (Reserve): the step is the largest power of two
 // not above the needed count until that count reaches the cap
 // max(8, 256 / sizeof(T)); from then on the cap is the array's fixed step.
-// Shrinking never gives storage back.
+// A rounded growth of held storage also at least doubles it, so appending one
+// element at a time costs amortised constant time. Shrinking never gives
+// storage back.
 template <class T>
 class TSGrowableArray : public TSFixedArray<T> {
 public:
@@ -170,7 +172,7 @@ public:
     return *this;
   }
 
-  // Growing reserves room (rounded to the step) and value-initialises the new
+  // Growing reserves room (rounded, as Reserve) and value-initialises the new
   // elements; shrinking destroys the elements from n on and keeps the storage.
   void SetCount(uint32_t n) {
     if (n > this->m_count) {
@@ -182,23 +184,33 @@ public:
     this->m_count = n;
   }
 
-  // Appends one value-initialised element and returns it.
+  // Appends one value-initialised element and returns it. The one element is
+  // constructed in place: the range loop of SetCount costs a call per append.
   T* New() {
-    SetCount(this->m_count + 1);
-    return &this->m_data[this->m_count - 1];
+    if (this->m_count == this->m_alloc) Reserve(1, true);
+    T* element = new (&this->m_data[this->m_count]) T();
+    ++this->m_count;
+    return element;
   }
 
-  // Makes room for Count() + n elements; with round the capacity is rounded up to
-  // a multiple of the growth step.
+  // Makes room for Count() + n elements. Without round the capacity becomes exactly
+  // that; with round it becomes at least twice the capacity held, rounded up to a
+  // multiple of the growth step, but never more than the allocator can hold when
+  // the room asked for fits.
   void Reserve(uint32_t n, bool round = true) {
-    uint64_t need = uint64_t(this->m_count) + n;
+    const uint64_t need = uint64_t(this->m_count) + n;
     if (this->m_alloc >= need) return;
+    uint64_t capacity = need;
     if (round) {
       uint64_t step = m_chunk ? m_chunk : GrowthStep(static_cast<uint32_t>(need));
-      need = (need + step - 1) / step * step;
+      uint64_t doubled = uint64_t(this->m_alloc) * 2;
+      if (capacity < doubled) capacity = doubled;
+      capacity = (capacity + step - 1) / step * step;
+      const uint64_t most = UINT32_MAX / sizeof(T);
+      if (capacity > most && need <= most) capacity = most;
     }
-    BTPL_ASSERT(need <= UINT32_MAX);
-    this->Reallocate(static_cast<uint32_t>(need));
+    BTPL_ASSERT(capacity <= UINT32_MAX);
+    this->Reallocate(static_cast<uint32_t>(capacity));
   }
 
   // The fixed growth step, or 0 while it is computed for each growth.

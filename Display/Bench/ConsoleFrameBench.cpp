@@ -130,8 +130,8 @@ void Frames(benchmark::State& state, bool open) {
 void BM_FrameConsoleOpen(benchmark::State& state) { Frames(state, true); }
 void BM_FrameConsoleClosed(benchmark::State& state) { Frames(state, false); }
 
-BENCHMARK(BM_FrameConsoleOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameConsoleClosed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameConsoleOpen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_FrameConsoleClosed)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCH_COMPARE(BM_FrameConsoleOpen, BM_FrameConsoleClosed);
 
 }  // namespace

@@ -17,13 +17,15 @@ std::vector<std::pair<std::string, std::string>>& Pairs() {
   return s_pairs;
 }
 
-// One result's seconds per iteration on both clocks, and whether its benchmark asked
-// for the wall clock (UseRealTime or manual timing: its work runs on other threads, or
-// it waits, and the calling thread's CPU time misses it).
+// One result's seconds per iteration on both clocks, whether its benchmark asked for
+// the wall clock (UseRealTime or manual timing: its work runs on other threads, or it
+// waits, and the calling thread's CPU time misses it), and whether its CPU time is the
+// whole process's (MeasureProcessCPUTime: it counts those other threads too).
 struct TIMES {
   double cpu;
   double real;
   bool wallClock;
+  bool processCpu;
 };
 
 // The console output unchanged, each ratio printed as soon as both of its sides are
@@ -43,8 +45,10 @@ public:
       bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
       if (!median && !single) continue;
       double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const std::string& type = run.run_name.time_type;
       TIMES times = {run.GetAdjustedCPUTime() / unit, run.GetAdjustedRealTime() / unit,
-                     !run.run_name.time_type.empty()};
+                     type.find("real_time") != std::string::npos || type.find("manual_time") != std::string::npos,
+                     type.find("process_time") != std::string::npos};
       m_results[run.run_name.function_name][run.run_name.args] = times;
       finished.push_back(&run);
     }
@@ -64,13 +68,17 @@ private:
       const TIMES* ours = Find(pair.first, args);
       const TIMES* reference = Find(pair.second, args);
       if (!ours || !reference) continue;
-      // Like with like: a pair where either side measures the wall clock compares wall clocks.
+      // Like with like: a pair where either side measures the wall clock compares wall clocks,
+      // and the CPU times beside them when both sides count the whole process's.
       bool wallClock = ours->wallClock || reference->wallClock;
       double mine = wallClock ? ours->real : ours->cpu;
       double theirs = wallClock ? reference->real : reference->cpu;
       if (theirs <= 0) continue;
-      printf("ratio %s%s%s / %s: %.2fx (%s time)\n", pair.first.c_str(), args.empty() ? "" : "/", args.c_str(),
+      printf("ratio %s%s%s / %s: %.2fx (%s time)", pair.first.c_str(), args.empty() ? "" : "/", args.c_str(),
              pair.second.c_str(), mine / theirs, wallClock ? "real" : "CPU");
+      if (wallClock && ours->processCpu && reference->processCpu && reference->cpu > 0)
+        printf(", %.2fx (process CPU time)", ours->cpu / reference->cpu);
+      printf("\n");
     }
   }
 

@@ -4,7 +4,9 @@
 // and the ratio of their times (medians when repeated) is printed, as soon as both have
 // run, for every argument list the two have in common, so a shared machine's noise
 // cancels out. The ratio is of CPU times, or of real times where either benchmark
-// measures real time (UseRealTime, UseManualTime). A program where any benchmark reports
+// measures real time (UseRealTime, UseManualTime); then the ratio of CPU times follows
+// when both measure the whole process's (MeasureProcessCPUTime, as the benchmarks that
+// draw do: the renderer's threads do their work). A program where any benchmark reports
 // an error exits with status 1.
 #pragma once
 

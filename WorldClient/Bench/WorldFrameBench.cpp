@@ -11,7 +11,9 @@
 // every 4 x 4 block a triangle touches, before the depth test), and the shares of the
 // terrain, the far terrain, the water, the buildings, the detail doodads, the doodads
 // and the sky in it: each the fill a frame loses without that part. Run it under
-// cmake/run-with-xvfb.sh with LIBGL_ALWAYS_SOFTWARE=1.
+// cmake/run-with-xvfb.sh with LIBGL_ALWAYS_SOFTWARE=1; the renderer draws on the
+// thread count stated in the output's context, and the CPU times are the process's,
+// its threads included.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -203,7 +205,7 @@ void BM_SampleMapFrame(benchmark::State& state) {
   if (!WorldReady(state)) return;
   RunSampleMap(state);
 }
-BENCHMARK(BM_SampleMapFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SampleMapFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_SampleMapFrameMultiPass(benchmark::State& state) {
   if (!WorldReady(state)) return;
@@ -213,7 +215,7 @@ void BM_SampleMapFrameMultiPass(benchmark::State& state) {
   RunSampleMap(state);
   caps.m_numTexCombiners = combiners;
 }
-BENCHMARK(BM_SampleMapFrameMultiPass)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SampleMapFrameMultiPass)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_EmptyFrame(benchmark::State& state) {
   if (!WorldReady(state)) return;
@@ -223,7 +225,7 @@ void BM_EmptyFrame(benchmark::State& state) {
   }
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 BENCH_COMPARE(BM_SampleMapFrame, BM_EmptyFrame);
 

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchCompare.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -32,5 +34,6 @@ void BM_VectorPushBack(benchmark::State& state) {
 
 BENCHMARK(BM_GrowableArrayAppend)->Arg(64)->Arg(1 << 10)->Arg(1 << 14)->Arg(1 << 17);
 BENCHMARK(BM_VectorPushBack)->Arg(64)->Arg(1 << 10)->Arg(1 << 14)->Arg(1 << 17);
+BENCH_COMPARE(BM_GrowableArrayAppend, BM_VectorPushBack);
 
 }  // namespace

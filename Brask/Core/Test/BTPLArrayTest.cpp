@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +72,69 @@ TEST(TSGrowableArray, StepIsPowerOfTwoBelowTheCap) {
   bytes.SetCount(300);
   EXPECT_EQ(bytes.Capacity(), 512u);
   EXPECT_EQ(bytes.Chunk(), 256u);
+}
+
+// The capacities an array takes while elements are appended one at a time.
+template <class T>
+std::vector<uint32_t> CapacitiesWhileAppending(uint32_t count) {
+  TSGrowableArray<T> array;
+  std::vector<uint32_t> capacities;
+  for (uint32_t i = 0; i < count; ++i) {
+    array.New();
+    if (capacities.empty() || capacities.back() != array.Capacity()) capacities.push_back(array.Capacity());
+  }
+  return capacities;
+}
+
+TEST(TSGrowableArray, AppendingDoublesTheCapacityInWholeSteps) {
+  EXPECT_EQ(CapacitiesWhileAppending<uint32_t>(300), (std::vector<uint32_t>{1, 2, 4, 8, 16, 32, 64, 128, 256, 512}));
+  // The step of 28-byte elements settles at 9, so each doubling is rounded to it.
+  EXPECT_EQ(CapacitiesWhileAppending<Bytes28>(40), (std::vector<uint32_t>{1, 2, 4, 8, 18, 36, 72}));
+  EXPECT_EQ(CapacitiesWhileAppending<Bytes40>(40), (std::vector<uint32_t>{1, 2, 4, 8, 16, 32, 64}));
+}
+
+TEST(TSGrowableArray, GrowthEdges) {
+  TSGrowableArray<uint32_t> empty;
+  empty.Reserve(0);
+  empty.SetCount(0);
+  EXPECT_EQ(empty.Capacity(), 0u);
+  EXPECT_EQ(empty.Ptr(), nullptr);
+
+  TSGrowableArray<uint32_t> one;
+  *one.New() = 7;
+  EXPECT_EQ(one.Count(), 1u);
+  EXPECT_EQ(one.Capacity(), 1u);
+  EXPECT_EQ(one[0], 7u);
+
+  // An exact reservation is kept until it is full; the next append doubles it,
+  // rounded up to the step of 64.
+  TSGrowableArray<uint32_t> reserved;
+  reserved.Reserve(100, false);
+  EXPECT_EQ(reserved.Capacity(), 100u);
+  const uint32_t* storage = reserved.Ptr();
+  for (uint32_t i = 0; i < 100; ++i) *reserved.New() = i;
+  EXPECT_EQ(reserved.Ptr(), storage);
+  *reserved.New() = 100;
+  EXPECT_EQ(reserved.Capacity(), 256u);
+  reserved.Reserve(200, false);
+  EXPECT_EQ(reserved.Capacity(), 301u);
+  for (uint32_t i = 0; i <= 100; ++i) EXPECT_EQ(reserved[i], i);
+
+  // A million appends move the elements once per doubling, and keep them.
+  TSGrowableArray<uint32_t> large;
+  const uint32_t count = 1u << 20;
+  uint32_t moves = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t* before = large.Ptr();
+    *large.New() = i;
+    if (large.Ptr() != before) ++moves;
+  }
+  EXPECT_EQ(large.Count(), count);
+  EXPECT_EQ(large.Capacity(), count);
+  EXPECT_LE(moves, 21u);
+  uint32_t wrong = 0;
+  for (uint32_t i = 0; i < count; ++i) wrong += large[i] != i;
+  EXPECT_EQ(wrong, 0u);
 }
 
 TEST(TSGrowableArray, ShrinkingKeepsCapacityAndDestroysElements) {

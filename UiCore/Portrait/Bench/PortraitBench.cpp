@@ -83,7 +83,7 @@ void BM_PortraitRender(benchmark::State& state) {
     benchmark::DoNotOptimize(pixels.Ptr());
   }
 }
-BENCHMARK(BM_PortraitRender)->UseRealTime();
+BENCHMARK(BM_PortraitRender)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_ClearAndRead(benchmark::State& state) {
   BenchDevice& d = Device();
@@ -103,7 +103,7 @@ void BM_ClearAndRead(benchmark::State& state) {
     benchmark::DoNotOptimize(pixels.Ptr());
   }
 }
-BENCHMARK(BM_ClearAndRead)->UseRealTime();
+BENCHMARK(BM_ClearAndRead)->MeasureProcessCPUTime()->UseRealTime();
 
 BENCH_COMPARE(BM_PortraitRender, BM_ClearAndRead);
 

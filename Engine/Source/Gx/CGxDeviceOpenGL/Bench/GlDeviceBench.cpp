@@ -61,6 +61,12 @@ void BM_TexturedDraws(benchmark::State& state) {
   GxDevDestroy(g_theGxDevicePtr);
   CGxDeviceOpenGl::DsSetBypass(false);
 }
-BENCHMARK(BM_TexturedDraws)->Arg(1)->Arg(0)->ArgName("shadow")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TexturedDraws)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("shadow")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->MeasureProcessCPUTime();
 
 }  // namespace

@@ -154,5 +154,5 @@ void BatchFrames(benchmark::State& state, bool opengl) {
 void BM_BatchFrameRecording(benchmark::State& state) { BatchFrames(state, false); }
 void BM_BatchFrameOpenGL(benchmark::State& state) { BatchFrames(state, true); }
 BENCHMARK(BM_BatchFrameRecording)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BatchFrameOpenGL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchFrameOpenGL)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 }  // namespace
