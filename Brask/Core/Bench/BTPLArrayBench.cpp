@@ -1,6 +1,6 @@
-// Appending to a TSGrowableArray against std::vector's push_back. The array
-// grows by powers of two only up to 256 bytes' worth of elements and then in
-// fixed steps of that size, so its cost per append rises with the length.
+// Appending to a TSGrowableArray against std::vector's push_back. Past 256 bytes'
+// worth of elements the array's growth step is fixed, but each growth at least
+// doubles the storage, so an append costs amortised constant time as the vector's.
 #include "BTPLArray.h"
 
 #include <benchmark/benchmark.h>
