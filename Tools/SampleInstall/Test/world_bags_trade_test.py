@@ -128,7 +128,10 @@ def merchant(s):
         return
     # Its rows take clicks once they are drawn.
     before = s.picture_until("merchant-open", lambda image: glue.text_pixels(image, MERCHANT_ROW_1) > 20)
-    # At the merchant the bread, which has no sell price, says so and claims no price.
+    # At the merchant the sword's tooltip says what it sells for; the bread, which has
+    # no sell price, says so and claims no price.
+    sword = world.tooltip_lines(s, "SetBagItem(0, %d)" % (34 - 22))
+    glue.check("/Sell price: 2 Silver 50 Copper/" in sword, "the sword's tooltip at the merchant: %r" % sword)
     bread = world.tooltip_lines(s, "SetBagItem(0, 1)")
     glue.check("/No sell price/" in bread and "Sell price:" not in bread,
                "the bread's tooltip at the merchant: %r" % bread)

@@ -913,6 +913,7 @@ ITEM_CREATED_BY = "<Made by %s>";
 ITEM_READABLE = "<Right Click to Read>";
 ITEM_OPENABLE = "<Right Click to Open>";
 ITEM_UNSELLABLE = "No sell price";
+SELL_PRICE_TEXT = "Sell price: %s";
 PETITION_TITLE = "Charter: %s";
 PETITION_CREATOR = "Started by %s";
 PETITION_NUM_SIGNATURES = "%d Signatures";
