@@ -414,11 +414,12 @@ def walks_to_click(s):
     # Seven eighths down: grass between the camera and the player, a few yards behind
     # it. Nearer (three quarters down) the point could fall within the half yard where
     # a walk to a point has arrived before it starts, when the camera sits close.
-    # A unit may stand there (the dying creature lies where it fell): the first of three
-    # points the client shows bare ground under, or the first once a passing unit has
-    # walked on. They lie right of the middle: on the left the chat window takes the
-    # click, and the pointer over it shows no unit either.
-    points = [(cx + dx, cy * 7 // 4) for dx in (0, cx // 4, cx // 2)]
+    # A unit may stand there (the dying creature lies where it fell, and lying near the
+    # camera it covers a good part of the row): the first of four points the client
+    # shows bare ground under, or the first once a passing unit has walked on. They lie
+    # right of the middle: on the left the chat window takes the click, and the pointer
+    # over it shows no unit either.
+    points = [(cx + dx, cy * 7 // 4) for dx in (0, cx // 4, cx // 2, cx * 3 // 4)]
     bare = None
     for point in points:
         point_at(s, *point)
