@@ -433,8 +433,8 @@ class World:
                 combat.kill_watchers = [p.creature_killed for p in panels if hasattr(p, "creature_killed")]
                 for panel in panels:
                     # The trade hands items over through the module that gives them.
-                    if hasattr(panel, "services"):
-                        panel.services = services
+                    if hasattr(panel, "trade_services"):
+                        panel.trade_services = services
                 combat.spell_handlers = [p.cast_spell for p in panels if hasattr(p, "cast_spell")]
                 with self.lock:
                     self.cued = panels + [moves, combat]

@@ -106,7 +106,7 @@ class BagsTrade(WorldModule):
         self.character = character
         self.bank_slots = 0
         self.purse = character.purse
-        self.services = None  # test_world_services.Services: the items the trade hands over
+        self.trade_services = None  # test_world_services.Services: the items the trade hands over
         self.trading = False
         self.serial = 1
         self.offer_gold = 0
@@ -183,13 +183,13 @@ class BagsTrade(WorldModule):
         self.send(SMSG_TRADE_STATUS, struct.pack("<I", COMPLETE))
         self.set_fields(self.player, {PLAYER_FIELD_COINAGE: money})
         given = []
-        if self.services:
+        if self.trade_services:
             for bag, slot in items:
-                entry = self.services.take_given(slot) if bag == BACKPACK else None
+                entry = self.trade_services.take_given(slot) if bag == BACKPACK else None
                 if entry is not None:
                     given.append(entry)
             for _ in range(TRADE_APPLES):
-                self.services.give_item(P.ITEM_ENTRY_APPLE, looted=False)
+                self.trade_services.give_item(P.ITEM_ENTRY_APPLE, looted=False)
         self.say("trade complete: %d copper and %d apples to the player, %d copper and items %s to the mirror "
                  "(money %d)" % (TRADE_MONEY, TRADE_APPLES, gold, given, money))
 

@@ -86,7 +86,7 @@ def main():
         def give_item(self, entry, looted):
             given.append((entry, looted))
 
-    world.services = Services()
+    world.trade_services = Services()
     money = player.purse.copper
     handled, answer = request(world, bags.CMSG_SET_TRADE_GOLD, struct.pack("<I", money + 1))
     check(handled and answer == [], "an offer beyond the player's money is refused")
