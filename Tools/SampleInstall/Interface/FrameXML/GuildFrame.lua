@@ -1,4 +1,5 @@
--- The guild roster: five lines of members in the roster's order.
+-- The guild roster: five lines of members in the roster's order with their notes; a
+-- click selects a member, whose public note Note sets.
 
 GUILDFRAME_LINES = 5
 
@@ -23,6 +24,8 @@ end
 function GuildFrame_Update()
   GuildFrameMotd:SetText(GetGuildRosterMOTD() or "")
   local count = GetNumGuildMembers()
+  local selected = GetGuildRosterSelection()
+  local officer = CanViewOfficerNote()
   for index = 1, GUILDFRAME_LINES do
     local line = getglobal("GuildRosterLine" .. index)
     local name, rank, rankIndex, level, class, zone, group, note, officerNote, online = GetGuildRosterInfo(index)
@@ -33,9 +36,30 @@ function GuildFrame_Update()
         where = (years or 0) .. "y " .. (months or 0) .. "m " .. (days or 0) .. "d " .. (hours or 0) .. "h"
       end
       getglobal("GuildRosterLine" .. index .. "Text"):SetText(name .. "  " .. (rank or "") .. "  " .. level .. "  " .. where)
+      getglobal("GuildRosterLine" .. index .. "Note"):SetText(note or "")
+      getglobal("GuildRosterLine" .. index .. "OfficerNote"):SetText(officer and officerNote or "")
+      if index == selected then
+        getglobal("GuildRosterLine" .. index .. "Selected"):Show()
+      else
+        getglobal("GuildRosterLine" .. index .. "Selected"):Hide()
+      end
       line:Show()
     else
       line:Hide()
     end
+  end
+end
+
+-- A click on a line selects its member (a click on the selected one keeps it).
+function GuildRosterLine_OnClick()
+  SetGuildRosterSelection(this:GetID())
+  GuildFrame_Update()
+end
+
+-- Note: the selected member's public note becomes "Healer".
+function GuildFrameNote_OnClick()
+  local selected = GetGuildRosterSelection()
+  if selected > 0 then
+    GuildRosterSetPublicNote(selected, "Healer")
   end
 end
