@@ -136,8 +136,11 @@ def character(s):
 
 
 def dimmed(bright, image, area):
-    """The slot's icon is darker than in bright (the item is locked)."""
-    return sum(glue.mean(image, inside(area, 4))) < 0.8 * sum(glue.mean(bright, inside(area, 4)))
+    """The slot's icon is darker than in bright (the item is locked): its upper half,
+    clear of the pointer, which a click leaves at the slot's centre."""
+    x, y, w, h = inside(area, 4)
+    upper = (x, y, w, h // 2 - 2)
+    return sum(glue.mean(image, upper)) < 0.8 * sum(glue.mean(bright, upper))
 
 
 def error_pixels(image):
