@@ -8,8 +8,9 @@ Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_quest_test.py does, with the test server in mode steward_late (the steward is
 found by the pixels its arrival changes; Tools/TestServer/test_world_guild.py answers
 the guild's requests):
-- O shows the roster (GuildFrame): its five member lines drawn, the first (the
-  founder, Alder) with its public and officer notes, the third (Birch) with none; a
+- O shows the roster (GuildFrame): its five member lines drawn (the highest rank
+  index first), the last (the founder, Alder) with its public and officer notes, the
+  third (Birch) with none; a
   click on the third line selects it (its bar turns gold) and Note sends
   CMSG_GUILD_SET_PUBLIC_NOTE for Birch (the server logs the member and the note),
   whose new note the roster the server sends again shows;
@@ -43,14 +44,14 @@ import world_display_test as world  # noqa: E402
 import world_quest_test as steward  # noqa: E402
 
 # The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
-GUILD_FRAME = (16, 80, 440, 160)
+GUILD_FRAME = (16, 80, 488, 160)
 GUILD_LINES = [(22, 80 + 24 + 20 * n, 308, 18) for n in range(5)]
 GUILD_NOTE = (22, 80 + 160 - 8 - 18, 72, 18)
 GUILD_GREEN = (25, 115, 38)
 GUILD_GOLD = (153, 115, 25)  # the selected line's bar
 # The lines' note columns: the public note, then the officer note.
-GUILD_NOTES = [(22 + 220, y, 100, 18) for _, y, _, _ in GUILD_LINES]
-GUILD_OFFICER_NOTES = [(22 + 324, y, 100, 18) for _, y, _, _ in GUILD_LINES]
+GUILD_NOTES = [(22 + 264, y, 100, 18) for _, y, _, _ in GUILD_LINES]
+GUILD_OFFICER_NOTES = [(22 + 368, y, 100, 18) for _, y, _, _ in GUILD_LINES]
 NOTE_LETTERS = 10
 GOSSIP_REGISTRAR = (512 - 160 + 10, 80 + 76 + 20 * quests.OPTION_REGISTRAR, 300, 18)
 GOSSIP_BATTLEMASTER = (512 - 160 + 10, 80 + 76 + 20 * quests.OPTION_BATTLEMASTER, 300, 18)
@@ -138,8 +139,8 @@ def guild_and_battle(s):
     roster = s.picture_until("roster", lambda image: all(lines_shown(image, GUILD_LINES, GUILD_GREEN)))
     shown = lines_shown(roster, GUILD_LINES, GUILD_GREEN)
     glue.check(all(shown), "the roster's five lines are not all drawn: %s" % shown)
-    for what, area, drawn in (("the founder's public note", GUILD_NOTES[0], True),
-                              ("the founder's officer note", GUILD_OFFICER_NOTES[0], True),
+    for what, area, drawn in (("the founder's public note", GUILD_NOTES[4], True),
+                              ("the founder's officer note", GUILD_OFFICER_NOTES[4], True),
                               ("Birch's public note", GUILD_NOTES[2], False)):
         glue.check((letters(roster, area) >= NOTE_LETTERS) == drawn, "%s %s (%d letter pixels)"
                    % (what, "is not shown" if drawn else "is not empty", letters(roster, area)))
