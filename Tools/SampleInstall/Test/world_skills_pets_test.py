@@ -57,7 +57,8 @@ TALENT_FRAME = (512 - 130, 430, 260, 130)  # TalentFrame
 TALENT_BUTTON_1 = (512 - 130 + 8, 430 + 44, 118, 24)  # TalentButton1: Sample Might, tier 1 column 1
 TALENT_FURY = (512 - 130 + 8, 430 + 92, 118, 24)  # TalentButton3: tier 2 column 1
 TALENT_ARROW = (512 - 130 + 8 + 59 - 6, 430 + 92 - 24, 12, 24)  # between Might and Fury
-TALENT_POINTS = (512 - 130 + 8, 430 + 22, 244, 18)  # TalentFramePoints
+# TalentFramePoints up to its number, left of where Might's tooltip goes.
+TALENT_POINTS = (512 - 130 + 8, 430 + 22, 110, 18)
 TALENT_TOOLTIP = (512 - 130 + 8 + 118, 430 + 92 - 40, 120, 60)  # right of Fury, where its tooltip goes
 ARROW_GREY, ARROW_GOLD = (128, 128, 128), (255, 209, 0)
 ARROW_PIXELS = 8
