@@ -31,6 +31,7 @@ enum : uint32_t {
   SPELL_MIGHT_1 = 6731,
   SPELL_GUARD = 6734,
   SPELL_FURY_1 = 6735,
+  SPELL_GUARD_2 = 6737,
   SPELL_PET_BITE = 6740,
   SPELL_PET_GROWL = 6741,
   PET_FAMILY = 6770,
@@ -47,33 +48,38 @@ SampleRow Named(SampleRow row, int first, const std::string& text) {
   return row;
 }
 
-SampleRow SpellRow(uint32_t id, uint32_t icon, const std::string& name, const std::string& rank) {
+// A spell with its name, rank and (for the talents' tooltips) its description.
+SampleRow SpellRow(uint32_t id, uint32_t icon, const std::string& name, const std::string& rank,
+                   const std::string& description = "") {
   SampleRow row = {{0, Id(id)}, {54, "-1"}, {108, Id(icon)}};
   Loc(row, 111, name);
   Loc(row, 120, rank);
+  if (!description.empty()) Loc(row, 129, description);
   return row;
 }
 
 std::vector<SampleRow> Spells() {
-  const uint32_t might = SAMPLE_SPELL_ICON_MIGHT, fury = SAMPLE_SPELL_ICON_FURY;
-  return {SpellRow(SPELL_MIGHT_1, might, "Sample Might", "Rank 1"),
-          SpellRow(SPELL_MIGHT_1 + 1, might, "Sample Might", "Rank 2"),
-          SpellRow(SPELL_MIGHT_1 + 2, might, "Sample Might", "Rank 3"),
-          SpellRow(SPELL_GUARD, SAMPLE_SPELL_ICON_GUARD, "Sample Guard", ""),
-          SpellRow(SPELL_FURY_1, fury, "Sample Fury", "Rank 1"),
-          SpellRow(SPELL_FURY_1 + 1, fury, "Sample Fury", "Rank 2"),
+  const uint32_t might = SAMPLE_SPELL_ICON_MIGHT, fury = SAMPLE_SPELL_ICON_FURY, guard = SAMPLE_SPELL_ICON_GUARD;
+  return {SpellRow(SPELL_MIGHT_1, might, "Sample Might", "Rank 1", "Strikes a little harder."),
+          SpellRow(SPELL_MIGHT_1 + 1, might, "Sample Might", "Rank 2", "Strikes harder."),
+          SpellRow(SPELL_MIGHT_1 + 2, might, "Sample Might", "Rank 3", "Strikes much harder."),
+          SpellRow(SPELL_GUARD, guard, "Sample Guard", "Rank 1", "Blocks a little more often."),
+          SpellRow(SPELL_GUARD_2, guard, "Sample Guard", "Rank 2", "Blocks more often."),
+          SpellRow(SPELL_FURY_1, fury, "Sample Fury", "Rank 1", "Attacks a little faster."),
+          SpellRow(SPELL_FURY_1 + 1, fury, "Sample Fury", "Rank 2", "Attacks faster."),
           SpellRow(SPELL_PET_BITE, SAMPLE_SPELL_ICON_BITE, "Sample Bite", "Rank 1"),
           SpellRow(SPELL_PET_GROWL, SAMPLE_SPELL_ICON_GROWL, "Sample Growl", "")};
 }
 
-// id, tab, tier, column, the rank spells, a prerequisite and its rank index.
+// id, tab, tier, column, the rank spells, a prerequisite and its rank index. The
+// first tier's five ranks fill the five points the second tier asks of the tab.
 std::vector<SampleRow> Talents() {
   return {{{0, Id(TALENT_MIGHT)},
            {1, Id(TALENT_TAB)},
            {4, Id(SPELL_MIGHT_1)},
            {5, Id(SPELL_MIGHT_1 + 1)},
            {6, Id(SPELL_MIGHT_1 + 2)}},
-          {{0, Id(TALENT_GUARD)}, {1, Id(TALENT_TAB)}, {3, "1"}, {4, Id(SPELL_GUARD)}},
+          {{0, Id(TALENT_GUARD)}, {1, Id(TALENT_TAB)}, {3, "1"}, {4, Id(SPELL_GUARD)}, {5, Id(SPELL_GUARD_2)}},
           {{0, Id(TALENT_FURY)},
            {1, Id(TALENT_TAB)},
            {2, "1"},

@@ -89,6 +89,12 @@ def disc(colour):
     return paint
 
 
+def arrow_head(x, y, w, h):
+    # White, pointing down; the talent window tints it.
+    half = (w / 2) * (1 - y / max(h - 1, 1))
+    return (255, 255, 255, 255) if abs(x - w / 2 + 0.5) <= half else (0, 0, 0, 0)
+
+
 # The cast bar's plate (FrameXML's CastingBarFrame), which the screen tests look for.
 CAST_BAR_PLATE = (30, 30, 30)
 
@@ -122,6 +128,9 @@ PICTURES = {
     # The ground circle of an area spell being aimed: where it may go, and where not.
     "SpellShadow\\Spell-Shadow-Acceptable.tga": (64, 64, disc((60, 230, 60))),
     "SpellShadow\\Spell-Shadow-Unacceptable.tga": (64, 64, disc((230, 40, 40))),
+    # The talent window's arrow from a prerequisite to its talent: a stem and a head.
+    "TalentFrame\\UI-TalentArrow-Stem.tga": (8, 8, white),
+    "TalentFrame\\UI-TalentArrow-Head.tga": (16, 16, arrow_head),
 }
 
 # The sample bolt's icon face (SampleSpells.h): fire red.

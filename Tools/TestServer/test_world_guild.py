@@ -3,7 +3,7 @@ mirror player's duel:
 
 - CMSG_GUILD_ROSTER: SMSG_GUILD_ROSTER of five members (two online, one 400.5 days
   away) and six ranks; CMSG_GUILD_SET_PUBLIC_NOTE / _OFFICER_NOTE logged with their
-  fields.
+  fields: the member's note is kept (for this connection) and the roster sent again.
 - The steward's option 6 (and CMSG_PETITION_SHOWLIST): the steward marked a registrar
   and tabard designer (NPC flags 0x100 | 0x200) and the player out of its guild
   (PLAYER_GUILDID 0: only the guildless buy a charter), then
@@ -113,6 +113,7 @@ class Guild(WorldModule):
         self.purse = character.purse
         self.move_block, self.create_block, self.values = builders
         self.charter_name = "Sample Charter"
+        self.members = [list(m) for m in MEMBERS]  # the notes change
 
     def create_blocks(self):
         return []
@@ -142,7 +143,7 @@ class Guild(WorldModule):
             self.say("bad trainer guild: %s" % label)
 
     def send_roster(self):
-        self.send(SMSG_GUILD_ROSTER, roster())
+        self.send(SMSG_GUILD_ROSTER, roster([tuple(m) for m in self.members]))
         self.say("roster: %d members, %d ranks, %s %.1f days away" % (len(MEMBERS), len(RANK_RIGHTS), MEMBERS[2][2],
                                                                         MEMBERS[2][7]))
 
@@ -196,6 +197,12 @@ class Guild(WorldModule):
             note, _ = text_at(body, at)
             kind = "public" if opcode == CMSG_GUILD_SET_PUBLIC_NOTE else "officer"
             self.say("set %s note: member %s, note %r" % (kind, name, note))
+            member = next((m for m in self.members if m[2] == name), None)
+            if member is None:
+                self.say("no member %s" % name)
+            else:
+                member[8 if kind == "public" else 9] = note
+                self.send_roster()
             return True
         if opcode == CMSG_PETITION_SHOWLIST and guid is not None:
             self.say("petition show list %#x" % guid)

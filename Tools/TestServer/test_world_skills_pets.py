@@ -8,8 +8,13 @@
 - CMSG_REQUEST_PET_INFO: SMSG_PET_SPELLS again.
 - CMSG_SKILL_BUY_RANK: logged with its pairs; the skill values raised and the points
   spent. CMSG_SKILL_BUY_STEP and CMSG_UNLEARN_SKILL: logged.
+- The player's free talent points (PLAYER_CHARACTER_POINTS1): SKILLS_PETS_TALENT_POINTS
+  less the ranks of the talents the character knows, so the points spent are kept
+  with its spells from login to login.
 - CMSG_LEARN_TALENT: logged; the requested rank's spell learned (SMSG_LEARNED_SPELL)
-  and kept by the character.
+  and kept by the character, and one free point spent, when it is the talent's next
+  rank, a point is free, its prerequisite's rank is known and the tab holds five
+  points per tier below its own; otherwise refused (logged, nothing sent).
 - CMSG_PET_SET_ACTION (its slot and word pairs), CMSG_PET_ACTION, CMSG_PET_RENAME,
   CMSG_PET_ABANDON: logged.
 - The steward's option 5 (stable master): MSG_LIST_STABLED_PETS of the pet with the
@@ -62,7 +67,15 @@ SKILL_SLOT = 100
 SWORDS, FIRST_AID = 6710, 6711
 SKILLS = [(SWORDS, 0, 25, 50), (FIRST_AID, 0, 1, 75)]
 FREE_POINTS = 5
-TALENT_RANKS = {6721: (6731, 6732, 6733), 6722: (6734,), 6723: (6735, 6736)}
+TALENT_RANKS = {6721: (6731, 6732, 6733), 6722: (6734, 6737), 6723: (6735, 6736)}
+# Each talent's tier (0-based) and its prerequisite (talent, rank index) as the
+# sample's Talent table has them.
+SKILLS_PETS_TALENT_TIERS = {6721: 0, 6722: 0, 6723: 1}
+SKILLS_PETS_TALENT_NEEDS = {6723: (6721, 0)}
+SKILLS_PETS_POINTS_PER_TIER = 5
+# Enough for every rank of the tab.
+SKILLS_PETS_TALENT_POINTS = 7
+PLAYER_CHARACTER_POINTS1 = PLAYER_CHARACTER_POINTS2 - 1
 PET_ENTRY, STABLED_ENTRIES = 6780, (6781, 6782)
 PET_GUID = 0xF13000 << 40 | PET_ENTRY << 24 | 0x000101  # pet_guid(PET_ENTRY)
 PET_FAMILY = 6770
@@ -128,8 +141,36 @@ class SkillsPets(WorldModule):
         self.slots = 2
         self.pet = PET_GUID  # the pet with the player in the world
 
+    def talent_rank(self, talent):
+        """The highest rank index of the talent the character knows, -1 for none."""
+        with self.progress.lock:
+            known = [i for i, spell in enumerate(TALENT_RANKS.get(talent, ())) if spell in self.progress.spells]
+        return max(known) if known else -1
+
+    def talent_points(self):
+        """The free talent points: what the ranks the character knows leave."""
+        return SKILLS_PETS_TALENT_POINTS - sum(self.talent_rank(t) + 1 for t in TALENT_RANKS)
+
+    def talent_refusal(self, talent, rank):
+        """Why the talent's rank may not be learned now, or None."""
+        ranks = TALENT_RANKS.get(talent)
+        if ranks is None:
+            return "no such talent"
+        if rank >= len(ranks) or rank != self.talent_rank(talent) + 1:
+            return "not its next rank"
+        if self.talent_points() <= 0:
+            return "no free point"
+        need = SKILLS_PETS_TALENT_NEEDS.get(talent)
+        if need and self.talent_rank(need[0]) < need[1]:
+            return "talent %d rank %d not known" % (need[0], need[1])
+        tier = SKILLS_PETS_TALENT_TIERS[talent]
+        spent = sum(self.talent_rank(t) + 1 for t in TALENT_RANKS)
+        if spent < tier * SKILLS_PETS_POINTS_PER_TIER:
+            return "%d points in the tab, %d needed" % (spent, tier * SKILLS_PETS_POINTS_PER_TIER)
+        return None
+
     def skill_fields(self):
-        fields = {PLAYER_CHARACTER_POINTS2: self.points}
+        fields = {PLAYER_CHARACTER_POINTS2: self.points, PLAYER_CHARACTER_POINTS1: self.talent_points()}
         for i, (line, step, value, maximum) in enumerate(self.skills):
             base = PLAYER_SKILL_INFO_1_1 + 3 * (SKILL_SLOT + i)
             fields.update({base: line | step << 16, base + 1: value | maximum << 16, base + 2: 0})
@@ -218,11 +259,15 @@ class SkillsPets(WorldModule):
         if opcode == CMSG_LEARN_TALENT and len(fields) == 8:
             talent, rank = struct.unpack_from("<II", fields)
             self.say("learn talent %d rank %d" % (talent, rank))
-            ranks = TALENT_RANKS.get(talent, ())
-            if rank < len(ranks):
-                self.progress.learn(ranks[rank])
-                self.send(SMSG_LEARNED_SPELL, struct.pack("<Hh", ranks[rank], 0))
-                self.say("learned spell %d" % ranks[rank])
+            refusal = self.talent_refusal(talent, rank)
+            if refusal:
+                self.say("talent refused: %s" % refusal)
+                return True
+            spell = TALENT_RANKS[talent][rank]
+            self.progress.learn(spell)
+            self.send(SMSG_LEARNED_SPELL, struct.pack("<Hh", spell, 0))
+            self.set_fields(self.player, {PLAYER_CHARACTER_POINTS1: self.talent_points()})
+            self.say("learned spell %d, %d talent points left" % (spell, self.talent_points()))
             return True
         if opcode == CMSG_PET_SET_ACTION and len(fields) >= 16 and (len(fields) - 8) % 8 == 0:
             pet = struct.unpack_from("<Q", fields)[0]

@@ -11,19 +11,23 @@ frames:
   frame whole (from head to feet inside it, wide, not a sliver at an edge), its left
   turn button beside it and not under it, and a click on a turn button turns it (the
   model's pixels change); the main hand's slot shows the sword's icon, not the empty slot's
-  picture; a click on the main hand picks the sword up and a click on the off hand
-  places it there: the server logs the swap request with both slots.
+  picture; a click on the main hand picks the sword up (its icon dims) and a click on
+  the off hand places it there: the server logs the swap request with both slots and
+  refuses it (the shield does not go in the main hand), the client says so and the
+  sword's icon is bright again. With the backpack open (B), the shield picked up from
+  the off hand and dropped on an empty backpack slot moves: the server swaps the
+  slots, the off hand shows its empty picture and the backpack slot an icon.
 - reputation: U opens the reputation window: the three factions met each show a
   name and a filled bar; the server sent the factions.
 """
 import os
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.dirname(HERE))
 import glue_screens_test as glue  # noqa: E402
+import world_bags_trade_test as bags  # noqa: E402
 import world_display_test as world  # noqa: E402
 import world_services_test as services  # noqa: E402
 
@@ -40,6 +44,11 @@ HEAD_SLOT = (16 + 6, 80 + 6, 32, 32)
 MAIN_HAND = (16 + 62, 80 + 294, 32, 32)
 OFF_HAND = (16 + 104, 80 + 294, 32, 32)
 BACKGROUND = (20, 15, 10)  # the window's colour (0.08, 0.06, 0.04)
+ERROR_LINE = (256, 112, 512, 60)  # UIErrorsFrame
+ERROR_PIXELS = 20
+MOVED_SHARE = 0.3
+FREE_SLOT = 30  # a backpack slot nothing fills at the login
+FREE_BACKPACK_SLOT = bags.backpack_slot(FREE_SLOT)
 REPUTATION = (16, 440, 256, 88)
 BARS = [(16 + 6 + 118, 440 + 6 + 5 + 26 * i, 126, 14) for i in range(3)]
 NAMES = [(16 + 6 + 4, 440 + 6 + 26 * i, 110, 24) for i in range(3)]
@@ -111,11 +120,51 @@ def character(s):
     head, hand = glue.mean(turned, inside(HEAD_SLOT, 4)), glue.mean(turned, inside(MAIN_HAND, 4))
     glue.check(not glue.near(head, hand, 12), "the main hand shows the empty slot (%s vs %s)" % (hand, head))
     glue.click(s, MAIN_HAND)
-    time.sleep(0.5)
+    held = s.picture_until("sword-held", lambda image: dimmed(turned, image, MAIN_HAND))
+    glue.check(dimmed(turned, held, MAIN_HAND), "the picked-up sword's icon is not dimmed")
     glue.click(s, OFF_HAND)
     glue.check(s.server_said("character: swap inventory slot 15 to slot 16"),
                "the sword's move sent no swap request")
+    glue.check(s.server_said("character: swap refused (3)"), "the server did not refuse the shield's move")
+    refused = s.picture_until("swap-refused", lambda image: not dimmed(turned, image, MAIN_HAND)
+                              and error_pixels(image) >= ERROR_PIXELS)
+    glue.check(not dimmed(turned, refused, MAIN_HAND), "the refused sword stays dimmed")
+    glue.check(error_pixels(refused) >= ERROR_PIXELS, "the refusal shows no error (%d red pixels)"
+               % error_pixels(refused))
+    shield_to_backpack(s, refused)
     s.quit()
+
+
+def dimmed(bright, image, area):
+    """The slot's icon is darker than in bright (the item is locked): its upper half,
+    clear of the pointer, which a click leaves at the slot's centre."""
+    x, y, w, h = inside(area, 4)
+    upper = (x, y, w, h // 2 - 2)
+    return sum(glue.mean(image, upper)) < 0.8 * sum(glue.mean(bright, upper))
+
+
+def error_pixels(image):
+    return sum(1 for row in glue.rect(image, *ERROR_LINE).rows for p in row if p[0] > 150 and max(p[1], p[2]) < 90)
+
+
+def shield_to_backpack(s, before):
+    s.keys("b")
+    opened = s.picture_until("bags-open", lambda image: bags.appeared(before, image, bags.BACKPACK))
+    bags.shown(before, opened, bags.BACKPACK, "the backpack")
+    glue.click(s, OFF_HAND)
+    held = s.picture_until("shield-held", lambda image: dimmed(opened, image, OFF_HAND))
+    glue.check(dimmed(opened, held, OFF_HAND), "the picked-up shield's icon is not dimmed")
+    glue.click(s, FREE_BACKPACK_SLOT)
+    glue.check(s.server_said("character: swap inventory slot 16 to slot %d" % FREE_SLOT),
+               "the shield's move sent no swap request")
+    glue.check(s.server_said("character: swapped: slot %d holds" % FREE_SLOT), "the server did not move the shield")
+
+    places = (("the backpack slot", inside(FREE_BACKPACK_SLOT, 6)), ("the off hand", inside(OFF_HAND, 4)))
+    after = s.picture_until("shield-moved", lambda image: all(
+        services.changed_share(opened, image, area) >= MOVED_SHARE for _, area in places))
+    for what, area in places:
+        change = services.changed_share(opened, after, area)
+        glue.check(change >= MOVED_SHARE, "%s did not show the shield's move (%.2f changed)" % (what, change))
 
 
 def reputation(s):

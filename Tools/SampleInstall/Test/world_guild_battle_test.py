@@ -8,8 +8,12 @@ Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_quest_test.py does, with the test server in mode steward_late (the steward is
 found by the pixels its arrival changes; Tools/TestServer/test_world_guild.py answers
 the guild's requests):
-- O shows the roster (GuildFrame): its five member lines drawn; Note sends
-  CMSG_GUILD_SET_PUBLIC_NOTE (the server logs the member and the note);
+- O shows the roster (GuildFrame): its five member lines drawn (the highest rank
+  index first); a click on the last (the founder, Alder) selects it (its bar alone
+  turns gold) and shows its public and officer notes below the lines; a click on
+  the third (Birch) selects it, with no note; Note sends CMSG_GUILD_SET_PUBLIC_NOTE
+  for Birch (the server logs the member and the note), whose new note the roster the
+  server sends again shows;
 - the steward's registrar option shows the charter offer (GuildRegistrarFrame) with
   its name box, which takes the typed guild name; Buy sends CMSG_PETITION_BUY (logged
   with that name), the client asks for the signed charter's record once and the
@@ -40,10 +44,15 @@ import world_display_test as world  # noqa: E402
 import world_quest_test as steward  # noqa: E402
 
 # The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
-GUILD_FRAME = (16, 80, 320, 160)
+GUILD_FRAME = (16, 80, 320, 200)
 GUILD_LINES = [(22, 80 + 24 + 20 * n, 308, 18) for n in range(5)]
-GUILD_NOTE = (22, 80 + 160 - 8 - 18, 72, 18)
+GUILD_NOTE = (22, 80 + 200 - 8 - 18, 72, 18)
 GUILD_GREEN = (25, 115, 38)
+GUILD_GOLD = (153, 115, 25)  # the selected line's bar
+# The selected member's notes below the lines (their texts, right of their labels).
+GUILD_PUBLIC_NOTE = (22 + 96, 80 + 128, 212, 18)
+GUILD_OFFICER_NOTE = (22 + 96, 80 + 148, 212, 18)
+NOTE_LETTERS = 10
 GOSSIP_REGISTRAR = (512 - 160 + 10, 80 + 76 + 20 * quests.OPTION_REGISTRAR, 300, 18)
 GOSSIP_BATTLEMASTER = (512 - 160 + 10, 80 + 76 + 20 * quests.OPTION_BATTLEMASTER, 300, 18)
 REGISTRAR_FRAME = (512 - 160, 80, 320, 88)
@@ -93,6 +102,11 @@ def letters(image, area):
     return sum(1 for row in glue.rect(image, *area).rows for p in row if p[0] > 150 and p[1] > 120)
 
 
+def notes_shown(image):
+    """Whether the selected member's public and officer notes show letters."""
+    return tuple(letters(image, area) >= NOTE_LETTERS for area in (GUILD_PUBLIC_NOTE, GUILD_OFFICER_NOTE))
+
+
 def message_shown(image):
     # The message box's line is drawn yellow over its dark box.
     area = glue.rect(image, *MESSAGE_FRAME)
@@ -130,8 +144,20 @@ def guild_and_battle(s):
     roster = s.picture_until("roster", lambda image: all(lines_shown(image, GUILD_LINES, GUILD_GREEN)))
     shown = lines_shown(roster, GUILD_LINES, GUILD_GREEN)
     glue.check(all(shown), "the roster's five lines are not all drawn: %s" % shown)
+    for line, notes in ((4, (True, True)), (2, (False, False))):
+        gold = [n == line for n in range(5)]
+        glue.click(s, GUILD_LINES[line])
+        shown = s.picture_until("roster-selected-%d" % (line + 1), lambda image: lines_shown(
+            image, GUILD_LINES, GUILD_GOLD) == gold and notes_shown(image) == notes)
+        glue.check(lines_shown(shown, GUILD_LINES, GUILD_GOLD) == gold,
+                   "a click on line %d did not select it alone" % (line + 1))
+        glue.check(notes_shown(shown) == notes, "line %d's member's notes shown: %s, not %s"
+                   % (line + 1, notes_shown(shown), notes))
     glue.click(s, GUILD_NOTE)
-    glue.check(s.server_said("guild: set public note: member "), "Note sent no CMSG_GUILD_SET_PUBLIC_NOTE")
+    glue.check(s.server_said("guild: set public note: member Birch, note 'Healer'"),
+               "Note sent no CMSG_GUILD_SET_PUBLIC_NOTE for the selected member")
+    noted = s.picture_until("roster-noted", lambda image: notes_shown(image)[0])
+    glue.check(notes_shown(noted)[0], "Birch's new note is not shown")
     s.keys("o")
     # The roster closed before the arrival's pictures are compared with those before it.
     glue.check(s.printed(), "the client did not answer O")

@@ -17,8 +17,13 @@ skills and free skill points; the steward's option 5 is the stable master):
   (the server logs its number), and Stable sends CMSG_STABLE_PET;
 - K shows the skill window; a click on its first skill adds a skill-up and Accept sends
   CMSG_SKILL_BUY_RANK (the server logs the pair);
-- N shows the talent window with three talents; a click on the first sends
-  CMSG_LEARN_TALENT for its first rank (the server logs the talent and rank).
+- N shows the talent window with three talents in their grid and the points to
+  spend; the arrow from Sample Might down to Sample Fury is grey while Might is not
+  learnt; Fury's tooltip (under the pointer, and as the client fills it) names its
+  rank 0 of 2, the Might point and the five tab points it needs and its first rank's
+  description; a click on Might sends CMSG_LEARN_TALENT for its first rank (the
+  server logs the talent and rank), and once the server teaches it the arrow turns
+  gold, a point less is left and Might's tooltip offers its next rank.
 """
 import os
 import sys
@@ -49,7 +54,15 @@ SKILL_FRAME = (1024 - 16 - 300, 420, 300, 200)  # SkillFrame
 SKILL_LINE_2 = (1024 - 16 - 300 + 8, 420 + 26, 284, 18)  # SkillLine2: the first skill
 SKILL_ACCEPT = (1024 - 16 - 8 - 90, 420 + 200 - 6 - 20, 90, 20)  # SkillFrameAccept
 TALENT_FRAME = (512 - 130, 430, 260, 130)  # TalentFrame
-TALENT_BUTTON_1 = (512 - 130 + 8, 430 + 26, 244, 24)  # TalentButton1
+TALENT_BUTTON_1 = (512 - 130 + 8, 430 + 44, 118, 24)  # TalentButton1: Sample Might, tier 1 column 1
+TALENT_FURY = (512 - 130 + 8, 430 + 92, 118, 24)  # TalentButton3: tier 2 column 1
+TALENT_ARROW = (512 - 130 + 8 + 59 - 6, 430 + 92 - 24, 12, 24)  # between Might and Fury
+# TalentFramePoints up to its number, left of where Might's tooltip goes.
+TALENT_POINTS = (512 - 130 + 8, 430 + 22, 110, 18)
+TALENT_TOOLTIP = (512 - 130 + 8 + 118, 430 + 92 - 40, 120, 60)  # right of Fury, where its tooltip goes
+ARROW_GREY, ARROW_GOLD = (128, 128, 128), (255, 209, 0)
+ARROW_PIXELS = 8
+SAID = "chat: message type 0 language 0: said "
 STEWARD = "%#x" % quests.STEWARD_GUID
 # The pet's bite and growl wear icons of their own (sample_media.py).
 PET_ICONS = (sample_media.spell_icon_colour(sample_spells.SPELL_ICON_BITE),
@@ -139,9 +152,56 @@ def skills_talents_and_pets(s):
     s.keys("n")
     talents = s.picture_until("talents", lambda image: glue.text_pixels(image, TALENT_FRAME) > 40)
     glue.check(glue.text_pixels(talents, TALENT_FRAME) > 40, "N drew no talent window")
-    glue.click(s, TALENT_BUTTON_1)
-    glue.check(s.server_said("skills pets: learn talent 6721 rank 0"), "the talent's click sent no CMSG_LEARN_TALENT")
+    talent_tree(s, talents)
     s.quit()
+
+
+def said(s, expression):
+    """The text of a script expression as the console's script says it in a chat line."""
+    log = lambda: open(s.server_log).read() if os.path.exists(s.server_log) else ""
+    asked = log().count(SAID)
+    world.console(s, 'script SendChatMessage("said " .. (%s), "SAY")' % expression)
+    if not glue.wait_for(lambda: log().count(SAID) > asked, glue.STEP_TIMEOUT):
+        return None
+    return log().rsplit(SAID, 1)[1].split("\n", 1)[0]
+
+
+def arrow(image, colour):
+    return glue.count_near(image, TALENT_ARROW, colour) >= ARROW_PIXELS
+
+
+def talent_tree(s, talents):
+    """The grid's arrow, the points, the tooltips and a rank learnt."""
+    points = sp.SKILLS_PETS_TALENT_POINTS
+    glue.check(said(s, "TalentFramePoints:GetText()") == "Talent points: %d" % points,
+               "the window shows no %d points to spend" % points)
+    grey = s.picture_until("talent-arrow", lambda image: arrow(image, ARROW_GREY))
+    glue.check(arrow(grey, ARROW_GREY) and not arrow(grey, ARROW_GOLD), "no grey arrow from Might down to Fury")
+    fury = world.tooltip_lines(s, "SetTalent(1, 3)")
+    for line in ("Sample Fury/", "/Rank 0/2/", "/Requires 1 point in Sample Might/",
+                 "/Requires 5 points in Sample Arms/", "/Attacks a little faster./"):
+        glue.check(line in "/" + fury, "Fury's tooltip has no %r: %r" % (line, fury))
+    glue.check("Click to learn" not in fury, "Fury's tooltip offers a talent it cannot learn: %r" % fury)
+    before = s.window_picture("before-fury-tooltip")
+    glue.xdotool("mousemove", "--window", s.window, *centre(TALENT_FURY))
+    hover = s.picture_until("fury-tooltip", lambda image: glue.changed_pixels(before, image, TALENT_TOOLTIP) > 200)
+    glue.check(glue.changed_pixels(before, hover, TALENT_TOOLTIP) > 200, "the pointer on Fury shows no tooltip")
+    glue.xdotool("mousemove", "1270", "1010")
+    before = s.window_picture("before-might")
+    glue.click(s, TALENT_BUTTON_1)
+    glue.xdotool("mousemove", "1270", "1010")
+    glue.check(s.server_said("skills pets: learn talent 6721 rank 0"), "the talent's click sent no CMSG_LEARN_TALENT")
+    glue.check(s.server_said("skills pets: learned spell 6731"), "the server taught no Might")
+    learnt = s.picture_until("talent-learnt", lambda image: arrow(image, ARROW_GOLD)
+                             and glue.changed_pixels(before, image, TALENT_POINTS) > 0)
+    glue.check(arrow(learnt, ARROW_GOLD), "the arrow did not turn gold once Might was learnt")
+    glue.check(glue.changed_pixels(before, learnt, TALENT_POINTS) > 0, "the points line did not change")
+    glue.check(said(s, "TalentFramePoints:GetText()") == "Talent points: %d" % (points - 1),
+               "the window does not show %d points left" % (points - 1))
+    might = world.tooltip_lines(s, "SetTalent(1, 1)")
+    for line in ("Sample Might/", "/Rank 1/3/", "/Strikes a little harder./", "/Next rank:/", "/Strikes harder./",
+                 "/Click to learn/"):
+        glue.check(line in "/" + might, "Might's tooltip has no %r: %r" % (line, might))
 
 
 CASES = {"skills_talents_and_pets": (skills_talents_and_pets, "steward_late")}

@@ -48,7 +48,7 @@ def parse_roster(body):
             at += 4
         public, at = cstr(body, at)
         officer, at = cstr(body, at)
-        members.append((name, online, rank, extra))
+        members.append((name, online, rank, extra, public, officer))
     return motd, ranks, members, at == len(body)
 
 
@@ -78,8 +78,23 @@ def main():
     check(sum(1 for m in members if m[1]) == 2, "two online")
     days = [m[3] for m in members if not m[1]]
     check(any(abs(d - 400.5) < 1e-3 for d in days), "one 400.5 days away")
-    handled, _ = request(guild.CMSG_GUILD_SET_PUBLIC_NOTE, b"Birch\0Healer\0")
-    check(handled and "set public note: member Birch, note 'Healer'" in said[-1], "the note logged with its fields")
+    notes = {m[0]: (m[4], m[5]) for m in members}
+    check(notes["Alder"] == ("Founder", "Keeps the bank") and notes["Cedar"] == ("Long gone", "")
+          and notes["Birch"] == ("", ""), "the members' notes: %r" % notes)
+    # A note set is kept: the roster comes again with it, and with it later.
+    for opcode, body, public, officer in (
+            (guild.CMSG_GUILD_SET_PUBLIC_NOTE, b"Birch\0Healer\0", "Healer", ""),
+            (guild.CMSG_GUILD_SET_OFFICER_NOTE, b"Birch\0Trusted\0", "Healer", "Trusted"),
+            (guild.CMSG_GUILD_SET_PUBLIC_NOTE, b"Birch\0\0", "", "Trusted")):
+        handled, ops = request(opcode, body)
+        members = parse_roster(sent[0][1])[2] if ops == [guild.SMSG_GUILD_ROSTER] else []
+        birch = [m[4:] for m in members if m[0] == "Birch"]
+        check(handled and birch == [(public, officer)], "Birch's notes after %r: %r" % (body, birch))
+    check("guild: set public note: member Birch, note 'Healer'" in said, "the note logged with its fields")
+    handled, ops = request(guild.CMSG_GUILD_ROSTER)
+    check([m[4:] for m in parse_roster(sent[0][1])[2] if m[0] == "Birch"] == [("", "Trusted")], "the notes kept")
+    handled, ops = request(guild.CMSG_GUILD_SET_PUBLIC_NOTE, b"Nobody\0Hi\0")
+    check(handled and ops == [] and said[-1] == "guild: no member Nobody", "a note for no member")
 
     steward = struct.pack("<Q", quests.STEWARD_GUID)
     for option, opcodes in ((quests.OPTION_REGISTRAR, [guild.SMSG_UPDATE_OBJECT] * 2 + [guild.SMSG_PETITION_SHOWLIST]),

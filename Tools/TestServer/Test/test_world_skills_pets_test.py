@@ -36,6 +36,74 @@ def parse_list(body):
     return master, slots, pets, at == len(body)
 
 
+def player_words(payload):
+    """The words of a values block of the player (SMSG_UPDATE_OBJECT with one block)."""
+    at = 4 + 1 + 1 + 8
+    count = payload[at]
+    mask = struct.unpack_from("<%dI" % count, payload, at + 1)
+    at += 1 + 4 * count
+    words = {}
+    for word in range(32 * count):
+        if mask[word // 32] >> (word % 32) & 1:
+            words[word] = struct.unpack_from("<I", payload, at)[0]
+            at += 4
+    return words
+
+
+def talents():
+    """Each request in turn on one new character: the rank learned and the free points
+    left, or the refusal; then the next login's free points."""
+    sent, said = [], []
+    player = test_world.Character(0x100000009, b"Gamma")
+
+    def make():
+        return sp.SkillsPets(lambda opcode, payload: sent.append((opcode, payload)),
+                             lambda peer, text: said.append(text), ("127.0.0.1", 1), test_world.SPAWN, player,
+                             "world", (test_world.move_block, test_world.create_block, test_world.values))
+
+    def free_points():
+        del sent[:]
+        make().after_login()
+        return player_words(sent[0][1]).get(sp.PLAYER_CHARACTER_POINTS1)
+
+    check(free_points() == sp.SKILLS_PETS_TALENT_POINTS, "a new character's free talent points")
+    module = make()
+    for talent, rank, outcome in (
+            (6723, 0, "talent refused: talent 6721 rank 0 not known"),
+            (6721, 1, "talent refused: not its next rank"),
+            (6721, 0, (6731, 6)),
+            (6721, 1, (6732, 5)),
+            (6723, 0, "talent refused: 2 points in the tab, 5 needed"),
+            (6721, 2, (6733, 4)),
+            (6721, 3, "talent refused: not its next rank"),
+            (6722, 0, (6734, 3)),
+            (6722, 1, (6737, 2)),
+            (6723, 0, (6735, 1)),
+            (6723, 1, (6736, 0)),
+            (6799, 0, "talent refused: no such talent")):
+        del sent[:], said[:]
+        module.handle(sp.CMSG_LEARN_TALENT, struct.pack("<III", sp.CMSG_LEARN_TALENT, talent, rank))
+        what = "talent %d rank %d" % (talent, rank)
+        if isinstance(outcome, str):
+            check(sent == [] and said[-1] == "skills pets: " + outcome, "%s: %r %r" % (what, said, sent))
+            continue
+        spell, left = outcome
+        check([o for o, _ in sent] == [sp.SMSG_LEARNED_SPELL, test_world.SMSG_UPDATE_OBJECT]
+              and struct.unpack_from("<H", sent[0][1])[0] == spell
+              and player_words(sent[1][1]) == {sp.PLAYER_CHARACTER_POINTS1: left}, "%s: %r" % (what, sent))
+    check(free_points() == 0, "the points spent are kept for the next login")
+    # With every point spent, a next rank waits for a free one.
+    player.progress.spells.pop(6736)
+    check(free_points() == 1, "a rank gone frees its point")
+    sp.SKILLS_PETS_TALENT_POINTS -= 1
+    try:
+        del sent[:], said[:]
+        make().handle(sp.CMSG_LEARN_TALENT, struct.pack("<III", sp.CMSG_LEARN_TALENT, 6723, 1))
+        check(sent == [] and said[-1] == "skills pets: talent refused: no free point", "no free point: %r" % said)
+    finally:
+        sp.SKILLS_PETS_TALENT_POINTS += 1
+
+
 def main():
     sent, said = [], []
     player = test_world.Character(0x100000001, b"Alpha")
@@ -90,9 +158,10 @@ def main():
     handled, ops = request(sp.CMSG_BUY_STABLE_SLOT, steward)
     check(sent[0][1] == b"\x01", "no third slot")
 
+    handled, ops = request(sp.CMSG_LEARN_TALENT, struct.pack("<II", 6721, 0))
     handled, ops = request(sp.CMSG_LEARN_TALENT, struct.pack("<II", 6721, 1))
-    check(handled and ops == [sp.SMSG_LEARNED_SPELL] and struct.unpack("<H", sent[0][1][:2])[0] == 6732,
-          "a talent's rank 2 learned")
+    check(handled and ops == [sp.SMSG_LEARNED_SPELL, test_world.SMSG_UPDATE_OBJECT]
+          and struct.unpack("<H", sent[0][1][:2])[0] == 6732, "a talent's rank 2 learned")
     check(any("learn talent 6721 rank 1" in s for s in said), "the talent request logged with its fields")
     handled, ops = request(sp.CMSG_PET_SET_ACTION, struct.pack("<QIIII", sp.PET_GUID, 3, 0, 5, 0x81001A54))
     check(handled and any("slot 3 word 0" in s and "slot 5 word 0x81001a54" in s for s in said),
@@ -101,6 +170,8 @@ def main():
     check(handled and ops == [test_world.SMSG_UPDATE_OBJECT] and world.points == sp.FREE_POINTS - 3,
           "skill-ups raise the skills and spend the points")
     check(any("2 pairs" in s for s in said), "the skill-ups logged with their pairs")
+
+    talents()
 
     bad = make("bad_trainer_guild")
     bad.create_blocks()

@@ -1,5 +1,6 @@
 -- The character window: each slot button finds its slot id and empty picture by its
--- name, and shows the item's icon while the player's inventory changes.
+-- name, and shows the item's icon while the player's inventory changes, dimmed while
+-- the item is locked (picked up, or moving until the server answers).
 
 CHARACTER_MODEL_ROTATION = 0.6
 
@@ -9,6 +10,7 @@ function CharacterSlot_OnLoad()
   this:SetID(id)
   this.emptyTexture = empty
   this:RegisterEvent("UNIT_INVENTORY_CHANGED")
+  this:RegisterEvent("ITEM_LOCK_CHANGED")
   this:RegisterForDrag("LeftButton")
   CharacterSlot_Update()
 end
@@ -17,6 +19,11 @@ function CharacterSlot_Update()
   local icon = getglobal(this:GetName() .. "IconTexture")
   local texture = GetInventoryItemTexture("player", this:GetID())
   icon:SetTexture(texture or this.emptyTexture)
+  if texture and IsInventoryItemLocked(this:GetID()) then
+    icon:SetVertexColor(0.5, 0.5, 0.5)
+  else
+    icon:SetVertexColor(1, 1, 1)
+  end
 end
 
 function CharacterModelFrame_OnShow()
