@@ -79,6 +79,8 @@ protected:
     Write(TEST_MOUNT_FILE, PortraitTestModel("green.tga"));
     MODELDOUBLE models = {};
     models.objectCreateModel = CreateLoaded;
+    // A unit's portrait model is a copy of its own, as the renderer copies it.
+    models.modelCopy = [](HMODEL m) { return ModelCopy(m, 0); };
     models.modelAddRef = [](HMODEL m) { HandleAddRef(m); };
     models.modelRelease = [](HMODEL m) { HandleRelease(m); };
     models.modelIsLoaded = [](HMODEL m, int32_t children) { return ModelIsLoaded(m, children) != 0; };
