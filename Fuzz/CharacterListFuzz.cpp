@@ -32,7 +32,7 @@
 #include "FuzzTableRows.h"
 #include "GlueScriptEvents.h"
 #include "Model/Render/ModelRender.h"
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 #include "SimpleFrameRegistry.h"
 #include "TestTgaWriter.h"
 
@@ -106,8 +106,8 @@ HMODEL Geometry(const char* name) {
 
 // The objects' model layer over the renderer: every model is a triangle; sequences
 // start or not as the file name's length says.
-MODELHOOKS Hooks() {
-  MODELHOOKS h = {};
+MODELDOUBLE Hooks() {
+  MODELDOUBLE h = {};
   h.modelCreate = [](const char* file, CStatus*) { return Geometry(file); };
   h.objectCreateModel = [](const char* file, uint32_t, uint32_t) { return Geometry(file); };
   h.modelRelease = [](HMODEL model) { HandleRelease(model); };
@@ -169,7 +169,7 @@ void Teardown() {
   GlueScriptEventsUninstall();
   FrameScript_Destroy();
   CharacterComponentDestroy();
-  ModelSetHooks(nullptr);
+  ModelDoubleInstall(nullptr);
   ConsoleCommandDestroy();
 }
 
@@ -194,8 +194,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ModelInitialize();
   LoadTables();
   CharacterComponentInitialize();
-  static const MODELHOOKS hooks = Hooks();
-  ModelSetHooks(&hooks);
+  static const MODELDOUBLE hooks = Hooks();
+  ModelDoubleInstall(&hooks);
   FrameScript_Initialize();
   GlueScriptEventsInitialize();
   GlueScriptEventsInstall();

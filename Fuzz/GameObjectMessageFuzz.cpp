@@ -15,7 +15,7 @@
 #include "CGGameObject_C.h"
 #include "DBCacheInstances.h"
 #include "GameObjectClientHooks.h"
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectFuzzMirror.h"
@@ -52,13 +52,13 @@ void Teardown() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   StartHome("GameObjectMessageFuzz");
-  static MODELHOOKS models = {};
+  static MODELDOUBLE models = {};
   models.objectCreateModel = [](const char*, uint32_t, uint32_t) { return kModel; };
   models.modelIsLoaded = [](HMODEL, int32_t) { return true; };
   models.modelSetSequenceDoneCallback = [](HMODEL, ModelSequenceDone done, void*) { s_done = done; };
   // The model has every other animation, so the machine borrows as well as plays.
   models.modelHasAnimation = [](HMODEL, uint32_t animation) { return int32_t(animation % 2 == 1); };
-  ModelSetHooks(&models);
+  ModelDoubleInstall(&models);
   static GAMEOBJECTCLIENTHOOKS hooks = {};
   GameObjectClientSetHooks(&hooks);
   StartMirror();

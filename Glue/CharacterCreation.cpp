@@ -12,9 +12,9 @@
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
 #include "GlueScene.h"
-#include "ModelHooks.h"
 #include "NameFilter.h"
 #include "ObjectClasses.h"
+#include "ObjectModel.h"
 #include "Quorrel/CRandom.h"
 #include "SStr.h"
 #include "SimpleFrameRegistry.h"
@@ -64,22 +64,16 @@ HMODEL SceneModel() {
   return frame ? frame->m_model : nullptr;
 }
 
-bool ClearScenePoint(HMODEL scene) {
-  const MODELHOOKS& m = ModelHooks();
-  return scene && m.modelDetachAllAt && m.modelDetachAllAt(scene, kCharacterPoint) != 0;
-}
+bool ClearScenePoint(HMODEL scene) { return scene && ObjectModelDetachAllAt(scene, kCharacterPoint) != 0; }
 
 void FaceScene(HMODEL scene) {
-  const MODELHOOKS& m = ModelHooks();
-  if (scene && m.modelSetObjectLookDirection)
-    m.modelSetObjectLookDirection(scene, kSceneObject, C3Vector(cosf(s_facing), sinf(s_facing), 0.0f));
+  if (scene) ObjectModelSetObjectLookDirection(scene, kSceneObject, C3Vector(cosf(s_facing), sinf(s_facing), 0.0f));
 }
 
 // The character stands at the cleared point, facing s_facing.
 void AttachToScene(HMODEL scene) {
-  const MODELHOOKS& m = ModelHooks();
   HMODEL model = s_component ? s_component->m_desc.hModel : nullptr;
-  if (model && m.modelAttach) m.modelAttach(scene, kCharacterPoint, model, 1.0f);
+  if (model) ObjectModelAttach(scene, kCharacterPoint, model, 1.0f);
   FaceScene(scene);
 }
 
@@ -431,7 +425,6 @@ void CharacterCreation::UnregisterScriptFunctions() {
 }
 
 void CharacterCreation::CreateModel(CharacterDesc* desc, bool attach) {
-  const MODELHOOKS& m = ModelHooks();
   // The races and sexes come from the tables and the scripts: one without a player
   // model is designed without one (it shows nothing) rather than ending the program.
   const CreatureModelDataRec* record = PlayerGetModelRecord(uint32_t(desc->race), uint32_t(desc->sex));
@@ -439,13 +432,12 @@ void CharacterCreation::CreateModel(CharacterDesc* desc, bool attach) {
   CharacterComponentFree(s_component);
   s_component = CharacterComponentAlloc();
   s_componentReady = false;
-  HMODEL model =
-      file && *file && m.objectCreateModel ? m.objectCreateModel(file, kModelTypeMask, kModelCreateFlags) : nullptr;
+  HMODEL model = file && *file ? ObjectModelCreateForType(file, kModelTypeMask, kModelCreateFlags) : nullptr;
   desc->hModel = nullptr;
   s_component->m_desc = *desc;
   BuildClasses(desc->race);
   if (model) {
-    if (m.modelSetAnimation) m.modelSetAnimation(model, 0, 0);
+    ObjectModelSetAnimation(model, 0, 0);
     desc->hModel = model;
     if (CharacterComponentIsInitialized()) {
       s_componentReady = CharacterComponentSetup(s_component, desc) != 0;

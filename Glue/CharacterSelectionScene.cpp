@@ -10,8 +10,8 @@
 #include "CharacterSelection.h"
 #include "DBClient.h"
 #include "DBGuildRecord.h"
-#include "ModelHooks.h"
 #include "ObjectClasses.h"
+#include "ObjectModel.h"
 #include "Os/OsTime.h"
 #include "Quorrel/CRandom.h"
 
@@ -90,20 +90,19 @@ int FidgetEnd(HMODEL, void*) {
   HMODEL model = CharacterModel(CharacterSelection::Entry(CharacterSelection::SelectionIndex()));
   if (!model) return 1;
   ShowItems(model, true);
-  if (ModelHooks().modelSetAnimation) ModelHooks().modelSetAnimation(model, kStand, 0);
+  ObjectModelSetAnimation(model, kStand, 0);
   s_nextFidgetTick = Now() + kFidgetPauseMs + int32_t(NQuorrel::CRandom::Roll(kFidgetSpreadMs, s_random));
   return 1;
 }
 
 void FidgetStep(const CharacterSelectionDisplay& entry, HMODEL model) {
   if (s_nextFidgetTick == kNoFidget || Now() < s_nextFidgetTick || !Rested(entry)) return;
-  const MODELHOOKS& models = ModelHooks();
   uint32_t fidget = kFidgets[NQuorrel::CRandom::Roll(6, s_random)];
-  if (models.modelSetSequence && models.modelSetSequence(model, fidget, 0)) {
+  if (ObjectModelSetSequence(model, fidget, 0)) {
     s_nextFidgetTick = kNoFidget;
     ShowItems(model, false);
   } else {
-    if (models.modelSetAnimation) models.modelSetAnimation(model, kStand, 0);
+    ObjectModelSetAnimation(model, kStand, 0);
     s_nextFidgetTick = Now() + kFidgetPauseMs;
   }
 }
@@ -160,11 +159,8 @@ void ApplyItems(CharacterSelectionDisplay* entry, HMODEL model, uint32_t pose) {
 bool CreateCharacter(CharacterSelectionDisplay* entry) {
   const CHARACTER_INFO& info = entry->info;
   const CreatureModelDataRec* record = PlayerGetModelRecord(info.race, info.sex);
-  const MODELHOOKS& models = ModelHooks();
-  if (!record || !record->m_col2 || !record->m_col2[0] || !models.objectCreateModel ||
-      !CharacterComponentIsInitialized())
-    return false;
-  HMODEL model = models.objectCreateModel(record->m_col2, kPlayerTypeMask, kModelFlags);
+  if (!record || !record->m_col2 || !record->m_col2[0] || !CharacterComponentIsInitialized()) return false;
+  HMODEL model = ObjectModelCreateForType(record->m_col2, kPlayerTypeMask, kModelFlags);
   if (!model) return false;
   CharacterDesc desc;
   CharacterDescInit(&desc);
@@ -180,11 +176,10 @@ bool CreateCharacter(CharacterSelectionDisplay* entry) {
   // A look the tables refuse leaves the model as its file made it.
   CharacterComponentSetup(entry->component, &desc);
   if (Rested(*entry)) {
-    if (models.modelSetSequenceCallback)
-      for (uint32_t fidget : kFidgets) models.modelSetSequenceCallback(model, fidget, FidgetEnd, nullptr);
+    for (uint32_t fidget : kFidgets) ObjectModelSetSequenceCallback(model, fidget, FidgetEnd, nullptr);
   } else if (Flag2(*entry) && s_sleepModel) {
-    if (models.modelAttach) models.modelAttach(model, kSleepPoint, s_sleepModel, 1.0f);
-    if (models.modelSetAnimation) models.modelSetAnimation(s_sleepModel, kStand, 0);
+    ObjectModelAttach(model, kSleepPoint, s_sleepModel, 1.0f);
+    ObjectModelSetAnimation(s_sleepModel, kStand, 0);
   }
   return true;
 }
@@ -215,29 +210,27 @@ void CharacterSelection::StartScene() {
   FindExhaustionIds();
   s_random.SetSeed(uint32_t(Now()));
   s_nextFidgetTick = kNoFidget;
-  const MODELHOOKS& models = ModelHooks();
-  if (!s_sleepModel && models.modelCreate) s_sleepModel = models.modelCreate("Spells\\Sleep_State_Head.mdx", nullptr);
+  if (!s_sleepModel) s_sleepModel = ObjectModelCreate("Spells\\Sleep_State_Head.mdx", nullptr);
 }
 
 void CharacterSelection::StopScene() {
   s_nextFidgetTick = kNoFidget;
-  if (s_sleepModel && ModelHooks().modelRelease) ModelHooks().modelRelease(s_sleepModel);
+  if (s_sleepModel) ObjectModelRelease(s_sleepModel);
   s_sleepModel = nullptr;
 }
 
 void CharacterSelection::FreeEntry(CharacterSelectionDisplay* entry) {
   if (entry->component) CharacterComponentFree(entry->component);
   entry->component = nullptr;
-  if (entry->petModel && ModelHooks().modelRelease) ModelHooks().modelRelease(entry->petModel);
+  if (entry->petModel) ObjectModelRelease(entry->petModel);
   entry->petModel = nullptr;
 }
 
 void CharacterSelection::DetachScene() {
   HMODEL scene = SceneModel();
-  const MODELHOOKS& models = ModelHooks();
-  if (!scene || !models.modelDetachAllAt) return;
-  models.modelDetachAllAt(scene, kCharacterPoint);
-  models.modelDetachAllAt(scene, kPetPoint);
+  if (!scene) return;
+  ObjectModelDetachAllAt(scene, kCharacterPoint);
+  ObjectModelDetachAllAt(scene, kPetPoint);
 }
 
 void CharacterSelection::DisplaySelected() {
@@ -245,12 +238,11 @@ void CharacterSelection::DisplaySelected() {
   if (!entry) return;
   DetachScene();
   if (!entry->component && !CreateCharacter(entry)) return;
-  const MODELHOOKS& models = ModelHooks();
   HMODEL model = CharacterModel(entry);
   bool rested = Rested(*entry);
   uint32_t pose = Flag2(*entry) ? (rested ? kStand : kSleepPose)
                                 : (int32_t(entry->info.exhaustion) == s_minExhaustionId ? kExhaustedPose : kStand);
-  if (models.modelSetAnimation) models.modelSetAnimation(model, pose, kPoseMode);
+  ObjectModelSetAnimation(model, pose, kPoseMode);
   if (rested) s_nextFidgetTick = Now() + kFirstFidgetMs;
   if (entry->itemsDirty) ApplyItems(entry, model, pose);
   ShowItems(model, true);
@@ -260,20 +252,20 @@ void CharacterSelection::DisplaySelected() {
       info.petDisplay ? g_creatureDisplayInfoDB.GetRecord(int32_t(info.petDisplay)) : nullptr;
   const CreatureModelDataRec* modelRow = display ? g_creatureModelDataDB.GetRecord(display->m_col1) : nullptr;
   if (display && modelRow) {
-    if (entry->petModel && models.modelRelease) models.modelRelease(entry->petModel);
+    if (entry->petModel) ObjectModelRelease(entry->petModel);
     entry->petModel = nullptr;
-    if (modelRow->m_col2 && modelRow->m_col2[0] && models.objectCreateModel)
-      entry->petModel = models.objectCreateModel(modelRow->m_col2, kPetTypeMask, kModelFlags);
+    if (modelRow->m_col2 && modelRow->m_col2[0])
+      entry->petModel = ObjectModelCreateForType(modelRow->m_col2, kPetTypeMask, kModelFlags);
   }
   HMODEL scene = SceneModel();
-  if (!scene || !models.modelAttach) return;
-  models.modelAttach(scene, kCharacterPoint, model, 1.0f);
+  if (!scene) return;
+  ObjectModelAttach(scene, kCharacterPoint, model, 1.0f);
   if (!entry->petModel || !display || !modelRow) return;
   // A scale the tables make zero, negative or not a number places no pet.
   float scale = PetScale(info, *display, *modelRow);
   if (!(scale > 0.0f) || !std::isfinite(scale)) return;
-  models.modelAttach(scene, kPetPoint, entry->petModel, scale);
-  if (models.modelSetAnimation) models.modelSetAnimation(entry->petModel, kStand, kPoseMode);
+  ObjectModelAttach(scene, kPetPoint, entry->petModel, scale);
+  ObjectModelSetAnimation(entry->petModel, kStand, kPoseMode);
   CharacterComponentSetModelTexture(entry->petModel, display, modelRow);
 }
 

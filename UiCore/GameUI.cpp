@@ -18,9 +18,9 @@
 #include "GameUIObjects.h"
 #include "GameUIServices.h"
 #include "GameUIWorldViewHooks.h"
-#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "Os/OsTime.h"
 #include "Portrait.h"
 #include "SStr.h"
@@ -65,9 +65,8 @@ void WaitForPlayerModel(uint64_t player) {
   if (!object || !object->IsA(TYPEMASK_UNIT)) return;
   const CGUnit_C* unit = static_cast<const CGUnit_C*>(object);
   if (HMODEL model = unit->GetModel()) {
-    const MODELHOOKS& models = ModelHooks();
-    if (models.modelWaitForLoad) models.modelWaitForLoad(model);
-    if (models.modelRelease) models.modelRelease(model);
+    ObjectModelWaitForLoad(model);
+    ObjectModelRelease(model);
   }
   if (CharacterComponent* component = unit->GetComponent()) CharacterComponentUpdateTextures(component, false);
 }

@@ -18,7 +18,7 @@
 #include "GlueTestSupport.h"
 #include "KdbcWriter.h"
 #include "Model/Render/ModelRender.h"
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -173,8 +173,8 @@ HMODEL Geometry(const char* name) {
   return model;
 }
 
-MODELHOOKS SceneHooks() {
-  MODELHOOKS h = {};
+MODELDOUBLE SceneHooks() {
+  MODELDOUBLE h = {};
   h.objectCreateModel = [](const char* file, uint32_t mask, uint32_t flags) {
     char line[160];
     snprintf(line, sizeof(line), "create %s %#x %#x", file, mask, flags);
@@ -225,8 +225,8 @@ protected:
     ModelInitialize();
     CharacterComponentInitialize();
     s_scene = SceneRecord();
-    MODELHOOKS hooks = SceneHooks();
-    ModelSetHooks(&hooks);
+    MODELDOUBLE hooks = SceneHooks();
+    ModelDoubleInstall(&hooks);
     FrameWidgets_Install();  // the scene is a model frame
     GlueTest::SetUp();
     auto* frame = static_cast<CSimpleModel*>(SimpleFrameRegistry_FindFrame("CreateScene", 0));
@@ -238,7 +238,7 @@ protected:
   }
   void TearDown() override {
     GlueTest::TearDown();
-    ModelSetHooks(nullptr);
+    ModelDoubleInstall(nullptr);
     CharacterComponentDestroy();
     ModelShutdown();
     AsyncFileReadWaitAll();

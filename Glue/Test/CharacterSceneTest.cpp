@@ -20,7 +20,7 @@
 #include "GlueTestSupport.h"
 #include "Model/Render/ModelInstance.h"
 #include "Model/Render/ModelRender.h"
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 #include "ModelRenderFixture.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
@@ -153,8 +153,8 @@ std::string Scale(float value) {
   return text;
 }
 
-MODELHOOKS RecordingHooks() {
-  MODELHOOKS h = {};
+MODELDOUBLE RecordingHooks() {
+  MODELDOUBLE h = {};
   h.modelCreate = [](const char* file, CStatus*) {
     HMODEL model = s_rec->Create(file);
     s_rec->calls.push_back("create " + std::string(file) + " " + s_rec->Name(model));
@@ -216,8 +216,8 @@ protected:
     ModelInitialize();
     CharacterComponentInitialize();
     s_rec = &m_rec;
-    static const MODELHOOKS hooks = RecordingHooks();
-    ModelSetHooks(&hooks);
+    static const MODELDOUBLE hooks = RecordingHooks();
+    ModelDoubleInstall(&hooks);
     s_now = 1000;
     CharacterSelection::SetClock([] { return s_now; });
     FrameWidgets_Install();
@@ -230,7 +230,7 @@ protected:
   void TearDown() override {
     GlueTest::TearDown();
     CharacterSelection::SetClock(nullptr);
-    ModelSetHooks(nullptr);
+    ModelDoubleInstall(nullptr);
     s_rec = nullptr;
     CharacterComponentDestroy();
     ModelShutdown();

@@ -8,11 +8,11 @@
 #include "CharacterComponent.h"
 #include "CorpseClientHooks.h"
 #include "DBClient.h"
-#include "ModelHooks.h"
 #include "MovementTypes.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
+#include "ObjectModel.h"
 #include "ObjectPresentation.h"
 #include "SStr.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -165,8 +165,7 @@ CGCorpse_C::CGCorpse_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovem
   WriteFloat(&m_corpse[CORPSE_WORD_FACING], init.status.facing);
   // Without a model layer (or a file that gives none) the corpse is mirrored, not drawn.
   if (!m_model) return;
-  const MODELHOOKS& models = ModelHooks();
-  if (models.modelIsLoaded && models.modelIsLoaded(m_model, 1)) UpdateSelectionRadius();
+  if (ObjectModelIsLoaded(m_model, 1)) UpdateSelectionRadius();
   if (IsClaimed() || !CorpseClientHooks().characterComponentCreate) return;
   uint32_t bytes1 = m_corpse[CORPSE_WORD_BYTES_1];
   uint32_t bytes2 = m_corpse[CORPSE_WORD_BYTES_2];
@@ -239,7 +238,7 @@ void CGCorpse_C::UpdateGroundNormal() {
   const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
   if (!world.worldQueryFacets) return;
   NQuorrel::CAaBox box(C3Vector(0, 0, 0), C3Vector(0, 0, 0));
-  if (m_model && ModelHooks().modelGetCollisionBounds) ModelHooks().modelGetCollisionBounds(m_model, &box);
+  if (m_model) ObjectModelGetCollisionBounds(m_model, &box);
   float scale = GetScale();
   C3Vector p = GetPosition();
   box.min = C3Vector(box.min.x * scale + p.x, box.min.y * scale + p.y, box.min.z * scale + p.z);
@@ -262,10 +261,7 @@ void CGCorpse_C::UpdateGroundNormal() {
 }
 
 void CGCorpse_C::UpdatePose() {
-  const MODELHOOKS& models = ModelHooks();
-  auto holdAtEnd = [&]() {
-    if (models.modelSetCurrentSequenceState) models.modelSetCurrentSequenceState(m_model, 0x7FFFFFFF, false);
-  };
+  auto holdAtEnd = [&]() { ObjectModelSetCurrentSequenceState(m_model, 0x7FFFFFFF, false); };
   if (m_submerged) {
     if (PlayAnimation(m_model, 132, 0, nullptr)) return;
     if (PlayAnimation(m_model, 131, 0, nullptr)) holdAtEnd();
@@ -278,8 +274,7 @@ void CGCorpse_C::UpdatePose() {
 void CGCorpse_C::UpdateSelectionRadius() {
   C3Vector centre(0, 0, 0);
   float radius = 0.0f;
-  if (m_model && ModelHooks().modelGetCurrentBounds && ModelHooks().modelGetCurrentBounds(m_model, &centre, &radius))
-    m_selectionRadius = radius * 0.5f;
+  if (m_model && ObjectModelGetCurrentBounds(m_model, &centre, &radius)) m_selectionRadius = radius * 0.5f;
 }
 
 int32_t CGCorpse_C::UpdateModelPosition(uint32_t flags) {
@@ -291,14 +286,13 @@ int32_t CGCorpse_C::UpdateModelPosition(uint32_t flags) {
 }
 
 void CGCorpse_C::GetWorldMatrix(NQuorrel::C44Matrix* out) const {
-  const MODELHOOKS& models = ModelHooks();
-  if (!m_model || !models.modelGetGroundMatrixBlended) {
+  if (!m_model) {
     CGObject_C::GetWorldMatrix(out);
     return;
   }
   // Fully the rolled ground track: the body's up axis along the ground normal.
-  models.modelGetGroundMatrixBlended(m_model, GetPosition(), GetUpVector(), GetRenderFacing(), GetRenderScale(), 2,
-                                     1.0f, out);
+  ObjectModelGetGroundMatrixBlended(m_model, GetPosition(), GetUpVector(), GetRenderFacing(), GetRenderScale(), 2, 1.0f,
+                                    out);
 }
 
 void CGCorpse_C::RenderSelectionCircle() {
@@ -332,9 +326,7 @@ void CGCorpse_C::OnClaimed() {
   if (m_charComponent && CorpseClientHooks().characterComponentFree)
     CorpseClientHooks().characterComponentFree(m_charComponent);
   m_charComponent = nullptr;
-  const MODELHOOKS& models = ModelHooks();
-  HMODEL skeleton =
-      models.objectCreateModel ? models.objectCreateModel(GetModelFileName(), GetTypeMask(), 0x200) : nullptr;
+  HMODEL skeleton = ObjectModelCreateForType(GetModelFileName(), GetTypeMask(), 0x200);
   SetModel(skeleton);
 }
 

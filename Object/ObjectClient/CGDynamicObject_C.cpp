@@ -7,11 +7,11 @@
 
 #include "DBClient.h"
 #include "DynamicObjectClientHooks.h"
-#include "ModelHooks.h"
 #include "MovementTypes.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
+#include "ObjectModel.h"
 #include "Os/W32/OsSound.h"
 #include "SStr.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -134,13 +134,11 @@ const char* CGDynamicObject_C::GetModelFileName() const { return DynamicObjectMo
 
 void CGDynamicObject_C::OnCreated(uint32_t time, const CMovementInit& init) {
   CGObject_C::OnCreated(time, init);
-  const MODELHOOKS& models = ModelHooks();
   if (m_model) {
     Activate();
     void* user = reinterpret_cast<void*>(uintptr_t(GetGUID()));
-    if (models.modelSetEventCallback) models.modelSetEventCallback(m_model, DynamicObjectHandleAnimEvent, user, false);
-    if (models.modelSetSequenceDoneCallback)
-      models.modelSetSequenceDoneCallback(m_model, DynamicObjectOnSequenceDone, user);
+    ObjectModelSetEventCallback(m_model, DynamicObjectHandleAnimEvent, user, false);
+    ObjectModelSetSequenceDoneCallback(m_model, DynamicObjectOnSequenceDone, user);
   }
   CreateEffects();
   uint64_t caster =
@@ -200,15 +198,14 @@ void CGDynamicObject_C::Reenable() {
 
 bool CGDynamicObject_C::CheckModelLoaded() {
   if (!CGObject_C::CheckModelLoaded()) return false;
-  const MODELHOOKS& models = ModelHooks();
   m_animFlags = 0;
-  if (models.modelHasAnimation && models.modelHasAnimation(m_model, 0)) m_animFlags |= DYNANIM_HAS_STAND;
-  if (models.modelHasAnimation && models.modelHasAnimation(m_model, 1)) m_animFlags |= DYNANIM_HAS_HOLD;
+  if (ObjectModelHasAnimation(m_model, 0)) m_animFlags |= DYNANIM_HAS_STAND;
+  if (ObjectModelHasAnimation(m_model, 1)) m_animFlags |= DYNANIM_HAS_HOLD;
   uint32_t kind = GetKind();
   if (kind != 1 && kind != 2) {
     C3Vector centre(0, 0, 0);
     float radius = 0.0f;
-    if (!models.modelGetCurrentBounds || !models.modelGetCurrentBounds(m_model, &centre, &radius)) radius = 0.0f;
+    if (!ObjectModelGetCurrentBounds(m_model, &centre, &radius)) radius = 0.0f;
     if (!(radius > 0.001f)) {
       const SpellVisualEffectNameRec* effect = GetAreaEffect();
       radius = effect ? FloatBits(effect->m_col4) : 0.0f;

@@ -7,12 +7,12 @@
 #include "DBClient.h"
 #include "GameObjectClientHooks.h"
 #include "GameObjectDefs.h"
-#include "ModelHooks.h"
 #include "MovementTypes.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
+#include "ObjectModel.h"
 #include "ObjectPresentation.h"
 #include "Quorrel/C4Quaternion.h"
 #include "SErr.h"
@@ -121,21 +121,19 @@ void CGGameObject_C::SetStats(GameObjectStats_C* stats) {
   if (m_model) {
     ClntObjMgrAddToVisibleList(GetGUID());
     Activate();
-    if (ModelHooks().modelSetEventCallback)
-      ModelHooks().modelSetEventCallback(
-          m_model,
-          [](const char* event, const C3Vector& position, void* user, int32_t) {
-            static_cast<CGGameObject_C*>(user)->m_baseObj->OnModelEvent(event, position);
-          },
-          this, false);
-    if (ModelHooks().modelSetSequenceDoneCallback)
-      ModelHooks().modelSetSequenceDoneCallback(
-          m_model,
-          [](HMODEL, void* user) {
-            static_cast<CGGameObject_C*>(user)->m_baseObj->OnAnimDone();
-            return 1;
-          },
-          this);
+    ObjectModelSetEventCallback(
+        m_model,
+        [](const char* event, const C3Vector& position, void* user, int32_t) {
+          static_cast<CGGameObject_C*>(user)->m_baseObj->OnModelEvent(event, position);
+        },
+        this, false);
+    ObjectModelSetSequenceDoneCallback(
+        m_model,
+        [](HMODEL, void* user) {
+          static_cast<CGGameObject_C*>(user)->m_baseObj->OnAnimDone();
+          return 1;
+        },
+        this);
   }
   m_baseObj->OnStatsReady();
 }
@@ -202,8 +200,7 @@ void CGGameObject_C::UpdateWorldMatrix() {
   m_worldMatrix.Rotate(rotation);
   m_worldMatrix.Scale(GetScale());
   CAaBox local(C3Vector(0, 0, 0), C3Vector(0, 0, 0));
-  if (IsModelLoaded() && m_model && ModelHooks().modelGetCollisionBounds)
-    ModelHooks().modelGetCollisionBounds(m_model, &local);
+  if (IsModelLoaded() && m_model) ObjectModelGetCollisionBounds(m_model, &local);
   m_worldBounds = TransformBox(m_worldMatrix, local);
 }
 
@@ -300,7 +297,7 @@ bool CGGameObject_C::IsSelectable() const { return m_baseObj->IsSelectable(); }
 bool CGGameObject_C::HasTooltipAnchor() const { return GetPropertyValue(PROP_FLOATING_TOOLTIP) != 0; }
 
 void CGGameObject_C::OnRendered() {
-  if (m_model && ModelHooks().modelShowCollision) ModelHooks().modelShowCollision(m_model, 0);
+  if (m_model) ObjectModelShowCollision(m_model, 0);
 }
 
 C3Vector CGGameObject_C::GetVelocity() const { return m_baseObj->GetVelocity(); }

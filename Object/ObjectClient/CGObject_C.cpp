@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "ModelHooks.h"
 #include "Movement.h"
 #include "MovementTypes.h"
 #include "ObjectClasses.h"
+#include "ObjectModel.h"
 #include "ObjectPresentation.h"
 #include "SErr.h"
 
@@ -18,9 +18,6 @@ CGObject_C::CGObject_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovem
       m_activePlayer(storage.activePlayer),
       m_heapHandle(storage.heapHandle),
       m_guidKey(storage.guid) {
-  // Without a model renderer there is nothing to build, so the name is not even looked up.
-  const MODELHOOKS& hooks = ModelHooks();
-  if (!hooks.objectCreateModel) return;
   char name[260];
   ObjectModelFileNameByType(m_typeID, m_obj, name, sizeof(name));
   if (!name[0]) return;
@@ -29,16 +26,15 @@ CGObject_C::CGObject_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovem
                    : mask == TYPEMASK_PLAYER     ? 0x100800u
                    : mask == TYPEMASK_GAMEOBJECT ? 0u
                                                  : 0x200u;
-  m_model = hooks.objectCreateModel(name, mask, flags);
-  if (m_model && hooks.modelSetAnimation) hooks.modelSetAnimation(m_model, 0, 0);
+  m_model = ObjectModelCreateForType(name, mask, flags);
+  if (m_model) ObjectModelSetAnimation(m_model, 0, 0);
 }
 
 CGObject_C::~CGObject_C() {
   Deactivate();
   if (m_model) {
-    const MODELHOOKS& hooks = ModelHooks();
-    if (hooks.modelResetAnimation) hooks.modelResetAnimation(m_model, 1);
-    if (hooks.modelRelease) hooks.modelRelease(m_model);
+    ObjectModelResetAnimation(m_model, 1);
+    ObjectModelRelease(m_model);
     m_model = nullptr;
   }
   m_linkA.Unlink();

@@ -9,10 +9,10 @@
 #include "GameObjectClientHooks.h"
 #include "GameObjectDefs.h"
 #include "GameObjectTypeClasses.h"
-#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "SErr.h"
 #include "SMem.h"
 
@@ -37,21 +37,14 @@ const char* const s_statusString[GAMEOBJ_NUM_ANIM_STATES] = {
     "Custom3", "Despawn", nullptr, nullptr,   nullptr,   nullptr,
 };
 
-bool HasAnimation(HMODEL model, uint32_t animation) {
-  const MODELHOOKS& models = ModelHooks();
-  return model && models.modelHasAnimation && models.modelHasAnimation(model, animation);
-}
+bool HasAnimation(HMODEL model, uint32_t animation) { return model && ObjectModelHasAnimation(model, animation); }
 
 void PlayModelAnimation(const CGGameObject_C* owner, uint32_t animation) {
-  const MODELHOOKS& models = ModelHooks();
-  if (owner->m_model && models.modelSetSequence) models.modelSetSequence(owner->m_model, animation, 0);
+  if (owner->m_model) ObjectModelSetSequence(owner->m_model, animation, 0);
 }
 
 // Children too: the object's attached models keep its pace.
-void SetAnimationSpeed(HMODEL model, float speed) {
-  const MODELHOOKS& models = ModelHooks();
-  if (models.modelSetAnimationSpeed) models.modelSetAnimationSpeed(model, speed, true);
-}
+void SetAnimationSpeed(HMODEL model, float speed) { ObjectModelSetAnimationSpeed(model, speed, true); }
 
 uint32_t ParseUnsigned(const char* text) { return uint32_t(strtoul(text, nullptr, 10)); }
 
@@ -132,8 +125,7 @@ bool CGGameObject_C_TypeAnimated::UpdateAnimation() {
       return true;
     }
     SetAnimationSpeed(model, info.reverse ? -1.0f : 1.0f);
-    const MODELHOOKS& models = ModelHooks();
-    if (info.hold && models.modelSetSequenceState) models.modelSetSequenceState(model, animation, 0x7FFFFFFF, false);
+    if (info.hold) ObjectModelSetSequenceState(model, animation, 0x7FFFFFFF, false);
     return true;
   }
   if (!(m_animMask & (1u << m_animState))) return false;

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "CGObject_C.h"
-#include "ModelHooks.h"
 #include "ObjectAnimationNames.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "ObjectPresentation.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "WorldFrameHooks.h"
@@ -44,26 +44,24 @@ bool CGObject_C::RequestMode(uint32_t animation, uint32_t requestFlags, const ch
 int32_t CGObject_C::PlayAnimation(HMODEL model, uint32_t animation, uint32_t requestFlags, const char* modelName) {
   uint32_t mode = 0;
   if (!RequestMode(animation, requestFlags, modelName, &mode)) return 0;
-  const MODELHOOKS& hooks = ModelHooks();
   if (!model) return 0;
   if (requestFlags & 1) {
-    return hooks.modelSetAnimation ? hooks.modelSetAnimation(model, animation, mode) != 0 : 0;
+    return ObjectModelSetAnimation(model, animation, mode) != 0;
   }
-  return hooks.modelSetSequence ? hooks.modelSetSequence(model, animation, mode) != 0 : 0;
+  return ObjectModelSetSequence(model, animation, mode) != 0;
 }
 
 int32_t CGObject_C::PlayObjectAnimation(HMODEL model, uint32_t animation, uint32_t objectId, uint32_t requestFlags,
                                         const char* modelName) {
   uint32_t mode = 0;
   if (!RequestMode(animation, requestFlags, modelName, &mode)) return 0;
-  const MODELHOOKS& hooks = ModelHooks();
   // One bone has no variation choice of its own: both request forms start the id.
-  if (!model || !hooks.modelSetObjectAnimation) return 0;
-  return hooks.modelSetObjectAnimation(model, animation, objectId, mode) != 0;
+  if (!model) return 0;
+  return ObjectModelSetObjectAnimation(model, animation, objectId, mode) != 0;
 }
 
 void CGObject_C::SetObjectFlag(HMODEL model, uint32_t objectId, bool on) {
-  if (model && ModelHooks().modelSetObjectFlag) ModelHooks().modelSetObjectFlag(model, objectId, on);
+  if (model) ObjectModelSetObjectFlag(model, objectId, on);
 }
 
 const char* CGObject_C::GetModelShortName(const char* name) const {
@@ -107,17 +105,17 @@ void CGObject_C::AddHighlight(uint32_t type) {
   if (type >= NUM_HIGHLIGHTTYPES) return;
   m_highlightBits |= 1u << type;
   const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
-  if (!m_model || !ModelHooks().modelSetInstanceColor || !world.highlightColor) return;
+  if (!m_model || !world.highlightColor) return;
   uint32_t color = world.highlightColor();
-  ModelHooks().modelSetInstanceColor(m_model, &color, 1);
+  ObjectModelSetInstanceColor(m_model, &color, 1);
 }
 
 void CGObject_C::RemoveHighlight(uint32_t type) {
   if (type >= NUM_HIGHLIGHTTYPES) return;
   m_highlightBits &= ~(1u << type);
-  if (m_highlightBits || !m_model || !ModelHooks().modelSetInstanceColor) return;
+  if (m_highlightBits || !m_model) return;
   uint32_t none = 0;
-  ModelHooks().modelSetInstanceColor(m_model, &none, 1);
+  ObjectModelSetInstanceColor(m_model, &none, 1);
 }
 
 void CGObject_C::UpdateCameraRelativePosition() {
@@ -133,7 +131,7 @@ void CGObject_C::UpdateCameraRelativePosition() {
 
 // An object whose model could not be made is simply not placed.
 void CGObject_C::SetModelWorldTransform(const NQuorrel::C44Matrix& cameraRelative) {
-  if (!m_model || !ModelHooks().modelSetWorldTransform) return;
-  ModelHooks().modelSetWorldTransform(m_model, cameraRelative, GetRenderScale(), WorldFrameCameraPosition(),
-                                      WorldFrameCameraForward(), -1);
+  if (!m_model) return;
+  ObjectModelSetWorldTransform(m_model, cameraRelative, GetRenderScale(), WorldFrameCameraPosition(),
+                               WorldFrameCameraForward(), -1);
 }

@@ -5,10 +5,10 @@
 
 #include "CGObject_C.h"
 #include "Collision.h"
-#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "UnitClientHooks.h"
 
@@ -33,7 +33,7 @@ const OBJECTPRESENTATIONHOOKS& ObjectPresentationHooks() {
 }
 
 HMODEL CGObject_C::GetModel() const {
-  if (m_model && ModelHooks().modelAddRef) ModelHooks().modelAddRef(m_model);
+  if (m_model) ObjectModelAddRef(m_model);
   return m_model;
 }
 
@@ -51,21 +51,20 @@ void CGObject_C::Activate() {
   if (mask & 0x40) flags |= 2;
   m_worldEntity = ObjectPresentationHooks().worldCreateEntity(GetGUID(), nullptr, m_model, flags);
   UpdateWorldTransform();
-  if (m_model && m_worldEntity && ModelHooks().modelSetWorldCallback)
-    ModelHooks().modelSetWorldCallback(m_model, m_worldEntity, 1);
+  if (m_model && m_worldEntity) ObjectModelSetWorldCallback(m_model, m_worldEntity, 1);
 }
 
 void CGObject_C::Deactivate() {
   if (!m_worldEntity) return;
   if (ObjectPresentationHooks().worldRemoveObject) ObjectPresentationHooks().worldRemoveObject(m_worldEntity);
   m_worldEntity = nullptr;
-  if (m_model && ModelHooks().modelSetWorldCallback) ModelHooks().modelSetWorldCallback(m_model, nullptr, 1);
+  if (m_model) ObjectModelSetWorldCallback(m_model, nullptr, 1);
 }
 
 void CGObject_C::UpdateWorldTransform() {
   if (!m_worldEntity || !ObjectPresentationHooks().worldSetObjectTransform) return;
   CAaBox bounds(C3Vector(0, 0, 0), C3Vector(0, 0, 0));
-  if (m_model && ModelHooks().modelGetBoundingBox) ModelHooks().modelGetBoundingBox(m_model, &bounds);
+  if (m_model) ObjectModelGetBoundingBox(m_model, &bounds);
   C44Matrix matrix;
   matrix.Translate(GetPosition());
   float facing = IsA(TYPEMASK_UNIT) ? GetRenderFacing() : GetFacing();
@@ -76,7 +75,7 @@ void CGObject_C::UpdateWorldTransform() {
 
 void CGObject_C::SetModel(HMODEL model) {
   Deactivate();
-  if (m_model && ModelHooks().modelRelease) ModelHooks().modelRelease(m_model);
+  if (m_model) ObjectModelRelease(m_model);
   m_model = model;
   if (model) {
     Activate();
@@ -85,21 +84,19 @@ void CGObject_C::SetModel(HMODEL model) {
 }
 
 bool CGObject_C::RefreshModelFullyLoaded() {
-  bool loaded = m_model && ModelHooks().modelIsLoaded && ModelHooks().modelIsLoaded(m_model, 1);
+  bool loaded = m_model && ObjectModelIsLoaded(m_model, 1);
   SetFlag(OBJFLAG_MODEL_FULLY_LOADED, loaded);
   return loaded;
 }
 
 void CGObject_C::UpdateModelHeight(HMODEL model) {
   CAaBox box(C3Vector(0, 0, 0), C3Vector(0, 0, 0));
-  if (!model || !ModelHooks().modelGetBoundingBox || !ModelHooks().modelGetBoundingBox(model, &box)) return;
+  if (!model || !ObjectModelGetBoundingBox(model, &box)) return;
   m_modelHeight = box.max.z - box.min.z;
 }
 
 bool CGObject_C::CheckModelLoaded() {
-  if ((m_objectFlags & OBJFLAG_MODEL_LOADED) || !m_model || !ModelHooks().modelIsLoaded ||
-      !ModelHooks().modelIsLoaded(m_model, 0))
-    return false;
+  if ((m_objectFlags & OBJFLAG_MODEL_LOADED) || !m_model || !ObjectModelIsLoaded(m_model, 0)) return false;
   m_objectFlags |= OBJFLAG_MODEL_LOADED;
   UpdateModelHeight(m_model);
   UpdateWorldTransform();
@@ -107,9 +104,7 @@ bool CGObject_C::CheckModelLoaded() {
 }
 
 bool CGObject_C::CheckModelFullyLoaded() {
-  if ((m_objectFlags & OBJFLAG_MODEL_FULLY_LOADED) || !m_model || !ModelHooks().modelIsLoaded ||
-      !ModelHooks().modelIsLoaded(m_model, 1))
-    return false;
+  if ((m_objectFlags & OBJFLAG_MODEL_FULLY_LOADED) || !m_model || !ObjectModelIsLoaded(m_model, 1)) return false;
   m_objectFlags |= OBJFLAG_MODEL_FULLY_LOADED;
   return true;
 }
@@ -119,15 +114,13 @@ int32_t CGObject_C::UpdateModelPosition(uint32_t flags) {
     m_objectFlags |= OBJFLAG_TRANSFORM_DIRTY;
     return 1;
   }
-  if (m_model && ModelHooks().modelUpdateTransformsTRS)
-    ModelHooks().modelUpdateTransformsTRS(m_model, GetPosition(), GetFacing(), C3Vector(0, 0, 1), 1.0f);
+  if (m_model) ObjectModelUpdateTransformsTRS(m_model, GetPosition(), GetFacing(), C3Vector(0, 0, 1), 1.0f);
   m_objectFlags &= ~OBJFLAG_TRANSFORM_DIRTY;
   return 0;
 }
 
 void CGObject_C::GetWorldMatrix(C44Matrix* out) const {
-  if (ModelHooks().modelBuildWorldMatrix)
-    ModelHooks().modelBuildWorldMatrix(m_model, GetPosition(), GetUpVector(), GetRenderFacing(), GetRenderScale(), out);
+  ObjectModelBuildWorldMatrix(m_model, GetPosition(), GetUpVector(), GetRenderFacing(), GetRenderScale(), out);
 }
 
 static int32_t s_selectionCircle = 1;
@@ -165,7 +158,7 @@ void CGObject_C::UpdateFrame() {
   }
   if (alpha > m_alphaCap) alpha = m_alphaCap;
   if (alpha != m_alpha) {
-    if (m_model && ModelHooks().modelSetAlpha) ModelHooks().modelSetAlpha(m_model, alpha);
+    if (m_model) ObjectModelSetAlpha(m_model, alpha);
     m_alpha = alpha;
   }
   PostUpdateFrame();

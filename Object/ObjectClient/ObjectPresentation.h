@@ -1,7 +1,7 @@
 // What the client objects need of the world, as one table of functions: the world's
 // own (ObjectPresentationWorld.cpp, over CWorld, the shadow blob and the device)
-// unless a test installs recorders; the models come from the model layer's table
-// (Model/ModelHooks.h). The program installs nothing here. A test's entries may be
+// unless a test installs recorders; the models come from the objects' model calls
+// (ObjectModel.h). The program installs nothing here. A test's entries may be
 // null, and before the world's pools exist the world's make nothing: no object gets
 // a world entity or a selection circle, so objects are mirrored and
 // moved but not drawn. Main thread only.

@@ -3,10 +3,10 @@
 // queries the unit code asks of a player, and the weapons' enchantment visuals.
 #include "CharacterComponent.h"
 #include "DBClient.h"
-#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "UnitClientHooks.h"
 #include "UnitComponent.h"
 
@@ -155,6 +155,6 @@ void CGPlayer_C::ApplyItemVisual(CGItem_C* item, uint32_t attachment) {
 bool CGPlayer_C::HasTabardGeoset() const {
   HMODEL model = UnitComponentActive() ? GetModel() : nullptr;
   bool has = model && CharacterComponentModelHasGeoset(model, 1202);
-  if (model && ModelHooks().modelRelease) ModelHooks().modelRelease(model);
+  if (model) ObjectModelRelease(model);
   return has;
 }

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "DBClient.h"
-#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "Quorrel/CRandom.h"
 #include "UnitAnimationInternal.h"
 
@@ -25,8 +25,7 @@ static void AfterPlay(CGUnit_C& unit, HMODEL model, uint32_t animation) {
   if (animation == ANIM_LOAD_BOW) {
     unit.m_bowLoadStart = MovementNow();
     uint32_t duration = 0;
-    if (model && ModelHooks().modelGetSequenceDuration)
-      ModelHooks().modelGetSequenceDuration(model, animation, &duration);
+    if (model) ObjectModelGetSequenceDuration(model, animation, &duration);
     unit.m_bowLoadDuration = duration;
     unit.m_unitFlags &= ~0x4u;
   } else {
@@ -114,12 +113,9 @@ bool CGUnit_C::RequestAnimation(uint32_t animation, uint32_t bone) {
       took = UnitModelPlayBone(*this, model, played, i);
     } else if (leader == ANIMBONE_ROOT) {
       // The bone goes back to the body, which plays it already.
-      took = ModelHooks().modelResetObjectAnimation &&
-             ModelHooks().modelResetObjectAnimation(model, UnitAnimBoneObject(i), 2) != 0;
+      took = ObjectModelResetObjectAnimation(model, UnitAnimBoneObject(i), 2) != 0;
     } else {
-      took = ModelHooks().modelCopyObjectAnimation &&
-             ModelHooks().modelCopyObjectAnimation(model, UnitAnimBoneObject(i), UnitAnimBoneObject(uint32_t(leader)),
-                                                   2) != 0;
+      took = ObjectModelCopyObjectAnimation(model, UnitAnimBoneObject(i), UnitAnimBoneObject(uint32_t(leader)), 2) != 0;
     }
     if (!took) continue;
     UnitAnimDebug(*this, i == ANIMBONE_ROOT ? ANIMDEBUG_PLAYING : ANIMDEBUG_PLAYING_ON_BONE, played, playing, i);
@@ -152,7 +148,7 @@ void CGUnit_C::SyncAnimationSpeed() {
   float factor = 1.0f;
   if ((m_move.m_flags & MOVEFLAG_MASK_HORIZONTAL) && !(m_move.m_flags & MOVEFLAG_FALLING)) {
     float own = 0.0f;
-    if (model && ModelHooks().modelGetSequenceMoveSpeed) ModelHooks().modelGetSequenceMoveSpeed(model, animation, &own);
+    if (model) ObjectModelGetSequenceMoveSpeed(model, animation, &own);
     float scale = GetRenderScale();
     // A model scale of zero or below would divide by nothing: the animation keeps its pace.
     // The speed a move just started with is still to be worked out from the flags: the
@@ -171,8 +167,7 @@ void CGUnit_C::PlayDeadPoseAnimation(uint32_t animation, uint32_t heldAnimation)
   }
   // The last frame of the dying animation stays.
   PlayAnimation(heldAnimation);
-  if (model && ModelHooks().modelSetSequenceState)
-    ModelHooks().modelSetSequenceState(model, heldAnimation, 0x7FFFFFFF, false);
+  if (model) ObjectModelSetSequenceState(model, heldAnimation, 0x7FFFFFFF, false);
   for (uint32_t& word : m_currentAnims) word = heldAnimation;
 }
 

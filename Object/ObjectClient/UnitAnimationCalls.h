@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "ModelHooks.h"
 #include "ObjectClasses.h"
+#include "ObjectModel.h"
 
 inline bool UnitAnimPlay(CGUnit_C& unit, uint32_t animation) { return unit.PlayAnimation(animation); }
 // Removes an animation from the unit's bones.
@@ -17,14 +17,12 @@ inline void UnitAnimUpdateHeadLook(CGUnit_C& unit) { unit.UpdateHeadLook(); }
 inline uint32_t UnitAnimDuration(CGUnit_C& unit, uint32_t animation) {
   HMODEL model = unit.IsRiding() ? unit.m_tempCharModel : unit.m_model;
   uint32_t duration = 0;
-  if (!model || !ModelHooks().modelGetSequenceDuration ||
-      !ModelHooks().modelGetSequenceDuration(model, animation, &duration))
-    return 0;
+  if (!model || !ObjectModelGetSequenceDuration(model, animation, &duration)) return 0;
   return duration;
 }
 // An animation played backwards, so that it ends held at its first frame (looting stops).
 inline void UnitAnimPlayBackwards(CGUnit_C& unit, uint32_t animation) {
   unit.PlayAnimation(animation);
   HMODEL model = unit.IsRiding() ? unit.m_tempCharModel : unit.m_model;
-  if (model && ModelHooks().modelSetAnimationSpeed) ModelHooks().modelSetAnimationSpeed(model, -1.0f, false);
+  if (model) ObjectModelSetAnimationSpeed(model, -1.0f, false);
 }

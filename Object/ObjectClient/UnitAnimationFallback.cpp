@@ -4,10 +4,10 @@
 
 #include "ConsoleOutput.h"
 #include "DBClient.h"
-#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "UnitAnimation.h"
 #include "UnitAnimationInternal.h"
 
@@ -71,25 +71,24 @@ static const uint32_t kTransition = 2;
 bool CGUnit_C::ResyncCompletedBones(uint32_t animation, uint32_t bones) {
   UnitModelRef ref(*this);
   HMODEL model = ref.Get();
-  const MODELHOOKS& h = ModelHooks();
   uint32_t spine = UnitAnimBoneObject(ANIMBONE_SPINE);
   bool hasSpine = UnitModelHasObject(model, spine);
   if (UnitModelIsNonLooping(model, animation)) {
     // The completed bones follow the others again.
     if ((bones & 3) == 3 || !hasSpine) return false;
     if ((bones & 3) == 1) {
-      if (h.modelSetSequenceFromObject) h.modelSetSequenceFromObject(model, spine, kTransition);
+      ObjectModelSetSequenceFromObject(model, spine, kTransition);
       m_currentAnims[ANIMBONE_ROOT] = m_currentAnims[ANIMBONE_SPINE];
       SyncAnimationSpeed();
     } else if (bones & 2) {
-      if (h.modelResetObjectAnimation) h.modelResetObjectAnimation(model, spine, kTransition);
+      ObjectModelResetObjectAnimation(model, spine, kTransition);
       m_currentAnims[ANIMBONE_SPINE] = m_currentAnims[ANIMBONE_ROOT];
       for (uint32_t arm = ANIMBONE_RIGHT; arm <= ANIMBONE_LEFT; ++arm)
         if (bones & (1u << arm)) m_currentAnims[arm] = m_currentAnims[ANIMBONE_ROOT];
     } else {
       for (uint32_t arm = ANIMBONE_RIGHT; arm <= ANIMBONE_LEFT; ++arm) {
         if (!(bones & (1u << arm))) continue;
-        if (h.modelCopyObjectAnimation) h.modelCopyObjectAnimation(model, UnitAnimBoneObject(arm), spine, kTransition);
+        ObjectModelCopyObjectAnimation(model, UnitAnimBoneObject(arm), spine, kTransition);
         m_currentAnims[arm] = m_currentAnims[ANIMBONE_SPINE];
       }
     }
@@ -113,9 +112,9 @@ bool CGUnit_C::ResyncCompletedBones(uint32_t animation, uint32_t bones) {
   for (uint32_t i = 0; i < 4; ++i) {
     if (i == own || !(bones & (1u << i))) continue;
     if (i == ANIMBONE_ROOT) {
-      if (h.modelSetSequenceFromObject) h.modelSetSequenceFromObject(model, UnitAnimBoneObject(own), 0);
-    } else if (h.modelCopyObjectAnimation) {
-      h.modelCopyObjectAnimation(model, UnitAnimBoneObject(i), UnitAnimBoneObject(own), 0);
+      ObjectModelSetSequenceFromObject(model, UnitAnimBoneObject(own), 0);
+    } else {
+      ObjectModelCopyObjectAnimation(model, UnitAnimBoneObject(i), UnitAnimBoneObject(own), 0);
     }
     m_currentAnims[i] = animation;
   }

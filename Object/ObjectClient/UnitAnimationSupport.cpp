@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "DBClient.h"
-#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "UnitAnimationInternal.h"
 
@@ -92,15 +92,13 @@ UnitModelRef::UnitModelRef(const CGUnit_C& unit)
     : m_model(unit.IsRiding() && unit.m_tempCharModel ? unit.m_tempCharModel : unit.m_model) {}
 
 bool UnitModelHasAnimation(HMODEL model, uint32_t animation) {
-  return model && ModelHooks().modelHasAnimation && ModelHooks().modelHasAnimation(model, animation);
+  return model && ObjectModelHasAnimation(model, animation);
 }
 
-bool UnitModelHasObject(HMODEL model, uint32_t objectId) {
-  return model && ModelHooks().modelHasObjectId && ModelHooks().modelHasObjectId(model, objectId);
-}
+bool UnitModelHasObject(HMODEL model, uint32_t objectId) { return model && ObjectModelHasObjectId(model, objectId); }
 
 bool UnitModelIsNonLooping(HMODEL model, uint32_t animation) {
-  return model && ModelHooks().modelIsAnimationNonLooping && ModelHooks().modelIsAnimationNonLooping(model, animation);
+  return model && ObjectModelIsAnimationNonLooping(model, animation);
 }
 
 // The unit's plays start a variation (bit 0 clear) in mode 2: the previous
@@ -122,9 +120,9 @@ bool UnitModelPlayBone(CGUnit_C& unit, HMODEL model, uint32_t animation, uint32_
 void UnitModelSpeed(HMODEL model, uint32_t bone, float speed) {
   if (!model) return;
   if (bone == ANIMBONE_ROOT) {
-    if (ModelHooks().modelSetAnimationSpeed) ModelHooks().modelSetAnimationSpeed(model, speed, false);
-  } else if (ModelHooks().modelSetObjectAnimationSpeed) {
-    ModelHooks().modelSetObjectAnimationSpeed(model, UnitAnimBoneObject(bone), speed, false);
+    ObjectModelSetAnimationSpeed(model, speed, false);
+  } else {
+    ObjectModelSetObjectAnimationSpeed(model, UnitAnimBoneObject(bone), speed, false);
   }
 }
 
@@ -147,9 +145,8 @@ void UnitModelHookCallbacks(CGUnit_C& unit, HMODEL model) {
   unit.m_animHookedModels[1] = unit.m_animHookedModels[0];
   unit.m_animHookedModels[0] = model;
   void* user = reinterpret_cast<void*>(uintptr_t(unit.GetGUID()));
-  if (ModelHooks().modelSetAnimationDoneCallback)
-    ModelHooks().modelSetAnimationDoneCallback(model, AnimationDone, user);
-  if (ModelHooks().modelSetEventCallback) ModelHooks().modelSetEventCallback(model, ModelEventFired, user, false);
+  ObjectModelSetAnimationDoneCallback(model, AnimationDone, user);
+  ObjectModelSetEventCallback(model, ModelEventFired, user, false);
 }
 
 // A model built anew may have an old one's handle: the callbacks are set again.

@@ -5,9 +5,9 @@
 
 #include "DBClient.h"
 #include "MapDoodadDef.h"
-#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "ObjectPresentation.h"
 #include "SMem.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -47,27 +47,24 @@ static void SysMsg(uint32_t severity, uint32_t category, const char* text) { Sys
 static void ReleaseSlot(UNITEFFECTSLOT& slot) {
   const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
   if (slot.worldObj && world.worldReleaseObject) world.worldReleaseObject(slot.worldObj);
-  if (slot.hModel && ModelHooks().modelRelease) ModelHooks().modelRelease(slot.hModel);
+  if (slot.hModel) ObjectModelRelease(slot.hModel);
   slot = UNITEFFECTSLOT{};
 }
 
 int UnitOnEffectSequenceDone(HMODEL model, void*) {
-  if (ModelHooks().modelSetSequence) ModelHooks().modelSetSequence(model, 1, 0);
+  ObjectModelSetSequence(model, 1, 0);
   return 1;
 }
 
 void UnitResetModelForDisplay(HMODEL model) {
-  const MODELHOOKS& m = ModelHooks();
   if (!model) return;
-  if (m.modelDetachAllAt)
-    for (uint32_t point : s_linkPoints)
-      if (point != ATTACH_NONE) m.modelDetachAllAt(model, point);
+  for (uint32_t point : s_linkPoints)
+    if (point != ATTACH_NONE) ObjectModelDetachAllAt(model, point);
   static const uint32_t kWhite = 0xFFFFFFFFu;
-  if (m.modelSetInstanceColor) m.modelSetInstanceColor(model, &kWhite, 1);
-  if (m.modelSetAlpha) m.modelSetAlpha(model, 255);
+  ObjectModelSetInstanceColor(model, &kWhite, 1);
+  ObjectModelSetAlpha(model, 255);
   // The head (5), SpineLow (4) and ShoulderR (3) looks.
-  if (m.modelResetObjectAnimation)
-    for (uint32_t object : {5u, 4u, 3u}) m.modelResetObjectAnimation(model, object, 0);
+  for (uint32_t object : {5u, 4u, 3u}) ObjectModelResetObjectAnimation(model, object, 0);
 }
 
 // ---- aura decays ----
@@ -95,17 +92,15 @@ static HMODEL DecayModel(const UNITEFFECTSLOT& slot) {
 // The model layer detaches every child at a link point: one model leaving the
 // point gives the others (the slot's new effect, other decays) their place back.
 static bool DetachModelAt(CGUnit_C& unit, uint32_t kind, HMODEL leaving) {
-  const MODELHOOKS& m = ModelHooks();
-  if (!unit.m_model || !m.modelDetachAllAt) return true;
+  if (!unit.m_model) return true;
   uint32_t point = UnitEffectLinkPoint(kind);
-  bool detached = m.modelDetachAllAt(unit.m_model, point) != 0;
-  if (!m.modelAttach) return detached;
+  bool detached = ObjectModelDetachAllAt(unit.m_model, point) != 0;
   HMODEL slotModel = unit.m_attachments[kind].hModel;
-  if (slotModel && slotModel != leaving) m.modelAttach(unit.m_model, point, slotModel, 1.0f);
+  if (slotModel && slotModel != leaving) ObjectModelAttach(unit.m_model, point, slotModel, 1.0f);
   for (uint32_t i = 0; i < s_decays.Count(); ++i) {
     const AuraDecayNode* node = s_decays[i];
     if (node->guid == unit.m_guid && node->kind == kind && node->slot.hModel && node->slot.hModel != leaving)
-      m.modelAttach(unit.m_model, point, node->slot.hModel, 1.0f);
+      ObjectModelAttach(unit.m_model, point, node->slot.hModel, 1.0f);
   }
   return detached;
 }
@@ -119,9 +114,7 @@ static void EndDecay(AuraDecayNode* node, bool detach) {
       s_decays.SetCount(s_decays.Count() - 1);
       break;
     }
-  const MODELHOOKS& m = ModelHooks();
-  if (HMODEL model = DecayModel(node->slot))
-    if (m.modelSetSequenceCallback) m.modelSetSequenceCallback(model, 2, nullptr, nullptr);
+  if (HMODEL model = DecayModel(node->slot)) ObjectModelSetSequenceCallback(model, 2, nullptr, nullptr);
   CGObject_C* object = detach ? ClntObjMgrFindObject(node->guid) : nullptr;
   if (object && object->IsA(TYPEMASK_UNIT) && node->slot.hModel && !node->slot.worldObj)
     DetachModelAt(*static_cast<CGUnit_C*>(object), node->kind, node->slot.hModel);
@@ -139,18 +132,17 @@ static int OnDecayDone(HMODEL, void* user) {
 // the slot over. False when there is no decay to play.
 static bool StartDecay(CGUnit_C& unit, uint32_t kind) {
   UNITEFFECTSLOT& slot = unit.m_attachments[kind];
-  const MODELHOOKS& m = ModelHooks();
   HMODEL model = DecayModel(slot);
-  if (!model || !m.modelHasAnimation || !m.modelHasAnimation(model, 2)) return false;
-  if (slot.worldObj && !(m.modelIsLoaded && m.modelIsLoaded(model, 0))) return false;
+  if (!model || !ObjectModelHasAnimation(model, 2)) return false;
+  if (slot.worldObj && !ObjectModelIsLoaded(model, 0)) return false;
   auto* node = static_cast<AuraDecayNode*>(SMemAlloc(sizeof(AuraDecayNode), __FILE__, __LINE__));
   node->slot = slot;
   node->guid = unit.m_guid;
   node->kind = kind;
   slot = UNITEFFECTSLOT{};
   *s_decays.New() = node;
-  if (m.modelSetAnimation) m.modelSetAnimation(model, 2, 0);
-  if (m.modelSetSequenceCallback) m.modelSetSequenceCallback(model, 2, OnDecayDone, node);
+  ObjectModelSetAnimation(model, 2, 0);
+  ObjectModelSetSequenceCallback(model, 2, OnDecayDone, node);
   return true;
 }
 
@@ -200,7 +192,6 @@ void CGUnit_C::SetAttachmentEffect(uint32_t kind, uint32_t effectId, uint32_t sp
   ReleaseAttachment(kind);
   const SpellVisualEffectNameRec* effect = g_spellVisualEffectNameDB.GetRecord(int32_t(effectId));
   if (!effect) return;
-  const MODELHOOKS& m = ModelHooks();
   if (kind == UNITEFFECT_ATTACHNONE) {
     // A world placement of the record's model file; an empty name is no effect.
     const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
@@ -213,18 +204,18 @@ void CGUnit_C::SetAttachmentEffect(uint32_t kind, uint32_t effectId, uint32_t sp
     return;
   }
   // The record's model file; an empty name is no effect.
-  if (!m_model || !m.modelCreate || !effect->m_col2 || !*effect->m_col2) return;
-  HMODEL model = m.modelCreate(effect->m_col2, nullptr);
+  if (!m_model || !effect->m_col2 || !*effect->m_col2) return;
+  HMODEL model = ObjectModelCreate(effect->m_col2, nullptr);
   if (!model) return;
-  if (!m.modelAttach || !m.modelAttach(m_model, s_linkPoints[kind], model, 1.0f)) {
-    if (m.modelRelease) m.modelRelease(model);
+  if (!ObjectModelAttach(m_model, s_linkPoints[kind], model, 1.0f)) {
+    ObjectModelRelease(model);
     return;
   }
   slot.hModel = model;
   slot.spell = spell;
   slot.effectId = effectId;
-  if (m.modelSetAnimation) m.modelSetAnimation(model, 0, 0);
-  if (m.modelSetSequenceCallback) m.modelSetSequenceCallback(model, 0, UnitOnEffectSequenceDone, nullptr);
+  ObjectModelSetAnimation(model, 0, 0);
+  ObjectModelSetSequenceCallback(model, 0, UnitOnEffectSequenceDone, nullptr);
 }
 
 void CGUnit_C::ApplyKitEffects(const SpellVisualKitRec* kit, const SpellRec* spell) {
@@ -270,13 +261,12 @@ void CGUnit_C::ShowHandAttachments(bool show) {
 }
 
 void CGUnit_C::ClearRangedAttachment() {
-  const MODELHOOKS& m = ModelHooks();
-  if (!m_model || !m.modelDetachAllAt) return;
-  m.modelDetachAllAt(m_model, 35);
+  if (!m_model) return;
+  ObjectModelDetachAllAt(m_model, 35);
   uint64_t info = 0;
   if (GetWeaponInfo(2, false, &info)) {
     uint8_t inventoryType = uint8_t(info >> 24);
-    m.modelDetachAllAt(m_model, inventoryType == 25 || inventoryType == 26 ? 1 : 2);
+    ObjectModelDetachAllAt(m_model, inventoryType == 25 || inventoryType == 26 ? 1 : 2);
   }
   if (IsA(TYPEMASK_PLAYER)) UnitComponentMarkSection(m_guid, 11);
 }

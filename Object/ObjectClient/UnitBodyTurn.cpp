@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "UnitAnimation.h"
 #include "UnitAnimationInternal.h"
 
@@ -38,12 +38,11 @@ float WrapPositive(float angle) {
 }
 
 void Look(HMODEL model, uint32_t object, float angle) {
-  if (model && ModelHooks().modelSetObjectLookDirection)
-    ModelHooks().modelSetObjectLookDirection(model, object, NQuorrel::C3Vector(cosf(angle), sinf(angle), 0.0f));
+  if (model) ObjectModelSetObjectLookDirection(model, object, NQuorrel::C3Vector(cosf(angle), sinf(angle), 0.0f));
 }
 
 void ClearLook(HMODEL model, uint32_t object) {
-  if (model && ModelHooks().modelClearObjectLookDirection) ModelHooks().modelClearObjectLookDirection(model, object);
+  if (model) ObjectModelClearObjectLookDirection(model, object);
 }
 
 uint64_t FieldGuid(const CGUnit_C& unit, uint32_t word) {
@@ -94,9 +93,9 @@ void CGUnit_C::LookAtTarget() {
     }
     // The look in the model's own frame.
     float c = cosf(-facing), s = sinf(-facing);
-    if (model && ModelHooks().modelSetObjectLookDirection)
-      ModelHooks().modelSetObjectLookDirection(model, kHeadObject,
-                                               NQuorrel::C3Vector(d.x * c - d.y * s, d.x * s + d.y * c, d.z));
+    if (model)
+      ObjectModelSetObjectLookDirection(model, kHeadObject,
+                                        NQuorrel::C3Vector(d.x * c - d.y * s, d.x * s + d.y * c, d.z));
     m_unitStateFlags |= UNITSTATE_HEAD_LOOK;
   } else if (m_unitStateFlags & UNITSTATE_HEAD_LOOK) {
     ClearLook(model, kHeadObject);

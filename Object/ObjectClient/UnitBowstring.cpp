@@ -6,9 +6,9 @@
 #include "BTPLArray.h"
 #include "CGBag_C.h"
 #include "CGItem_C.h"
-#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
+#include "ObjectModel.h"
 #include "UnitAnimation.h"
 #include "UnitBowstrings.h"
 #include "UnitClientHooks.h"
@@ -38,14 +38,12 @@ TSGrowableArray<uint16_t> s_quadIndices;
 constexpr uint32_t kMaxVertices = 0xFFFF;
 
 void Release(HMODEL model) {
-  if (model && ModelHooks().modelRelease) ModelHooks().modelRelease(model);
+  if (model) ObjectModelRelease(model);
 }
 
 // An event object's position in the world (the model gives it relative to the camera).
 bool EventWorldPosition(HMODEL model, uint32_t object, const C3Vector& camera, C3Vector* out) {
-  const MODELHOOKS& models = ModelHooks();
-  if (!models.modelGetEventObjectPosition || !models.modelGetEventObjectPosition(model, object, false, out))
-    return false;
+  if (!ObjectModelGetEventObjectPosition(model, object, false, out)) return false;
   *out += camera;
   return true;
 }
@@ -73,12 +71,10 @@ void CGUnit_C::AttachRangedWeaponToHand(HMODEL model) {
   uint64_t info = 0;
   if (!model || !GetWeaponInfo(2, false, &info)) return;
   if (m_builtDisplayId != m_obj[UNIT_FIELD_DISPLAYID]) return;
-  const MODELHOOKS& models = ModelHooks();
   // Thrown and right-handed ranged weapons (inventory types 25, 26) are held in the main
   // hand, the others in the off hand.
   uint32_t inventoryType = uint32_t(info >> 24) & 0xFF;
-  if (models.itemAttachRanged)
-    models.itemAttachRanged(model, GetWeaponDisplayId(2), inventoryType == 25 || inventoryType == 26);
+  ObjectModelItemAttachRanged(model, GetWeaponDisplayId(2), inventoryType == 25 || inventoryType == 26);
   // A player drawing its bow wears the first quiver of its inventory.
   if (!IsA(TYPEMASK_PLAYER) || !IsDrawingBow()) return;
   const CGItem_C* quiver = GetBag() ? GetBag()->FindItemByClass(kItemClassQuiver, 0, 0) : nullptr;
@@ -93,11 +89,10 @@ HMODEL CGUnit_C::GetBowModel() const {
   if (!IsDrawingBow() || !GetWeaponInfo(2, false, &info)) return nullptr;
   uint32_t inventoryType = uint32_t(info >> 24) & 0xFF;
   uint32_t point = inventoryType == 15 ? kOffHand : inventoryType == 26 ? kMainHand : 0;
-  const MODELHOOKS& models = ModelHooks();
-  if (!point || !models.modelGetFirstAttached) return nullptr;
+  if (!point) return nullptr;
   HMODEL model = GetModel();
   if (!model) return nullptr;
-  HMODEL bow = models.modelGetFirstAttached(model, point);
+  HMODEL bow = ObjectModelGetFirstAttached(model, point);
   Release(model);
   return bow;
 }
@@ -106,25 +101,22 @@ void CGUnit_C::PlayBowAnimation(uint32_t durationMs) {
   if (!IsPlayingRangedAnimation()) return;
   HMODEL bow = GetBowModel();
   if (!bow) return;
-  const MODELHOOKS& models = ModelHooks();
   if (!durationMs) {
-    if (models.modelSetAnimation) models.modelSetAnimation(bow, 0, 0);
-  } else if (models.modelSetAnimation && models.modelSetAnimation(bow, kBowPull, 0)) {
+    ObjectModelSetAnimation(bow, 0, 0);
+  } else if (ObjectModelSetAnimation(bow, kBowPull, 0)) {
     HMODEL model = m_projectileModel ? GetModel() : nullptr;
-    if (model && models.modelAttach) models.modelAttach(model, kProjectilePoint, m_projectileModel, 1.0f);
+    if (model) ObjectModelAttach(model, kProjectilePoint, m_projectileModel, 1.0f);
     Release(model);
     uint32_t pull = 0;
-    if (models.modelGetSequenceDuration && models.modelGetSequenceDuration(bow, kBowPull, &pull) && pull &&
-        models.modelSetAnimationSpeed)
-      models.modelSetAnimationSpeed(bow, float(pull) / float(durationMs), false);
+    if (ObjectModelGetSequenceDuration(bow, kBowPull, &pull) && pull)
+      ObjectModelSetAnimationSpeed(bow, float(pull) / float(durationMs), false);
   }
   Release(bow);
 }
 
 void CGUnit_C::ReleaseBowDraw() {
-  const MODELHOOKS& models = ModelHooks();
   if (HMODEL model = GetModel()) {
-    if (models.modelDetachAllAt) models.modelDetachAllAt(model, kProjectilePoint);
+    ObjectModelDetachAllAt(model, kProjectilePoint);
     Release(model);
   }
   PlayBowAnimation(0);
@@ -160,9 +152,7 @@ void CGUnit_C::UpdateBowstring(const C3Vector& camera) {
   if (upper != ANIM_LOAD_BOW && upper != ANIM_HOLD_BOW) return;
   C3Vector hand;
   HMODEL model = GetModel();
-  const MODELHOOKS& models = ModelHooks();
-  bool hasHand = model && models.modelGetEventObjectPosition &&
-                 models.modelGetEventObjectPosition(model, kDrawingHand, true, &hand);
+  bool hasHand = model && ObjectModelGetEventObjectPosition(model, kDrawingHand, true, &hand);
   Release(model);
   AddString(world, top, bottom, hasHand ? &hand : nullptr);
 }

@@ -4,10 +4,10 @@
 
 #include "CharacterComponent.h"
 #include "DBClient.h"
-#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "PlayerWords.h"
 #include "SStr.h"
 
@@ -30,7 +30,7 @@ void UnitComponentInstall() { s_installed = true; }
 
 void UnitComponentRemove() { s_installed = false; }
 
-bool UnitComponentActive() { return s_installed && ModelHooksFromRenderer(); }
+bool UnitComponentActive() { return s_installed && ObjectModelFromRenderer(); }
 
 void UnitComponentPlayerLook(const uint32_t* playerData, CharacterDesc* desc) {
   // Skin colour, face, hair style and hair colour, a byte each.
@@ -92,7 +92,7 @@ void UnitComponentSetHandItem(uint64_t guid, uint32_t componentSlot, const ItemD
     CharacterComponentAddItemModel(model, item, componentSlot, sheathType, sheathed, shield, false);
   else if (componentSlot == 15 || componentSlot == 16)
     CharacterComponentDetachHandItems(model, componentSlot - 15);
-  if (ModelHooks().modelRelease) ModelHooks().modelRelease(model);
+  ObjectModelRelease(model);
 }
 
 void UnitComponentSetItemDisplay(uint64_t guid, uint32_t index, uint32_t displayId) {
@@ -115,7 +115,7 @@ void UnitComponentShowAttachedModel(uint64_t guid, uint32_t point, bool show) {
   HMODEL model = unit ? unit->GetModel() : nullptr;
   if (!model) return;
   CharacterComponentShowAttachedModel(model, int32_t(point), show);
-  if (ModelHooks().modelRelease) ModelHooks().modelRelease(model);
+  ObjectModelRelease(model);
 }
 
 void UnitComponentShowQuiver(uint64_t guid, uint32_t displayId) {

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "DBClient.h"
-#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "ObjectPresentation.h"
 #include "SErr.h"
 #include "SStr.h"

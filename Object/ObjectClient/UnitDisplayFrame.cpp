@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "CGGameObject_C.h"
-#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "UnitAnimation.h"
 #include "UnitAnimationCalls.h"
 #include "UnitClientHooks.h"
@@ -38,10 +38,8 @@ void PlacementMatrix(const CGUnit_C& unit, C44Matrix* out) {
     return;
   }
   // Lying down, the body follows the ground as far as the pose has gone.
-  const MODELHOOKS& models = ModelHooks();
   uint32_t root = unit.m_currentAnims[ANIMBONE_ROOT];
-  float progress =
-      unit.m_model && models.modelGetSequenceProgress ? models.modelGetSequenceProgress(unit.m_model) : 0.0f;
+  float progress = unit.m_model ? ObjectModelGetSequenceProgress(unit.m_model) : 0.0f;
   float blend = -1.0f;
   if (unit.IsPlayingDeathPose() || root == ANIM_SLEEP_DOWN)
     blend = progress;
@@ -49,9 +47,9 @@ void PlacementMatrix(const CGUnit_C& unit, C44Matrix* out) {
     blend = 1.0f;
   else if (root == ANIM_SLEEP_UP)
     blend = 1.0f - progress;
-  if (blend >= 0.0f && unit.m_model && models.modelGetGroundMatrixBlended) {
-    models.modelGetGroundMatrixBlended(unit.m_model, unit.GetPosition(), unit.GetUpVector(), unit.GetRenderFacing(),
-                                       unit.GetRenderScale(), kGroundKind, blend, out);
+  if (blend >= 0.0f && unit.m_model) {
+    ObjectModelGetGroundMatrixBlended(unit.m_model, unit.GetPosition(), unit.GetUpVector(), unit.GetRenderFacing(),
+                                      unit.GetRenderScale(), kGroundKind, blend, out);
     return;
   }
   unit.CGObject_C::GetWorldMatrix(out);
@@ -73,9 +71,7 @@ int32_t CGUnit_C::UpdateModelPosition(uint32_t flags) {
 
 void CGUnit_C::OnTargetChanged() {
   if (!m_nameRecord) return;
-  const MODELHOOKS& models = ModelHooks();
-  bool riderPoint =
-      IsRiding() && m_model && models.modelHasLinkPoint && models.modelHasLinkPoint(m_model, kRiderNameAnchor);
+  bool riderPoint = IsRiding() && m_model && ObjectModelHasLinkPoint(m_model, kRiderNameAnchor);
   const UNITCLIENTHOOKS& hooks = UnitClientHooks();
   if (hooks.nameRecordSetAnchor)
     hooks.nameRecordSetAnchor(m_nameRecord, m_model, riderPoint ? kRiderNameAnchor : kNameAnchor);

@@ -3,10 +3,10 @@
 // server for the icon's status and close NPC windows the unit no longer serves.
 #include "Base/CDataStore.h"
 #include "Base/Status.h"
-#include "ModelHooks.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "UnitClientHooks.h"
 #include "UnitInteractIcons.h"
 #include "UnitOverlayHooks.h"
@@ -58,13 +58,12 @@ void CloseWindowOf(const CGUnit_C& unit, UNITNPCWINDOW window) {
 }  // namespace
 
 bool UnitInteractIconsInitialize(uint32_t* missing) {
-  const MODELHOOKS& models = ModelHooks();
   bool all = true;
   for (uint32_t i = 1; i < INTERACTICON_NUMITEMS; ++i) {
     INTERACTICONMODELINFO& info = s_interactIconModelInfo[i];
-    if (!info.model && models.modelCreate) {
+    if (!info.model) {
       CStatus status;
-      info.model = models.modelCreate(info.file, &status);
+      info.model = ObjectModelCreate(info.file, &status);
     }
     if (!info.model && all) {
       all = false;
@@ -75,9 +74,8 @@ bool UnitInteractIconsInitialize(uint32_t* missing) {
 }
 
 void UnitInteractIconsShutdown() {
-  const MODELHOOKS& models = ModelHooks();
   for (INTERACTICONMODELINFO& info : s_interactIconModelInfo) {
-    if (info.model && models.modelRelease) models.modelRelease(info.model);
+    if (info.model) ObjectModelRelease(info.model);
     info.model = nullptr;
   }
 }
@@ -92,40 +90,33 @@ void CGUnit_C::SetQuestGiverStatus(uint32_t status) {
 void CGUnit_C::ShowInteractIcon(uint32_t index) {
   RemoveInteractIcon();
   if (index == 0 || index >= INTERACTICON_NUMITEMS || !s_interactIconModelInfo[index].model) return;
-  const MODELHOOKS& models = ModelHooks();
-  if (!models.modelCreate) return;
   // The unit's own instance of the loaded icon (the loaded one keeps it cached).
   CStatus status;
-  m_interactIcon = models.modelCreate(s_interactIconModelInfo[index].file, &status);
+  m_interactIcon = ObjectModelCreate(s_interactIconModelInfo[index].file, &status);
   if (!m_interactIcon) return;
   const UNITOVERLAYHOOKS& hooks = UnitOverlayHooks();
   int32_t mode = hooks.nameRenderMode ? hooks.nameRenderMode() : 0;
   SetInteractIconShown(IsSelectableFor(uint32_t(mode)));
   HMODEL model = GetModel();
   if (!model) return;
-  bool mounted =
-      (m_unitFlags & UNITFLAG_RIDING) && models.modelHasLinkPoint && models.modelHasLinkPoint(model, kMountedIconPoint);
-  if (models.modelAttach) models.modelAttach(model, mounted ? kMountedIconPoint : kIconPoint, m_interactIcon, 1.0f);
-  if (models.modelRelease) models.modelRelease(model);
+  bool mounted = (m_unitFlags & UNITFLAG_RIDING) && ObjectModelHasLinkPoint(model, kMountedIconPoint);
+  ObjectModelAttach(model, mounted ? kMountedIconPoint : kIconPoint, m_interactIcon, 1.0f);
+  ObjectModelRelease(model);
 }
 
 void CGUnit_C::RemoveInteractIcon() {
   if (!m_interactIcon) return;
-  const MODELHOOKS& models = ModelHooks();
   if (HMODEL model = GetModel()) {
-    if (models.modelDetachAllAt) {
-      models.modelDetachAllAt(model, kIconPoint);
-      models.modelDetachAllAt(model, kMountedIconPoint);
-    }
-    if (models.modelRelease) models.modelRelease(model);
+    ObjectModelDetachAllAt(model, kIconPoint);
+    ObjectModelDetachAllAt(model, kMountedIconPoint);
+    ObjectModelRelease(model);
   }
-  if (models.modelRelease) models.modelRelease(m_interactIcon);
+  ObjectModelRelease(m_interactIcon);
   m_interactIcon = nullptr;
 }
 
 void CGUnit_C::SetInteractIconShown(bool shown) {
-  const MODELHOOKS& models = ModelHooks();
-  if (m_interactIcon && models.modelSetAnimation) models.modelSetAnimation(m_interactIcon, shown ? 1 : 0, 0);
+  if (m_interactIcon) ObjectModelSetAnimation(m_interactIcon, shown ? 1 : 0, 0);
 }
 
 void CGUnit_C::OnEnterView() {

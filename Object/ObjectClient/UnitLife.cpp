@@ -8,10 +8,10 @@
 #include "DBClient.h"
 #include "Evt/EvtApi.h"
 #include "FrameScript/FrameScriptEvents.h"
-#include "ModelHooks.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "ObjectPresentation.h"
 #include "SErr.h"
 #include "ScriptEventIds.h"
@@ -189,7 +189,7 @@ CGUnit_C::~CGUnit_C() {
   DestroyWeaponTrails();
   FreeKitProcedures();
   UnitCancelCreatureRecord(*this);
-  if (m_tempCharModel && ModelHooks().modelRelease) ModelHooks().modelRelease(m_tempCharModel);
+  if (m_tempCharModel) ObjectModelRelease(m_tempCharModel);
   m_tempCharModel = nullptr;
   MovementReset(m_move);
 }

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "DBClient.h"
-#include "ModelHooks.h"
 #include "ObjectClasses.h"
+#include "ObjectModel.h"
 #include "UnitClientHooks.h"
 #include "UnitComponent.h"
 
@@ -27,8 +27,7 @@ const uint32_t kPortraitHiddenPoints[] = {19, 20, 21, 22, 0xFFFFFFFFu, 17, 34, 2
 // The display's three skins take the model's creature-skin slots; each is named in
 // the folder of the display's own model file (a mount's is not the rider's).
 void CGUnit_C::SetDisplayTextures(HMODEL model, const CreatureDisplayInfoRec* display) const {
-  const MODELHOOKS& models = ModelHooks();
-  if (!model || !display || !models.modelSetReplaceableTexture) return;
+  if (!model || !display) return;
   const CreatureModelDataRec* modelData = g_creatureModelDataDB.GetRecord(display->m_col1);
   const char* file = modelData && modelData->m_col2 ? modelData->m_col2 : "";
   const char* slash = strrchr(file, '\\');
@@ -38,7 +37,7 @@ void CGUnit_C::SetDisplayTextures(HMODEL model, const CreatureDisplayInfoRec* di
     if (!textures[i] || !*textures[i]) continue;
     char path[kTexturePathChars];
     snprintf(path, sizeof(path), "%.*s%s", folder, file, textures[i]);
-    models.modelSetReplaceableTexture(model, int32_t(kCreatureSkin + i), path);
+    ObjectModelSetReplaceableTexture(model, int32_t(kCreatureSkin + i), path);
   }
 }
 
@@ -59,25 +58,22 @@ void CGUnit_C::RefreshEquipmentDisplay() {
 }
 
 void CGUnit_C::ReattachEffects(HMODEL model) const {
-  const MODELHOOKS& models = ModelHooks();
-  if (!model || !models.modelAttach) return;
+  if (!model) return;
   for (uint32_t kind = 0; kind < NUM_UNITEFFECTATTACHPOINTS; ++kind) {
     uint32_t point = UnitEffectLinkPoint(kind);
     if (m_attachments[kind].hModel && point != ATTACH_NONE)
-      models.modelAttach(model, point, m_attachments[kind].hModel, 1.0f);
+      ObjectModelAttach(model, point, m_attachments[kind].hModel, 1.0f);
   }
 }
 
 HMODEL CGUnit_C::CopyModel() const {
-  const MODELHOOKS& models = ModelHooks();
   // An instance over the current model keeps what dresses it: a player's composited
   // body and hair textures, its geosets, held items and effects.
-  if (m_model && models.modelCopy) return models.modelCopy(m_model);
-  if (!models.objectCreateModel) return nullptr;
+  if (m_model) return ObjectModelCopy(m_model);
   char name[260];
   ObjectModelFileNameByType(GetTypeID(), m_obj, name, sizeof(name));
   if (!name[0]) return nullptr;
-  HMODEL copy = models.objectCreateModel(name, GetTypeMask(), kUnitModelFlags);
+  HMODEL copy = ObjectModelCreateForType(name, GetTypeMask(), kUnitModelFlags);
   if (!copy) return nullptr;
   SetDisplayTextures(copy, m_displayInfo);
   ReattachEffects(copy);
@@ -85,9 +81,7 @@ HMODEL CGUnit_C::CopyModel() const {
 }
 
 void CGUnit_C::PreparePortraitModel(HMODEL model) const {
-  const MODELHOOKS& models = ModelHooks();
   if (!model) return;
-  if (models.modelDetachAllAt)
-    for (uint32_t point : kPortraitHiddenPoints) models.modelDetachAllAt(model, point);
-  if (models.modelSetAlpha) models.modelSetAlpha(model, 255);
+  for (uint32_t point : kPortraitHiddenPoints) ObjectModelDetachAllAt(model, point);
+  ObjectModelSetAlpha(model, 255);
 }

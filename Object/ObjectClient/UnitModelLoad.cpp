@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
+#include "ObjectModel.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "UnitAnimationCalls.h"
 #include "UnitTracking.h"
@@ -41,8 +41,7 @@ void CGUnit_C::UpdateFrame() {
 
 void CGUnit_C::SetCollisionBox(HMODEL model, const char* name) {
   NQuorrel::CAaBox box(NQuorrel::C3Vector(0, 0, 0), NQuorrel::C3Vector(0, 0, 0));
-  const MODELHOOKS& models = ModelHooks();
-  if (model && models.modelGetCollisionBounds) models.modelGetCollisionBounds(model, &box);
+  if (model) ObjectModelGetCollisionBounds(model, &box);
   float scale = GetScale();
   if (MovementSetCollisionBox(m_move, box.min, box.max, scale)) return;
   char text[128];

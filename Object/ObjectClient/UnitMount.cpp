@@ -5,11 +5,11 @@
 
 #include "Base/CDataStore.h"
 #include "DBClient.h"
-#include "ModelHooks.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "SStr.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "UnitAnimation.h"
@@ -65,7 +65,7 @@ float MountScaleOf(const CGUnit_C& unit) {
 
 HMODEL CGUnit_C::GetModel() const {
   if (!IsRiding()) return CGObject_C::GetModel();
-  if (m_tempCharModel && ModelHooks().modelAddRef) ModelHooks().modelAddRef(m_tempCharModel);
+  if (m_tempCharModel) ObjectModelAddRef(m_tempCharModel);
   return m_tempCharModel;
 }
 
@@ -80,8 +80,7 @@ bool CGUnit_C::GetMountModelFileName(char* out, uint32_t chars) const {
 void CGUnit_C::Mount() {
   const UNITCLIENTHOOKS& hooks = UnitClientHooks();
   if (IsA(TYPEMASK_PLAYER)) Hook(hooks.playerOnMount, m_guid, true);
-  const MODELHOOKS& models = ModelHooks();
-  if (!IsRiding() && m_model && models.objectCreateModel) {
+  if (!IsRiding() && m_model) {
     const CreatureDisplayInfoRec* display;
     const CreatureModelDataRec* modelData = MountModelData(m_obj[UNIT_FIELD_MOUNTDISPLAYID], &display);
     char name[260];
@@ -89,12 +88,12 @@ void CGUnit_C::Mount() {
       RefuseMount(*this, "MOUNTDISPLAYIDNOTFOUND");
       return;
     }
-    HMODEL mount = models.objectCreateModel(name, GetTypeMask(), kUnitModelFlags);
+    HMODEL mount = ObjectModelCreateForType(name, GetTypeMask(), kUnitModelFlags);
     // A model still loading knows none of its points yet: the rider's attachment waits
     // for the load, and only a loaded model can be found to lack the saddle.
-    bool loaded = mount && models.modelIsLoaded && models.modelIsLoaded(mount, 0);
-    if (!mount || (loaded && (!models.modelHasLinkPoint || !models.modelHasLinkPoint(mount, kMountAttachment)))) {
-      if (mount && models.modelRelease) models.modelRelease(mount);
+    bool loaded = mount && ObjectModelIsLoaded(mount, 0);
+    if (!mount || (loaded && !ObjectModelHasLinkPoint(mount, kMountAttachment))) {
+      if (mount) ObjectModelRelease(mount);
       RefuseMount(*this, "MOUNTDISPLAYIDNOMOUNTATTACHMENT");
       return;
     }
@@ -107,14 +106,12 @@ void CGUnit_C::Mount() {
     m_mountFootprintSize[1] = float(modelData->m_col7) / 36.0f;
     // The rider's hips and legs follow the mount's saddle.
     HMODEL character = m_model;
-    if (models.modelSetObjectFlag) {
-      models.modelSetObjectFlag(character, 4, true);
-      models.modelSetObjectFlag(character, 6, true);
-    }
+    ObjectModelSetObjectFlag(character, 4, true);
+    ObjectModelSetObjectFlag(character, 6, true);
     m_mountScale = MountScaleOf(*this);
-    if (models.modelAttach) models.modelAttach(mount, kMountAttachment, character, GetRenderScale() / m_mountScale);
+    ObjectModelAttach(mount, kMountAttachment, character, GetRenderScale() / m_mountScale);
     // The object's model becomes the mount; the unit keeps its own reference of the rider.
-    if (models.modelAddRef) models.modelAddRef(character);
+    ObjectModelAddRef(character);
     m_tempCharModel = character;
     SetModel(mount);
     UnitAnimationAttachModel(this);
@@ -129,8 +126,7 @@ void CGUnit_C::Mount() {
 void CGUnit_C::Dismount() {
   if (IsA(TYPEMASK_PLAYER)) Hook(UnitClientHooks().playerOnMount, m_guid, false);
   if (!IsRiding()) return;
-  const MODELHOOKS& models = ModelHooks();
-  if (m_model && models.modelDetachAllAt) models.modelDetachAllAt(m_model, kMountAttachment);
+  if (m_model) ObjectModelDetachAllAt(m_model, kMountAttachment);
   HMODEL character = m_tempCharModel;
   m_tempCharModel = nullptr;
   m_unitFlags &= ~UNITFLAG_RIDING;
@@ -161,7 +157,7 @@ void CGUnit_C::TearDownModel() {
   if (m_model) {
     ReleaseNameRecord();
     if (IsRiding()) {
-      if (ModelHooks().modelDetachAllAt) ModelHooks().modelDetachAllAt(m_model, kMountAttachment);
+      ObjectModelDetachAllAt(m_model, kMountAttachment);
     } else {
       SetModel(nullptr);
     }
@@ -170,9 +166,8 @@ void CGUnit_C::TearDownModel() {
 }
 
 void CGUnit_C::BuildModel() {
-  const MODELHOOKS& models = ModelHooks();
   // Without records or a renderer the unit simply has no model.
-  if (!m_displayInfo || !m_modelData || !models.objectCreateModel) return;
+  if (!m_displayInfo || !m_modelData) return;
   bool riding = IsRiding();
   // A rider whose mount is gone from the world has nothing to sit on.
   if (riding && !m_model) return;
@@ -180,13 +175,13 @@ void CGUnit_C::BuildModel() {
   char name[260];
   ObjectModelFileNameByType(GetTypeID(), m_obj, name, sizeof(name));
   if (!name[0]) return;
-  HMODEL character = models.objectCreateModel(name, GetTypeMask(), kUnitModelFlags);
+  HMODEL character = ObjectModelCreateForType(name, GetTypeMask(), kUnitModelFlags);
   if (!character) return;
   SetMountAnimationOptions(character);
   m_builtDisplayId = m_obj[UNIT_FIELD_DISPLAYID];
   if (riding) {
-    if (models.modelAttach) models.modelAttach(m_model, kMountAttachment, character, 1.0f);
-    if (m_tempCharModel && models.modelRelease) models.modelRelease(m_tempCharModel);
+    ObjectModelAttach(m_model, kMountAttachment, character, 1.0f);
+    if (m_tempCharModel) ObjectModelRelease(m_tempCharModel);
     m_tempCharModel = character;
   } else {
     SetModel(character);

@@ -2,9 +2,9 @@
 // as the server's sheathed flag and the upper-body animation demand. The item
 // models hang on the unit's character component (the player code's for players).
 #include "DBClient.h"
-#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
+#include "ObjectModel.h"
 #include "UnitAnimation.h"
 #include "UnitAnimationCalls.h"
 #include "UnitClientHooks.h"
@@ -104,7 +104,7 @@ void CGUnit_C::UpdateSheathByAnim() {
       AttachBothHands(*this, false);
       HMODEL model = GetModel();
       AttachRangedWeaponToHand(model);
-      if (model && ModelHooks().modelRelease) ModelHooks().modelRelease(model);
+      if (model) ObjectModelRelease(model);
     }
   } else {
     m_unitStateFlags &= ~UNITSTATE_RANGED_IN_HAND;

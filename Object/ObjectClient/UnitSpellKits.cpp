@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "DBClient.h"
-#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "UnitClientHooks.h"
 #include "UnitSpellHooks.h"
 #include "WorldFrameHooks.h"
@@ -93,8 +93,7 @@ void CGUnit_C::LaunchMissiles(const NQuorrel::C3Vector* position) {
   NQuorrel::C3Vector from;
   if (position) {
     from = *position;
-  } else if (m_model && ModelHooks().modelGetEventObjectPosition &&
-             ModelHooks().modelGetEventObjectPosition(m_model, 19, false, &from)) {
+  } else if (m_model && ObjectModelGetEventObjectPosition(m_model, 19, false, &from)) {
     // The model is placed relative to the camera.
     from += WorldFrameCameraPosition();
   } else {
@@ -191,13 +190,13 @@ void CGUnit_C::ApplyKitOneShotProcedures(uint32_t spell, const SpellVisualKitRec
 
 // The instance colour of the emissive sum, each channel clamped to 255.
 static void SetEmissiveColor(CGUnit_C& unit) {
-  if (!unit.m_model || !ModelHooks().modelSetInstanceColor) return;
+  if (!unit.m_model) return;
   uint32_t color = 0xFF000000u;
   for (uint32_t c = 0; c < 3; ++c) {
     int32_t v = unit.m_currentEmissive[c];
     color |= uint32_t(v > 255 ? 255 : v) << (16 - 8 * c);
   }
-  ModelHooks().modelSetInstanceColor(unit.m_model, &color, 1);
+  ObjectModelSetInstanceColor(unit.m_model, &color, 1);
 }
 
 void CGUnit_C::AddEmissive(uint8_t b, uint8_t g, uint8_t r) {
@@ -263,7 +262,7 @@ void CGUnit_C::UpdateColor(uint32_t now) {
   color |= 0xFF000000u;
   if (color == m_lastColor) return;
   m_lastColor = color;
-  if (m_model && ModelHooks().modelSetInstanceColor) ModelHooks().modelSetInstanceColor(m_model, &color, 1);
+  if (m_model) ObjectModelSetInstanceColor(m_model, &color, 1);
 }
 
 bool CGUnit_C::GetSpellVisual(const SpellRec* spell, int32_t out[16]) const {

@@ -6,10 +6,10 @@
 
 #include "DBClient.h"
 #include "GameObjectUse.h"
-#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
+#include "ObjectModel.h"
 #include "SMem.h"
 #include "UnitSpellHooks.h"
 
@@ -195,14 +195,13 @@ static void ProcFishingLine(uint32_t mode, CGUnit_C& unit, SPELLEFFECTDESC* d, c
 }
 
 static void ProcFreezeAnim(uint32_t mode, CGUnit_C& unit, SPELLEFFECTDESC* d, const SpellVisualKitRec*, uint32_t) {
-  const MODELHOOKS& m = ModelHooks();
   if (mode == PROC_START) {
-    if (unit.m_procedures[SPELL_PROCEDURE_FREEZEANIM].Count() == 1 && unit.m_model && m.modelSetAnimationPaused)
-      m.modelSetAnimationPaused(unit.m_model, true, true);
+    if (unit.m_procedures[SPELL_PROCEDURE_FREEZEANIM].Count() == 1 && unit.m_model)
+      ObjectModelSetAnimationPaused(unit.m_model, true, true);
   } else if (mode == PROC_STOP) {
     FreeDesc(unit, SPELL_PROCEDURE_FREEZEANIM, d);
     if (unit.m_procedures[SPELL_PROCEDURE_FREEZEANIM].Count()) return;
-    if (unit.m_model && m.modelSetAnimationPaused) m.modelSetAnimationPaused(unit.m_model, false, true);
+    if (unit.m_model) ObjectModelSetAnimationPaused(unit.m_model, false, true);
     unit.UpdateBaseAnimation();
   }
 }

@@ -1,7 +1,7 @@
 // The unit's weapon trails over the world's trail service, and the projectile
 // model shown on a drawn bow's string.
-#include "ModelHooks.h"
 #include "ObjectClasses.h"
+#include "ObjectModel.h"
 #include "UnitOverlayHooks.h"
 
 namespace {
@@ -17,12 +17,11 @@ void CGUnit_C::CreateWeaponTrail(HMODEL model, uint32_t hand) {
   if (hand >= kHands) return;
   DestroyWeaponTrail(hand);
   const UNITOVERLAYHOOKS& hooks = UnitOverlayHooks();
-  const MODELHOOKS& models = ModelHooks();
-  if (!model || !models.modelGetFirstAttached || !hooks.weaponTrailCreate) return;
-  HMODEL weapon = models.modelGetFirstAttached(model, kHandPoints[hand]);
+  if (!model || !hooks.weaponTrailCreate) return;
+  HMODEL weapon = ObjectModelGetFirstAttached(model, kHandPoints[hand]);
   if (!weapon) return;
   m_weaponTrails[hand] = hooks.weaponTrailCreate(weapon);
-  if (models.modelRelease) models.modelRelease(weapon);
+  ObjectModelRelease(weapon);
 }
 
 void CGUnit_C::CreateMissingWeaponTrails() {
@@ -30,8 +29,7 @@ void CGUnit_C::CreateMissingWeaponTrails() {
   if (!model) return;
   for (uint32_t hand = 0; hand < kHands; ++hand)
     if (!m_weaponTrails[hand]) CreateWeaponTrail(model, hand);
-  const MODELHOOKS& models = ModelHooks();
-  if (models.modelRelease) models.modelRelease(model);
+  ObjectModelRelease(model);
 }
 
 void CGUnit_C::DestroyWeaponTrail(uint32_t hand) {
@@ -63,14 +61,12 @@ void CGUnit_C::StopWeaponTrails() {
 void CGUnit_C::SetAmmoDisplay(uint32_t displayId, uint32_t inventoryType) {
   if (displayId == m_projectileDisplayId) return;
   m_projectileDisplayId = displayId;
-  const MODELHOOKS& models = ModelHooks();
-  if (m_projectileModel && models.modelRelease) models.modelRelease(m_projectileModel);
+  if (m_projectileModel) ObjectModelRelease(m_projectileModel);
   m_projectileModel = nullptr;
-  if (displayId && models.itemCreateProjectileModel)
-    m_projectileModel = models.itemCreateProjectileModel(displayId, inventoryType);
+  if (displayId) m_projectileModel = ObjectModelItemProjectile(displayId, inventoryType);
   if (!m_projectileModel || !IsDrawingBow()) return;
   if (HMODEL model = GetModel()) {
-    if (models.modelAttach) models.modelAttach(model, kProjectilePoint, m_projectileModel, 1.0f);
-    if (models.modelRelease) models.modelRelease(model);
+    ObjectModelAttach(model, kProjectilePoint, m_projectileModel, 1.0f);
+    ObjectModelRelease(model);
   }
 }

@@ -6,10 +6,10 @@
 #include "Base/Status.h"
 #include "DBClient.h"
 #include "Missiles.h"
-#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "SErr.h"
 #include "Services/Effects/Lightning.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -209,9 +209,8 @@ void LightningObjectsCreate(const CGUnit_C* caster, uint32_t chainEffect, uint32
 C3Vector UnitGetCastSourcePoint(const CGUnit_C* unit) {
   C3Vector point = unit->GetPosition();
   if (!unit->m_model) return point;
-  const MODELHOOKS& m = ModelHooks();
   C3Vector relative;
-  if (m.modelGetEventObjectPosition && m.modelGetEventObjectPosition(unit->m_model, kKeyCastSource, false, &relative))
+  if (ObjectModelGetEventObjectPosition(unit->m_model, kKeyCastSource, false, &relative))
     return relative + WorldFrameCameraPosition();
   point.z += kCastSourceRise;
   return point;

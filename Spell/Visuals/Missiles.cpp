@@ -8,10 +8,10 @@
 #include "CharacterComponent.h"
 #include "DBClient.h"
 #include "MapGeometry.h"
-#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "Os/W32/OsSound.h"
 #include "Quorrel/C44Matrix.h"
 #include "SMem.h"
@@ -140,7 +140,7 @@ void FreeChunksWhenIdle() {
 }
 
 void DeleteNode(MISSILENODE* node) {
-  if (node->model && ModelHooks().modelRelease) ModelHooks().modelRelease(node->model);
+  if (node->model) ObjectModelRelease(node->model);
   if (node->sound) OsSoundReleaseChannel(&node->sound);
   node->~MISSILENODE();
   memset(static_cast<void*>(node), 0xDD, sizeof(MISSILENODE));
@@ -179,7 +179,6 @@ uint32_t FlightTime(const C3Vector& from, const C3Vector& to, float speed) {
 
 HMODEL LaunchModel(const MISSILESTRUCT& missile, HMODEL prepared, CGObject_C* caster, bool* usesPrepared) {
   *usesPrepared = false;
-  const MODELHOOKS& m = ModelHooks();
   const SpellVisualEffectNameRec* effect = g_spellVisualEffectNameDB.GetRecord(int32_t(missile.missileEffect));
   if (effect && effect->m_col2 && *effect->m_col2) {
     if (!caster) return UnitEffectCreateModel(effect->m_col2, nullptr, nullptr);
@@ -192,42 +191,39 @@ HMODEL LaunchModel(const MISSILESTRUCT& missile, HMODEL prepared, CGObject_C* ca
     return item ? CharacterComponentCreateProjectileModel(item, missile.itemInventoryType) : nullptr;
   }
   if (!prepared) return nullptr;
-  if (m.modelAddRef) m.modelAddRef(prepared);
+  ObjectModelAddRef(prepared);
   *usesPrepared = true;
   return prepared;
 }
 
 void StartAnimation(MISSILENODE* node, bool usesPrepared) {
-  const MODELHOOKS& m = ModelHooks();
-  if (m.modelHasAnimation && m.modelHasAnimation(node->model, 1)) {
-    if (usesPrepared && m.modelCopy) {
+  if (ObjectModelHasAnimation(node->model, 1)) {
+    if (usesPrepared) {
       // The caster's model keeps its own animation state.
-      HMODEL copy = m.modelCopy(node->model);
+      HMODEL copy = ObjectModelCopy(node->model);
       if (copy) {
-        if (m.modelRelease) m.modelRelease(node->model);
+        ObjectModelRelease(node->model);
         node->model = copy;
       }
     }
-    if (m.modelSetAnimation) m.modelSetAnimation(node->model, 1, 0);
+    ObjectModelSetAnimation(node->model, 1, 0);
     return;
   }
   uint32_t duration = 0;
-  if (usesPrepared || !node->flightTime || !m.modelGetSequenceDuration ||
-      !m.modelGetSequenceDuration(node->model, 0, &duration) || !duration)
+  if (usesPrepared || !node->flightTime || !ObjectModelGetSequenceDuration(node->model, 0, &duration) || !duration)
     return;
-  if (m.modelSetAnimation) m.modelSetAnimation(node->model, 0, 0);
-  if (m.modelSetAnimationSpeed) m.modelSetAnimationSpeed(node->model, float(duration) / float(node->flightTime), true);
+  ObjectModelSetAnimation(node->model, 0, 0);
+  ObjectModelSetAnimationSpeed(node->model, float(duration) / float(node->flightTime), true);
 }
 
 void MatchAnimationSpeed(MISSILENODE* node, uint32_t now) {
   if (!(node->flags & MISSILE_TIMED) || (node->flags & MISSILE_SPEED_MATCHED)) return;
-  const MODELHOOKS& m = ModelHooks();
-  if (!m.modelIsLoaded || !m.modelIsLoaded(node->model, 1)) return;
+  if (!ObjectModelIsLoaded(node->model, 1)) return;
   node->flags |= MISSILE_SPEED_MATCHED;
   uint32_t duration = 0;
-  if (!m.modelGetSequenceDuration || !m.modelGetSequenceDuration(node->model, 0, &duration) || !duration) return;
+  if (!ObjectModelGetSequenceDuration(node->model, 0, &duration) || !duration) return;
   int32_t left = int32_t(node->launchTime + node->flightTime - now);
-  if (left > 0 && m.modelSetAnimationSpeed) m.modelSetAnimationSpeed(node->model, float(duration) / float(left), true);
+  if (left > 0) ObjectModelSetAnimationSpeed(node->model, float(duration) / float(left), true);
 }
 
 // The target's reaction, then the impact kit.
@@ -304,12 +300,10 @@ bool MissileUpdate(MISSILENODE* node, uint32_t now) {
 
 void DrawModel(MISSILENODE* node, const C44Matrix& matrix, const C3Vector& relative, const C3Vector& cameraPosition,
                const C3Vector& cameraForward) {
-  const MODELHOOKS& m = ModelHooks();
-  if (!m.modelAnimate || !m.modelAnimate(node->model)) return;
-  bool inView =
-      m.modelIsInFrustumAt && m.modelIsInFrustumAt(node->model, relative, node->facing, C3Vector(0, 0, 1), 1.0f);
-  if (m.modelSetWorldTransform) m.modelSetWorldTransform(node->model, matrix, 1.0f, cameraPosition, cameraForward, -1);
-  if (inView && m.modelAddToScene) m.modelAddToScene(node->model, 0);
+  if (!ObjectModelAnimate(node->model)) return;
+  bool inView = ObjectModelIsInFrustumAt(node->model, relative, node->facing, C3Vector(0, 0, 1), 1.0f);
+  ObjectModelSetWorldTransform(node->model, matrix, 1.0f, cameraPosition, cameraForward, -1);
+  if (inView) ObjectModelAddToScene(node->model, 0);
 }
 
 }  // namespace
@@ -330,10 +324,8 @@ void UnitGetImpactPoint(const CGUnit_C* unit, uint32_t hitLocation, C3Vector* po
   *point = unit->GetPosition();
   if (hitLocation == SPELL_VISUAL_ATTACH_BASE) return;
   uint32_t key = hitLocation == uint32_t(SPELL_VISUAL_ATTACH_HEAD) ? kKeyHead : kKeyChest;
-  const MODELHOOKS& m = ModelHooks();
   C3Vector relative;
-  if (unit->m_model && m.modelGetEventObjectPosition &&
-      m.modelGetEventObjectPosition(unit->m_model, key, false, &relative)) {
+  if (unit->m_model && ObjectModelGetEventObjectPosition(unit->m_model, key, false, &relative)) {
     *point = relative + WorldFrameCameraPosition();
     return;
   }
@@ -394,7 +386,6 @@ void MissilesRender(const C3Vector& cameraPosition, const C3Vector& cameraForwar
 
 void MissilesUpdateAndDraw(const C3Vector& cameraPosition, const C3Vector& cameraForward) {
   uint32_t now = MovementNow();
-  const MODELHOOKS& m = ModelHooks();
   for (MISSILENODE* node = s_missiles.Head(); node;) {
     MISSILENODE* next = s_missiles.Next(node);
     MatchAnimationSpeed(node, now);
@@ -402,8 +393,7 @@ void MissilesUpdateAndDraw(const C3Vector& cameraPosition, const C3Vector& camer
       C3Vector relative = node->current - cameraPosition;
       C44Matrix matrix;
       if (node->pathMode == 1) {
-        if (m.modelGetGroundMatrixBlended)
-          m.modelGetGroundMatrixBlended(node->model, relative, node->normal, node->facing, 1.0f, 0, 0.0f, &matrix);
+        ObjectModelGetGroundMatrixBlended(node->model, relative, node->normal, node->facing, 1.0f, 0, 0.0f, &matrix);
       } else {
         matrix.Translate(relative);
         matrix.Rotate(node->facing, C3Vector(0.0f, 0.0f, 1.0f), true);

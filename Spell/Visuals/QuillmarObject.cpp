@@ -5,7 +5,7 @@
 #include <new>
 
 #include "MapDoodadDef.h"
-#include "ModelHooks.h"
+#include "ObjectModel.h"
 #include "Quorrel/CAaBox.h"
 #include "Quorrel/CRandom.h"
 #include "SMem.h"
@@ -44,7 +44,7 @@ float Uniform() {
 }
 
 void Release(HMODEL model) {
-  if (model && ModelHooks().modelRelease) ModelHooks().modelRelease(model);
+  if (model) ObjectModelRelease(model);
 }
 
 int KeepSequenceEnded(HMODEL, void*) { return 0; }
@@ -67,7 +67,6 @@ void FreeShard(QuillmarObject::Shard* shard) {
 bool Started(const QuillmarObject::Shard& shard) { return int32_t(CWorld::s_curTimeMs - shard.startTime) >= 0; }
 
 void SpawnShard(QuillmarObject& object) {
-  const MODELHOOKS& m = ModelHooks();
   float angle = Uniform() * kTwoPi, u = Uniform();
   C3Vector point(object.m_centre.x + u * std::cos(angle) * object.m_radius,
                  object.m_centre.y + u * std::sin(angle) * object.m_radius, object.m_centre.z);
@@ -76,11 +75,11 @@ void SpawnShard(QuillmarObject& object) {
   float t = 1.0f;
   // Over a cliff edge with no ground within reach the shard falls at the centre.
   if (!CWorld::IntersectSegment(&top, &bottom, &hit, &t, kGroundQuery)) hit = object.m_centre;
-  HMODEL model = m.modelCopy ? m.modelCopy(object.m_shardModel) : nullptr;
+  HMODEL model = ObjectModelCopy(object.m_shardModel);
   if (!model) return;
-  if (m.modelSetAnimation) m.modelSetAnimation(model, 0, 0);
-  if (m.modelSetEventCallback) m.modelSetEventCallback(model, QuillmarShardOnModelEvent, nullptr, false);
-  if (m.modelSetSequenceDoneCallback) m.modelSetSequenceDoneCallback(model, KeepSequenceEnded, nullptr);
+  ObjectModelSetAnimation(model, 0, 0);
+  ObjectModelSetEventCallback(model, QuillmarShardOnModelEvent, nullptr, false);
+  ObjectModelSetSequenceDoneCallback(model, KeepSequenceEnded, nullptr);
   QuillmarObject::Shard* shard = TakeShard();
   shard->point = hit;
   shard->model = model;
@@ -91,14 +90,12 @@ void SpawnShard(QuillmarObject& object) {
 }  // namespace
 
 void QuillmarObject::Init(const C3Vector& centre, float radius, uint32_t modelIndex, float rate) {
-  const MODELHOOKS& m = ModelHooks();
   m_stopping = 0;
   m_accumulator = 0.0f;
   m_centre = centre;
   m_radius = radius;
   m_rate = rate;
-  m_shardModel =
-      m.objectCreateModel ? m.objectCreateModel(kModelNames[modelIndex], kObjectTypeMask, kShardModelFlags) : nullptr;
+  m_shardModel = ObjectModelCreateForType(kModelNames[modelIndex], kObjectTypeMask, kShardModelFlags);
   C44Matrix matrix;
   matrix.Translate(centre);
   m_doodad = CWorld::AddDoodad(0, nullptr, &matrix, 0);
@@ -106,14 +103,12 @@ void QuillmarObject::Init(const C3Vector& centre, float radius, uint32_t modelIn
   float half = radius;
   C3Vector boundsCentre;
   float boundsRadius;
-  if (m_shardModel && m.modelGetCurrentBounds && m.modelGetCurrentBounds(m_shardModel, &boundsCentre, &boundsRadius))
-    half += boundsRadius;
+  if (m_shardModel && ObjectModelGetCurrentBounds(m_shardModel, &boundsCentre, &boundsRadius)) half += boundsRadius;
   NQuorrel::CAaBox box(C3Vector(-half, -half, -half), C3Vector(half, half, half));
   CWorld::SetObjectTransform(m_doodad, &matrix, &box);
 }
 
 bool QuillmarObject::Update() {
-  const MODELHOOKS& m = ModelHooks();
   if (m_stopping && m_shards.IsEmpty()) {
     if (m_doodad) CWorld::RemoveObject(m_doodad);
     m_doodad = nullptr;
@@ -125,7 +120,7 @@ bool QuillmarObject::Update() {
   }
   if (!m_stopping) {
     m_accumulator += m_rate * CWorld::s_tickTimeSec;
-    bool loaded = m_shardModel && m.modelIsLoaded && m.modelIsLoaded(m_shardModel, 0);
+    bool loaded = m_shardModel && ObjectModelIsLoaded(m_shardModel, 0);
     // Owed shards are spent whether or not the model can show them: a model still
     // loading loses them.
     for (; m_accumulator >= 1.0f; m_accumulator -= 1.0f)
@@ -135,7 +130,7 @@ bool QuillmarObject::Update() {
   for (Shard* shard = m_shards.Head(); shard; shard = next) {
     next = m_shards.Next(shard);
     if (!Started(*shard)) continue;
-    if (!m.modelAnimate || !m.modelAnimate(shard->model)) FreeShard(shard);
+    if (!ObjectModelAnimate(shard->model)) FreeShard(shard);
   }
   return true;
 }
@@ -196,15 +191,14 @@ uint32_t QuillmarObjectActiveCount() { return s_activeCount; }
 
 void QuillmarObjectRenderCallback(void* user, const C44Matrix&) {
   const QuillmarObject* object = static_cast<const QuillmarObject*>(user);
-  const MODELHOOKS& m = ModelHooks();
-  if (!object || !m.modelSetWorldTransform || !m.modelAddToScene) return;
+  if (!object) return;
   const WORLDSCENECAMERA& camera = WorldSceneGetCamera();
   for (QuillmarObject::Shard* shard = object->m_shards.Head(); shard; shard = object->m_shards.Next(shard)) {
     if (!Started(*shard)) continue;
     C44Matrix matrix;
     matrix.Translate(shard->point - camera.position);
-    m.modelSetWorldTransform(shard->model, matrix, 1.0f, camera.position, camera.target - camera.position, -1);
-    m.modelAddToScene(shard->model, 0);
+    ObjectModelSetWorldTransform(shard->model, matrix, 1.0f, camera.position, camera.target - camera.position, -1);
+    ObjectModelAddToScene(shard->model, 0);
   }
 }
 

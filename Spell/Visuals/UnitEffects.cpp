@@ -9,9 +9,9 @@
 
 #include "DBClient.h"
 #include "Missiles.h"
-#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "SErr.h"
 #include "SMem.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -49,14 +49,13 @@ int32_t LootArtId() {
 
 void DestroyNode(ONESHOTEFFECTNODE* node) {
   BRASK_VALIDATE(node->attachmentId < NUM_ATTACH_SLOTS, "objectModelAttachmentPoint < NUM_ATTACH_SLOTS");
-  const MODELHOOKS& m = ModelHooks();
   if (node->model) {
-    if (m.modelSetSequenceCallback) m.modelSetSequenceCallback(node->model, 0, nullptr, nullptr);
-    if (m.modelSetEventCallback) m.modelSetEventCallback(node->model, nullptr, nullptr, false);
-    if (node->parentModel && m.modelDetachChild) m.modelDetachChild(node->parentModel, node->attachmentId, node->model);
-    if (m.modelRelease) m.modelRelease(node->model);
+    ObjectModelSetSequenceCallback(node->model, 0, nullptr, nullptr);
+    ObjectModelSetEventCallback(node->model, nullptr, nullptr, false);
+    if (node->parentModel) ObjectModelDetachChild(node->parentModel, node->attachmentId, node->model);
+    ObjectModelRelease(node->model);
   }
-  if (node->parentModel && m.modelRelease) m.modelRelease(node->parentModel);
+  if (node->parentModel) ObjectModelRelease(node->parentModel);
   node->m_link.Unlink();
   node->~ONESHOTEFFECTNODE();
   SMemFree(node, "17ONESHOTEFFECTNODE", -2);
@@ -88,7 +87,7 @@ int UnitEffectOnSequenceEnd(HMODEL, void* param) {
 // mount unless the rider's own is asked for.
 HMODEL ParentModel(CGObject_C* object, bool mounted) {
   if (!mounted || !static_cast<CGUnit_C*>(object)->IsRiding()) return object->GetModel();
-  if (object->m_model && ModelHooks().modelAddRef) ModelHooks().modelAddRef(object->m_model);
+  if (object->m_model) ObjectModelAddRef(object->m_model);
   return object->m_model;
 }
 
@@ -158,22 +157,17 @@ void UnitEffectAttach(const SpellVisualEffectNameRec* record, CGObject_C* unit, 
     UnitEffectPlayAt(record, unit->GetPosition(), nullptr, 0, 1.0f, 1.0f);
     return;
   }
-  const MODELHOOKS& m = ModelHooks();
   bool mounted = unit->IsA(TYPEMASK_UNIT) && !useOwnModel && unit->m_obj[UNIT_FIELD_MOUNTDISPLAYID] > 0;
   // A unit without a model shows no effect.
   HMODEL parent = ParentModel(unit, mounted);
   if (!parent) return;
-  auto release = [&m](HMODEL model) {
-    if (m.modelRelease) m.modelRelease(model);
-  };
   uint32_t point = uint32_t(g_attachmentPoints[attachIndex]);
-  if (m.modelIsLoaded && m.modelIsLoaded(parent, 0) && !(m.modelHasLinkPoint && m.modelHasLinkPoint(parent, point))) {
+  if (ObjectModelIsLoaded(parent, 0) && !ObjectModelHasLinkPoint(parent, point)) {
     char fileName[UNITEFFECT_FILENAME_CHARS];
     SysMsgPrintf(1, 8, "Model \"%s\" missing attachment point ID: %d",
                  ParentFileName(unit, mounted, fileName, sizeof(fileName)), int32_t(point));
-    if (attachIndex != UNITEFFECT_ATTACHCHEST ||
-        !(m.modelHasLinkPoint && m.modelHasLinkPoint(parent, kChestFallbackPoint))) {
-      release(parent);
+    if (attachIndex != UNITEFFECT_ATTACHCHEST || !ObjectModelHasLinkPoint(parent, kChestFallbackPoint)) {
+      ObjectModelRelease(parent);
       return;
     }
     point = kChestFallbackPoint;
@@ -191,13 +185,13 @@ void UnitEffectAttach(const SpellVisualEffectNameRec* record, CGObject_C* unit, 
   node->oneShot = oneShot ? 1 : 0;
   // Without a model layer no effect model is had: the effect is not shown.
   HMODEL effect = UnitEffectCreateModel(fileName, UnitEffectOnModelEvent, node);
-  if (!effect || !m.modelAttach || !m.modelAttach(parent, point, effect, 1.0f)) {
+  if (!effect || !ObjectModelAttach(parent, point, effect, 1.0f)) {
     if (effect) {
-      if (m.modelSetEventCallback) m.modelSetEventCallback(effect, nullptr, nullptr, false);
-      release(effect);
+      ObjectModelSetEventCallback(effect, nullptr, nullptr, false);
+      ObjectModelRelease(effect);
     }
     DestroyNode(node);
-    release(parent);
+    ObjectModelRelease(parent);
     return;
   }
   node->effectId = record->m_ID;
@@ -205,7 +199,7 @@ void UnitEffectAttach(const SpellVisualEffectNameRec* record, CGObject_C* unit, 
   node->model = effect;
   node->parentModel = parent;
   node->owner = unit->GetGUID();
-  if (m.modelSetSequenceCallback) m.modelSetSequenceCallback(effect, 0, UnitEffectOnSequenceEnd, node);
+  ObjectModelSetSequenceCallback(effect, 0, UnitEffectOnSequenceEnd, node);
 }
 
 void UnitEffectPlayRecord(uint32_t recordId, uint64_t objectGuid, const C3Vector* position, float facing, float scale,

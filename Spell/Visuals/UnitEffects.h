@@ -9,7 +9,7 @@
 
 #include "Base/Base.h"
 #include "Base/Status.h"
-#include "ModelHooks.h"
+#include "ObjectModel.h"
 #include "Quorrel/C3Vector.h"
 #include "UnitSpellVisuals.h"
 

@@ -17,22 +17,20 @@ const char* const kEffectSequenceNames[] = {"Stand", "Hold", "Decay"};
 const char* const kEffectEventNames[] = {"$DTH"};
 
 void Release(HMODEL model) {
-  if (model && ModelHooks().modelRelease) ModelHooks().modelRelease(model);
+  if (model) ObjectModelRelease(model);
 }
 
 HMODEL CreateModel(const char* fileName, ModelEvent eventCallback, void* userValue, CStatus* status) {
-  const MODELHOOKS& m = ModelHooks();
-  if (!m.modelCreateWithOptions) return nullptr;
   MODELCREATEOPTIONS options;
   options.flags = MODEL_OPT_FALLBACK | MODEL_OPT_BONE_NAMES | MODEL_OPT_SEQUENCE_NAMES;
   options.sequenceNames = kEffectSequenceNames;
   options.numSequenceNames = 3;
   options.boneNames = kEffectEventNames;
   options.numBoneNames = 1;
-  HMODEL model = m.modelCreateWithOptions(fileName, &options, status);
+  HMODEL model = ObjectModelCreateWithOptions(fileName, &options, status);
   if (!model) return nullptr;
-  if (eventCallback && m.modelSetEventCallback) m.modelSetEventCallback(model, eventCallback, userValue, false);
-  if (m.modelSetAnimation) m.modelSetAnimation(model, 0, 0);
+  if (eventCallback) ObjectModelSetEventCallback(model, eventCallback, userValue, false);
+  ObjectModelSetAnimation(model, 0, 0);
   return model;
 }
 
@@ -102,7 +100,7 @@ void* SpellVisualEffectNameAddToWorld(const SpellVisualEffectNameRec* record, co
   CMapEntity* object = CWorld::HasPools() ? CWorld::AddEntity(0, 0, nullptr, model, 0) : nullptr;
   if (object) {
     NQuorrel::CAaBox box(C3Vector(-0.5f, -0.5f, 0.0f), C3Vector(0.5f, 0.5f, 1.0f));
-    if (ModelHooks().modelGetBoundingBox) ModelHooks().modelGetBoundingBox(model, &box);
+    ObjectModelGetBoundingBox(model, &box);
     const NQuorrel::C44Matrix placed = PlacedAt(point, facing);
     const NQuorrel::CAaBox bounds(point + box.min, point + box.max);
     CWorld::SetObjectTransform(object, &placed, &bounds);

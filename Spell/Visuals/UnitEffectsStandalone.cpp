@@ -9,8 +9,8 @@
 #include "ConsoleVar.h"
 #include "DBClient.h"
 #include "MapEntity.h"
-#include "ModelHooks.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "SStr.h"
 #include "UnitEffectsInternal.h"
 #include "World.h"
@@ -24,14 +24,13 @@ CVar* s_maxOneShotUnitEffects;
 UNITEFFECTHOOKS s_hooks;
 
 void DestroyStandalone(ONESHOTSTANDALONEEFFECTNODE* node) {
-  const MODELHOOKS& m = ModelHooks();
   node->targets.Clear();
   // The entity went with the world's pools if they are gone.
   if (node->worldObject && CWorld::HasPools()) CWorld::RemoveObject(node->worldObject);
   if (node->model) {
-    if (m.modelSetSequenceCallback) m.modelSetSequenceCallback(node->model, 0, nullptr, nullptr);
-    if (m.modelSetEventCallback) m.modelSetEventCallback(node->model, nullptr, nullptr, false);
-    if (m.modelRelease) m.modelRelease(node->model);
+    ObjectModelSetSequenceCallback(node->model, 0, nullptr, nullptr);
+    ObjectModelSetEventCallback(node->model, nullptr, nullptr, false);
+    ObjectModelRelease(node->model);
   }
   node->m_link.Unlink();
   node->~ONESHOTSTANDALONEEFFECTNODE();
@@ -136,12 +135,11 @@ void UnitEffectPlayAt(const SpellVisualEffectNameRec* record, const C3Vector& po
   if (node->worldObject) {
     // The world places the model's own box by the matrix.
     NQuorrel::CAaBox box(C3Vector(-0.5f, -0.5f, 0.0f), C3Vector(0.5f, 0.5f, 1.0f));
-    if (ModelHooks().modelGetBoundingBox) ModelHooks().modelGetBoundingBox(model, &box);
+    ObjectModelGetBoundingBox(model, &box);
     CWorld::SetObjectTransform(node->worldObject, &matrix, &box);
   }
   for (uint32_t i = 0; targets && i < targetCount; ++i) *node->targets.New() = targets[i];
-  if (ModelHooks().modelSetSequenceCallback)
-    ModelHooks().modelSetSequenceCallback(model, 0, UnitEffectStandaloneOnSequenceEnd, node);
+  ObjectModelSetSequenceCallback(model, 0, UnitEffectStandaloneOnSequenceEnd, node);
 }
 
 void UnitEffectsReleaseStandalone() {

@@ -13,9 +13,9 @@
 #include "Model/Render/ModelBounds.h"
 #include "Model/Render/ModelInstance.h"
 #include "Model/Render/ModelRenderPass.h"
-#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "Os/OsTime.h"
 #include "PlayerObject.h"
 #include "SStr.h"
@@ -130,7 +130,7 @@ bool ModelObject(HMODEL* model) {
 }
 
 void ReleaseModel(HMODEL model) {
-  if (model && ModelHooks().modelRelease) ModelHooks().modelRelease(model);
+  if (model) ObjectModelRelease(model);
 }
 
 // Switches one of the model's debug displays over.

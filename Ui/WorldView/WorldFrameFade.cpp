@@ -2,10 +2,10 @@
 // fade.
 #include "CGObject_C.h"
 #include "ConsoleVar.h"
-#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "PlayerObject.h"
 #include "WorldFrame.h"
 #include "WorldFrameInternal.h"
@@ -22,7 +22,7 @@ NQuorrel::C44Matrix CameraRelative(NQuorrel::C44Matrix matrix, const NQuorrel::C
 }
 
 void ReleaseFade(FADEOUTHASHOBJ* fade) {
-  if (fade->model && ModelHooks().modelRelease) ModelHooks().modelRelease(fade->model);
+  if (fade->model) ObjectModelRelease(fade->model);
   fade->model = nullptr;
 }
 
@@ -43,7 +43,6 @@ void CGWorldFrame::AddFadeOutObject(CGObject_C* object, uint8_t alpha) {
 }
 
 void CGWorldFrame::RenderFadeOutObjects(const NQuorrel::C3Vector& eye, const NQuorrel::C3Vector& ahead) {
-  const MODELHOOKS& models = ModelHooks();
   NQuorrel::C3Vector forward = ahead - eye;
   uint32_t now = MovementNow();
   for (FADEOUTHASHOBJ* fade = s_fadeOuts.Head(); fade;) {
@@ -57,10 +56,9 @@ void CGWorldFrame::RenderFadeOutObjects(const NQuorrel::C3Vector& eye, const NQu
     }
     float a = (1.0f - float(elapsed > 0 ? elapsed : 0) * 0.0005f) * float(fade->alpha) / 255.0f;
     a = a < 0.0f ? 0.0f : a > 1.0f ? 1.0f : a;
-    if (models.modelSetAlpha) models.modelSetAlpha(fade->model, uint8_t(a * 255.0f));
-    if (models.modelSetWorldTransform)
-      models.modelSetWorldTransform(fade->model, CameraRelative(fade->matrix, eye), fade->scale, eye, forward, -1);
-    if (models.modelAddToScene) models.modelAddToScene(fade->model, 0);
+    ObjectModelSetAlpha(fade->model, uint8_t(a * 255.0f));
+    ObjectModelSetWorldTransform(fade->model, CameraRelative(fade->matrix, eye), fade->scale, eye, forward, -1);
+    ObjectModelAddToScene(fade->model, 0);
     fade = next;
   }
 }

@@ -9,9 +9,9 @@
 #include "Model/Render/ModelPick.h"
 #include "Model/Render/ModelTransform.h"
 #include "Model/Render/ModelTypes.h"
-#include "ModelHooks.h"
 #include "Movement.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "SMem.h"
 #include "World.h"
 
@@ -134,7 +134,7 @@ void CWorldPick::AddCandidate(HMODEL model, uint64_t guid, float scale) {
   if (!model) return;
   CModelRecord* record = m_free.Head();
   if (!record) record = new (SMemAlloc(sizeof(CModelRecord), __FILE__, __LINE__, 0)) CModelRecord;
-  if (ModelHooks().modelAddRef) ModelHooks().modelAddRef(model);
+  ObjectModelAddRef(model);
   record->model = model;
   record->distance = kInfinity;
   record->scale = scale;
@@ -143,7 +143,7 @@ void CWorldPick::AddCandidate(HMODEL model, uint64_t guid, float scale) {
 }
 
 void CWorldPick::Release(CModelRecord* record) {
-  if (record->model && ModelHooks().modelRelease) ModelHooks().modelRelease(record->model);
+  if (record->model) ObjectModelRelease(record->model);
   record->model = nullptr;
   record->guid = 0;
   m_free.LinkNode(record, BTPL_LINK_AFTER);

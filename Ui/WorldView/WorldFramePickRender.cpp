@@ -4,8 +4,8 @@
 #include "WorldFramePickRender.h"
 
 #include "CGObject_C.h"
-#include "ModelHooks.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "WorldFrameHooks.h"
 #include "WorldFramePick.h"
 #include "WorldQuery.h"
@@ -29,10 +29,9 @@ bool EntityQuery(uint32_t v0, uint32_t v1, uint32_t, CEntityQueryRecord* record,
 int32_t ObjectRenderCallback(CGWorldFrame* frame, uint32_t pass, uint64_t guid) {
   CGObject_C* object = ClntObjMgrFindObject(guid);
   if (!object || object->IsDisabled() || !object->IsReadyToRender() || !object->m_model) return 1;
-  const MODELHOOKS& models = ModelHooks();
   object->CheckModelLoaded();
   object->CheckModelFullyLoaded();
-  if (!models.modelAnimate || !models.modelAnimate(object->m_model)) return 1;
+  if (!ObjectModelAnimate(object->m_model)) return 1;
   object->OnAnimate();
   if (!object->UpdateModelPosition(pass)) return 1;
   object->UpdateFrame();
@@ -43,11 +42,11 @@ int32_t ObjectRenderCallback(CGWorldFrame* frame, uint32_t pass, uint64_t guid) 
   object->SetModelWorldTransform(CameraRelative(matrix, WorldFrameCameraPosition()));
   // The events its animation crossed (footsteps, swings, releases) happen where the
   // object stands in the world.
-  if (models.modelUpdateEvents) models.modelUpdateEvents(object->m_model, matrix);
+  ObjectModelUpdateEvents(object->m_model, matrix);
   object->OnTransformApplied();
   // Without a world frame (the objects drawn on their own) nothing is picked.
   if (frame) CWorldPick(frame).AddCandidate(object->m_model, guid, object->GetRenderScale());
-  if (models.modelAddToScene) models.modelAddToScene(object->m_model, 0);
+  ObjectModelAddToScene(object->m_model, 0);
   object->OnRendered();
   return 1;
 }

@@ -10,10 +10,10 @@
 #include "ConsoleVar.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Gx/Gxu.h"
-#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "SErr.h"
 #include "SStr.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -69,9 +69,7 @@ float EaseValue(const CameraEasing& easing, float current, uint32_t now) {
 // boarded while a movement block applies): the plain table lookup.
 CGObject_C* FindObject(uint64_t guid) { return ClntObjMgrFindObject(guid); }
 
-bool ModelReady(const CGObject_C* object) {
-  return object->m_model && ModelHooks().modelIsLoaded && ModelHooks().modelIsLoaded(object->m_model, 1);
-}
+bool ModelReady(const CGObject_C* object) { return object->m_model && ObjectModelIsLoaded(object->m_model, 1); }
 
 void SetCameraAlpha(uint8_t alpha) {
   if (CameraWorldFrame().setCameraAlpha) CameraWorldFrame().setCameraAlpha(alpha);
@@ -264,22 +262,19 @@ void CGCamera::SetTarget(CGObject_C* object) {
 int32_t CGCamera::MeasureTarget(CGObject_C* object) {
   if (!ModelReady(object)) return 0;
   m_flags |= FLAG_MEASURED;
-  const MODELHOOKS& models = ModelHooks();
   if (object->IsA(TYPEMASK_UNIT)) {
     float height = 0.99f * object->m_modelHeight * object->GetScale();
     C3Vector eye;
-    if (models.modelHasObjectId && models.modelHasObjectId(object->m_model, kObjectEyeHeight) &&
-        models.modelGetEventObjectPosition &&
-        models.modelGetEventObjectPosition(object->m_model, kObjectEyeHeight, true, &eye) &&
-        eye.z + 0.1388889f < height)
+    if (ObjectModelHasObjectId(object->m_model, kObjectEyeHeight) &&
+        ObjectModelGetEventObjectPosition(object->m_model, kObjectEyeHeight, true, &eye) && eye.z + 0.1388889f < height)
       height = eye.z + 0.1388889f;
     m_targetHeight = height;
     return 1;
   }
   C3Vector centre;
   float bounds = 0.0f;
-  if (object->IsA(TYPEMASK_DYNAMICOBJECT) && models.modelGetCurrentBounds &&
-      models.modelGetCurrentBounds(object->m_model, &centre, &bounds) && bounds > 0.01f)
+  if (object->IsA(TYPEMASK_DYNAMICOBJECT) && ObjectModelGetCurrentBounds(object->m_model, &centre, &bounds) &&
+      bounds > 0.01f)
     m_targetHeight = 0.99f * bounds;
   else
     m_targetHeight = 2.0f;

@@ -9,9 +9,9 @@
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUITooltipHooks.h"
-#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "ScriptEventIds.h"
 #include "SimpleInputEvents.h"
 #include "UnitReaction.h"
@@ -61,7 +61,7 @@ void MouseOverHighlight(uint64_t guid, bool on) {
   CGObject_C* object = GameUIObject(guid);
   HMODEL model = object ? object->GetModel() : nullptr;
   if (!model) return;
-  if (ModelHooks().modelRelease) ModelHooks().modelRelease(model);
+  ObjectModelRelease(model);
   if (on)
     object->AddHighlight(1);
   else

@@ -12,10 +12,10 @@
 #include "CharacterComponent.h"
 #include "DBClient.h"
 #include "Gx/GxApi/GxApi.h"
-#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "PortraitInternal.h"
 #include "SStr.h"
 #include "ScriptEventIds.h"
@@ -115,17 +115,16 @@ void PortraitSetUnit(CSimpleTexture* texture, CGUnit_C* unit) {
 
   // The unit's models live behind the objects' model layer; the copy is drawn
   // by the renderer that layer stands for.
-  const MODELHOOKS& models = ModelHooks();
   HMODEL copy = unit->CopyModel();
-  HCAMERA camera = copy && models.modelGetCamera ? models.modelGetCamera(copy, 0) : nullptr;
+  HCAMERA camera = copy ? ObjectModelGetCamera(copy, 0) : nullptr;
   PORTRAITPIXELS pixels;
   PORTRAITRENDER result = PORTRAIT_RENDER_NO_CAMERA;
   if (camera) {
     unit->PreparePortraitModel(copy);
     result = PortraitRenderModel(copy, camera, pixels);
-    if (models.cameraRelease) models.cameraRelease(camera);
+    ObjectModelCameraRelease(camera);
   }
-  if (copy && models.modelRelease) models.modelRelease(copy);
+  if (copy) ObjectModelRelease(copy);
   if (result != PORTRAIT_RENDERED) {
     // Nothing is cached: a later request renders once the model can be drawn.
     const uint32_t bytes0 = unit->m_obj[UNIT_FIELD_BYTES_0];
@@ -213,11 +212,10 @@ void PortraitUpdateDirty() {
     const uint64_t guid = face->guid;
     CGObject_C* object = ClntObjMgrObjectPtr(guid, __FILE__, __LINE__);
     if (object && object->IsA(TYPEMASK_UNIT)) {
-      const MODELHOOKS& models = ModelHooks();
       HMODEL model = object->GetModel();
       // The model or one of its attached models still loads.
-      const bool loading = model && (!models.modelIsLoaded || !models.modelIsLoaded(model, 1));
-      if (model && models.modelRelease) models.modelRelease(model);
+      const bool loading = model && !ObjectModelIsLoaded(model, 1);
+      if (model) ObjectModelRelease(model);
       if (loading) continue;
     }
     s_freeFaces.LinkNode(face, BTPL_LINK_BEFORE, nullptr);

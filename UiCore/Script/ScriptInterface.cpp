@@ -14,9 +14,9 @@
 #include "GameUIServices.h"
 #include "Model/Render/ModelBounds.h"
 #include "Model/Render/ModelInstance.h"
-#include "ModelHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "ObjectModel.h"
 #include "SStr.h"
 #include "SavedVariables.h"
 #include "ScriptUsage.h"
@@ -86,7 +86,7 @@ int Script_TogglePlayerBounds(lua_State*) {
   HMODEL model = object ? object->GetModel() : nullptr;
   if (!model) return 0;
   (ModelIsShowingBounds(model) ? ModelHideBounds : ModelShowBounds)(model);
-  if (ModelHooks().modelRelease) ModelHooks().modelRelease(model);
+  ObjectModelRelease(model);
   return 0;
 }
 

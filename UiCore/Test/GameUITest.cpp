@@ -13,7 +13,7 @@
 #include "GameUIServices.h"
 #include "GameUITestSupport.h"
 #include "GameUIWorldViewHooks.h"
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -305,9 +305,9 @@ TEST_F(GameUITest, EnteringTheWorldWaitsForThePlayersModelAndWatchesIt) {
   static std::vector<HMODEL> s_waited;
   s_waited.clear();
   recmodel::Install();
-  MODELHOOKS models = ModelHooks();
+  MODELDOUBLE models = ModelDouble();
   models.modelWaitForLoad = [](HMODEL model) { s_waited.push_back(model); };
-  ModelSetHooks(&models);
+  ModelDoubleInstall(&models);
   GameUIInitialize();
   UiTestCreatePlayer(0x10, {{6 + 14, 100}});  // alive (UNIT_FIELD_HEALTH)
   const auto* player = static_cast<const CGUnit_C*>(GameUIUnit(0x10));

@@ -10,7 +10,7 @@
 
 #include "BenchCompare.h"
 #include "DBClient.h"
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
@@ -25,8 +25,8 @@ namespace {
 const uint64_t kUnit = 0xF130000000000001ull;
 
 // A model that has every animation and takes every request, without a SpineLow.
-MODELHOOKS TakingModel() {
-  MODELHOOKS h = {};
+MODELDOUBLE TakingModel() {
+  MODELDOUBLE h = {};
   h.objectCreateModel = [](const char*, uint32_t, uint32_t) { return reinterpret_cast<HMODEL>(uintptr_t(0x1000)); };
   h.modelSetSequence = [](HMODEL, uint32_t, uint32_t) -> int32_t { return 1; };
   h.modelHasAnimation = [](HMODEL, uint32_t) -> int32_t { return 1; };
@@ -38,8 +38,8 @@ struct World {
   CGUnit_C* unit;
   World() {
     UnitTestLoadTables();
-    static const MODELHOOKS models = TakingModel();
-    ModelSetHooks(&models);
+    static const MODELDOUBLE models = TakingModel();
+    ModelDoubleInstall(&models);
     objtest::EnterWorld(&client);
     ObjectClientSetHooks(nullptr);
     objtest::DispatchUpdate(
@@ -51,7 +51,7 @@ struct World {
   }
   ~World() {
     objtest::LeaveWorld();
-    ModelSetHooks(nullptr);
+    ModelDoubleInstall(nullptr);
   }
 };
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BenchCompare.h"
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
@@ -30,8 +30,8 @@ const uint32_t kUnits = 300;
 const uint32_t kPlated = 50;
 
 // Models are numbers; loading, animating and placing them costs nothing.
-MODELHOOKS NullModels() {
-  MODELHOOKS h = {};
+MODELDOUBLE NullModels() {
+  MODELDOUBLE h = {};
   h.objectCreateModel = [](const char*, uint32_t, uint32_t) {
     static uintptr_t next = 0x1000;
     return reinterpret_cast<HMODEL>(next += 0x10);
@@ -59,8 +59,8 @@ struct World {
   NetClient client;
   std::vector<CGUnit_C*> units;
   World() {
-    static const MODELHOOKS models = NullModels();
-    ModelSetHooks(&models);
+    static const MODELDOUBLE models = NullModels();
+    ModelDoubleInstall(&models);
     static const UNITOVERLAYHOOKS plates = PlateHooks();
     UnitOverlaySetHooks(&plates);
     UnitTestLoadTables();
@@ -86,7 +86,7 @@ struct World {
     UnitNamePlatesShutdown();
     UnitGlobalsSetFlagBit0(false);
     UnitOverlaySetHooks(nullptr);
-    ModelSetHooks(nullptr);
+    ModelDoubleInstall(nullptr);
   }
 };
 

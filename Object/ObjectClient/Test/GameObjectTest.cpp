@@ -20,7 +20,7 @@
 #include "GameObjectClientHooks.h"
 #include "GameObjectDefs.h"
 #include "GameObjectTypeClasses.h"
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -65,8 +65,8 @@ void Record(std::vector<std::string>& to, const char* format, ...) {
   to.push_back(text);
 }
 
-MODELHOOKS ModelRecorder() {
-  MODELHOOKS h{};
+MODELDOUBLE ModelRecorder() {
+  MODELDOUBLE h{};
   h.objectCreateModel = [](const char*, uint32_t, uint32_t) { return kModel; };
   h.modelIsLoaded = [](HMODEL, int32_t) { return s_loaded; };
   h.modelSetSequenceDoneCallback = [](HMODEL, ModelSequenceDone done, void* user) {
@@ -177,9 +177,9 @@ protected:
     s_spellPoints = 0;
     s_modelEvent = nullptr;
     s_modelEventUser = nullptr;
-    static const MODELHOOKS models = ModelRecorder();
+    static const MODELDOUBLE models = ModelRecorder();
     static const GAMEOBJECTCLIENTHOOKS hooks = GameObjectRecorder();
-    ModelSetHooks(&models);
+    ModelDoubleInstall(&models);
     GameObjectClientSetHooks(&hooks);
     static const NETCLIENTHOOKS net = {
         nullptr, [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); }};
@@ -193,7 +193,7 @@ protected:
     g_gameObjectCache.Clear();
     NetClientSetHooks(nullptr);
     GameObjectClientSetHooks(nullptr);
-    ModelSetHooks(nullptr);
+    ModelDoubleInstall(nullptr);
   }
   void Update(const std::vector<Bytes>& blocks) { objtest::DispatchUpdate(&m_client, blocks); }
   static void AddRecord(uint32_t type, std::map<uint32_t, uint32_t> props) {

@@ -534,5 +534,5 @@ TEST_F(ItemTest, APlayerParriesAndShootsWithTheItemsItWears) {
   EXPECT_EQ(s_quivers, (std::vector<std::string>{N(kPlayer) + " " + N(TEST_ICON_DISPLAY)}));
   HMODEL held = player->GetBowModel();
   EXPECT_NE(held, nullptr);
-  if (held && ModelHooks().modelRelease) ModelHooks().modelRelease(held);
+  if (held) ObjectModelRelease(held);
 }

@@ -91,12 +91,12 @@ protected:
 // A bare object of a client type, for what depends on the type alone.
 struct BareObject {
   explicit BareObject(uint32_t typeId) {
-    const MODELHOOKS saved = ModelHooks();
-    ModelSetHooks(nullptr);  // no model: the type's vocabulary is all that is asked
+    const MODELDOUBLE saved = ModelDouble();
+    ModelDoubleInstall(nullptr);  // no model: the type's vocabulary is all that is asked
     OBJECTSTORAGE storage = {data, mirror, typeId, 64, false, 0, 0x42};
     data[OBJECT_FIELD_TYPE] = ObjectTypeMaskOf(typeId);
     object = new CGObject_C(storage, 0, CMovementInit());
-    ModelSetHooks(&saved);
+    ModelDoubleInstall(&saved);
   }
   ~BareObject() { delete object; }
   uint32_t data[64] = {};

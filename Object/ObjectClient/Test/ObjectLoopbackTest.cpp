@@ -23,7 +23,7 @@
 #include "GameObjectMapObj.h"
 #include "KelConnectionNet.h"
 #include "Linux/TestLoginServer.h"
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
@@ -71,7 +71,7 @@ protected:
     DBCacheSetHooks(nullptr);
     GameObjectClientSetHooks(nullptr);
     SysMsgSetCallback(nullptr);
-    ModelSetHooks(nullptr);
+    ModelDoubleInstall(nullptr);
     MovementSetHooks(nullptr);
     ClientServices_Destroy();
     ClientServices_ClearAccountName();
@@ -124,14 +124,14 @@ void UseTheDoor() {
 
 // Models that have every animation and end their sequences when the test says.
 void InstallRecordingModels() {
-  static MODELHOOKS models = {};
+  static MODELDOUBLE models = {};
   models.objectCreateModel = [](const char*, uint32_t typeMask, uint32_t) {
     return typeMask == 0x21u ? kModel : nullptr;
   };
   models.modelIsLoaded = [](HMODEL, int32_t) { return true; };
   models.modelSetSequenceDoneCallback = [](HMODEL, ModelSequenceDone done, void*) { s_sequenceDone = done; };
   models.modelHasAnimation = [](HMODEL, uint32_t) { return int32_t(1); };
-  ModelSetHooks(&models);
+  ModelDoubleInstall(&models);
   static GAMEOBJECTCLIENTHOOKS hooks = {};
   GameObjectClientSetHooks(&hooks);
 }

@@ -1,105 +1,33 @@
-// The objects' model table and what the world's objects' models are created with.
+// The objects' model calls and what the world's objects' models are created with.
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <set>
-#include <vector>
 
 #include "CharacterComponent.h"
 #include "Model/Render/ModelRender.h"
-#include "ModelHooks.h"
+#include "ObjectModel.h"
 #include "PlayerWords.h"
 #include "UnitComponent.h"
 #include "World.h"
 
-namespace {
-
-std::vector<bool> Entries(const MODELHOOKS& table) {
-  static_assert(sizeof(MODELHOOKS) % sizeof(void (*)()) == 0, "the table holds only function pointers");
-  std::vector<bool> set;
-  const auto* entries = reinterpret_cast<void (*const*)()>(&table);
-  for (size_t i = 0; i < sizeof(MODELHOOKS) / sizeof(void (*)()); ++i) set.push_back(entries[i] != nullptr);
-  return set;
-}
-
-std::vector<bool> Expected(const std::set<size_t>& offsets) {
-  std::vector<bool> set(sizeof(MODELHOOKS) / sizeof(void (*)()), false);
-  for (size_t offset : offsets) set[offset / sizeof(void (*)())] = true;
-  return set;
-}
-
-HMODEL NoModel(const char*, CStatus*) { return nullptr; }
-
-}  // namespace
-
-// Without a test's table the objects reach the renderer once it is started: every
-// entry with a renderer call is set, the others null; a test's table replaces it
-// until it is removed.
-TEST(ModelHooks, TheRenderersTableOnceItStartsATestsTableWhileInstalled) {
-  const std::vector<bool> none(sizeof(MODELHOOKS) / sizeof(void (*)()), false);
-  EXPECT_EQ(Entries(ModelHooks()), none) << "before the renderer starts";
+// The objects reach the renderer once it is started: before it, and after its
+// shutdown, a creation gives no model.
+TEST(ObjectModel, CallsReachTheRendererWhileItRuns) {
+  EXPECT_FALSE(ObjectModelFromRenderer());
+  EXPECT_EQ(ObjectModelCreate("Creature\\Unit.mdx", nullptr), nullptr) << "before the renderer starts";
+  EXPECT_EQ(ObjectModelCreateForType("Creature\\Unit.mdx", 0x9, 0), nullptr);
   ModelInitialize();
-  EXPECT_EQ(
-      Entries(ModelHooks()),
-      Expected(
-          {offsetof(MODELHOOKS, modelCreate), offsetof(MODELHOOKS, objectCreateModel),
-           offsetof(MODELHOOKS, modelAddRef), offsetof(MODELHOOKS, modelRelease), offsetof(MODELHOOKS, modelIsLoaded),
-           offsetof(MODELHOOKS, modelGetBoundingBox), offsetof(MODELHOOKS, modelSetAlpha),
-           offsetof(MODELHOOKS, modelSetAnimation), offsetof(MODELHOOKS, modelResetAnimation),
-           offsetof(MODELHOOKS, modelAnimate), offsetof(MODELHOOKS, modelSetSequenceDoneCallback),
-           offsetof(MODELHOOKS, modelBuildWorldMatrix), offsetof(MODELHOOKS, modelAddToScene),
-           // the objects' presentation
-           offsetof(MODELHOOKS, modelSetSequence), offsetof(MODELHOOKS, modelSetAnimationSpeed),
-           offsetof(MODELHOOKS, modelSetSequenceState), offsetof(MODELHOOKS, modelSetCurrentSequenceState),
-           offsetof(MODELHOOKS, modelSetAnimationPaused), offsetof(MODELHOOKS, modelSetAnimationSynced),
-           offsetof(MODELHOOKS, modelSetObjectAnimation), offsetof(MODELHOOKS, modelCopyObjectAnimation),
-           offsetof(MODELHOOKS, modelResetObjectAnimation), offsetof(MODELHOOKS, modelSetObjectLookDirection),
-           offsetof(MODELHOOKS, modelSetObjectFlag), offsetof(MODELHOOKS, modelHasAnimation),
-           offsetof(MODELHOOKS, modelIsAnimationNonLooping), offsetof(MODELHOOKS, modelGetSequenceDuration),
-           offsetof(MODELHOOKS, modelGetSequenceMoveSpeed), offsetof(MODELHOOKS, modelGetSequenceProgress),
-           offsetof(MODELHOOKS, modelGetEventObjectPosition), offsetof(MODELHOOKS, modelSetSequenceCallback),
-           offsetof(MODELHOOKS, modelSetEventCallback), offsetof(MODELHOOKS, modelGetCurrentBounds),
-           offsetof(MODELHOOKS, modelSetWorldTransform), offsetof(MODELHOOKS, modelSetWorldCallback),
-           offsetof(MODELHOOKS, modelGetGroundMatrixBlended), offsetof(MODELHOOKS, modelAttach),
-           offsetof(MODELHOOKS, modelDetachAllAt), offsetof(MODELHOOKS, modelGetFirstAttached),
-           offsetof(MODELHOOKS, modelHasLinkPoint), offsetof(MODELHOOKS, modelHasObjectId),
-           offsetof(MODELHOOKS, modelSetInstanceColor), offsetof(MODELHOOKS, modelSetReplaceableTexture),
-           offsetof(MODELHOOKS, modelGetCollisionBounds), offsetof(MODELHOOKS, modelShowCollision),
-           offsetof(MODELHOOKS, modelUpdateTransformsTRS), offsetof(MODELHOOKS, modelUpdateEvents),
-           // the units' animation
-           offsetof(MODELHOOKS, modelClearObjectLookDirection), offsetof(MODELHOOKS, modelSetAnimationDoneCallback),
-           offsetof(MODELHOOKS, modelSetObjectAnimationSpeed), offsetof(MODELHOOKS, modelSetSequenceFromObject),
-           // the effect models and the missiles
-           offsetof(MODELHOOKS, modelCreateWithOptions), offsetof(MODELHOOKS, modelDetachChild),
-           offsetof(MODELHOOKS, modelCopy), offsetof(MODELHOOKS, modelIsInFrustumAt),
-           // the portraits' cameras
-           offsetof(MODELHOOKS, modelGetCamera), offsetof(MODELHOOKS, cameraRelease),
-           // world entry's wait for the player's model
-           offsetof(MODELHOOKS, modelWaitForLoad),
-           // the units' projectiles and ranged weapons: the character component's item models
-           offsetof(MODELHOOKS, itemCreateProjectileModel), offsetof(MODELHOOKS, itemAttachRanged)}));
-  MODELHOOKS recorder = {};
-  recorder.modelCreate = NoModel;
-  ModelSetHooks(&recorder);
-  EXPECT_EQ(ModelHooks().modelCreate, NoModel);
-  EXPECT_EQ(ModelHooks().modelRelease, nullptr);
-  ModelSetHooks(nullptr);
-  EXPECT_NE(ModelHooks().modelRelease, nullptr);
+  EXPECT_TRUE(ObjectModelFromRenderer());
   ModelShutdown();
-  EXPECT_EQ(Entries(ModelHooks()), none) << "after its shutdown";
+  EXPECT_FALSE(ObjectModelFromRenderer());
+  EXPECT_EQ(ObjectModelCreate("Creature\\Unit.mdx", nullptr), nullptr) << "after its shutdown";
 }
 
-// The program installs its tables before the renderer starts: units wear their
-// character component from the renderer's start on, never under a test's recorder.
-TEST(ModelHooks, UnitsWearTheirComponentWhileTheTableIsTheRenderers) {
+// Units wear their character component from the renderer's start on.
+TEST(ObjectModel, UnitsWearTheirComponentWhileTheRendererRuns) {
   UnitComponentInstall();
   EXPECT_FALSE(UnitComponentActive());
   ModelInitialize();
-  EXPECT_TRUE(UnitComponentActive());
-  const MODELHOOKS recorder = {};
-  ModelSetHooks(&recorder);
-  EXPECT_FALSE(UnitComponentActive());
-  ModelSetHooks(nullptr);
   EXPECT_TRUE(UnitComponentActive());
   ModelShutdown();
   EXPECT_FALSE(UnitComponentActive());

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -39,8 +39,8 @@ struct Recorder {
 
 HMODEL Handle(int n) { return reinterpret_cast<HMODEL>(uintptr_t(0x1000 + n)); }
 
-MODELHOOKS RecordingModels() {
-  MODELHOOKS h = {};
+MODELDOUBLE RecordingModels() {
+  MODELDOUBLE h = {};
   h.objectCreateModel = [](const char* name, uint32_t mask, uint32_t flags) {
     s_rec.calls.push_back("create " + std::string(name) + " " + std::to_string(mask) + " " + std::to_string(flags));
     return Handle(++s_rec.models);
@@ -97,14 +97,14 @@ protected:
     s_rec = Recorder();
     static const OBJECTPRESENTATIONHOOKS hooks = RecordingHooks();
     ObjectPresentationSetHooks(&hooks);
-    static const MODELHOOKS models = RecordingModels();
-    ModelSetHooks(&models);
+    static const MODELDOUBLE models = RecordingModels();
+    ModelDoubleInstall(&models);
     objtest::EnterWorld(&m_client);
   }
   void TearDown() override {
     objtest::LeaveWorld();
     ObjectPresentationSetHooks(nullptr);
-    ModelSetHooks(nullptr);
+    ModelDoubleInstall(nullptr);
   }
   void Update(const std::vector<Bytes>& blocks) { objtest::DispatchUpdate(&m_client, blocks); }
   NetClient m_client;

@@ -172,7 +172,7 @@ TEST_F(UnitDisplayTest, TheRiderSitsOnItsMountAndGetsOff) {
   EXPECT_EQ(mountModel->attached[0], std::make_pair(0u, character));
   HMODEL shown = unit->GetModel();
   EXPECT_EQ(shown, character);
-  ModelHooks().modelRelease(shown);
+  ObjectModelRelease(shown);
   EXPECT_EQ(unit->GetSoundData(), g_creatureSoundDataDB.GetRecord(31));
 
   // Another mount in one update: off the first, onto the second.
@@ -793,7 +793,7 @@ TEST_F(UnitDisplayTest, AUnitCreatedInASkinnedDisplayWearsTheSkinOnTheModelMadeW
 
 TEST_F(UnitDisplayTest, EffectModelsFollowTheUnitToANewModelAndToItsCopies) {
   CGUnit_C* unit = Make(kUnit, {});
-  HMODEL effect = ModelHooks().objectCreateModel("Spells\\Glow.mdx", 0, 0);
+  HMODEL effect = ObjectModelCreateForType("Spells\\Glow.mdx", 0, 0);
   const uint32_t kind = 0;
   unit->m_attachments[kind].hModel = effect;
   // A copy is an instance over the current model, which carries the effects along.
@@ -801,7 +801,7 @@ TEST_F(UnitDisplayTest, EffectModelsFollowTheUnitToANewModelAndToItsCopies) {
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, unit->m_model);
   EXPECT_TRUE(m_models->Has("copy " + recmodel::detail::Name(unit->m_model) + " " + recmodel::detail::Name(copy)));
-  ModelHooks().modelRelease(copy);
+  ObjectModelRelease(copy);
   // Without a model of its own the copy is a fresh model of the display's file,
   // dressed with the effects.
   HMODEL own = unit->m_model;
@@ -813,7 +813,7 @@ TEST_F(UnitDisplayTest, EffectModelsFollowTheUnitToANewModelAndToItsCopies) {
   const recmodel::Model* copied = m_models->Of(copy);
   ASSERT_EQ(copied->attached.size(), 1u);
   EXPECT_EQ(copied->attached[0], std::make_pair(UnitEffectLinkPoint(kind), effect));
-  ModelHooks().modelRelease(copy);
+  ObjectModelRelease(copy);
   // Off the mount, the character gets the effects back.
   Set(kUnit, {{UNIT_FIELD_MOUNTDISPLAYID, TEST_MOUNT_DISPLAY}});
   m_models->calls.clear();
@@ -821,7 +821,7 @@ TEST_F(UnitDisplayTest, EffectModelsFollowTheUnitToANewModelAndToItsCopies) {
   EXPECT_TRUE(m_models->Has("attach " + recmodel::detail::Name(unit->m_model) + " " + N(UnitEffectLinkPoint(kind)) +
                             " " + recmodel::detail::Name(effect) + " 1"));
   unit->m_attachments[kind].hModel = nullptr;
-  ModelHooks().modelRelease(effect);
+  ObjectModelRelease(effect);
   objtest::Dispatch(&m_client, Message(170, Bytes().u64(kUnit)));
 }
 

@@ -12,7 +12,7 @@
 #include "Base/CDataStore.h"
 #include "ClntMovement.h"
 #include "DBClient.h"
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
@@ -55,8 +55,8 @@ int s_models;
 NQuorrel::CAaBox s_blob;
 uint32_t s_blobColor;
 
-MODELHOOKS RecordingModels() {
-  MODELHOOKS h = {};
+MODELDOUBLE RecordingModels() {
+  MODELDOUBLE h = {};
   h.objectCreateModel = [](const char* name, uint32_t, uint32_t flags) {
     s_calls.push_back("model " + std::string(name) + " " + std::to_string(flags));
     return Handle(++s_models);
@@ -86,10 +86,10 @@ protected:
     UnitTestLoadTables();
     static const UNITCLIENTHOOKS unitHooks = RecordingUnitHooks();
     static const OBJECTPRESENTATIONHOOKS worldHooks = RecordingWorldHooks();
-    static const MODELHOOKS models = RecordingModels();
+    static const MODELDOUBLE models = RecordingModels();
     UnitClientSetHooks(&unitHooks);
     ObjectPresentationSetHooks(&worldHooks);
-    ModelSetHooks(&models);
+    ModelDoubleInstall(&models);
     objtest::EnterWorld(&m_client);
     UnitClearActiveMover();
     s_calls.clear();
@@ -102,7 +102,7 @@ protected:
     ObjectSelectionSetOptions(1, 0);
     objtest::LeaveWorld();
     ObjectPresentationSetHooks(nullptr);
-    ModelSetHooks(nullptr);
+    ModelDoubleInstall(nullptr);
     UnitClientSetHooks(nullptr);
   }
   CGUnit_C* Make(uint64_t guid, Fields fields) {

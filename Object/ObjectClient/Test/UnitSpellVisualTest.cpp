@@ -120,7 +120,7 @@ protected:
     objtest::DispatchUpdate(&m_client, {Create(kUnit, 3, m, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_MAXHEALTH, 10}})});
     m_unit = static_cast<CGUnit_C*>(ClntObjMgrFindObject(kUnit));
     ASSERT_TRUE(m_unit);
-    if (!m_unit->m_model) m_unit->SetModel(ModelHooks().modelCreate("Creature\\Unit.mdx", nullptr));
+    if (!m_unit->m_model) m_unit->SetModel(ObjectModelCreate("Creature\\Unit.mdx", nullptr));
     m_body = m_unit->m_model;
     m_unit->m_alpha = 255;
     objtest::g_sysMsgs.clear();

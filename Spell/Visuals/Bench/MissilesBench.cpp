@@ -8,7 +8,7 @@
 
 #include "BenchCompare.h"
 #include "Missiles.h"
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 #include "Movement.h"
 #include "Quorrel/C44Matrix.h"
 
@@ -21,8 +21,8 @@ const uint32_t kMissiles = 100;
 const uint32_t kFrameMs = 16;
 uint32_t s_now = 1000;
 
-MODELHOOKS NullModels() {
-  MODELHOOKS h = {};
+MODELDOUBLE NullModels() {
+  MODELDOUBLE h = {};
   h.modelAddRef = [](HMODEL) {};
   h.modelRelease = [](HMODEL) {};
   h.modelIsLoaded = [](HMODEL, int32_t) { return true; };
@@ -47,8 +47,8 @@ C3Vector Start(uint32_t k) { return C3Vector(float(k), 0.0f, 1.0f); }
 C3Vector Target(uint32_t k) { return C3Vector(float(k), 1000.0f, 3.0f); }
 
 void BM_MissilesFrame(benchmark::State& state) {
-  static const MODELHOOKS models = NullModels();
-  ModelSetHooks(&models);
+  static const MODELDOUBLE models = NullModels();
+  ModelDoubleInstall(&models);
   MovementSetClock([] { return s_now; });
   MissilesSetGroundQuery(FlatGround);
   HMODEL model = reinterpret_cast<HMODEL>(uintptr_t(0x1000));
@@ -72,7 +72,7 @@ void BM_MissilesFrame(benchmark::State& state) {
   MissilesDestroyAll();
   MissilesSetGroundQuery(nullptr);
   MovementSetClock(nullptr);
-  ModelSetHooks(nullptr);
+  ModelDoubleInstall(nullptr);
 }
 BENCHMARK(BM_MissilesFrame)->Unit(benchmark::kMicrosecond);
 

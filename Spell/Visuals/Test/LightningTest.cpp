@@ -46,7 +46,7 @@ protected:
     objtest::DispatchUpdate(&m_client, {Create(guid, 3, m, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_MAXHEALTH, 10}})});
     auto* unit = static_cast<CGUnit_C*>(ClntObjMgrFindObject(guid));
     EXPECT_TRUE(unit);
-    if (unit && !unit->m_model) unit->SetModel(ModelHooks().modelCreate("Creature\\Unit.mdx", nullptr));
+    if (unit && !unit->m_model) unit->SetModel(ObjectModelCreate("Creature\\Unit.mdx", nullptr));
     return unit;
   }
   void Chain(bool continuous, uint32_t objects, LightningObject** out, uint32_t capacity) {

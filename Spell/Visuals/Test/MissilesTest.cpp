@@ -64,11 +64,11 @@ protected:
     Move m;
     m.x = 30.0f;
     objtest::DispatchUpdate(&m_client, {Create(kObject, 5, m, {})});
-    m_prepared = ModelHooks().modelCreate("Item\\Arrow.mdx", nullptr);
+    m_prepared = ObjectModelCreate("Item\\Arrow.mdx", nullptr);
   }
   void TearDown() override {
     MissilesDestroyAll();
-    ModelHooks().modelRelease(m_prepared);
+    ObjectModelRelease(m_prepared);
     objtest::LeaveWorld();
     MissilesSetGroundQuery(nullptr);
     SysMsgSetCallback(nullptr);
@@ -82,7 +82,7 @@ protected:
     objtest::DispatchUpdate(&m_client, {Create(guid, 3, m, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_MAXHEALTH, 10}})});
     auto* unit = static_cast<CGUnit_C*>(ClntObjMgrFindObject(guid));
     EXPECT_TRUE(unit);
-    if (unit && !unit->m_model) unit->SetModel(ModelHooks().modelCreate("Creature\\Unit.mdx", nullptr));
+    if (unit && !unit->m_model) unit->SetModel(ObjectModelCreate("Creature\\Unit.mdx", nullptr));
     return unit;
   }
   MISSILESTRUCT Missile(uint64_t target, float speed) const {

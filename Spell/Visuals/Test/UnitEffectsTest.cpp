@@ -130,7 +130,7 @@ protected:
     objtest::DispatchUpdate(&m_client, {Create(kUnit, 3, m, {{UNIT_FIELD_HEALTH, 10}, {UNIT_FIELD_MAXHEALTH, 10}})});
     m_unit = static_cast<CGUnit_C*>(ClntObjMgrFindObject(kUnit));
     ASSERT_TRUE(m_unit);
-    if (!m_unit->m_model) m_unit->SetModel(ModelHooks().modelCreate("Creature\\Unit.mdx", nullptr));
+    if (!m_unit->m_model) m_unit->SetModel(ObjectModelCreate("Creature\\Unit.mdx", nullptr));
     m_body = m_unit->m_model;
     s_messages.clear();
   }
@@ -295,7 +295,7 @@ TEST_F(UnitEffectsTest, EmptyFileNameShowsThePlaceholder) {
 
 // A riding unit's effects go on the mount unless the rider's own model is asked for.
 TEST_F(UnitEffectsTest, MountedUnitCarriesEffectsOnTheMount) {
-  HMODEL rider = ModelHooks().modelCreate("Character\\Rider.mdx", nullptr);
+  HMODEL rider = ObjectModelCreate("Character\\Rider.mdx", nullptr);
   m_unit->m_tempCharModel = rider;
   m_unit->m_unitFlags |= UNITFLAG_RIDING;
   m_unit->m_obj[UNIT_FIELD_MOUNTDISPLAYID] = 5;
@@ -307,7 +307,7 @@ TEST_F(UnitEffectsTest, MountedUnitCarriesEffectsOnTheMount) {
   m_unit->m_unitFlags &= ~UNITFLAG_RIDING;
   m_unit->m_obj[UNIT_FIELD_MOUNTDISPLAYID] = 0;
   m_unit->m_tempCharModel = nullptr;
-  ModelHooks().modelRelease(rider);
+  ObjectModelRelease(rider);
 }
 
 // A unit without a model, an unknown record or object, an index from a row beyond

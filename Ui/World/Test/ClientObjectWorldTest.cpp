@@ -20,7 +20,7 @@
 #include "MapObjGroupQuery.h"
 #include "MapPlace.h"
 #include "MapStream.h"
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -42,8 +42,8 @@ using namespace testupdate;
 namespace {
 
 // Units' models: plain handle objects with a box, enough for the world's references.
-MODELHOOKS Models() {
-  MODELHOOKS h = {};
+MODELDOUBLE Models() {
+  MODELDOUBLE h = {};
   h.objectCreateModel = [](const char*, uint32_t, uint32_t) { return HandleFromObject<HMODEL>(new CHandleObject); };
   h.modelRelease = [](HMODEL model) { HandleRelease(model); };
   h.modelGetBoundingBox = [](HMODEL, NQuorrel::CAaBox* box) {
@@ -113,15 +113,15 @@ protected:
     const NQuorrel::C3Vector at(m_spawn.x, m_spawn.y, m_spawn.z);
     ASSERT_TRUE(CWorld::LoadMap("Sample", &at, static_cast<int32_t>(m_spawn.map)));
     UnitTestLoadTables();
-    static const MODELHOOKS models = Models();
-    ModelSetHooks(&models);
+    static const MODELDOUBLE models = Models();
+    ModelDoubleInstall(&models);
     ClientObjectWorldHooksInstall();
     objtest::EnterWorld(&m_client);
   }
   void TearDown() override {
     objtest::LeaveWorld();
     ObjectPresentationSetHooks(nullptr);
-    ModelSetHooks(nullptr);
+    ModelDoubleInstall(nullptr);
     CWorld::UnloadMap();
     MapStreamSetClock(nullptr);
     CMap::Destroy();

@@ -7,7 +7,7 @@
 #include "Model/Render/ModelRenderPass.h"
 #include "Model/Render/ModelTransform.h"
 #include "ModelDisplayStack.h"
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
@@ -27,9 +27,9 @@ const uint64_t kUnit = 0xF130000000000100ull;
 const Rgb kClear{0, 0, 255};
 
 // The objects' model table over the renderer, as far as a fading model uses it
-// (the program's table maps these entries the same way).
+// (ObjectModel.cpp makes the same calls).
 void InstallModelHooks() {
-  MODELHOOKS hooks = {};
+  MODELDOUBLE hooks = {};
   hooks.modelAddRef = [](HMODEL model) { HandleAddRef(model); };
   hooks.modelRelease = [](HMODEL model) { HandleRelease(model); };
   hooks.modelSetAlpha = [](HMODEL model, uint8_t alpha) { ModelSetAlpha(model, alpha, 2, 1); };
@@ -43,7 +43,7 @@ void InstallModelHooks() {
   };
   hooks.modelSetWorldTransform = ModelSetWorldTransform;
   hooks.modelAddToScene = ModelAddToScene;
-  ModelSetHooks(&hooks);
+  ModelDoubleInstall(&hooks);
 }
 
 // An opaque white quad over the middle of the window (clip space, the identity
@@ -68,7 +68,7 @@ protected:
   void TearDown() override {
     CGWorldFrame::ClearFadeOutObjects();
     objtest::LeaveWorld();
-    ModelSetHooks(nullptr);
+    ModelDoubleInstall(nullptr);
     m_stack.Stop();
   }
   // The model over its white texture, loaded through the file loader.

@@ -10,7 +10,7 @@
 
 #include "ClientDBRead.h"
 #include "DBClient.h"
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -99,10 +99,10 @@ protected:
     UnitTestLoadTables();
     UnitTestLoadFactions();
     UnitClientSetHooks(nullptr);
-    MODELHOOKS models = {};
+    MODELDOUBLE models = {};
     models.modelAddRef = [](HMODEL m) { ++s_refs[m]; };
     models.modelRelease = [](HMODEL m) { --s_refs[m]; };
-    ModelSetHooks(&models);
+    ModelDoubleInstall(&models);
     WorldPickSetHooks(&kFakeHooks);
     s_models.clear();
     s_refs.clear();
@@ -120,7 +120,7 @@ protected:
     m_pick.FreeAll();
     objtest::LeaveWorld();
     WorldPickSetHooks(nullptr);
-    ModelSetHooks(nullptr);
+    ModelDoubleInstall(nullptr);
   }
   void Make(uint64_t guid, uint32_t factionTemplate, float x, uint32_t createFlags = 0) {
     Move m;

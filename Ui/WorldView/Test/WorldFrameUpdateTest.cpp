@@ -234,7 +234,7 @@ protected:
     CVar_Register("UnitNameRenderMode", "", 0, "2", nullptr, 1, false, 0);
     PlayerNameInitialize();
     PlayerNameSetCalls(&kNameCalls);
-    static MODELHOOKS s_models;
+    static MODELDOUBLE s_models;
     s_models = recmodel::detail::Table();
     s_models.modelAddToScene = [](HMODEL model, uint32_t flags) {
       recmodel::detail::Log("addToScene " + recmodel::detail::Name(model) + " " + recmodel::detail::U(flags));
@@ -244,7 +244,7 @@ protected:
       world.Translate(unit->GetPosition() - WorldFrameCameraPosition());
       PlayerNameModelCallback(model, &world, reinterpret_cast<void*>(s_name));
     };
-    ModelSetHooks(&s_models);
+    ModelDoubleInstall(&s_models);
     OBJECTPRESENTATIONHOOKS world = {};
     world.worldUpdateEntity = [](void* entity) { s_entityUpdates.push_back(entity); };
     ObjectPresentationSetHooks(&world);

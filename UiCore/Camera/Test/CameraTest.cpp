@@ -13,7 +13,7 @@
 #include "Camera/CameraWorldFrameHooks.h"
 #include "DBClient.h"
 #include "GameObjectDefs.h"
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
@@ -89,9 +89,9 @@ protected:
     frame.setCameraAlpha = [](uint8_t a) { s_alpha.push_back(a); };
     frame.activeCamera = [] { return s_active; };
     CameraSetWorldFrameHooks(&frame);
-    MODELHOOKS models = {};
+    MODELDOUBLE models = {};
     models.modelIsLoaded = [](HMODEL, int32_t) { return true; };
-    ModelSetHooks(&models);
+    ModelDoubleInstall(&models);
     CGCamera::s_cameraClip = 1;
     objtest::EnterWorld(&m_client);
     objtest::DispatchUpdate(&m_client, {Create(kUnit, 3, Move(), {})});
@@ -106,7 +106,7 @@ protected:
     delete m_camera;
     m_unit->m_model = nullptr;
     objtest::LeaveWorld();
-    ModelSetHooks(nullptr);
+    ModelDoubleInstall(nullptr);
     CameraSetWorldFrameHooks(nullptr);
     CameraSetWorldQueries(nullptr);
   }

@@ -114,9 +114,7 @@ protected:
     UiTest::TearDown();
   }
   // A model of the model layer for the object, which the object keeps.
-  static void GiveModel(uint64_t guid) {
-    ClntObjMgrFindObject(guid)->m_model = ModelHooks().modelCreate("Test.mdx", nullptr);
-  }
+  static void GiveModel(uint64_t guid) { ClntObjMgrFindObject(guid)->m_model = ObjectModelCreate("Test.mdx", nullptr); }
   // The mouse-over highlight (kind 1) of the mirror's object.
   static bool Highlighted(uint64_t guid) { return (ClntObjMgrFindObject(guid)->m_highlightBits & 0x2) != 0; }
   // The opcodes sent since the last call.

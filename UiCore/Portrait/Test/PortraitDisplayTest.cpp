@@ -11,7 +11,7 @@
 #include "CSimpleFrame.h"
 #include "CSimpleTexture.h"
 #include "Model/Render/ModelRender.h"
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -77,14 +77,16 @@ protected:
     Texture("green.tga", 0x00FF00);
     Write(TEST_MODEL_FILE, PortraitTestModel("red.tga"));
     Write(TEST_MOUNT_FILE, PortraitTestModel("green.tga"));
-    MODELHOOKS models = {};
+    MODELDOUBLE models = {};
     models.objectCreateModel = CreateLoaded;
+    // A unit's portrait model is a copy of its own, as the renderer copies it.
+    models.modelCopy = [](HMODEL m) { return ModelCopy(m, 0); };
     models.modelAddRef = [](HMODEL m) { HandleAddRef(m); };
     models.modelRelease = [](HMODEL m) { HandleRelease(m); };
     models.modelIsLoaded = [](HMODEL m, int32_t children) { return ModelIsLoaded(m, children) != 0; };
     models.modelGetCamera = ModelGetCamera;
     models.cameraRelease = [](HCAMERA c) { HandleRelease(c); };
-    ModelSetHooks(&models);
+    ModelDoubleInstall(&models);
     UnitTestLoadTables();
     objtest::EnterWorld(&m_client);
     m_frame = new CSimpleFrame(nullptr);
@@ -94,7 +96,7 @@ protected:
     for (CSimpleTexture* region : m_regions) delete region;
     delete m_frame;
     objtest::LeaveWorld();
-    ModelSetHooks(nullptr);
+    ModelDoubleInstall(nullptr);
     FrameTest::TearDown();
     ModelShutdown();
     AsyncFileReadWaitAll();

@@ -15,7 +15,7 @@
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "Gx/CGxDevice/CGxTypes.h"
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -89,11 +89,11 @@ protected:
     s_camera = nullptr;
     s_events.clear();
     s_lines.clear();
-    MODELHOOKS models = {};
+    MODELDOUBLE models = {};
     models.objectCreateModel = [](const char*, uint32_t, uint32_t) { return kModel; };
     models.modelIsLoaded = [](HMODEL, int32_t) { return s_loaded; };
     models.modelGetCamera = [](HMODEL, int32_t) { return s_camera; };
-    ModelSetHooks(&models);
+    ModelDoubleInstall(&models);
     const PORTRAITHOOKS hooks = {Signal};
     PortraitSetHooks(&hooks);
     ConsoleSetWriteHandler(Capture);
@@ -114,7 +114,7 @@ protected:
     objtest::LeaveWorld();
     ConsoleSetWriteHandler(nullptr);
     PortraitSetHooks(nullptr);
-    ModelSetHooks(nullptr);
+    ModelDoubleInstall(nullptr);
     RegionTest::TearDown();
   }
 

@@ -1,11 +1,11 @@
-// A model layer for tests: every MODELHOOKS entry logs its call and arguments
+// A model layer for tests: every MODELDOUBLE entry logs its call and arguments
 // ("setAnimation m1 4 0": the entry without its "model" prefix, the model's
 // number in creation order, then the arguments) and answers from values the test
 // sets, for all models or for the models of one file. It keeps each model's
 // references, alpha, colour, callbacks and attachments, so a test can end a
 // sequence, cross an event key or look for leaked models.
 //
-// Install() resets the recorder and installs it; Uninstall() empties the table.
+// Install() resets the recorder and installs it; Uninstall() removes it: no model.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "ModelHooks.h"
+#include "ModelDouble.h"
 
 namespace recmodel {
 
@@ -212,8 +212,8 @@ inline std::string U(uint32_t value) { return std::to_string(value); }
 inline std::string I(int32_t value) { return std::to_string(value); }
 inline void Log(const std::string& call) { Rec().calls.push_back(call); }
 
-inline MODELHOOKS Table() {
-  MODELHOOKS h = {};
+inline MODELDOUBLE Table() {
+  MODELDOUBLE h = {};
   h.modelCreate = [](const char* file, CStatus*) {
     HMODEL model = file ? Rec().Create(file, 0, 0) : nullptr;
     Log("create " + std::string(file ? file : "") + " " + Name(model));
@@ -504,11 +504,11 @@ inline MODELHOOKS Table() {
 // Resets the recorder (answers included) and installs it.
 inline Recorder& Install() {
   Rec() = Recorder();
-  static const MODELHOOKS table = detail::Table();
-  ModelSetHooks(&table);
+  static const MODELDOUBLE table = detail::Table();
+  ModelDoubleInstall(&table);
   return Rec();
 }
 
-inline void Uninstall() { ModelSetHooks(nullptr); }
+inline void Uninstall() { ModelDoubleInstall(nullptr); }
 
 }  // namespace recmodel

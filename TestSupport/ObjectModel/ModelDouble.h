@@ -1,37 +1,12 @@
-// The model layer as the client objects use it: model creation, loading state,
-// animation, cameras, bounds, alpha, placement, drawing and the item models of
-// display records. Without an installed
-// table it is the renderer's own (ModelHooks.cpp): models made with the objects'
-// vocabularies and the world's texture filtering, animated, placed and drawn by
-// the renderer, whose missing calls stay null; before the renderer is initialised
-// and after its shutdown it is empty. Tests install recorders. Every entry may be
-// null: a null creation gives no model, so nothing else is ever asked of one;
-// with a model, a null question answers "no" (not loaded, no camera, no box) and a
-// null action does nothing.
-//
-// Main thread only.
+// The objects' model calls (ObjectModel.h) for a test: a test that links this
+// library in place of the renderer's calls installs a table of its own answers;
+// a call whose entry is null (or made with no table installed) does nothing and
+// answers "no": no model, not loaded, no box, 0.
 #pragma once
 
-#include <cstdint>
+#include "ObjectModel.h"
 
-#include "Base/Base.h"
-#include "Quorrel/C3Vector.h"
-#include "Quorrel/C44Matrix.h"
-#include "Quorrel/CAaBox.h"
-
-class CStatus;
-struct MODELCREATEOPTIONS;
-
-// Called when a model's sequence ends; returns 1.
-typedef int (*ModelSequenceDone)(HMODEL model, void* user);
-// Called when the animation crosses an event key: the event's name, its position,
-// the owner's value and the time since the key.
-typedef void (*ModelEvent)(const char* name, const NQuorrel::C3Vector& position, void* user, int32_t sinceKey);
-// Called when any sequence of a model ends (the body's or one bone's), with its
-// animation id; returns 1.
-typedef int32_t (*ModelAnimationDone)(uint32_t animation, void* user);
-
-struct MODELHOOKS {
+struct MODELDOUBLE {
   // Creation: one new reference, or null when the file gives no model. The object
   // form applies the creation options of an object of a type mask.
   HMODEL (*modelCreate)(const char* fileName, CStatus* status);
@@ -160,13 +135,7 @@ struct MODELHOOKS {
   HMODEL (*itemCreateProjectileModel)(uint32_t displayId, uint32_t inventoryType);
   void (*itemAttachRanged)(HMODEL model, uint32_t displayId, bool mainHand);
 };
-// Installs a test's table (copied); null restores the renderer's.
-void ModelSetHooks(const MODELHOOKS* hooks);
-const MODELHOOKS& ModelHooks();
-// Whether ModelHooks is the renderer's table: no test's installed, the renderer started.
-bool ModelHooksFromRenderer();
 
-// What an object's model is created with: its type's flags with the objects' own
-// and the world's texture filtering, and its type's animation, key-bone and camera
-// names.
-void ObjectModelCreateOptions(uint32_t typeMask, uint32_t typeFlags, MODELCREATEOPTIONS* options);
+// Installs a test's table (copied); null removes it.
+void ModelDoubleInstall(const MODELDOUBLE* table);
+const MODELDOUBLE& ModelDouble();
