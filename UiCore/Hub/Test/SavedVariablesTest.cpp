@@ -9,10 +9,14 @@
 #include "SavedVariables.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 
 namespace {
 
@@ -232,6 +236,83 @@ TEST_F(SavedVariablesTest, AWriteKilledAnywhereKeepsTheOldFileWhole) {
     ASSERT_TRUE(Run("V = {new = string.rep('n', 2000000), n = 2}"));
   }
   EXPECT_EQ(Errors(), "");
+}
+
+// The bytes of variables the kill test saves: 4 MB in the suite, KEL_SAVE_KILL_MB
+// megabytes when set (a manual run takes 40).
+size_t KillTestBytes() {
+  const char* mb = std::getenv("KEL_SAVE_KILL_MB");
+  long n = mb ? std::strtol(mb, nullptr, 10) : 0;
+  return size_t(n > 0 && n <= 60 ? n : 4) << 20;
+}
+
+off_t FileSize(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+// A client killed at 20 random moments inside a save: a child writing the variables
+// is sent SIGKILL once the temporary file holds a chosen number of bytes, or, for a
+// number past its end, once it has been renamed (or the child ends first). Each time
+// the next load finds the variables of the last whole save or the new ones, whole.
+TEST_F(SavedVariablesTest, AKillAtRandomMomentsInsideASaveLeavesTheOldOrTheNewVariables) {
+  SavedVariablesRegister("V");
+  const size_t bytes = KillTestBytes();
+  const size_t pieces = 1000;
+  ASSERT_TRUE(Run("PIECES, PIECE = " + std::to_string(pieces) + ", " + std::to_string(bytes / pieces) +
+                  " function Piece(n, i) return string.rep(string.char(97 + (n + i) % 26), PIECE) end "
+                  "function Fill(n) V = {n = n} for i = 1, PIECES do V[i] = Piece(n, i) end end "
+                  "function Whole(n) if V.n ~= n or #V ~= PIECES then return false end "
+                  "for i = 1, PIECES do if V[i] ~= Piece(n, i) then return false end end return true end"));
+  ASSERT_TRUE(Run("Fill(0)"));
+  WriteSavedVariables();
+  const std::string file = ConsoleTestPrefPath() + "/KTF/" + kFile;
+  const std::string temporary = file + OS_REPLACE_SUFFIX;
+  const off_t size = FileSize(file);
+  ASSERT_GT(size, off_t(bytes));
+  std::mt19937 random(86);
+  int saved = 0, cut = 0, renamed = 0;
+  for (int k = 1; k <= 20; ++k) {
+    ASSERT_TRUE(Run("Fill(" + std::to_string(k) + ")"));
+    // One moment in eight falls after the last byte: the rename and what follows it.
+    const off_t at = off_t(random() % (uint64_t(size) + uint64_t(size) / 8));
+    pid_t child = fork();
+    if (child == 0) {
+      rlimit none{0, 0};
+      setrlimit(RLIMIT_CORE, &none);
+      WriteSavedVariables();
+      _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    bool seen = false;
+    int status = 0;
+    // Waits on the file's state, not on a time: a busy machine only moves the moment.
+    while (waitpid(child, &status, WNOHANG) == 0) {
+      off_t now = FileSize(temporary);
+      seen = seen || now >= 0;
+      if ((now >= 0 && now >= at) || (seen && now < 0)) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        break;
+      }
+      usleep(100);
+    }
+    EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 0) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
+        << status;
+    ASSERT_TRUE(Run("V = nil"));
+    LoadSavedVariables();
+    ASSERT_TRUE(Run("old = Whole(" + std::to_string(saved) + ") fresh = Whole(" + std::to_string(k) + ")"));
+    const bool fresh = Global("fresh") == "true";
+    EXPECT_TRUE(fresh || Global("old") == "true") << "moment " << k << " at byte " << at << " of " << size;
+    if (fresh) {
+      saved = k;
+      ++renamed;
+    } else {
+      ++cut;
+    }
+  }
+  EXPECT_EQ(Errors(), "");
+  std::printf("%zu bytes a save: %d kills found the old variables, %d the new\n", size_t(size), cut, renamed);
 }
 
 // The compiler keeps one constant for 0 and -0: a file holding -0 used to read the
