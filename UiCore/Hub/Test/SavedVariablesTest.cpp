@@ -13,10 +13,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -246,14 +248,31 @@ size_t KillTestBytes() {
   return size_t(n > 0 && n <= 60 ? n : 4) << 20;
 }
 
-off_t FileSize(const std::string& path) {
+// The file's inode and size, or zeros.
+std::pair<ino_t, off_t> FileState(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+  return stat(path.c_str(), &st) == 0 ? std::make_pair(st.st_ino, st.st_size) : std::make_pair(ino_t(0), off_t(0));
+}
+
+// The bytes the process has written so far, whatever files it wrote them to; -1
+// when the kernel does not tell.
+long long WrittenBytes(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof(path), "/proc/%d/io", int(pid));
+  FILE* io = std::fopen(path, "r");
+  if (!io) return -1;
+  long long written = -1;
+  char line[128];
+  while (std::fgets(line, sizeof(line), io))
+    if (std::sscanf(line, "wchar: %lld", &written) == 1) break;
+  std::fclose(io);
+  return written;
 }
 
 // A client killed at 20 random moments inside a save: a child writing the variables
-// is sent SIGKILL once the temporary file holds a chosen number of bytes, or, for a
-// number past its end, once it has been renamed (or the child ends first). Each time
+// is sent SIGKILL once it has written a chosen number of bytes, or, for a number
+// past the file's end, once it has written them all and the file at the path is
+// another (renamed over, or rewritten in place), unless it ends first. Each time
 // the next load finds the variables of the last whole save or the new ones, whole.
 TEST_F(SavedVariablesTest, AKillAtRandomMomentsInsideASaveLeavesTheOldOrTheNewVariables) {
   SavedVariablesRegister("V");
@@ -262,13 +281,12 @@ TEST_F(SavedVariablesTest, AKillAtRandomMomentsInsideASaveLeavesTheOldOrTheNewVa
   ASSERT_TRUE(Run("PIECES, PIECE = " + std::to_string(pieces) + ", " + std::to_string(bytes / pieces) +
                   " function Piece(n, i) return string.rep(string.char(97 + (n + i) % 26), PIECE) end "
                   "function Fill(n) V = {n = n} for i = 1, PIECES do V[i] = Piece(n, i) end end "
-                  "function Whole(n) if V.n ~= n or #V ~= PIECES then return false end "
+                  "function Whole(n) if type(V) ~= 'table' or V.n ~= n or #V ~= PIECES then return false end "
                   "for i = 1, PIECES do if V[i] ~= Piece(n, i) then return false end end return true end"));
   ASSERT_TRUE(Run("Fill(0)"));
   WriteSavedVariables();
   const std::string file = ConsoleTestPrefPath() + "/KTF/" + kFile;
-  const std::string temporary = file + OS_REPLACE_SUFFIX;
-  const off_t size = FileSize(file);
+  const off_t size = FileState(file).second;
   ASSERT_GT(size, off_t(bytes));
   std::mt19937 random(86);
   int saved = 0, cut = 0, renamed = 0;
@@ -276,6 +294,7 @@ TEST_F(SavedVariablesTest, AKillAtRandomMomentsInsideASaveLeavesTheOldOrTheNewVa
     ASSERT_TRUE(Run("Fill(" + std::to_string(k) + ")"));
     // One moment in eight falls after the last byte: the rename and what follows it.
     const off_t at = off_t(random() % (uint64_t(size) + uint64_t(size) / 8));
+    const std::pair<ino_t, off_t> before = FileState(file);
     pid_t child = fork();
     if (child == 0) {
       rlimit none{0, 0};
@@ -284,15 +303,16 @@ TEST_F(SavedVariablesTest, AKillAtRandomMomentsInsideASaveLeavesTheOldOrTheNewVa
       _exit(0);
     }
     ASSERT_GT(child, 0);
-    bool seen = false;
     int status = 0;
-    // Waits on the file's state, not on a time: a busy machine only moves the moment.
+    // Waits on what the child has done, not on a time: a busy machine only moves the
+    // moment.
     while (waitpid(child, &status, WNOHANG) == 0) {
-      off_t now = FileSize(temporary);
-      seen = seen || now >= 0;
-      if ((now >= 0 && now >= at) || (seen && now < 0)) {
+      long long written = WrittenBytes(child);
+      bool moment = at < size ? written >= at : written >= size && FileState(file) != before;
+      if (written < 0 || moment) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
+        ASSERT_GE(written, 0) << "the kernel does not count the child's writes";
         break;
       }
       usleep(100);
