@@ -21,6 +21,10 @@ bool ReadWord(CClientDBFile* file, uint32_t* value) {
   return true;
 }
 
+// The lines ClientDBLoadError reported, first ones first.
+char s_failures[CLIENTDB_KEPT_FAILURES][256];
+uint32_t s_failureCount = 0;
+
 }  // namespace
 
 CLIENTDBHEADERRESULT ClientDBReadHeader(CClientDBFile* file, const char* filename, uint32_t numColumns,
@@ -92,6 +96,17 @@ void ClientDBLoadError(const char* format, ...) {
   va_end(args);
   ConsoleWrite(line, ERROR_COLOR);
   std::fprintf(stderr, "%s\n", line);
+  if (s_failureCount < CLIENTDB_KEPT_FAILURES) SStrCopy(s_failures[s_failureCount++], line, sizeof(s_failures[0]));
+}
+
+const char* ClientDBLoadFailure(const char* filename) {
+  if (!filename || !*filename) return nullptr;
+  uint32_t length = SStrLen(filename);
+  for (uint32_t i = 0; i < s_failureCount; ++i) {
+    const char* line = s_failures[i];
+    if (SStrCmpI(line, filename, length) == 0 && (line[length] == ':' || line[length] == ' ')) return line;
+  }
+  return nullptr;
 }
 
 void ClientDBLayoutMessage(char* text, uint32_t chars, const char* filename, const CLIENTDBHEADER& found,

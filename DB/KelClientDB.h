@@ -25,6 +25,8 @@
 // Ids above this are refused: the users that size tables by the largest id stay
 // within 2^24 entries.
 #define CLIENTDB_MAX_ID 0x00FFFFFF
+// One line for every table the client loads, and room to spare.
+#define CLIENTDB_KEPT_FAILURES 160u
 
 // Fatal reports of the loader are made at this location.
 #define CLIENTDB_FATAL_LOCATION "DB/KelClientDB"
@@ -69,7 +71,12 @@ CLIENTDBHEADERRESULT ClientDBReadHeader(CClientDBFile* file, const char* filenam
 
 // Reports a table that fails to load: a line to the console (error colour) and to
 // standard error, since the console shows nothing before it has a window.
+// The line is kept (the first CLIENTDB_KEPT_FAILURES lines, each cut at 255
+// characters) for ClientDBLoadFailure.
 void ClientDBLoadError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The first load error reported for the table file filename (a line that begins with
+// the name), or null: a caller meeting the table empty can give the player the reason.
+const char* ClientDBLoadFailure(const char* filename);
 
 // Reports a table the installation cannot provide (missing, or of another layout
 // than this client's) on standard error, the console and the log

@@ -242,6 +242,21 @@ TEST(KelClientDB, DamagedFilesFailWithTheirMessage) {
   }
 }
 
+// A caller meeting an empty table later finds the reason of its first failure.
+TEST(KelClientDB, TheFirstFailureOfEachFileIsKept) {
+  KelClientDB<AreaTableRec> table;
+  KdbcWriter cut = AreaRows({1});
+  cut.cutTo = 3;
+  dbtest::CaptureConsole();
+  EXPECT_FALSE(LoadBytes(&table, cut.Build()));
+  const char* kept = ClientDBLoadFailure(AreaTableRec::GetFilename());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(std::string(kept).rfind("DBFilesClient\\AreaTable.dbc: ", 0), 0u) << kept;
+  for (const char* other : {"DBFilesClient\\Area", "DBFilesClient\\AreaTable.db", "", "DBFilesClient\\Never.dbc"})
+    EXPECT_EQ(ClientDBLoadFailure(other), nullptr) << other;
+  EXPECT_EQ(ClientDBLoadFailure(nullptr), nullptr);
+}
+
 TEST(KelClientDBDeath, SecondLoadIsFatal) {
   Bytes bytes = AreaRows({1}).Build();
   EXPECT_DEATH(

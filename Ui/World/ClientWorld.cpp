@@ -341,6 +341,12 @@ bool ClientEnterWorld(uint32_t mapId, const float position[3]) {
   // instead of ending the program.
   if (!g_mapDB.GetRecord(int32_t(mapId))) {
     ConsoleWriteFormatColor("Bad zone ID %i", ERROR_COLOR, int32_t(mapId));
+    // The glue screens show the reason: a table damaged at load says why it is empty.
+    if (const char* damaged = ClientDBLoadFailure(MapRec::GetFilename()))
+      SStrPrintf(s_mapFailure, sizeof(s_mapFailure), "The map %u cannot be entered: %s", mapId, damaged);
+    else
+      SStrPrintf(s_mapFailure, sizeof(s_mapFailure), "The map %u is not in %s", mapId, MapRec::GetFilename());
+    s_entryFailure = s_mapFailure;
     s_inWorld = 1;
     ClientLeaveWorld(true, true, false);
     return false;

@@ -92,6 +92,8 @@ public:
   virtual float GetHeight();
   virtual bool UsesLocalCoordinates() const { return false; }
   virtual CLayoutFrame* GetLayoutFrameByName(const char* name);
+  // The name the loader's messages give this object; null when it has none.
+  virtual const char* GetLayoutName() { return nullptr; }
 
   // relative must be given and not this frame, and must not depend on this frame
   // (fatal: callers with outside data ask CanAnchorTo first).

@@ -29,7 +29,11 @@ bool FrameXML_LoadInherited(CLayoutFrame* frame, const XMLNode* node, CStatus* s
   if (!inherits || !*inherits) return true;
   const XMLNode* base = FrameXML_GetVirtualFrame(inherits);
   if (!base) {
-    status->Add(1, "Couldn't find inherited node: %s", inherits);
+    // Templates are known only once their file has loaded: one defined after the
+    // element that inherits it leaves the element without it, so the line names both.
+    const char* name = frame->GetLayoutName();
+    status->Add(1, "Couldn't find inherited node: %s (inherited by %s%s; a template must be loaded before it is used)",
+                inherits, name && *name ? "" : "an unnamed ", name && *name ? name : node->m_name);
     return true;
   }
   if (IsInheriting(base)) {

@@ -37,6 +37,7 @@ public:
   ~CSimpleFontString() override;
 
   const char* GetName() override { return m_name; }
+  const char* GetLayoutName() override { return m_name; }
   int FindScriptMethod(lua_State* L, const char* name) override;
   const FrameScript_Class* GetScriptClass() const override { return &s_class; }
 

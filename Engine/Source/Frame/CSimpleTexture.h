@@ -21,6 +21,7 @@ public:
   ~CSimpleTexture() override;
 
   const char* GetName() override { return m_name; }
+  const char* GetLayoutName() override { return m_name; }
   int FindScriptMethod(lua_State* L, const char* name) override;
   const FrameScript_Class* GetScriptClass() const override { return &s_class; }
 

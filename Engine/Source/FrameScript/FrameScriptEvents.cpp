@@ -3,7 +3,10 @@
 //
 // Handlers may register, unregister and destroy listeners while an event is being
 // delivered; each delivery keeps a cursor on the next listener, and removing a
-// node moves every cursor that points at it on to the node after it.
+// node moves every cursor that points at it on to the node after it. A listener
+// registered during a delivery hears the next event, not the one being delivered:
+// nodes carry the order of their registration, and a delivery stops at the first
+// node newer than itself (new nodes go to the tail).
 #include <new>
 
 #include "FrameScriptApi.h"
@@ -20,6 +23,7 @@ struct EVENTLISTENERNODE {
   EVENTLISTENERNODE* m_prev;
   EVENTLISTENERNODE* m_next;
   FrameScript_Object* m_listener;
+  uint64_t m_serial;
 };
 
 struct FrameScript_EventObject {
@@ -36,6 +40,8 @@ struct DeliveryCursor {
 FrameScript_EventObject* s_scriptEvents = nullptr;
 uint32_t s_eventCount = 0;
 DeliveryCursor* s_cursors = nullptr;
+// The serial of the newest node; 64 bits never wrap.
+uint64_t s_lastSerial = 0;
 
 void RemoveNode(FrameScript_EventObject& entry, EVENTLISTENERNODE* node) {
   for (DeliveryCursor* c = s_cursors; c; c = c->m_outer) {
@@ -64,7 +70,9 @@ template <class Run>
 void Deliver(FrameScript_EventObject& entry, Run run) {
   DeliveryCursor cursor = {entry.m_head, s_cursors};
   s_cursors = &cursor;
+  const uint64_t newest = s_lastSerial;
   while (EVENTLISTENERNODE* node = cursor.m_next) {
+    if (node->m_serial > newest) break;
     cursor.m_next = node->m_next;
     run(node->m_listener);
   }
@@ -97,6 +105,7 @@ int FrameScript_Object::RegisterScriptEvent(const char* name) {
     if (FindNode(entry, this)) return 1;
     auto* node = static_cast<EVENTLISTENERNODE*>(SMemAlloc(sizeof(EVENTLISTENERNODE), "EVENTLISTENERNODE", -2, 0));
     node->m_listener = this;
+    node->m_serial = ++s_lastSerial;
     node->m_next = nullptr;
     node->m_prev = entry.m_tail;
     (entry.m_tail ? entry.m_tail->m_next : entry.m_head) = node;

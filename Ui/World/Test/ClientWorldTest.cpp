@@ -18,6 +18,7 @@
 #include "ClientWorldTestSupport.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"
+#include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "FrameScriptObject.h"
@@ -162,11 +163,18 @@ TEST_F(ClientWorld, LeaveWithoutGlueScreenStopsAfterHidingTheLoadingScreen) {
   EXPECT_EQ(g_steps.back(), "LoadingScreenDisable");
 }
 
+// The glue screens showed an empty message box: the entry's reason names the map,
+// and the damage of a map table that failed its load.
 TEST_F(ClientWorld, UnknownMapFailsTheEntryInsteadOfEndingTheProgram) {
   EXPECT_FALSE(ClientEnterWorld(77, kPlace));
   EXPECT_TRUE(ConsoleTestSaw("Bad zone ID 77", ERROR_COLOR));
   EXPECT_FALSE(ClientIsInWorld());
   EXPECT_STREQ(ClientWorldGlueScreen(), "charselect");
+  EXPECT_STREQ(ClientWorldEntryFailure(), "The map 77 is not in DBFilesClient\\Map.dbc");
+  ClientDBLoadError("%s: the file ends inside its header", MapRec::GetFilename());
+  EXPECT_FALSE(ClientEnterWorld(78, kPlace));
+  EXPECT_STREQ(ClientWorldEntryFailure(),
+               "The map 78 cannot be entered: DBFilesClient\\Map.dbc: the file ends inside its header");
 }
 
 TEST_F(ClientWorld, NewWorldAcknowledgesOnceOnTheNextTurn) {

@@ -9,10 +9,16 @@
 #include "SavedVariables.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <utility>
 
 namespace {
 
@@ -232,6 +238,101 @@ TEST_F(SavedVariablesTest, AWriteKilledAnywhereKeepsTheOldFileWhole) {
     ASSERT_TRUE(Run("V = {new = string.rep('n', 2000000), n = 2}"));
   }
   EXPECT_EQ(Errors(), "");
+}
+
+// The bytes of variables the kill test saves: 4 MB in the suite, KEL_SAVE_KILL_MB
+// megabytes when set (a manual run takes 40).
+size_t KillTestBytes() {
+  const char* mb = std::getenv("KEL_SAVE_KILL_MB");
+  long n = mb ? std::strtol(mb, nullptr, 10) : 0;
+  return size_t(n > 0 && n <= 60 ? n : 4) << 20;
+}
+
+// The file's inode and size, or zeros.
+std::pair<ino_t, off_t> FileState(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? std::make_pair(st.st_ino, st.st_size) : std::make_pair(ino_t(0), off_t(0));
+}
+
+// The bytes the process has written so far, whatever files it wrote them to; -1
+// when the kernel does not tell.
+long long WrittenBytes(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof(path), "/proc/%d/io", int(pid));
+  FILE* io = std::fopen(path, "r");
+  if (!io) return -1;
+  long long written = -1;
+  char line[128];
+  while (std::fgets(line, sizeof(line), io))
+    if (std::sscanf(line, "wchar: %lld", &written) == 1) break;
+  std::fclose(io);
+  return written;
+}
+
+// A client killed at 20 random moments inside a save: a child writing the variables
+// is sent SIGKILL once it has written a chosen number of bytes, or, for a number
+// past the file's end, once it has written them all and the file at the path is
+// another (renamed over, or rewritten in place), unless it ends first. Each time
+// the next load finds the variables of the last whole save or the new ones, whole.
+TEST_F(SavedVariablesTest, AKillAtRandomMomentsInsideASaveLeavesTheOldOrTheNewVariables) {
+  SavedVariablesRegister("V");
+  const size_t bytes = KillTestBytes();
+  const size_t pieces = 1000;
+  ASSERT_TRUE(Run("PIECES, PIECE = " + std::to_string(pieces) + ", " + std::to_string(bytes / pieces) +
+                  " function Piece(n, i) return string.rep(string.char(97 + (n + i) % 26), PIECE) end "
+                  "function Fill(n) V = {n = n} for i = 1, PIECES do V[i] = Piece(n, i) end end "
+                  "function Whole(n) if type(V) ~= 'table' or V.n ~= n or #V ~= PIECES then return false end "
+                  "for i = 1, PIECES do if V[i] ~= Piece(n, i) then return false end end return true end"));
+  ASSERT_TRUE(Run("Fill(0)"));
+  WriteSavedVariables();
+  const std::string file = ConsoleTestPrefPath() + "/KTF/" + kFile;
+  const off_t size = FileState(file).second;
+  ASSERT_GT(size, off_t(bytes));
+  std::mt19937 random(86);
+  int saved = 0, cut = 0, renamed = 0;
+  for (int k = 1; k <= 20; ++k) {
+    ASSERT_TRUE(Run("Fill(" + std::to_string(k) + ")"));
+    // One moment in eight falls after the last byte: the rename and what follows it.
+    const off_t at = off_t(random() % (uint64_t(size) + uint64_t(size) / 8));
+    const std::pair<ino_t, off_t> before = FileState(file);
+    pid_t child = fork();
+    if (child == 0) {
+      rlimit none{0, 0};
+      setrlimit(RLIMIT_CORE, &none);
+      WriteSavedVariables();
+      _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    // Waits on what the child has done, not on a time: a busy machine only moves the
+    // moment.
+    while (waitpid(child, &status, WNOHANG) == 0) {
+      long long written = WrittenBytes(child);
+      bool moment = at < size ? written >= at : written >= size && FileState(file) != before;
+      if (written < 0 || moment) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        ASSERT_GE(written, 0) << "the kernel does not count the child's writes";
+        break;
+      }
+      usleep(100);
+    }
+    EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 0) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
+        << status;
+    ASSERT_TRUE(Run("V = nil"));
+    LoadSavedVariables();
+    ASSERT_TRUE(Run("old = Whole(" + std::to_string(saved) + ") fresh = Whole(" + std::to_string(k) + ")"));
+    const bool fresh = Global("fresh") == "true";
+    EXPECT_TRUE(fresh || Global("old") == "true") << "moment " << k << " at byte " << at << " of " << size;
+    if (fresh) {
+      saved = k;
+      ++renamed;
+    } else {
+      ++cut;
+    }
+  }
+  EXPECT_EQ(Errors(), "");
+  std::printf("%zu bytes a save: %d kills found the old variables, %d the new\n", size_t(size), cut, renamed);
 }
 
 // The compiler keeps one constant for 0 and -0: a file holding -0 used to read the

@@ -126,6 +126,28 @@ TEST_F(FrameTest, TemplatesByNameInAnyCase) {
   EXPECT_EQ(FrameXML_GetVirtualFrame("T"), nullptr);
 }
 
+// A template defined after the element that inherits it was reported without the
+// element: the line names both, also for children and unnamed regions.
+TEST_F(FrameTest, ATemplateLoadedLaterIsReportedWithTheFrameThatWantedIt) {
+  Write("Interface\\AddOns\\L\\L.xml",
+        "<Ui><Frame name='Early' inherits='LaterT'><Frames><Frame name='$parentKid' inherits='LaterT'/></Frames>"
+        "<Layers><Layer><Texture inherits='LaterT'/></Layer></Layers></Frame>"
+        "<Frame name='LaterT' virtual='true'><Size><AbsDimension x='512' y='384'/></Size></Frame>"
+        "<Frame name='Late' inherits='LaterT'/></Ui>");
+  EXPECT_EQ(FrameXMLLoadFile("Interface\\AddOns\\L\\L.xml", &m_status), 1);
+  CSimpleFrame* early = SimpleFrameRegistry_FindFrame("Early", 0);
+  CSimpleFrame* late = SimpleFrameRegistry_FindFrame("Late", 0);
+  ASSERT_NE(early, nullptr);
+  ASSERT_NE(late, nullptr);
+  EXPECT_FLOAT_EQ(early->GetWidth(), 0.0f);
+  EXPECT_FLOAT_EQ(late->GetWidth(), 0.4f);
+  const std::string tail = "; a template must be loaded before it is used);";
+  std::string all = Messages();
+  for (const char* who : {"Early", "EarlyKid", "an unnamed Texture"})
+    EXPECT_TRUE(Has(all, std::string("1:Couldn't find inherited node: LaterT (inherited by ") + who + tail)) << all;
+  EXPECT_FALSE(Has(all, "inherited by Late;")) << all;
+}
+
 TEST_F(FrameTest, InheritanceCyclesAndDeepNestingStop) {
   std::string deep = "<Ui><Frame name='Deep0'><Frames>";
   for (int i = 0; i < 150; ++i) deep += "<Frame><Frames>";

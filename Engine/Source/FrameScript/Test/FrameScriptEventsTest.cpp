@@ -103,6 +103,36 @@ TEST_F(EventTest, ListenersMayLeaveDuringDelivery) {
   c.UnregisterAllScriptEvents();
 }
 
+// A listener joining during a delivery was reached by that delivery or not as the
+// list happened to end: it waits for the next event, as does one that left and
+// came back.
+TestObject* s_late = nullptr;
+int JoinLate(lua_State*) {
+  s_late->RegisterScriptEvent("UNIT_HEALTH");
+  s_target->UnregisterScriptEvent("UNIT_HEALTH");
+  s_target->RegisterScriptEvent("UNIT_HEALTH");
+  return 0;
+}
+
+TEST_F(EventTest, ListenersJoiningDuringDeliveryHearTheNextEvent) {
+  FrameScript_RegisterFunction("JoinLate", JoinLate);
+  TestObject a("A"), x("X"), late("L");
+  Handle(a, "if not joined then joined = true JoinLate() end seen = (seen or '') .. 'A'");
+  Handle(x, "seen = (seen or '') .. 'X'");
+  Handle(late, "seen = (seen or '') .. 'L'");
+  s_target = &x;
+  s_late = &late;
+  a.RegisterScriptEvent("UNIT_HEALTH");
+  x.RegisterScriptEvent("UNIT_HEALTH");
+  FrameScript_SignalEvent(2);
+  EXPECT_EQ(Global("seen"), "A");
+  FrameScript_SignalEvent(2);
+  EXPECT_EQ(Global("seen"), "AALX");
+  a.UnregisterAllScriptEvents();
+  x.UnregisterAllScriptEvents();
+  late.UnregisterAllScriptEvents();
+}
+
 TEST_F(EventTest, LocalisedText) {
   EXPECT_STREQ(FrameScript_GetText("MISSING", -1, 0), "");
   Run("HELLO = 'Hello'");
