@@ -29,6 +29,7 @@ namespace {
 enum : uint32_t {
   MISSILE_TIMED = 0x1,          // the flight lasts at least 1 ms
   MISSILE_SPEED_MATCHED = 0x2,  // the animation's speed has been fitted to the flight
+  MISSILE_SHOWN = 0x4,          // a frame has placed it to be drawn
 };
 
 struct MISSILENODE : TSLinkedNode<MISSILENODE> {
@@ -263,7 +264,11 @@ bool MissileUpdate(MISSILENODE* node, uint32_t now) {
   CGObject_C* target = node->targetGuid ? ClntObjMgrObjectPtr(node->targetGuid, __FILE__, __LINE__) : nullptr;
   if (target) node->target = TargetPoint(target, node->caster, node->spell);
   uint32_t elapsed = now - node->launchTime;
+  // A flight that passed within one long frame is still seen once, at its end.
+  if (elapsed >= node->flightTime && (node->flags & MISSILE_TIMED) && !(node->flags & MISSILE_SHOWN))
+    elapsed = node->flightTime - 1;
   if (elapsed < node->flightTime) {
+    node->flags |= MISSILE_SHOWN;
     float t = float(elapsed) / float(node->flightTime);
     C3Vector from = node->start;
     C3Vector to = node->target;

@@ -7,6 +7,7 @@
 #include "SpellAuraNames.h"
 #include "SpellScreenFade.h"
 #include "SpellVisualDispatch.h"
+#include "UnitEffects.h"
 
 namespace {
 
@@ -49,4 +50,6 @@ void SpellVisualsUpdate() {
 void SpellVisualsRender(const NQuorrel::C3Vector& camera) {
   LightningRenderAll(camera);
   FishingLinesRender(camera);
+  // The scene's models are drawn by now.
+  UnitEffectsEndFrame();
 }

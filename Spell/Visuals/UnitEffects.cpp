@@ -41,6 +41,9 @@ const char* const kHardcodedNames[UNITEFFECT_NUMEFFECTS] = {
 const SpellVisualEffectNameRec* g_spellVisualEffectNameRecs[UNITEFFECT_NUMEFFECTS];
 
 TSHashTable<UNITONESHOTEFFECTDESC, CHashKeyGUID> s_unitEffects;
+// The world frames drawn, and whether a node waits for one to end.
+uint32_t s_frame;
+bool s_ending;
 
 int32_t LootArtId() {
   const SpellVisualEffectNameRec* rec = g_spellVisualEffectNameRecs[UNITEFFECT_LOOTART];
@@ -73,14 +76,25 @@ void UnitEffectOnModelEvent(const char* name, const C3Vector& position, void* us
   }
 }
 
+// An effect's end: at once when a frame has drawn it, else once the frame being
+// built is drawn (UnitEffectsEndFrame). False while it stays.
+bool EndNode(ONESHOTEFFECTNODE* node) {
+  if (node->bornFrame != s_frame) {
+    DestroyNode(node);
+    return true;
+  }
+  node->ending = 1;
+  s_ending = true;
+  return false;
+}
+
 // A one-shot effect goes with its first sequence; the loot sparkle stays until it
 // is stopped.
 int UnitEffectOnSequenceEnd(HMODEL, void* param) {
   BRASK_VALIDATE(param, "param");
   ONESHOTEFFECTNODE* node = static_cast<ONESHOTEFFECTNODE*>(param);
-  if (!node->oneShot || node->effectId == LootArtId()) return 1;
-  DestroyNode(node);
-  return 0;
+  if (!node->oneShot || node->ending || node->effectId == LootArtId()) return 1;
+  return EndNode(node) ? 0 : 1;
 }
 
 // The model the effect hangs on, one reference for the caller: a riding unit's
@@ -183,6 +197,7 @@ void UnitEffectAttach(const SpellVisualEffectNameRec* record, CGObject_C* unit, 
   desc->nodes.LinkNode(node, BTPL_LINK_BEFORE);
   node->parameter = parameter;
   node->oneShot = oneShot ? 1 : 0;
+  node->bornFrame = s_frame;
   // Without a model layer no effect model is had: the effect is not shown.
   HMODEL effect = UnitEffectCreateModel(fileName, UnitEffectOnModelEvent, node);
   if (!effect || !ObjectModelAttach(parent, point, effect, 1.0f)) {
@@ -243,10 +258,25 @@ void UnitEffectsRemoveUnit(uint64_t unitGuid) {
 }
 
 void UnitEffectsRemoveContinuous(uint64_t unitGuid, uint32_t parameter) {
-  if (UNITONESHOTEFFECTDESC* desc = s_unitEffects.Ptr(unitGuid))
+  UNITONESHOTEFFECTDESC* desc = s_unitEffects.Ptr(unitGuid);
+  if (!desc) return;
+  for (ONESHOTEFFECTNODE* node = desc->nodes.Head(); node;) {
+    ONESHOTEFFECTNODE* next = desc->nodes.Next(node);
+    if (node->parameter == parameter && !node->oneShot && !node->ending) EndNode(node);
+    node = next;
+  }
+}
+
+uint32_t UnitEffectsFrame() { return s_frame; }
+
+void UnitEffectsEndFrame() {
+  ++s_frame;
+  UnitEffectsEndStandalone();
+  if (!s_ending) return;
+  s_ending = false;
+  for (UNITONESHOTEFFECTDESC* desc = s_unitEffects.Head(); desc; desc = s_unitEffects.Next(desc))
     DestroyDesc(
-        desc, [](const ONESHOTEFFECTNODE* node, uint32_t value) { return node->parameter == value && !node->oneShot; },
-        parameter);
+        desc, [](const ONESHOTEFFECTNODE* node, uint32_t) { return node->ending != 0; }, 0);
 }
 
 // ---- the events both kinds of effect react to ----

@@ -82,6 +82,11 @@ void UnitEffectStopLootArt(uint64_t unitGuid);
 void UnitEffectsRemoveUnit(uint64_t unitGuid);
 void UnitEffectsRemoveContinuous(uint64_t unitGuid, uint32_t parameter);
 
+// The world's frame has been drawn: the effects asked to end before any frame drew
+// them (their spell started and stopped, or their sequence passed, within one long
+// frame) end now, so that every effect is seen for at least one frame.
+void UnitEffectsEndFrame();
+
 // The effect file name to load: the name, or the placeholder when it is empty.
 void UnitEffectGetModelFileName(const char* fileName, CGObject_C* object, char* buffer, uint32_t bufferChars);
 // An effect model (a new reference) playing animation 0, with the event callback

@@ -20,6 +20,7 @@ namespace {
 CDataAllocator s_standaloneAllocator(sizeof(ONESHOTSTANDALONEEFFECTNODE), 64);
 TSList<ONESHOTSTANDALONEEFFECTNODE> s_standaloneEffects;
 uint32_t s_standaloneCount;
+bool s_standaloneEnding;
 CVar* s_maxOneShotUnitEffects;
 UNITEFFECTHOOKS s_hooks;
 
@@ -49,9 +50,17 @@ void UnitEffectStandaloneOnModelEvent(const char* name, const C3Vector& position
   }
 }
 
+// The effect goes with its first sequence, once a frame has drawn it.
 int UnitEffectStandaloneOnSequenceEnd(HMODEL, void* param) {
   if (!param) return 1;
-  DestroyStandalone(static_cast<ONESHOTSTANDALONEEFFECTNODE*>(param));
+  ONESHOTSTANDALONEEFFECTNODE* node = static_cast<ONESHOTSTANDALONEEFFECTNODE*>(param);
+  if (node->ending) return 1;
+  if (node->bornFrame == UnitEffectsFrame()) {
+    node->ending = 1;
+    s_standaloneEnding = true;
+    return 1;
+  }
+  DestroyStandalone(node);
   return 0;
 }
 
@@ -122,6 +131,7 @@ void UnitEffectPlayAt(const SpellVisualEffectNameRec* record, const C3Vector& po
   ++s_standaloneCount;
   node->position = position;
   node->model = model;
+  node->bornFrame = UnitEffectsFrame();
   // Without a model nothing would ever end the effect.
   if (!model) {
     DestroyStandalone(node);
@@ -140,6 +150,16 @@ void UnitEffectPlayAt(const SpellVisualEffectNameRec* record, const C3Vector& po
   }
   for (uint32_t i = 0; targets && i < targetCount; ++i) *node->targets.New() = targets[i];
   ObjectModelSetSequenceCallback(model, 0, UnitEffectStandaloneOnSequenceEnd, node);
+}
+
+void UnitEffectsEndStandalone() {
+  if (!s_standaloneEnding) return;
+  s_standaloneEnding = false;
+  for (ONESHOTSTANDALONEEFFECTNODE* node = s_standaloneEffects.Head(); node;) {
+    ONESHOTSTANDALONEEFFECTNODE* next = s_standaloneEffects.Next(node);
+    if (node->ending) DestroyStandalone(node);
+    node = next;
+  }
 }
 
 void UnitEffectsReleaseStandalone() {

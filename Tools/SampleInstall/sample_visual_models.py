@@ -152,9 +152,10 @@ def cube(path, colour, half, looping=True):
 
 
 def effect_models():
-    # The bolt's glow stays while the cast lasts; the impact, the blood, the spark and
-    # the puffs and splash of feet and breath end with their first second.
-    return [cube(V.SPELL_MODEL_PRECAST, V.SPELL_COLOUR_PRECAST, 0.15),
+    # The bolt's glow stays while the cast lasts, large enough to be seen in the boar's
+    # hands from the player's distance; the impact, the blood, the spark and the puffs
+    # and splash of feet and breath end with their first second.
+    return [cube(V.SPELL_MODEL_PRECAST, V.SPELL_COLOUR_PRECAST, 0.25),
             cube(V.SPELL_MODEL_MISSILE, V.SPELL_COLOUR_MISSILE, V.SPELL_MISSILE_SIZE),
             cube(V.SPELL_MODEL_IMPACT, V.SPELL_COLOUR_IMPACT, 0.5, looping=False),
             cube(V.SPELL_MODEL_BLOOD, V.SPELL_COLOUR_BLOOD, 0.08, looping=False),

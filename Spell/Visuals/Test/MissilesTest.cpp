@@ -185,6 +185,25 @@ TEST_F(MissilesTest, AGroundHuggingMissileFollowsTheGroundOnlyWhereItStartsOverI
   }
 }
 
+// A flight that passes within one long frame is drawn once, at its end; the next
+// frame lands it.
+TEST_F(MissilesTest, AFlightPassedWithinOneFrameIsDrawnOnceAtItsEnd) {
+  MISSILESTRUCT m = Missile(0, 10.0f);
+  m.targetPoint = C3Vector(m.start.x, m.start.y + 20.0f, m.start.z);
+  uint32_t launch = objtest::g_now;
+  MissileLaunch(&m, m_prepared);
+  DrawnPoints();
+  objtest::g_now = launch + 5000;
+  Frame();
+  EXPECT_EQ(MissilesCount(), 1u);
+  std::vector<C3Vector> points = DrawnPoints();
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_NEAR(points[0].y, m.targetPoint.y - m.start.y, 0.05f);
+  Frame();
+  EXPECT_EQ(MissilesCount(), 0u);
+  EXPECT_TRUE(DrawnPoints().empty());
+}
+
 TEST_F(MissilesTest, AMissileFollowsItsTargetAndVanishesWithIt) {
   MISSILESTRUCT m = Missile(kTarget, 10.0f);
   uint32_t launch = objtest::g_now;

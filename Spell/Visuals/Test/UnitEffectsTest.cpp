@@ -254,6 +254,7 @@ TEST_F(UnitEffectsTest, StandaloneEffectEndsWithItsFirstSequence) {
   HMODEL model = recmodel::Rec().Find("Spells\\World.mdx");
   ASSERT_TRUE(model);
   EXPECT_EQ(UnitEffectStandaloneCount(), 1u);
+  UnitEffectsEndFrame();
   recmodel::Rec().EndSequence(model);
   EXPECT_EQ(UnitEffectStandaloneCount(), 0u);
   EXPECT_EQ(recmodel::Rec().Find("Spells\\World.mdx"), nullptr);
@@ -268,6 +269,7 @@ TEST_F(UnitEffectsTest, OneShotEndsButLootSparkleAndContinuousStay) {
   ASSERT_TRUE(loot);
   ASSERT_EQ(At(m_body, 20), (std::vector<std::string>{"Spells\\Hardcoded4.mdx", "Spells\\Head.mdx"}));
   HMODEL head = recmodel::Rec().Find("Spells\\Head.mdx");
+  UnitEffectsEndFrame();
   recmodel::Rec().EndSequence(loot);
   recmodel::Rec().EndSequence(head);
   EXPECT_EQ(At(m_body, 20).size(), 2u);
@@ -280,8 +282,46 @@ TEST_F(UnitEffectsTest, OneShotEndsButLootSparkleAndContinuousStay) {
   // A one-shot effect of a record played on the unit.
   UnitEffectPlayRecord(EFFECT_HEAD, kUnit, nullptr, 0, 1, false);
   ASSERT_EQ(At(m_body, 20).size(), 1u);
+  UnitEffectsEndFrame();
   recmodel::Rec().EndSequence(ChildAt(m_body, 20));
   EXPECT_TRUE(At(m_body, 20).empty());
+}
+
+// An effect whose end comes before any frame drew it (its spell started and stopped,
+// or its sequence passed, within one long frame) is drawn once: it ends with the
+// frame that drew it, as one already drawn ends at once.
+TEST_F(UnitEffectsTest, EffectEndedWithinItsFirstFrameStaysForThatFrame) {
+  struct Case {
+    const char* what;
+    bool standalone, continuous;
+  };
+  const Case cases[] = {{"continuous, its spell stopped", false, true},
+                        {"one-shot, its sequence passed", false, false},
+                        {"standalone, its sequence passed", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto shown = [&] { return c.standalone ? UnitEffectStandaloneCount() : uint32_t(At(m_body, 20).size()); };
+    auto end = [&] {
+      if (c.continuous)
+        UnitEffectsRemoveContinuous(kUnit, 33);
+      else
+        recmodel::Rec().EndSequence(c.standalone ? recmodel::Rec().Find("Spells\\World.mdx") : ChildAt(m_body, 20));
+    };
+    for (bool drawnFirst : {false, true}) {
+      if (c.standalone)
+        PlayWorldAt(1);
+      else
+        UnitEffectAttach(Effect(EFFECT_HEAD), m_unit, UNITEFFECT_ATTACHHEAD, 33, !c.continuous, false);
+      ASSERT_EQ(shown(), 1u);
+      if (drawnFirst) UnitEffectsEndFrame();
+      end();
+      EXPECT_EQ(shown(), drawnFirst ? 0u : 1u);
+      // A second end while it waits changes nothing; the drawn frame ends it.
+      if (!drawnFirst) end();
+      UnitEffectsEndFrame();
+      EXPECT_EQ(shown(), 0u);
+    }
+  }
 }
 
 // An empty file name shows the placeholder model, attached or standalone.

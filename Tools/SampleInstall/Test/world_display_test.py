@@ -359,6 +359,42 @@ def console(s, command):
     glue.check(s.printed(), "the client did not answer the keys of %r" % command)
 
 
+ANSWERED = ": answer "
+
+
+def answer(s, expression):
+    """The client's own value of a Lua expression that yields a text: the console's
+    script whispers it (a dead player may whisper, not say) in a chat line the server
+    logs; None when no line comes."""
+    log = lambda: open(s.server_log).read() if os.path.exists(s.server_log) else ""
+    asked = log().count(ANSWERED)
+    console(s, 'script SendChatMessage("answer " .. (%s), "WHISPER", nil, "Tester")' % expression)
+    if not glue.wait_for(lambda: log().count(ANSWERED) > asked, glue.STEP_TIMEOUT):
+        return None
+    return log().rsplit(ANSWERED, 1)[1].split("\n", 1)[0]
+
+
+# The share of the window two pictures of the settled view may differ in: the idle
+# units and the clouds, not the name plates going or the terrain streaming in.
+SETTLED_SHARE = 0.03
+
+
+def pictures_before(s, name):
+    """Two pictures of the view before an arrival, for the pixels that stand still in
+    them: successive pictures, each of a frame the client drew after the one before
+    (a Print Screen between them), until two differ in no more than the idle motion
+    (the view has settled); those two."""
+    taken = [s.window_picture("%s-0" % name)]
+
+    def settled():
+        glue.check(s.printed(), "the client drew no frame for the pictures %s" % name)
+        taken.append(s.window_picture("%s-%d" % (name, len(taken))))
+        a, b = taken[-2:]
+        return changed(a, b) <= SETTLED_SHARE * a.width * a.height
+    glue.check(glue.wait_for(settled, glue.STEP_TIMEOUT, interval=0), "the view never settled for the pictures %s" % name)
+    return taken[-2:]
+
+
 POINTED = "chat: message type 0 language 0: pointing at "
 
 

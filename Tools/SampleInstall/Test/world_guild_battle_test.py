@@ -30,7 +30,6 @@ the guild's requests):
 """
 import os
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -86,7 +85,6 @@ RECOLOURED = 150
 # The designer's model stands still: a second of it moves at most this many of the
 # model area's 28,840 pixels (the recolour changes some 400 to 500).
 IDLE_MOST = 80
-IDLE_TRIES = 20
 BACKGROUND_STEPS = 4
 LINE_SHARE = 0.3
 SHOWN_SHARE = 0.2
@@ -134,10 +132,7 @@ def guild_and_battle(s):
     # The plates over the units change as they fight and walk: the steward is found
     # among the models alone.
     world.hide_name_plates(s)
-    befores = []
-    for n in range(2):
-        time.sleep(2.0)
-        befores.append(s.window_picture("before-steward-%d" % n))
+    befores = world.pictures_before(s, "before-steward")
     # The roster while the steward is on its way.
     s.keys("o")
     glue.check(s.server_said("guild: roster request"), "O sent no roster request")
@@ -239,10 +234,7 @@ def model_share(image):
 def tabard(s):
     world.entered(s)
     world.hide_name_plates(s)
-    befores = []
-    for n in range(2):
-        time.sleep(2.0)
-        befores.append(s.window_picture("before-steward-%d" % n))
+    befores = world.pictures_before(s, "before-steward")
     if not glue.check(steward.steward_arrived(s), "the steward never arrived"):
         return
     arrived = s.picture_until("steward", lambda image: steward.arrival_point(befores, image))
@@ -260,15 +252,17 @@ def tabard(s):
     drawn = model_share(shown)
     if not glue.check(drawn >= MODEL_SHARE, "the designer shows no model (%.2f of its area drawn)" % drawn):
         return
-    # Two pictures a second apart: what the idle motion alone changes, once the designer
-    # alone shows (a slow build's first picture can still hold the conversation's lines).
-    still = shown
-    for _ in range(IDLE_TRIES):
-        time.sleep(1.0)
-        previous, still = still, s.window_picture("designer-still")
-        idle = model_changes(previous, still)
-        if idle <= IDLE_MOST:
-            break
+    # What the idle motion alone changes in a second, once the designer alone shows (a
+    # slow build's first picture can still hold the conversation's lines): pictures a
+    # second apart until two of them are that still.
+    stills = []
+
+    def kept_still():
+        stills.append(s.window_picture("designer-still"))
+        return len(stills) > 1 and model_changes(*stills[-2:]) <= IDLE_MOST
+    glue.wait_for(kept_still, glue.STEP_TIMEOUT, interval=1.0)
+    idle = model_changes(*stills[-2:]) if len(stills) > 1 else model_changes(shown, stills[-1])
+    still = stills[-1]
     if not glue.check(idle <= IDLE_MOST, "the designer's model never kept still (%d pixels a second)" % idle):
         return
     for _ in range(BACKGROUND_STEPS):

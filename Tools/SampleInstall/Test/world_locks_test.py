@@ -16,7 +16,6 @@ extension (xdotool), pictures are X window dumps (xwd):
 """
 import os
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -46,10 +45,7 @@ def strongbox(s):
     world.hide_name_plates(s)
     if not glue.check(s.server_said("locks: the tonic"), "the server put no key in the bank"):
         return
-    befores = []
-    for n in range(2):
-        time.sleep(2.0)
-        befores.append(s.window_picture("before-strongbox-%d" % n))
+    befores = world.pictures_before(s, "before-strongbox")
     s.cue("strongbox")
     if not glue.check(s.server_said("locks: the strongbox"), "the strongbox never arrived"):
         return

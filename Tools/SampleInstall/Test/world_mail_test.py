@@ -21,7 +21,6 @@ Tools/TestServer/test_world_mail.py). Clicks go through the X test extension
 """
 import os
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -82,10 +81,7 @@ def inbox_take_and_send(s):
     # The plates over the units change as they fight and walk: the steward is found
     # among the models alone.
     world.hide_name_plates(s)
-    befores = []
-    for n in range(2):
-        time.sleep(2.0)
-        befores.append(s.window_picture("before-mailbox-%d" % n))
+    befores = world.pictures_before(s, "before-mailbox")
     if not glue.check(not s.server_said("mail: the mailbox arrives", timeout=0.1),
                       "the mailbox arrived before the world was seen"):
         return

@@ -163,10 +163,7 @@ def gossip_and_quest(s):
     # The plates over the units change as they fight and walk: the steward is found
     # among the models alone.
     world.hide_name_plates(s)
-    befores = []
-    for n in range(2):
-        time.sleep(2.0)
-        befores.append(s.window_picture("before-steward-%d" % n))
+    befores = world.pictures_before(s, "before-steward")
     if not glue.check(not s.server_said("quests: the steward arrives", timeout=0.1),
                       "the steward arrived before the world was seen"):
         return

@@ -73,10 +73,7 @@ def stable(s):
     # The plates over the units change as they fight and walk: the steward is found
     # among the models alone.
     world.hide_name_plates(s)
-    befores = []
-    for n in range(2):
-        time.sleep(2.0)
-        befores.append(s.window_picture("before-steward-%d" % n))
+    befores = world.pictures_before(s, "before-steward")
     if not glue.check(quest_screen.steward_arrived(s), "the steward never arrived"):
         return False
     # Read once the arrival is drawn.

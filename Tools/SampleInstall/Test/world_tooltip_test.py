@@ -30,7 +30,6 @@ Interface/FrameXML:
 import os
 import re
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -148,10 +147,7 @@ def world_unit(s):
 def world_object(s):
     world.entered(s)
     world.hide_name_plates(s)
-    befores = []
-    for n in range(2):
-        time.sleep(2.0)
-        befores.append(s.window_picture("before-banner-%d" % n))
+    befores = world.pictures_before(s, "before-banner")
     s.cue("banner")
     if not glue.check(s.server_said("locks: the banner"), "the banner never arrived"):
         return

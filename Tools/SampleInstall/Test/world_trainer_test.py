@@ -15,7 +15,6 @@ steward's trainer option):
 """
 import os
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -57,10 +56,7 @@ def buy_service(s, headers=3, first_spell=FIRST_SERVICE_SPELL):
     # The plates over the units change as they fight and walk: the steward is found
     # among the models alone.
     world.hide_name_plates(s)
-    befores = []
-    for n in range(2):
-        time.sleep(2.0)
-        befores.append(s.window_picture("before-steward-%d" % n))
+    befores = world.pictures_before(s, "before-steward")
     if not glue.check(steward.steward_arrived(s), "the steward never arrived"):
         return
     # Read once the arrival is drawn.

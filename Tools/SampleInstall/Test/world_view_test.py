@@ -119,8 +119,6 @@ MARK_SLACK = 12
 MARK_SEEN = 6
 # Enough pixels to be a model or a mark in sight, not a stray blend at an edge.
 SEEN = 20
-# RepopMe's tries, each given this long to reach the server.
-RELEASE_TRIES, RELEASE_TIMEOUT = 3, 5.0
 
 MOVE = re.compile(r"client move (MSG_MOVE_\w+) time (\d+) flags (0x[0-9a-f]+) at (\S+) (\S+) (\S+) facing (\S+)")
 
@@ -502,14 +500,12 @@ def corpse_marked(s):
     if not glue.check(s.server_said("death: the player dies"), "the server did not kill the player"):
         return
     # RepopMe asks for the release only once the client has seen the player's health
-    # fall, which the keys of the console may overtake.
-    released = False
-    for _ in range(RELEASE_TRIES):
-        world.console(s, "script RepopMe()")
-        released = s.server_said("death: the spirit is released", timeout=RELEASE_TIMEOUT)
-        if released:
-            break
-    if not glue.check(released, "RepopMe released no spirit"):
+    # fall: the server's word that it sent it is not the client's.
+    if not glue.check(glue.wait_for(lambda: world.answer(s, 'UnitIsDead("player") and "dead" or "alive"') == "dead",
+                                    glue.STEP_TIMEOUT, interval=0), "the client never saw the player die"):
+        return
+    world.console(s, "script RepopMe()")
+    if not glue.check(s.server_said("death: the spirit is released"), "RepopMe released no spirit"):
         return
 
     def dressed(image):

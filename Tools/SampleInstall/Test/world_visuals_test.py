@@ -8,9 +8,10 @@ world_display_test.py does; pictures are X window dumps (xwd). Cases:
 - missile (mode world): Tab targets the boar, T starts the fight, and the player
   backs away (S) and steps aside (Q), so that the bolt has yards to fly beside the
   player's back. When the server's log says the boar's bolt goes (it casts every
-  10 s of a fight, SampleVisuals.h), window dumps follow at once: one of those taken
-  while the bolt flies shows more of the missile's colour in the window's middle
-  than the dump before the cast, the dump after the flight no more than it;
+  10 s of a fight, SampleVisuals.h), window dumps follow at once until one shows
+  more of the missile's colour in the window's middle than the dump before the cast
+  (the client draws the missile while it flies, however slowly it runs), and later
+  ones until one after the flight shows no more than it;
 - bad_visuals (mode bad_visuals): the server's malformed guild and spell-visual
   messages (guild events of 0 and 5 strings, 300-byte names) leave the client running
   and quitting cleanly.
@@ -35,8 +36,6 @@ MIDDLE = (160, 140, 704, 420)
 BACK_SECONDS, ASIDE_SECONDS = 2.0, 0.6
 # The first bolt goes one cast period after the fight starts.
 BOLT_TIMEOUT = sample_visuals.BOAR_CAST_MS / 1000.0 + 15.0
-DUMPS = 8
-BOLT_TRIES = 3
 LEAST_PIXELS = 4
 
 
@@ -62,17 +61,16 @@ def missile(s):
                                     ("STRAFELEFT", "MSG_MOVE_START_STRAFE_LEFT", ASIDE_SECONDS)):
         view.hold_key(s, sample_world.key_of(binding).lower(), start, seconds)
     before = missile_pixels(s.window_picture("before"))
-    # On a loaded machine a flight can fall between the pictures: the boar casts again
-    # every cast period, so a missed flight is looked for in the next bolt's.
-    for attempt in range(BOLT_TRIES):
-        seen = bolts_gone(s)
-        gone = glue.wait_for(lambda: bolts_gone(s) > seen, BOLT_TIMEOUT, interval=0.02)
-        if not glue.check(gone, "the boar's bolt never went"):
-            return
-        names = [s.window_dump("flight-%d-%d" % (attempt, n)) for n in range(DUMPS)]
-        flight = [missile_pixels(s.window_picture(name, dumped=True)) for name in names]
-        if max(flight) >= before + LEAST_PIXELS:
-            break
+    seen = bolts_gone(s)
+    gone = glue.wait_for(lambda: bolts_gone(s) > seen, BOLT_TIMEOUT, interval=0.02)
+    if not glue.check(gone, "the boar's bolt never went"):
+        return
+    flight = []
+
+    def flying():
+        flight.append(missile_pixels(s.window_picture("flight-%d" % len(flight))))
+        return flight[-1] >= before + LEAST_PIXELS
+    glue.wait_for(flying, glue.STEP_TIMEOUT, interval=0)
     after = missile_pixels(s.picture_until("after", lambda image: missile_pixels(image) < before + LEAST_PIXELS))
     glue.check(max(flight) >= before + LEAST_PIXELS, "no missile in flight: %s pixels of its colour, %d before"
                % (flight, before))
