@@ -435,6 +435,9 @@ class World:
                     # The trade hands items over through the module that gives them.
                     if hasattr(panel, "trade_services"):
                         panel.trade_services = services
+                    # ---- Quest reward items: given through the same module
+                    if hasattr(panel, "quests_services"):
+                        panel.quests_services = services
                 combat.spell_handlers = [p.cast_spell for p in panels if hasattr(p, "cast_spell")]
                 with self.lock:
                     self.cued = panels + [moves, combat]
