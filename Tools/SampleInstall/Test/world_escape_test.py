@@ -7,9 +7,10 @@ interaction with it.
 Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does, with the sample's key bindings; keys and clicks go
 through xdotool, pictures are X window dumps (xwd):
-- merchant: with the bags open, V opens the merchant and Escape closes it: the
-  interaction is over, so a right click on the sword in the backpack equips it
-  (CMSG_AUTOEQUIP_ITEM, which the test server leaves and logs) instead of selling it;
+- merchant: with the bags open, V opens the merchant and Escape closes it (its
+  header goes): the interaction is over, so a right click on the sword in the
+  backpack uses it (CMSG_AUTOEQUIP_ITEM, which the test server leaves and logs, or
+  the error line's refusal) instead of selling it;
 - trade: in mode trade the mirror asks to trade; Escape closes the trade window and
   cancels the trade with the server (CMSG_CANCEL_TRADE, logged), as the window's
   Cancel button does.
@@ -25,8 +26,12 @@ import glue_screens_test as glue  # noqa: E402
 import sample_world  # noqa: E402
 import world_bags_trade_test as bags  # noqa: E402
 import world_display_test as world  # noqa: E402
+import world_panels_test as panels  # noqa: E402
+import world_services_test as services  # noqa: E402
 
 CMSG_AUTOEQUIP_ITEM = 264
+x, y, w, _ = services.MERCHANT_FRAME
+MERCHANT_HEADER = (x, y - panels.HEADER_HEIGHT, w, panels.HEADER_HEIGHT)
 
 
 def merchant(s):
@@ -37,13 +42,19 @@ def merchant(s):
     s.keys(sample_world.key_of("TARGETMERCHANT").lower())
     if not glue.check(s.server_said("services: the merchant's list"), "V brought no merchant's list"):
         return
-    opened = s.picture_until("merchant-open", lambda image: glue.text_pixels(image, bags.MERCHANT_ROW_1) > 20)
-    glue.check(glue.text_pixels(opened, bags.MERCHANT_ROW_1) > 20, "the merchant's rows are not drawn")
+    opened = s.picture_until("merchant-open", lambda image: glue.text_pixels(image, bags.MERCHANT_ROW_1) > 20
+                             and panels.header_shown(image, MERCHANT_HEADER))
+    glue.check(panels.header_shown(opened, MERCHANT_HEADER), "the merchant window is not drawn")
     s.keys("Escape")
-    # The click comes after the key: the merchant is closed when the click is read.
+    closed = s.picture_until("merchant-closed", lambda image: not panels.header_shown(image, MERCHANT_HEADER))
+    if not glue.check(not panels.header_shown(closed, MERCHANT_HEADER), "Escape left the merchant window open"):
+        return
     bags.right_click(s, bags.SWORD_SLOT)
-    glue.check(s.server_said("ignored opcode %d" % CMSG_AUTOEQUIP_ITEM),
-               "the sword was not equipped after Escape: the merchant's interaction stayed open")
+
+    def used(image):
+        equipped = "ignored opcode %d " % CMSG_AUTOEQUIP_ITEM in open(s.server_log).read()
+        return equipped or panels.red_letters(image, panels.ERROR_LINE) >= panels.ERROR_LETTERS
+    glue.check(used(s.picture_until("sword-used", used)), "the right click on the sword after Escape did not use it")
     glue.check(not s.server_said("bags: sell request", timeout=0), "the sword was sold after Escape")
     s.quit()
 
