@@ -67,7 +67,8 @@ def trade(s):
         return
     bags.shown_later(s, before, "trade-open", bags.TRADE_FRAME, "the trade window")
     s.keys("Escape")
-    glue.check(s.server_said("bags: cancel trade (open)"), "Escape closed the trade window without cancelling the trade")
+    glue.check(s.server_said("bags: cancel trade (open)"),
+               "Escape closed the trade window without cancelling the trade")
     s.quit()
 
 
