@@ -438,6 +438,9 @@ class World:
                     # The character window's swaps keep clear of the backpack slots it gives into.
                     if hasattr(panel, "character_services"):
                         panel.character_services = services
+                    # The quest log gives its reward items through the same module.
+                    if hasattr(panel, "quests_services"):
+                        panel.quests_services = services
                 combat.spell_handlers = [p.cast_spell for p in panels if hasattr(p, "cast_spell")]
                 with self.lock:
                     self.cued = panels + [moves, combat]

@@ -81,11 +81,37 @@ def browse_bids():
     return [(6401 + i, item, 150 + 60 * i if i % 2 else 0) for i, item in enumerate(ITEM_ENTRIES)]
 
 
+def auction_time_left(i):
+    """The milliseconds left of browse entry i: spread for the duration sort."""
+    return (1 + i) * 1800000
+
+
+def auction_bid_ties(i, item):
+    """What the client's bid sort orders browse entries of equal bids by: the item's
+    level (below 1 counts as 1), its quality highest first, the time left."""
+    record = test_world_units.ITEMS[item]
+    return max(record.item_level, 1), -record.quality, auction_time_left(i)
+
+
+def auction_opening_bids(rows):
+    """Browse index -> minimum bid of each auction nobody bid on. The bid column shows
+    such an auction's minimum bid where the others show their current bid, and the bid
+    sort puts them first (a current bid of 0) in the order of its ties: their minimum
+    bids rise in that order and stay below every current bid, so the column reads in
+    order."""
+    unbid = sorted((i for i, (_, _, bid) in enumerate(rows) if not bid), key=lambda i: auction_bid_ties(i, rows[i][1]))
+    lowest = min([bid for _, _, bid in rows if bid] or [100 * (len(unbid) + 1)])
+    step = lowest // (len(unbid) + 1)
+    return {i: step * (rank + 1) for rank, i in enumerate(unbid)}
+
+
 def browse_entries():
     # Minimum bids, buyouts and times spread for the sorts.
-    return [auction(auction_id, item, OTHER_BIDDER, 100 + 50 * i, 10, 0 if i % 2 else 2000 + 100 * i,
-                    (1 + i) * 1800000, bidder=OTHER_BIDDER if bid else 0, bid=bid)
-            for i, (auction_id, item, bid) in enumerate(browse_bids())]
+    rows = browse_bids()
+    opening = auction_opening_bids(rows)
+    return [auction(auction_id, item, OTHER_BIDDER, opening.get(i, 100 + 50 * i), 10, 0 if i % 2 else 2000 + 100 * i,
+                    auction_time_left(i), bidder=OTHER_BIDDER if bid else 0, bid=bid)
+            for i, (auction_id, item, bid) in enumerate(rows)]
 
 
 def book_record():

@@ -21,10 +21,10 @@ boar it can fight.
   BOAR_CAST_MS (SampleVisuals.h): SMSG_SPELL_START, after the cast time
   SMSG_SPELL_GO naming the player as hit (logged "combat: the boar's bolt goes";
   the bolt shows its missile and costs the player no health).
-  A boar at 0 health lies dead (the fight ends) and stands up again 5 s later
-  (SERVICES_CORPSE_SECONDS in the services modes, whose tests work through its loot
-  window, or at once at the cue "revive"); the services (test_world_services) hear of
-  its death, revival and the bolt's hits.
+  A boar at 0 health lies dead (the fight ends) and stands up again 5 s after its
+  death once no loot window is open on it (the player has until the loot is taken or
+  released, at most CORPSE_SECONDS), or at once at the cue "revive"; the services
+  (test_world_services) hear of its death, revival and the bolt's hits.
 - CMSG_CAST_SPELL of the sample spell at the boar: SMSG_SPELL_START, 1.5 s later
   SMSG_SPELL_GO, SMSG_CAST_RESULT 0, SMSG_SPELL_COOLDOWN and the boar's health.
   In the cooldown, or for another spell, target or a dead boar: SMSG_CAST_RESULT 2
@@ -101,7 +101,7 @@ BOAR_SWORD_DISPLAY = sample_units.ITEM_DISPLAY_SWORD
 BOAR_SWORD_INFO = (2 | 7 << 8 | 13 << 24, 3)
 
 REVIVE_SECONDS = 5.0
-SERVICES_CORPSE_SECONDS = 120.0
+CORPSE_SECONDS = 120.0
 CAST_DEMO_AT = 8.0
 BAD_COMBAT_AT = 2.0
 
@@ -356,12 +356,20 @@ class Combat(WorldModule):
             with self.lock:
                 self.deaths += 1
                 death = self.deaths
-            lies = SERVICES_CORPSE_SECONDS if self.mode in ("services", "bad_services") else REVIVE_SECONDS
-            self.later(lies, self.revive, death)
+            self.later(REVIVE_SECONDS, self.revive_unless_looted, death, REVIVE_SECONDS)
 
     def cue(self, word):
         if word == "revive":
             self.revive()
+
+    def revive_unless_looted(self, death, lain):
+        """The corpse of death, lain for lain seconds, stands up unless a loot window is
+        still open on it: then it lies on, looked at again REVIVE_SECONDS later, until
+        CORPSE_SECONDS have passed."""
+        if self.services and self.services.looting and lain < CORPSE_SECONDS:
+            self.later(REVIVE_SECONDS, self.revive_unless_looted, death, lain + REVIVE_SECONDS)
+            return
+        self.revive(death)
 
     def revive(self, death=None):
         """The dead boar standing again (after the death it lay for, when given)."""

@@ -19,7 +19,8 @@ Steward").
   record (three tusks to bring) CMSG_QUEST_QUERY then gets; CMSG_QUESTGIVER_COMPLETE_QUEST of the letter: the items it
   asks for (completable); CMSG_QUESTGIVER_REQUEST_REWARD: the offered reward (two
   choices); CMSG_QUESTGIVER_CHOOSE_REWARD: SMSG_QUESTGIVER_QUEST_COMPLETE, its money
-  added to the player's.
+  added to the player's and the chosen item given (by test_world_services, in the
+  backpack with its push result).
 - Item queries of the quests' items that the services module does not know.
 
 Mode bad_panels: 2 s after the login, the gossip and quest messages the client must
@@ -187,6 +188,8 @@ class Quests(WorldModule):
         self.place = sample_world.left_of(sample_world.ahead(place, facing, STEWARD_AHEAD), facing, -STEWARD_RIGHT)
         # Facing back to the spawn.
         self.facing = math.atan2(place[1] - self.place[1], place[0] - self.place[0])
+        # test_world_services.Services, which gives the chosen reward item.
+        self.quests_services = None
 
     def steward_block(self):
         fields = {OBJECT_FIELD_ENTRY: STEWARD_ENTRY, OBJECT_FIELD_SCALE_X: f32(STEWARD_SCALE), UNIT_FIELD_HEALTH: 100,
@@ -286,11 +289,14 @@ class Quests(WorldModule):
         if opcode == CMSG_QUESTGIVER_CHOOSE_REWARD and len(body) == 20 and guid == STEWARD_GUID:
             quest, choice = struct.unpack("<II", body[12:20])
             self.say("choose reward: giver %#x, quest %d, choice %d" % (guid, quest, choice))
-            item = LETTER_CHOICES[choice][0] if choice < len(LETTER_CHOICES) else 0
+            item, count, _ = LETTER_CHOICES[choice] if choice < len(LETTER_CHOICES) else (0, 0, 0)
             self.send(SMSG_QUESTGIVER_QUEST_COMPLETE,
-                      struct.pack("<IIIII", quest, 0, 0, LETTER_MONEY, 1) + struct.pack("<II", item, 5))
-            # The money the completion announces is the player's.
+                      struct.pack("<IIIII", quest, 0, 0, LETTER_MONEY, 1) + struct.pack("<II", item, count))
+            # The money and the item the completion announces are the player's.
             self.say("reward money %d (money %d)" % (LETTER_MONEY, self.pay(self.player, self.purse, LETTER_MONEY)))
+            if item and self.quests_services:
+                self.quests_services.give_item(item, looted=False, count=count)
+                self.say("reward item %d x%d given" % (item, count))
             return True
         if opcode == CMSG_ITEM_QUERY_SINGLE and len(body) >= 8:
             item = ITEMS.get(struct.unpack("<I", body[4:8])[0])

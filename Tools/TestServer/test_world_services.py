@@ -305,8 +305,9 @@ class Services(WorldModule):
             self.set_fields(S.BOAR_GUID, {UNIT_DYNAMIC_FLAGS: 0})
         self.say("loot release %#x%s" % (guid, " (emptied)" if emptied else ""))
 
-    def give_item(self, entry, looted):
-        """A new item of entry in the next free backpack slot, and its push result."""
+    def give_item(self, entry, looted, count=1):
+        """A new stack of count items of entry in the next free backpack slot, and its
+        push result."""
         with self.lock:
             if not self.free_slots:
                 self.say("item %d: the backpack is full" % entry)
@@ -315,7 +316,7 @@ class Services(WorldModule):
             guid = self.next_item
             self.next_item += 1
             self.given[guid] = (slot, entry)
-        fields = {OBJECT_FIELD_ENTRY: entry, OBJECT_FIELD_SCALE_X: f32(1.0), ITEM_FIELD_STACK_COUNT: 1}
+        fields = {OBJECT_FIELD_ENTRY: entry, OBJECT_FIELD_SCALE_X: f32(1.0), ITEM_FIELD_STACK_COUNT: count}
         fields.update(guid_words(ITEM_FIELD_OWNER, self.player))
         fields.update(guid_words(ITEM_FIELD_CONTAINED, self.player))
         block = self.create_block(guid, TYPE_ITEM, self.move_block(*self.spawn), fields)

@@ -4,7 +4,8 @@
   75) and 5 free skill points; the records of the pet's and the stabled pets'
   creatures (sent unasked); the pet, a wolf 30 yards behind the spawn summoned by the player
   (the player's UNIT_FIELD_SUMMON names it), and its SMSG_PET_SPELLS (ten actions:
-  attack, follow, wait, bite, growl, two empty, the three modes; defensive, following).
+  attack, follow, wait, bite, growl, two empty, the three modes; defensive, following);
+  the pet is wounded (SKILLS_PETS_PET_HEALTH of SKILLS_PETS_PET_MAX_HEALTH).
 - CMSG_REQUEST_PET_INFO: SMSG_PET_SPELLS again.
 - CMSG_SKILL_BUY_RANK: logged with its pairs; the skill values raised and the points
   spent. CMSG_SKILL_BUY_STEP and CMSG_UNLEARN_SKILL: logged.
@@ -62,6 +63,8 @@ UNIT_FIELD_DISPLAYID = 134
 PLAYER_SKILL_INFO_1_1, PLAYER_CHARACTER_POINTS2 = 164 + 156, 164 + 601
 
 STEWARD_GUID = 0xF130000D05000101
+# The pet's health: below its maximum, so that a health bar shows its share.
+SKILLS_PETS_PET_HEALTH, SKILLS_PETS_PET_MAX_HEALTH = 75, 100
 OPTION_STABLE = 5
 SKILL_SLOT = 100
 SWORDS, FIRST_AID = 6710, 6711
@@ -184,8 +187,9 @@ class SkillsPets(WorldModule):
         return [self.pet_block(PET_GUID, PET_ENTRY, 10)]
 
     def pet_block(self, guid, entry, level):
-        fields = {OBJECT_FIELD_ENTRY: entry, OBJECT_FIELD_SCALE_X: 0x3F800000, UNIT_FIELD_HEALTH: 100,
-                  UNIT_FIELD_MAXHEALTH: 100, UNIT_FIELD_LEVEL: level, UNIT_FIELD_FACTIONTEMPLATE: 1,
+        fields = {OBJECT_FIELD_ENTRY: entry, OBJECT_FIELD_SCALE_X: 0x3F800000,
+                  UNIT_FIELD_HEALTH: SKILLS_PETS_PET_HEALTH, UNIT_FIELD_MAXHEALTH: SKILLS_PETS_PET_MAX_HEALTH,
+                  UNIT_FIELD_LEVEL: level, UNIT_FIELD_FACTIONTEMPLATE: 1,
                   UNIT_FIELD_DISPLAYID: sample_screens.PET_DISPLAY, UNIT_FIELD_FLAGS: 0x30, UNIT_FIELD_POWER5: 250,
                   UNIT_FIELD_BYTES_1: 2 << 8,
                   UNIT_FIELD_SUMMONEDBY: self.player & 0xFFFFFFFF, UNIT_FIELD_SUMMONEDBY + 1: self.player >> 32}

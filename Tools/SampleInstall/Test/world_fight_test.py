@@ -11,8 +11,8 @@ world_display_test.py does. Keys and clicks go through the X test extension
   test_world_services.py): Tab and 1 cast the bolt, whose cast kit's sound the sound
   library starts (its trace names the file), and kill the boar; its loot window
   opens; it stays while the corpse lies, and closes when the boar stands up again
-  (at the cue revive, as it does 5 s after its death in the sample's world; the
-  server ends the loot); a click where the tusk's slot was takes nothing from the
+  (at the cue revive, as it does in the sample's world once its loot is over or two
+  minutes have passed; the server ends the loot); a click where the tusk's slot was takes nothing from the
   standing boar;
 - right_click (mode no_steward): A turns the player until the boar, 3 yards ahead of
   the spawn, is in sight; a right click on it starts the attack (the server logs the

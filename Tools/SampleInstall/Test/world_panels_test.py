@@ -23,6 +23,10 @@ through xdotool, pictures are X window dumps (xwd):
   world map (beside it, over the error line's place); a click on the sold-out candle
   brings the error line's red letters, readable over the map, below the pet bar and
   clear of it.
+- unit_bars: the player frame's power bar shows the player's full mana in its blue
+  across its width, and the pet frame's health bar the wounded pet's share of its
+  health (Tools/TestServer/test_world_skills_pets.py) in green, the rest of the bar
+  left to the frame's background.
 """
 import os
 import sys
@@ -30,10 +34,12 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "TestServer"))
 import glue_screens_test as glue  # noqa: E402
 import sample_media  # noqa: E402
 import sample_spells  # noqa: E402
 import sample_world  # noqa: E402
+import test_world_skills_pets as skills_pets  # noqa: E402
 import world_display_test as world  # noqa: E402
 import world_services_test as services  # noqa: E402
 
@@ -64,6 +70,11 @@ HEALTH_GREEN = (0, 191, 0)
 PLAYER_PORTRAIT = (16, 16 + 48 + 4, 64, 64)  # PlayerFramePortrait
 PET_FRAME = (88, 70, 200, 40)  # PetFrame, right of the portrait
 PET_FRAME_FACE = (17, 40, 42)  # its background (0.05, 0.12, 0.05 at 0.85) over the sky
+PLAYER_POWER = (16 + 4, 16 + 20 + 2, 200 - 8, 10 - 4)  # PlayerFrameManaBar, inside its edge
+MANA_BLUE = (0, 0, 255)
+# PetFrameHealthBar, inside its edge: the share its pet's health fills, and the rest.
+PET_HEALTH_BAR = (88 + 6, 70 + 18, 188, 8)
+PET_HEALTH_SHARE = skills_pets.SKILLS_PETS_PET_HEALTH / skills_pets.SKILLS_PETS_PET_MAX_HEALTH
 PET_BAR = (512 - 162, 70, 324, 32)  # PetActionBarFrame
 PET_BAR_FACE = (20, 20, 46)  # its empty buttons' dark blue
 ERROR_LINE = (512 - 256, 112, 512, 24)  # UIErrorsFrame's first line
@@ -207,8 +218,35 @@ def places(s):
     s.quit()
 
 
+def pet_health_parts():
+    """The pet's health bar inside its edge: the filled part short of its end, and the
+    empty part beyond it."""
+    x, y, w, h = PET_HEALTH_BAR
+    end = x + int(w * PET_HEALTH_SHARE)
+    return (x + 4, y + 2, end - x - 12, h - 4), (end + 8, y + 2, x + w - 4 - end - 8, h - 4)
+
+
+def unit_bars(s):
+    world.entered(s)
+    services.interface_loaded(s)
+    glue.check(s.server_said("skills pets: pet spells"), "the server sent no pet")
+    filled, empty = pet_health_parts()
+
+    def fed(image):
+        return (covered(image, PLAYER_POWER, MANA_BLUE, 40) >= 0.8 and covered(image, filled, HEALTH_GREEN, 40) >= 0.8
+                and covered(image, PET_FRAME, PET_FRAME_FACE) >= SHARE)
+    bars = s.picture_until("unit-bars", fed)
+    glue.check(covered(bars, PLAYER_POWER, MANA_BLUE, 40) >= 0.8, "the player frame shows no full mana bar: %s"
+               % (glue.mean(bars, PLAYER_POWER),))
+    glue.check(covered(bars, filled, HEALTH_GREEN, 40) >= 0.8, "the pet frame's health bar does not fill the pet's "
+               "share of its health: %s" % (glue.mean(bars, filled),))
+    glue.check(covered(bars, empty, HEALTH_GREEN, 40) < 0.1, "the pet frame's health bar fills beyond the pet's "
+               "health: %s" % (glue.mean(bars, empty),))
+    s.quit()
+
+
 CASES = {"headers": (headers, "world"), "side_by_side": (side_by_side, "world"), "crowded": (crowded, "world"),
-         "places": (places, "world")}
+         "places": (places, "world"), "unit_bars": (unit_bars, "world")}
 
 
 def main():

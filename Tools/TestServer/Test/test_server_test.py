@@ -321,6 +321,48 @@ def test_combat(server_dir):
           and sent[0][1][26:] == combat.target_block(player.guid)
           and struct.unpack_from("<BQB", sent[1][1], 22) == (1, player.guid, 0), "the boar's bolt %r" % sent)
     fight.stop()
+    test_combat_corpse(fight)
+
+
+def test_combat_corpse(fight):
+    """The dead boar lies while its loot window is open, then stands up again."""
+    import test_world_combat as combat
+
+    class Services:
+        looting = True
+
+        def boar_died(self):
+            pass
+
+        def boar_revived(self):
+            self.looting = False
+
+    timers = []
+    fight.later = lambda seconds, action, *args: timers.append((seconds, action, args))
+    fight.services = Services()
+    fight.stopped.clear()
+    fight.boar_health = 0
+    fight.boar_health_changed()
+    check(timers == [(combat.REVIVE_SECONDS, fight.revive_unless_looted, (fight.deaths, combat.REVIVE_SECONDS))],
+          "the corpse's first look %r" % timers)
+    # Open loot: the corpse lies on, up to its longest time.
+    lain = combat.REVIVE_SECONDS
+    while lain < combat.CORPSE_SECONDS:
+        seconds, action, args = timers.pop()
+        action(*args)
+        check(fight.boar_health == 0 and timers and timers[-1][2][1] == lain + seconds,
+              "the corpse stood up at %.0f s with its loot open" % lain)
+        lain += seconds
+    timers[-1][1](*timers[-1][2])
+    check(fight.boar_health == fight.full_health, "the corpse still lies at %.0f s" % lain)
+    # Loot taken or released: it stands up at the next look.
+    timers.clear()
+    fight.boar_health = 0
+    fight.boar_health_changed()
+    fight.services.looting = False
+    timers[-1][1](*timers[-1][2])
+    check(fight.boar_health == fight.full_health and len(timers) == 1, "the looted corpse did not stand up")
+    fight.stop()
 
 
 def test_progress(server_dir):

@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import test_world  # noqa: E402
 import test_world_auction as auction  # noqa: E402
 import test_world_module  # noqa: E402
+import test_world_units  # noqa: E402
 
 failures = []
 
@@ -68,6 +69,15 @@ def main():
     check(handled and ops == [auction.SMSG_AUCTION_LIST_RESULT] and whole and total == len(entries) > 1,
           "a search gets a browse list")
     check(any("name 'Sword'" in line and "levels 1-60" in line for line in said), "the search is logged decoded")
+    # Sorted as the client's bid sort does (the current bid, then the item's level,
+    # its quality highest first and the time left), the bid column (the current bid,
+    # or the minimum bid where nobody bid) reads in order.
+    items = test_world_units.ITEMS
+    by_bid = sorted(entries, key=lambda e: (e[13], max(items[e[1]].item_level, 1), -items[e[1]].quality, e[11]))
+    column = [e[13] or e[8] for e in by_bid]
+    check(column == sorted(column) and any(not e[13] for e in entries) and any(e[13] for e in entries),
+          "the bid column after the bid sort %r" % column)
+    check(all(e[13] >= e[8] for e in entries if e[13]), "a current bid below its minimum bid")
 
     handled, ops = request(auction.CMSG_AUCTION_LIST_OWNER_ITEMS, steward + struct.pack("<I", 0))
     entries, total, whole = parse_list(sent[0][1])

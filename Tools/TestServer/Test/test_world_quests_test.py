@@ -100,12 +100,25 @@ def main():
     handled, ops = request(quests.CMSG_QUESTGIVER_REQUEST_REWARD, guid + struct.pack("<I", quests.QUEST_LETTER))
     check(ops == [quests.SMSG_QUESTGIVER_OFFER_REWARD], "the letter's reward offer")
     money = player.purse.copper
+    given = []
+
+    class Services:
+        def give_item(self, entry, looted, count=1):
+            given.append((entry, looted, count))
+
+    world.quests_services = Services()
     handled, ops = request(quests.CMSG_QUESTGIVER_CHOOSE_REWARD, guid + struct.pack("<II", quests.QUEST_LETTER, 1))
     check(ops == [quests.SMSG_QUESTGIVER_QUEST_COMPLETE, test_world.SMSG_UPDATE_OBJECT], "the turn-in")
     check(struct.unpack_from("<I", sent[0][1], 12)[0] == quests.LETTER_MONEY
           and player.purse.copper == money + quests.LETTER_MONEY
           and sent[1][1].endswith(struct.pack("<I", money + quests.LETTER_MONEY)),
           "the reward's money is the player's, and the money field says so")
+    entry, count, _ = quests.LETTER_CHOICES[1]
+    check(sent[0][1][20:] == struct.pack("<II", entry, count) and given == [(entry, False, count)],
+          "the chosen reward item announced and given %r" % given)
+    del given[:]
+    request(quests.CMSG_QUESTGIVER_CHOOSE_REWARD, guid + struct.pack("<II", quests.QUEST_LETTER, 7))
+    check(given == [], "a choice past the offer gives an item %r" % given)
     world.stop()
 
     late = make("steward_late")
