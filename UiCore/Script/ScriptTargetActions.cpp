@@ -142,9 +142,9 @@ int Script_ToggleSheath(lua_State*) {
 }
 
 int Script_SitOrStand(lua_State*) {
-  const SCRIPTACTIONHOOKS& a = ScriptActions();
-  if (ClntObjMgrGetActivePlayerIfPresent() && a.standState && a.setStandState)
-    a.setStandState(a.standState() == 0 ? 1 : 0);
+  if (!ClntObjMgrGetActivePlayerIfPresent()) return 0;
+  if (CGPlayer_C* player = ClntObjMgrGetActivePlayerObject())
+    player->SetStandState(player->GetStandState() == 0 ? 1 : 0);
   return 0;
 }
 
