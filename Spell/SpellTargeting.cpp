@@ -128,7 +128,6 @@ const FrameScript_Method s_functions[] = {
 
 }  // namespace
 
-
 bool SpellIsTargetingActive() { return Need() != 0; }
 bool SpellTargetingWantsUnit() { return Need() & 0x858A; }
 bool SpellTargetingWantsFriendly() {

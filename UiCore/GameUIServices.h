@@ -1,12 +1,10 @@
 // What the game UI reaches of the modules above it (the active player's code, the
 // units' combat and spells, models, the game panels, the world frame and camera,
-// party and target state, and the name cache's names), as one table of functions. Every entry may be null: a missing entry answers
-// "nothing there" (no player, no object, no name, 0) and a missing action does
-// nothing. The program installs the entries it has providers for (ClientHooks);
-// tests install recording tables. The objects themselves, their types and unit
-// words, and the active player's GUID the game UI asks the object mirror directly
-// (GameUIObject, GameUIObjectTypeMask, GameUIUnitField,
-// ClntObjMgrGetActivePlayerIfPresent), the active player's own state, a name
+// party and target state, and the name cache's names), as one table of functions. Every entry may be null: a missing
+// entry answers "nothing there" (no player, no object, no name, 0) and a missing action does nothing. The program
+// installs the entries it has providers for (ClientHooks); tests install recording tables. The objects themselves,
+// their types and unit words, and the active player's GUID the game UI asks the object mirror directly (GameUIObject,
+// GameUIObjectTypeMask, GameUIUnitField, ClntObjMgrGetActivePlayerIfPresent), the active player's own state, a name
 // record's race and sex and the account data their modules (GameUIPlayer.h,
 // GameUINames.h, AccountData.h).
 //

@@ -12,11 +12,11 @@
 
 #include "ClientDBRead.h"
 #include "ConsoleVar.h"
+#include "DBClient.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
-#include "DBClient.h"
 #include "Os/W32/OsSound.h"
 #include "Os/W32/OsSoundInternal.h"
 #include "Sound/SoundInterface.h"
@@ -53,9 +53,9 @@ CMapEntity* s_entity = nullptr;
 // The linker hands the water's calls of CWorld::QueryLiquidSounds and
 // CWorld::IsEntityInMapObject to these (CMakeLists.txt): the fake world answers.
 extern "C" int32_t __wrap__ZN6CWorld17QueryLiquidSoundsEP10CMapEntityfPiPN7NQuorrel9C3VectorE(CMapEntity* entity,
-                                                                                               float radius,
-                                                                                               int32_t* present,
-                                                                                               C3Vector* offsets) {
+                                                                                              float radius,
+                                                                                              int32_t* present,
+                                                                                              C3Vector* offsets) {
   EXPECT_EQ(entity, s_entity);
   EXPECT_EQ(radius, 9.0f);
   for (uint32_t i = 0; i < SOUNDWATER_REPORTS; ++i) {

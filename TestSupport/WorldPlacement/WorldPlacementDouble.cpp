@@ -15,9 +15,9 @@ void WorldPlacementDoubleSet(const WORLDPLACEMENTDOUBLE* placements) {
 // The linker's names of CWorld::AddObject and CWorld::ReleaseObject (see CMakeLists.txt).
 extern "C" {
 
-CMapBaseObj* __real__ZN6CWorld9AddObjectEPKcPKN7NQuorrel8C3VectorEfiiiijj(const char*, const NQuorrel::C3Vector*,
-                                                                          float, int32_t, int32_t, int32_t, int32_t,
-                                                                          uint32_t, uint32_t);
+CMapBaseObj* __real__ZN6CWorld9AddObjectEPKcPKN7NQuorrel8C3VectorEfiiiijj(const char*, const NQuorrel::C3Vector*, float,
+                                                                          int32_t, int32_t, int32_t, int32_t, uint32_t,
+                                                                          uint32_t);
 bool __real__ZN6CWorld13ReleaseObjectEP11CMapBaseObj(CMapBaseObj*);
 
 CMapBaseObj* __wrap__ZN6CWorld9AddObjectEPKcPKN7NQuorrel8C3VectorEfiiiijj(const char* name,

@@ -62,6 +62,4 @@ void ClientWorldInstallSoundHooks() {
   WorldSetSoundHooks(&sound);
 }
 
-void ClientWorldRemoveSoundHooks() {
-  WorldSetSoundHooks(nullptr);
-}
+void ClientWorldRemoveSoundHooks() { WorldSetSoundHooks(nullptr); }
