@@ -50,7 +50,9 @@ TEST(CDataStoreReader, TextsAreCutToTheirBufferAndNeedTheirZero) {
     in.Text(text, c.size);
     EXPECT_STREQ(text, c.text) << c.bytes;
     EXPECT_EQ(in.Ok(), c.ok) << c.bytes;
-    if (c.ok) EXPECT_EQ(in.U8(), 7u) << c.bytes;
+    if (c.ok) {
+      EXPECT_EQ(in.U8(), 7u) << c.bytes;
+    }
   }
 }
 
