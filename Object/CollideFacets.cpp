@@ -1,8 +1,10 @@
-// The facet provider and the two process-wide facet lists every collision test reads.
+// The world's facet query and the two process-wide facet lists every collision test reads.
 #include <cstring>
 
 #include "BTPLArray.h"
 #include "Collision.h"
+#include "World.h"
+#include "WorldQuery.h"
 
 using NQuorrel::CFacet;
 
@@ -13,26 +15,18 @@ struct CCollideFacetList {
   TSGrowableArray<uint64_t> owners;
 };
 
-COLLIDEFACETPROVIDER s_provider = {};
 CCollideFacetList s_lists[2];
+// The facets of one query, kept until the next.
+CWorldFacetResult s_result;
 
 }  // namespace
 
-void CollideSetFacetProvider(const COLLIDEFACETPROVIDER* provider) {
-  s_provider = provider ? *provider : COLLIDEFACETPROVIDER{};
-}
-
-bool CollideHasFacetProvider() { return s_provider.queryFacets != nullptr; }
-
 bool CollideProviderQuery(const NQuorrel::CAaBox& box, uint32_t flags, COLLIDE_LIST list) {
-  const CFacet* facets = nullptr;
-  const uint64_t* owners = nullptr;
-  uint32_t count = 0;
-  if (!s_provider.queryFacets || !s_provider.queryFacets(box, flags, &facets, &owners, &count)) {
+  if (!CWorld::HasPools() || !CWorld::QueryFacets(&box, &s_result, flags, nullptr)) {
     CollideSetFacets(list, nullptr, nullptr, 0);
     return false;
   }
-  CollideSetFacets(list, facets, owners, count);
+  CollideSetFacets(list, s_result.facets.Ptr(), s_result.owners.Ptr(), s_result.facets.Count());
   return true;
 }
 
@@ -41,6 +35,8 @@ void CollideShutdown() {
     l.facets.Clear();
     l.owners.Clear();
   }
+  s_result.facets.Clear();
+  s_result.owners.Clear();
 }
 
 uint32_t CollideFacetCount(COLLIDE_LIST list) { return s_lists[list].facets.Count(); }

@@ -6,6 +6,7 @@
 #include "Movement.h"
 #include "MovementInternal.h"
 #include "SErr.h"
+#include "World.h"
 
 using NQuorrel::C3Vector;
 
@@ -123,11 +124,11 @@ static bool PositionValid(const CMovement& m) {
   return false;
 }
 
-// While the world hands out facets a move goes through collision; without them it is
-// placed directly and a fall ends on the height the server gave.
+// While the world hands out facets (its pools exist) a move goes through collision;
+// without them it is placed directly and a fall ends on the height the server gave.
 void MovementApplyMove(CMovement& m, uint32_t elapsed, const C3Vector& d) {
   bool falls = !MovementGlobals().ignoreObstacles;
-  if (falls && CollideHasFacetProvider() && !(m.m_flags & MOVEFLAG_NO_COLLISION) && !m.IsSplineFlyer()) {
+  if (falls && CWorld::HasPools() && !(m.m_flags & MOVEFLAG_NO_COLLISION) && !m.IsSplineFlyer()) {
     C3Vector delta = m.m_anchorPosition + d - m.m_position;
     if (!(m.m_flags & MOVEFLAG_SWIMMING)) delta.z = 0.0f;
     CollideMoveRequest(m, MovementGlobals().lastUpdateTime, elapsed, delta);
