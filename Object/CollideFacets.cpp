@@ -1,10 +1,8 @@
-// The world's facet query and the two process-wide facet lists every collision test reads.
+// The facet query and the two process-wide facet lists every collision test reads.
 #include <cstring>
 
 #include "BTPLArray.h"
-#include "Collision.h"
-#include "World.h"
-#include "WorldQuery.h"
+#include "CollideInternal.h"
 
 using NQuorrel::CFacet;
 
@@ -16,17 +14,18 @@ struct CCollideFacetList {
 };
 
 CCollideFacetList s_lists[2];
-// The facets of one query, kept until the next.
-CWorldFacetResult s_result;
 
 }  // namespace
 
 bool CollideProviderQuery(const NQuorrel::CAaBox& box, uint32_t flags, COLLIDE_LIST list) {
-  if (!CWorld::HasPools() || !CWorld::QueryFacets(&box, &s_result, flags, nullptr)) {
+  const CFacet* facets = nullptr;
+  const uint64_t* owners = nullptr;
+  uint32_t count = 0;
+  if (!CollideWorldQueryFacets(box, flags, &facets, &owners, &count)) {
     CollideSetFacets(list, nullptr, nullptr, 0);
     return false;
   }
-  CollideSetFacets(list, s_result.facets.Ptr(), s_result.owners.Ptr(), s_result.facets.Count());
+  CollideSetFacets(list, facets, owners, count);
   return true;
 }
 
@@ -35,8 +34,6 @@ void CollideShutdown() {
     l.facets.Clear();
     l.owners.Clear();
   }
-  s_result.facets.Clear();
-  s_result.owners.Clear();
 }
 
 uint32_t CollideFacetCount(COLLIDE_LIST list) { return s_lists[list].facets.Count(); }

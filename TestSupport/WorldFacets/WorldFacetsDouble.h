@@ -1,7 +1,8 @@
-// A link-time double of the world's collision facets for tests without a world: a
-// test linking WorldFacetsTestSupport has the movers' facet queries answered by the
-// function it sets (the linker wraps CWorld::QueryFacets, and CWorld::HasPools
-// answers true while one is set); with none set the world's own run.
+// A link-time double of the world's side of the movers' collision for tests without a
+// world: a test linking WorldFacetsTestSupport has the movers' facet queries answered
+// by the function it sets (the linker wraps the collision's CollideWorldHasFacets and
+// CollideWorldQueryFacets); with none set the world hands out no facets, as one
+// without pools.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,9 @@
 #include "Quorrel/CAaBox.h"
 #include "Quorrel/CFacet.h"
 
-// Fills *facets and *owners (count entries each; owners may be null: all 0), valid
+// Fills *facets and *owners (count entries each; null owners are all 0), valid
 // until the next call; false when part of the box could not be examined.
 typedef bool (*WORLDFACETSQUERY)(const NQuorrel::CAaBox& box, uint32_t flags, const NQuorrel::CFacet** facets,
                                  const uint64_t** owners, uint32_t* count);
-// Null hands the queries back to the world.
+// Null sets none.
 void WorldFacetsDoubleSet(WORLDFACETSQUERY query);

@@ -1,7 +1,7 @@
 // A link-time double of the world's game-object placements for tests without a world:
-// a test linking WorldPlacementDouble has CWorld::AddObject and CWorld::ReleaseObject
-// answered by the functions it sets (the linker wraps both); with none set the
-// world's own run.
+// a test linking WorldPlacementTestSupport has CWorld::AddObject and
+// CWorld::ReleaseObject answered by the functions it sets (the linker wraps both);
+// with none set no placement is made, as in a world without pools.
 #pragma once
 
 #include "Quorrel/C3Vector.h"
@@ -12,5 +12,5 @@ struct WORLDPLACEMENTDOUBLE {
   CMapBaseObj* (*add)(const char* model, const NQuorrel::C3Vector& position, float facing);
   void (*release)(CMapBaseObj* placement);
 };
-// Copies the functions; null hands the calls back to the world.
+// Copies the functions; null sets none.
 void WorldPlacementDoubleSet(const WORLDPLACEMENTDOUBLE* placements);

@@ -13,6 +13,7 @@
 #include "ClientHooks.h"
 #include "ClientServices/ClientServices.h"
 #include "ClntMovement.h"
+#include "DBCacheInstances.h"
 #include "DBCacheNet.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
