@@ -43,7 +43,6 @@ namespace {
 
 const uint64_t kBoar = SAMPLE_BOAR_GUID;
 const uint64_t kMerchant = SAMPLE_MERCHANT_GUID;
-bool s_moving = false;
 
 // A script expression's value as text ("" for nil).
 std::string ScriptValue(const char* expression) {
