@@ -38,7 +38,8 @@ void Load(DB* db, const dbtest::KdbcWriter& table) {
 // Races 1 Human, 2 Orc, 3 Dwarf (flagged not playable), 4 Elf; classes 1 Warrior, 2 Mage.
 class ItemUserNames : public ::testing::Test {
 protected:
-  void SetUp() override {
+  // The tables load once a process.
+  static void SetUpTestSuite() {
     dbtest::KdbcWriter races(ChrRacesRec::kColumnKinds);
     Row(&races, {{0, 1}}, {{17, "Human"}});
     Row(&races, {{0, 2}}, {{17, "Orc"}});
