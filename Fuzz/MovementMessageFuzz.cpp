@@ -22,6 +22,7 @@
 #include "UnitFieldHandlers.h"
 #include "UnitMovement.h"
 #include "UpdateBuilder.h"
+#include "WorldFacetsDouble.h"
 
 namespace {
 
@@ -38,7 +39,6 @@ bool Floor(const NQuorrel::CAaBox&, uint32_t, const NQuorrel::CFacet** facets, c
   *count = 2;
   return true;
 }
-const COLLIDEFACETPROVIDER s_provider = {Floor};
 
 void MakeMovers() {
   using namespace testupdate;
@@ -56,7 +56,7 @@ void Teardown() {
   UnitMovementUnregisterHandlers(g_client);
   UnitClearActiveMover();
   StopMirror();
-  CollideSetFacetProvider(nullptr);
+  WorldFacetsDoubleSet(nullptr);
   MovementSetHooks(nullptr);
 }
 
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   s_floor[0].Set({-500, -500, 0}, {500, -500, 0}, {500, 500, 0});
   s_floor[1].Set({-500, -500, 0}, {500, 500, 0}, {-500, 500, 0});
   MovementSetHooks(ClntMovementHooks());
-  CollideSetFacetProvider(&s_provider);
+  WorldFacetsDoubleSet(Floor);
   StartMirror();
   UnitRegisterFieldHandlers();
   UnitMovementRegisterHandlers(g_client);

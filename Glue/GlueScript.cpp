@@ -21,13 +21,6 @@
 
 namespace {
 
-void PushBool(lua_State* L, bool value) {
-  if (value)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 int Script_GetBuildInfo(lua_State* L) {
   FrameScriptApi_PushString(L, GlueText("BETA_BUILD"));
   FrameScriptApi_PushString(L, GlueText("ASSERTIONS_ENABLED_BUILD"));
@@ -79,17 +72,17 @@ int Script_GetLastAccountName(lua_State* L) {
 }
 
 int Script_ShowTOSNotice(lua_State* L) {
-  PushBool(L, CGlueMgr::GetShowTOSNotice());
+  FrameScriptApi_PushFlag(L, CGlueMgr::GetShowTOSNotice());
   return 1;
 }
 
 int Script_TOSRead(lua_State* L) {
-  PushBool(L, CGlueMgr::GetTOSRead());
+  FrameScriptApi_PushFlag(L, CGlueMgr::GetTOSRead());
   return 1;
 }
 
 int Script_TOSAccepted(lua_State* L) {
-  PushBool(L, CGlueMgr::GetTOSAccepted());
+  FrameScriptApi_PushFlag(L, CGlueMgr::GetTOSAccepted());
   return 1;
 }
 
@@ -121,7 +114,7 @@ int Script_DisconnectFromServer(lua_State*) {
 }
 
 int Script_IsConnectedToServer(lua_State* L) {
-  PushBool(L, ClientServices_IsConnected());
+  FrameScriptApi_PushFlag(L, ClientServices_IsConnected());
   return 1;
 }
 
@@ -166,8 +159,8 @@ int Script_GetRealmInfo(lua_State* L) {
   FrameScriptApi_PushNumber(L, realm->kind);
   FrameScriptApi_PushString(L, realm->name);
   FrameScriptApi_PushNumber(L, realm->value);
-  PushBool(L, (realm->flags & 1) != 0);
-  PushBool(L, SStrCmpI(realm->name, ClientServices_GetRealmName(), SSTR_UNBOUNDED) == 0);
+  FrameScriptApi_PushFlag(L, (realm->flags & 1) != 0);
+  FrameScriptApi_PushFlag(L, SStrCmpI(realm->name, ClientServices_GetRealmName(), SSTR_UNBOUNDED) == 0);
   return 5;
 }
 

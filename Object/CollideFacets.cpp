@@ -1,8 +1,8 @@
-// The facet provider and the two process-wide facet lists every collision test reads.
+// The facet query and the two process-wide facet lists every collision test reads.
 #include <cstring>
 
 #include "BTPLArray.h"
-#include "Collision.h"
+#include "CollideInternal.h"
 
 using NQuorrel::CFacet;
 
@@ -13,22 +13,15 @@ struct CCollideFacetList {
   TSGrowableArray<uint64_t> owners;
 };
 
-COLLIDEFACETPROVIDER s_provider = {};
 CCollideFacetList s_lists[2];
 
 }  // namespace
-
-void CollideSetFacetProvider(const COLLIDEFACETPROVIDER* provider) {
-  s_provider = provider ? *provider : COLLIDEFACETPROVIDER{};
-}
-
-bool CollideHasFacetProvider() { return s_provider.queryFacets != nullptr; }
 
 bool CollideProviderQuery(const NQuorrel::CAaBox& box, uint32_t flags, COLLIDE_LIST list) {
   const CFacet* facets = nullptr;
   const uint64_t* owners = nullptr;
   uint32_t count = 0;
-  if (!s_provider.queryFacets || !s_provider.queryFacets(box, flags, &facets, &owners, &count)) {
+  if (!CollideWorldQueryFacets(box, flags, &facets, &owners, &count)) {
     CollideSetFacets(list, nullptr, nullptr, 0);
     return false;
   }

@@ -3,7 +3,15 @@
 
 #include "Collision.h"
 
-// Refills a list from the provider; false (the list emptied) without one or when it failed.
+// The world's side (CollideWorld.cpp, a file of its own so that a test without a
+// world stands in for it at link time: TestSupport/WorldFacets). Whether the world
+// hands out facets (its pools exist); the facets meeting the box under the query
+// flags into *facets and *owners (count entries each, valid until the next query),
+// false when part of the box could not be examined or there is no world.
+bool CollideWorldHasFacets();
+bool CollideWorldQueryFacets(const NQuorrel::CAaBox& box, uint32_t flags, const NQuorrel::CFacet** facets,
+                             const uint64_t** owners, uint32_t* count);
+// Refills a list from the world's query; false (the list emptied) when it failed.
 bool CollideProviderQuery(const NQuorrel::CAaBox& box, uint32_t flags, COLLIDE_LIST list);
 // The list's facets for rewriting in place (transport frames, negated liquid planes).
 NQuorrel::CFacet* CollideMutableFacets(COLLIDE_LIST list);

@@ -1,13 +1,13 @@
 // Collision of movers with the world. A mover is one convex solid: a square column
 // of its collision radius and height whose lower part is an inverted four-sided
 // pyramid with its apex at the feet. The world hands out triangular facets around a
-// motion through a provider table; an obstacle test sweeps the solid along a
+// motion; an obstacle test sweeps the solid along a
 // direction and tells how far it gets. Moves, falls and swims are built from
 // repeated obstacle tests: a move request is consumed in sub-steps of walking
 // (slide, step up, follow the ground), falling or swimming.
 //
-// Without a provider no facet exists and movers are placed where their plot puts
-// them. Positions off the map and speeds above 60 units/s are refused (logged, the
+// Until the world's pools exist no facet does, and movers are placed where their
+// plot puts them. Positions off the map and speeds above 60 units/s are refused (logged, the
 // host's bogus-position hook called, the move ended), never fatal.
 //
 // Threads: main thread only. The facet lists are shared by every mover and refilled
@@ -45,17 +45,10 @@ class CMovement;
 #define COLLIDE_QUERY_GHOST 0x8000u
 #define COLLIDE_QUERY_LIQUID 0x10000u
 
-// Where facets come from. queryFacets fills *facets and *owners (count entries each,
-// valid until the next call) with the facets meeting the box under the query flags;
-// owners are the GUIDs of the transports or objects the facets belong to, 0 for
-// static geometry. False when part of the region could not be examined.
-struct COLLIDEFACETPROVIDER {
-  bool (*queryFacets)(const NQuorrel::CAaBox& box, uint32_t flags, const NQuorrel::CFacet** facets,
-                      const uint64_t** owners, uint32_t* count);
-};
-// Installs the provider (copied); null (or a table without queryFacets) removes it.
-void CollideSetFacetProvider(const COLLIDEFACETPROVIDER* provider);
-bool CollideHasFacetProvider();
+// The facets come from the world's query (CWorld::QueryFacets) under the query flags;
+// their owners are the GUIDs of the transports or objects they belong to, 0 for
+// static geometry. Until the world's pools exist there are none, and a move is
+// placed without collision.
 // Frees the facet lists and the clip scratch storage (the movement globals' end).
 void CollideShutdown();
 

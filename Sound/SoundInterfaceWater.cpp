@@ -4,14 +4,18 @@
 
 #include <cmath>
 
+#include "CGObject_C.h"
 #include "ConsoleOutput.h"
 #include "ConsoleVar.h"
 #include "DBClient.h"
 #include "Evt/EvtApi.h"
+#include "MapEntity.h"
+#include "ObjectMgrClient.h"
 #include "Os/W32/OsSound.h"
 #include "SStr.h"
 #include "Sound/SoundDefinitions.h"
 #include "Sound/SoundInterfaceInternal.h"
+#include "World.h"
 
 using NQuorrel::C3Vector;
 
@@ -42,7 +46,6 @@ struct WATERSOUNDINFO {
 };
 
 WATERSOUNDINFO s_water[SOUNDWATER_LIQUIDS];
-SOUNDWATERHOOKS s_hooks = {};
 CVar* s_mapWaterSounds = nullptr;
 // -1 not set, 0 enabled, 1 switched off with the ambience.
 int32_t s_disabled = -1;
@@ -129,8 +132,6 @@ bool UpdateLiquid(uint32_t liquid, const C3Vector& player) {
 
 }  // namespace
 
-void SoundWaterSetHooks(const SOUNDWATERHOOKS* hooks) { s_hooks = hooks ? *hooks : SOUNDWATERHOOKS{}; }
-
 void SoundWaterLoadRecords() {
   for (WATERSOUNDINFO& info : s_water)
     for (const SoundEntriesRec*& record : info.m_soundRecords) record = nullptr;
@@ -197,16 +198,18 @@ void SoundWaterStop(int32_t liquid, bool immediate) {
 
 int32_t SoundWaterOnIdle(const void*, void*) {
   if ((s_mapWaterSounds && s_mapWaterSounds->m_intValue == 0) || g_soundInterface.underwater == 1) return 1;
-  C3Vector player;
-  void* entity = s_hooks.playerEntity ? s_hooks.playerEntity(&player) : nullptr;
-  if (!entity) return 1;
+  if (!ClntObjMgrGetCurrent()) return 1;
+  const CGObject_C* active = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
+  if (!active || !active->m_worldEntity) return 1;
+  CMapEntity* entity = static_cast<CMapEntity*>(active->m_worldEntity);
+  const C3Vector player = active->GetPosition();
   int32_t present[SOUNDWATER_REPORTS] = {};
   C3Vector offsets[SOUNDWATER_REPORTS];
-  if (s_hooks.queryLiquidSounds) s_hooks.queryLiquidSounds(entity, kQueryRadius, present, offsets);
+  CWorld::QueryLiquidSounds(entity, kQueryRadius, present, offsets);
   for (WATERSOUNDINFO& info : s_water)
     for (int32_t& count : info.m_subTypes) count = 0;
   // The building's walls keep out the liquid of type 1.
-  const bool inMapObject = s_hooks.isEntityInMapObject && s_hooks.isEntityInMapObject(entity);
+  const bool inMapObject = CWorld::IsEntityInMapObject(entity) != 0;
   for (uint32_t i = 0; i < SOUNDWATER_REPORTS; ++i) {
     const uint32_t liquid = i & 3u;
     if (!present[i] || (liquid == 1 && inMapObject)) continue;

@@ -1,32 +1,17 @@
-// Water sounds: one looping 3-D sound per liquid type (0..3) near the player,
-// its variant chosen by the fluid's speed (still, slow, rapid), gliding toward
-// the nearest reported surface; at most two liquid types sound at once. Off
+// Water sounds: one looping 3-D sound per liquid type (0..3) near the active
+// player's world entity, its variant chosen by the fluid's speed (still, slow,
+// rapid), gliding toward the nearest surface the world reports; at most two liquid types sound at once. Off
 // underwater, by the MapWaterSounds setting and with the ambience. Main thread
 // only.
 #pragma once
 
 #include <cstdint>
 
-#include "Quorrel/C3Vector.h"
-
 enum : uint32_t {
   SOUNDWATER_LIQUIDS = 4,
   SOUNDWATER_SUBTYPES = 3,
   SOUNDWATER_REPORTS = 12,  // entry i: liquid i & 3, sub type (i >> 2) & 3
 };
-
-// What the water sounds ask of the world; null entries: no player, no liquid.
-struct SOUNDWATERHOOKS {
-  // The active player's map entity (null: none) and its position.
-  void* (*playerEntity)(NQuorrel::C3Vector* position);
-  // Fills SOUNDWATER_REPORTS present flags and offsets from the entity to the
-  // nearest surface of each kind within radius.
-  int32_t (*queryLiquidSounds)(void* entity, float radius, int32_t* present, NQuorrel::C3Vector* offsets);
-  // Nonzero while the entity is inside a map object.
-  int32_t (*isEntityInMapObject)(void* entity);
-};
-// Copies the table; null restores the empty one.
-void SoundWaterSetHooks(const SOUNDWATERHOOKS* hooks);
 
 // Entering and leaving the world; entering reads the sound of each liquid type
 // and speed from the SoundWaterType rows (the first row of a kind wins; a row of

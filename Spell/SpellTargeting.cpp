@@ -16,6 +16,7 @@
 #include "SpellCastInternal.h"
 #include "SpellValues.h"
 #include "UnitReaction.h"
+#include "World.h"
 
 using NQuorrel::C3Vector;
 
@@ -24,8 +25,7 @@ namespace {
 const float kQuarterTurn = 1.5707964f;
 const float kFullTurn = 6.2831855f;
 
-SPELLWORLDHOOKS s_world;
-void* s_spellWorldModel;
+CMapBaseObj* s_spellWorldModel;
 // The spell whose placement record was asked for (a late record for another is dropped).
 uint32_t s_previewSpell;
 float s_facing;
@@ -53,10 +53,12 @@ bool CreatesGameObject(int32_t effect) {
 void ShowPreview(const GameObjectStats_C* record) {
   CGObject_C* caster = ClntObjMgrFindObject(SpellGetPendingCast().casterGuid);
   const GameObjectDisplayInfoRec* display = g_gameObjectDisplayInfoDB.GetRecord(int32_t(record->m_displayId));
-  if (!caster || !display || !display->m_col1 || !display->m_col1[0] || !s_world.addPlacement) return;
+  if (!caster || !display || !display->m_col1 || !display->m_col1[0]) return;
   // A cancel and a new cast may leave the first request's record on its way.
   SpellTargetingReleasePreview();
-  s_spellWorldModel = s_world.addPlacement(display->m_col1, caster->GetPosition(), caster->GetFacing());
+  // Placed at once, like any game object's placement.
+  const C3Vector position = caster->GetPosition();
+  s_spellWorldModel = CWorld::AddObject(display->m_col1, &position, caster->GetFacing(), 0, 0, 0, 1, 0, 0);
 }
 
 int32_t OnPlacementObjectRecord(uint32_t, const uint64_t*, uintptr_t spell, int32_t found) {
@@ -125,8 +127,6 @@ const FrameScript_Method s_functions[] = {
 };
 
 }  // namespace
-
-void SpellSetWorldHooks(const SPELLWORLDHOOKS* hooks) { s_world = hooks ? *hooks : SPELLWORLDHOOKS{}; }
 
 bool SpellIsTargetingActive() { return Need() != 0; }
 bool SpellTargetingWantsUnit() { return Need() & 0x858A; }
@@ -246,7 +246,7 @@ void SpellTargetingBeginPreview(CGPlayer_C* caster, const SpellRec* spell) {
 }
 
 void SpellTargetingReleasePreview() {
-  if (s_spellWorldModel && s_world.releasePlacement) s_world.releasePlacement(s_spellWorldModel);
+  if (s_spellWorldModel) CWorld::ReleaseObject(s_spellWorldModel);
   s_spellWorldModel = nullptr;
 }
 

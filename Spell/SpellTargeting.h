@@ -32,16 +32,8 @@ bool SpellCanTargetLocation(const NQuorrel::C3Vector& point, bool checkRange);
 // Yards.
 float SpellGetTargetingRadius();
 
-// The world placements that preview a game object while its spell waits for a
-// location: the shell installs them (null entries show nothing).
-struct SPELLWORLDHOOKS {
-  void* (*addPlacement)(const char* model, const NQuorrel::C3Vector& position, float facing);
-  void (*releasePlacement)(void* placement);
-};
-// Installs the table (copied); null restores the empty one.
-void SpellSetWorldHooks(const SPELLWORLDHOOKS* hooks);
-
-// The placement preview (a placement of the world hooks, or null).
+// The placement preview of a game object while its spell waits for a location (a
+// world placement, or null).
 void* SpellGetPlacementModel();
 // Radians, below 2 pi.
 float SpellGetTargetingFacing();

@@ -26,13 +26,6 @@ uint8_t ColorByte(lua_State* L, int index) {
 
 void PushFraction(lua_State* L, uint8_t value) { FrameScriptApi_PushNumber(L, value / 255.0); }
 
-void PushFlag(lua_State* L, int32_t value) {
-  if (value)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 // A number is stored truncated, a string read as a boolean word; anything else is 0.
 int32_t FlagArgument(lua_State* L, int index, bool strings) {
   FRAMESCRIPTTYPE type = FrameScriptApi_Type(L, index);
@@ -54,8 +47,8 @@ int Script_GetChatWindowInfo(lua_State* L) {
   PushFraction(L, w->g);
   PushFraction(L, w->b);
   PushFraction(L, w->a);
-  PushFlag(L, w->shown);
-  PushFlag(L, w->locked);
+  FrameScriptApi_PushFlag(L, w->shown);
+  FrameScriptApi_PushFlag(L, w->locked);
   if (w->docked)
     FrameScriptApi_PushNumber(L, w->docked);
   else
@@ -259,7 +252,7 @@ int Script_GetChatTypeIndex(lua_State* L) {
 int Script_ChatFrameLog(lua_State* L) {
   if (FrameScriptApi_Type(L, 1) == FRAMESCRIPT_TYPE_NUMBER)
     ChatLogSet(FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 1)));
-  PushFlag(L, ChatLogEnabled() ? 1 : 0);
+  FrameScriptApi_PushFlag(L, ChatLogEnabled() ? 1 : 0);
   return 1;
 }
 

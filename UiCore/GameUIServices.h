@@ -1,13 +1,10 @@
-// What the game UI reaches of the modules above it or not built yet (the object
-// manager and units, the active player, models, the game panels, the world frame
-// and camera, party and target state, and the name cache's names),
-// as one table of functions. Every entry may be null: a missing entry answers
-// "nothing there" (no player, no object, no name, 0) and a missing action does
-// nothing. The program installs the entries it has providers for (ClientHooks);
-// tests install recording tables. The objects themselves, their types and unit
-// words, and the active player's GUID the game UI asks the object mirror directly
-// (GameUIObject, GameUIObjectTypeMask, GameUIUnitField,
-// ClntObjMgrGetActivePlayerIfPresent), the active player's own state, a name
+// What the game UI reaches of the modules above it (the active player's code, the
+// units' combat and spells, models, the game panels, the world frame and camera,
+// party and target state, and the name cache's names), as one table of functions. Every entry may be null: a missing
+// entry answers "nothing there" (no player, no object, no name, 0) and a missing action does nothing. The program
+// installs the entries it has providers for (ClientHooks); tests install recording tables. The objects themselves,
+// their types and unit words, and the active player's GUID the game UI asks the object mirror directly (GameUIObject,
+// GameUIObjectTypeMask, GameUIUnitField, ClntObjMgrGetActivePlayerIfPresent), the active player's own state, a name
 // record's race and sex and the account data their modules (GameUIPlayer.h,
 // GameUINames.h, AccountData.h).
 //
@@ -147,7 +144,7 @@ uint32_t GameUIUnitFactionTemplate(uint64_t guid);
 // player, 7 corpse ...) and word within the level; 0 when absent, not of that
 // level or beyond its fields.
 uint32_t GameUIObjectLevelWord(uint64_t guid, uint32_t level, uint32_t word);
-// Reports a call into a module that is not built to the step observer.
+// Reports a call into a module operation the hub has no code for to the step observer.
 void GameUIStep(const char* name);
 
 // The network: by default the client services. Tests install their own. A null

@@ -1,9 +1,8 @@
-// What the world scene asks of the building code and the sky, in one place. Until the
-// modules that answer the segment queries and draw the sky are built, their entries
-// answer "no map object" and draw nothing; a test (or that module) installs its own
-// table. The portal walks and the group drawing are the building code's own
-// (MapObjPortal.cpp, MapObjRender.cpp); a test of the scene alone sets their entries
-// to stand in for them.
+// What the world scene asks of the building code, the world's queries and the sky, in
+// one place. Each is the world's own code (the portal walks and the group drawing in
+// MapObjPortal.cpp and MapObjRender.cpp, the segment and liquid queries, the day and
+// night's sky) unless a test of the scene alone sets an entry to stand in for it; the
+// object-visibility report alone goes up, to the world view that installs it.
 //
 // The portal walk's shared state lives here too: the callback and def the scene
 // registers before each walk, the camera in the walked def's space, and what the
@@ -33,7 +32,7 @@ struct MAPOBJSEGMENTHIT {
   uint32_t groups[2] = {MAPOBJ_NO_GROUP, MAPOBJ_NO_GROUP};
 };
 
-// Each entry null: nothing is walked, drawn or hit.
+// Each entry null: the world's own code runs (the visibility report goes nowhere).
 struct WORLDMAPOBJHOOKS {
   // Substitutes for the building code's walks and group drawing (null: the real ones).
   // The walks narrow the scene's frustum stack to each portal they pass and call the

@@ -157,10 +157,43 @@ class Program:
         return found
 
 
+def initialisers(text, start):
+    """(position, designated entry or None, expression) of each item of the brace list at start."""
+    end = block_end(text, start) - 1
+    depth, item = 0, start + 1
+    for i in range(start + 1, end + 1):
+        c = text[i]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}" and i < end:
+            depth -= 1
+        if (c == "," and depth == 0) or i == end:
+            raw = text[item:i]
+            if raw.strip():
+                lead = len(raw) - len(raw.lstrip())
+                designated = re.match(r"\s*\.\s*(\w+)\s*=", raw)
+                expression = raw[designated.end():] if designated else raw
+                yield item + lead, designated.group(1) if designated else None, expression
+            item = i + 1
+
+
 def fills(program, tables):
     by_name = {name: (rel, set(members)) for name, rel, members, *_ in tables}
+    order = {name: members for name, _, members, *_ in tables}
     declaration = re.compile(r"\b(" + "|".join(sorted(by_name)) + r")\b\s*(?:const\s*)?[&*]?\s*(\w+)\s*[=;,)({]")
+    # "TABLE t = {a, b, c};" (or "TABLE t{...}"): the items fill the entries in their order,
+    # or the entries they designate.
+    listed = re.compile(r"\b(" + "|".join(sorted(by_name)) + r")\s+(\w+)\s*(?:=\s*)?\{")
     for path, text in sorted(program.texts.items()):
+        for match in listed.finditer(text):
+            table = match.group(1)
+            for index, (position, designated, expression) in enumerate(initialisers(text, match.end() - 1)):
+                members = order[table]
+                entry = designated or (members[index] if index < len(members) else None)
+                if entry not in by_name[table][1]:
+                    continue
+                line = text.count("\n", 0, position) + 1
+                yield table, entry, path, line, program.providers(expression, path)
         decls = [(m.start(), m.group(2), m.group(1)) for m in declaration.finditer(text)]
         if not decls:
             continue

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Base/CDataStore.h"
+#include "Base/CDataStoreReader.h"
 #include "CGBag_C.h"
 #include "CGItem_C.h"
 #include "ClientServices/ClientServices.h"
@@ -92,43 +93,19 @@ const char* PluralName(char* const names[4], uint32_t count) {
 }
 
 // A message being read: every read checks the bytes left, and the first cut field
-// ends the reading (the rest of the message is dropped and logged once).
-class QuestReader {
+// ends the reading; the rest of a cut message is skipped and logged once, when the
+// reading ends.
+class QuestReader : public CDataStoreReader {
 public:
-  QuestReader(CDataStore* msg, NETMESSAGE msgId) : m_msg(msg), m_msgId(msgId) {}
+  QuestReader(CDataStore* msg, NETMESSAGE msgId) : CDataStoreReader(msg), m_msg(msg), m_msgId(msgId) {}
+  ~QuestReader() {
+    if (Ok()) return;
+    ObjectClientLogProtocol("quest message %u: cut body dropped", uint32_t(m_msgId));
+    m_msg->m_read = m_msg->m_size;
+  }
+  QuestReader(const QuestReader&) = delete;
+  QuestReader& operator=(const QuestReader&) = delete;
 
-  bool Ok() const { return m_ok; }
-  // Whether count records of bytes each are left (a count past them ends the reading).
-  bool Records(uint32_t count, uint32_t bytes) { return Need(uint64_t(count) * bytes); }
-
-  uint32_t U32() {
-    uint32_t value = 0;
-    if (Need(4)) m_msg->Get32(value);
-    return value;
-  }
-  uint64_t U64() {
-    uint64_t value = 0;
-    if (Need(8)) m_msg->Get64(value);
-    return value;
-  }
-  uint8_t U8() {
-    uint8_t value = 0;
-    if (Need(1)) m_msg->Get8(value);
-    return value;
-  }
-  // A zero-terminated text cut to the buffer; a text without its terminator is cut.
-  void Text(char* text, uint32_t size) {
-    text[0] = 0;
-    uint32_t used = 0;
-    for (;;) {
-      if (!Need(1)) break;
-      uint8_t c = 0;
-      m_msg->Get8(c);
-      if (!c) break;
-      if (used + 1 < size) text[used++] = char(c);
-    }
-    text[used] = 0;
-  }
   // A counted list of (item id, count, display id): the first max kept, the rest
   // read and dropped. A count the message cannot hold ends the reading.
   uint32_t Items(QUESTITEM* items, uint32_t max) {
@@ -158,19 +135,8 @@ public:
   }
 
 private:
-  uint32_t Remaining() const { return m_msg->m_read <= m_msg->m_size ? m_msg->m_size - m_msg->m_read : 0; }
-
-  bool Need(uint64_t bytes) {
-    if (m_ok && m_msg->m_read <= m_msg->m_size && Remaining() >= bytes) return true;
-    if (m_ok) ObjectClientLogProtocol("quest message %u: cut body dropped", uint32_t(m_msgId));
-    m_ok = false;
-    m_msg->m_read = m_msg->m_size;
-    return false;
-  }
-
   CDataStore* m_msg;
   NETMESSAGE m_msgId;
-  bool m_ok = true;
 };
 
 void OnQuestGiverStatus(QuestReader& in) {

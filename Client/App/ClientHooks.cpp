@@ -121,8 +121,8 @@ void CacheClearHandler(NETMESSAGE msgId) {
   if (ClientServices_GetCurrentConnection()) ClientServices_ClearMessageHandler(msgId);
 }
 
-// ---- The tables. What this build has no module for (models, the world, the
-// player, spells, combat, the panels, the error voice lines) stays null.
+// ---- The tables. An entry left null has no provider in the program; the
+// exceptions file (Test/hook_table_exceptions.txt) names each with what its null does.
 
 void InstallInput() { EvtInputSetHooks(EvtInputOsHooks()); }
 

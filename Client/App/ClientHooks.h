@@ -1,7 +1,8 @@
 // The program's one installer of the function tables between modules (the seams
-// by which a lower module reaches one above it or one not built yet). Every table
-// the program fills is filled here, from the providers this build has; an entry
-// left out stays null, which its table documents. Tests install their own tables.
+// by which a lower module reaches one above it). Every table the program fills is
+// filled from here, directly or by the install function of the library that
+// provides it; an entry left out stays null, which its table documents. Tests
+// install their own tables.
 //
 // Main thread only.
 #pragma once

@@ -36,15 +36,6 @@ void ToggleSheath() {
   if (CGPlayer_C* p = ActivePlayer()) PlayerToggleSheath(p);
 }
 
-uint32_t StandState() {
-  CGPlayer_C* p = ActivePlayer();
-  return p ? p->GetStandState() : 0;
-}
-
-void SetStandState(uint32_t state) {
-  if (CGPlayer_C* p = ActivePlayer()) p->SetStandState(state);
-}
-
 bool HasSoulstone() {
   CGPlayer_C* p = ActivePlayer();
   return p && p->FindSoulstone();
@@ -64,8 +55,6 @@ void ClientScriptActionHooksInstall() {
   a.findContainerIndex = ContainerIndex;
   a.replaceTradeEnchant = [] { SpellTargetTradeItem(); };
   a.toggleSheath = ToggleSheath;
-  a.standState = StandState;
-  a.setStandState = SetStandState;
   a.stuckSpell = SpellBookGetUnstuckSpell;
   a.castSpell = [](uint32_t spell) { SpellCastSpell(spell, nullptr, 0); };
   a.tradeInitiate = [](uint64_t guid) { TradeSendInitiate(guid, false); };

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "CGObject_C.h"
-#include "Collision.h"
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
@@ -23,9 +22,6 @@ static bool s_testHooksSet = false;
 void ObjectPresentationSetHooks(const OBJECTPRESENTATIONHOOKS* hooks) {
   s_testHooks = hooks ? *hooks : OBJECTPRESENTATIONHOOKS{};
   s_testHooksSet = hooks != nullptr;
-  // A test's movers collide with its facets.
-  COLLIDEFACETPROVIDER provider = {s_testHooks.worldQueryFacets};
-  CollideSetFacetProvider(&provider);
 }
 
 const OBJECTPRESENTATIONHOOKS& ObjectPresentationHooks() {

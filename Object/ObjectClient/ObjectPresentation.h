@@ -59,16 +59,11 @@ struct OBJECTPRESENTATIONHOOKS {
   bool (*worldIsPointInObject)(void* object, const NQuorrel::C3Vector& point);
   void (*worldReleaseObject)(void* object);
 };
-// Installs a test's table (copied), whose facet query the movers' collision then
-// reads as well; null restores the world's table and leaves the movers without facets.
+// Installs a test's table (copied); null restores the world's table.
 void ObjectPresentationSetHooks(const OBJECTPRESENTATIONHOOKS* hooks);
 // The world's table: the world's entities, placements and queries and the
 // selection circle's drawing; the highlight colour stays null.
 const OBJECTPRESENTATIONHOOKS& ObjectPresentationWorld();
-// The movers' collision facets from the world's queries (the program's provider of
-// Object/Collision.h, installed at start-up).
-struct COLLIDEFACETPROVIDER;
-const COLLIDEFACETPROVIDER* ObjectWorldFacetProvider();
 
 // The values of the configuration variables ObjectSelectionCircle (default 1) and
 // DebugTargetPath (default 0), which the shell owns; read by each frame step.

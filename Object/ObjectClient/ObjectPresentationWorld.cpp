@@ -168,11 +168,6 @@ const OBJECTPRESENTATIONHOOKS& ObjectPresentationWorld() {
   return kWorld;
 }
 
-const COLLIDEFACETPROVIDER* ObjectWorldFacetProvider() {
-  static const COLLIDEFACETPROVIDER kProvider = {WorldQueryFacets};
-  return &kProvider;
-}
-
 bool ObjectEntityLiquid(void* entity, int32_t* liquidType, float* level) {
   if (!entity) return false;
   int32_t flag;

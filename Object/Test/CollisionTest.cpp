@@ -8,6 +8,7 @@
 
 #include "Movement.h"
 #include "MovementTestSpeeds.h"
+#include "WorldFacetsDouble.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C4Plane;
@@ -108,8 +109,6 @@ void Build(SceneKind kind) {
   }
 }
 
-COLLIDEFACETPROVIDER s_provider = {Query};
-
 class CollisionTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -124,10 +123,10 @@ protected:
     hooks.logLine = Line;
     MovementSetHooks(&hooks);
     MovementGlobalsCreate("", s_now);
-    CollideSetFacetProvider(&s_provider);
+    WorldFacetsDoubleSet(Query);
   }
   void TearDown() override {
-    CollideSetFacetProvider(nullptr);
+    WorldFacetsDoubleSet(nullptr);
     MovementGlobalsDestroy();
     MovementSetHooks(nullptr);
     MovementSetClock(nullptr);

@@ -1,4 +1,5 @@
-// Water sounds against a fake world: speed priority, two types at once, the
+// Water sounds against a fake world (the linker wraps the world's liquid questions)
+// and a real object mirror's active player: speed priority, two types at once, the
 // position above the player and its glide, diving and surfacing, buildings, the
 // switches; on the loopback output.
 #include "Sound/SoundInterfaceWater.h"
@@ -12,6 +13,10 @@
 #include "ClientDBRead.h"
 #include "ConsoleVar.h"
 #include "DBClient.h"
+#include "Net/NetClient.h"
+#include "ObjectClasses.h"
+#include "ObjectMgrClient.h"
+#include "ObjectTestUtil.h"
 #include "Os/W32/OsSound.h"
 #include "Os/W32/OsSoundInternal.h"
 #include "Sound/SoundInterface.h"
@@ -24,9 +29,10 @@ namespace {
 using NQuorrel::C3Vector;
 
 const C3Vector kPlayer = {100, 200, 10};
+const uint64_t kActive = 0x0000000000000007ull;
 
+// The world's answers about the player's entity.
 struct FakeWorld {
-  bool player = true;
   int32_t present[SOUNDWATER_REPORTS] = {};
   C3Vector offsets[SOUNDWATER_REPORTS] = {};
   int32_t inMapObject = 0;
@@ -40,23 +46,31 @@ struct FakeWorld {
   }
 } s_world;
 
-int32_t s_entity = 0;
+CMapEntity* s_entity = nullptr;
 
-const SOUNDWATERHOOKS kHooks = {
-    [](C3Vector* position) -> void* {
-      *position = kPlayer;
-      return s_world.player ? &s_entity : nullptr;
-    },
-    [](void*, float radius, int32_t* present, C3Vector* offsets) {
-      EXPECT_EQ(radius, 9.0f);
-      for (uint32_t i = 0; i < SOUNDWATER_REPORTS; ++i) {
-        present[i] = s_world.present[i];
-        offsets[i] = s_world.offsets[i];
-      }
-      return int32_t(1);
-    },
-    [](void*) { return s_world.inMapObject; },
-};
+}  // namespace
+
+// The linker hands the water's calls of CWorld::QueryLiquidSounds and
+// CWorld::IsEntityInMapObject to these (CMakeLists.txt): the fake world answers.
+extern "C" int32_t __wrap__ZN6CWorld17QueryLiquidSoundsEP10CMapEntityfPiPN8NQuorrel8C3VectorE(CMapEntity* entity,
+                                                                                              float radius,
+                                                                                              int32_t* present,
+                                                                                              C3Vector* offsets) {
+  EXPECT_EQ(entity, s_entity);
+  EXPECT_EQ(radius, 9.0f);
+  for (uint32_t i = 0; i < SOUNDWATER_REPORTS; ++i) {
+    present[i] = s_world.present[i];
+    offsets[i] = s_world.offsets[i];
+  }
+  return 1;
+}
+
+extern "C" int32_t __wrap__ZN6CWorld19IsEntityInMapObjectEP10CMapEntity(CMapEntity* entity) {
+  EXPECT_EQ(entity, s_entity);
+  return s_world.inMapObject;
+}
+
+namespace {
 
 // SoundWaterType: id, liquid type, fluid speed (bits 2-3: still, slow, rapid), sound.
 void LoadWaterTypes() {
@@ -115,20 +129,31 @@ void Idle(int32_t times = 1) {
 class SoundWater : public ::testing::Test {
 protected:
   void SetUp() override {
+    // The active player in a real object mirror, its entity one the world never made.
+    objtest::EnterWorld(&m_client);
+    testupdate::Move at;
+    at.x = kPlayer.x, at.y = kPlayer.y, at.z = kPlayer.z;
+    objtest::DispatchUpdate(&m_client, {testupdate::Create(kActive, 4, at, {}, 0x1)});
+    CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
+    ASSERT_NE(player, nullptr);
+    s_entity = objtest::TestEntity();
+    player->m_worldEntity = s_entity;
     SoundTestStart();
     OsSoundSetListener(kPlayer, nullptr, {1, 0, 0}, {0, 0, 1});
     LoadWaterTypes();
     s_world = FakeWorld();
-    SoundWaterSetHooks(&kHooks);
     dbtest::CaptureConsole();
     SoundWaterInitialize();
   }
   void TearDown() override {
     SoundWaterShutdown();
     for (const Live& l : Sounds()) EXPECT_TRUE(l.fadingOut);
-    SoundWaterSetHooks(nullptr);
+    // The world never made the entity: it is not the world's to remove.
+    if (CGPlayer_C* player = ClntObjMgrGetActivePlayerObject()) player->m_worldEntity = nullptr;
+    objtest::LeaveWorld();
     SoundTestStop();
   }
+  NetClient m_client;
 };
 
 TEST_F(SoundWater, StillWaterHasPriorityOverARapidRiver) {
@@ -233,8 +258,8 @@ TEST_F(SoundWater, TheSwitchesKeepTheWaterSilent) {
   SoundAmbienceEnable(false);
   Idle();
   EXPECT_EQ(Sounds().size(), 1u);
-  // No active player: nothing changes.
-  s_world.player = false;
+  // An active player without a world entity: nothing changes.
+  ClntObjMgrGetActivePlayerObject()->m_worldEntity = nullptr;
   s_world.Clear();
   Idle();
   EXPECT_EQ(Sounds().size(), 1u);

@@ -32,6 +32,7 @@
 #include "TestClientDB.h"
 #include "UnitClientHooks.h"
 #include "UnitTracking.h"
+#include "WorldPlacementDouble.h"
 
 using namespace spelltest;
 using testupdate::Bytes;
@@ -228,13 +229,13 @@ protected:
     player.tradeTargetItem = [] { return s_tradeItem; };
     player.combatLogSpellFailed = [](CGUnit_C*, uint32_t, const char* text) { s_failures.push_back(text); };
     SpellSetPlayerHooks(&player);
-    SPELLWORLDHOOKS world = {};
-    world.addPlacement = [](const char* model, const NQuorrel::C3Vector&, float) -> void* {
+    WORLDPLACEMENTDOUBLE world = {};
+    world.add = [](const char* model, const NQuorrel::C3Vector&, float) {
       s_placements.push_back(model);
-      return reinterpret_cast<void*>(s_placements.size());
+      return reinterpret_cast<CMapBaseObj*>(s_placements.size());
     };
-    world.releasePlacement = [](void* placement) { s_placements[uintptr_t(placement) - 1] = "released"; };
-    SpellSetWorldHooks(&world);
+    world.release = [](CMapBaseObj* placement) { s_placements[uintptr_t(placement) - 1] = "released"; };
+    WorldPlacementDoubleSet(&world);
     UNITCLIENTHOOKS unit = {};
     unit.spellVisualCastStop = [](uint64_t guid, uint32_t spell) { s_castStops.push_back({guid, spell}); };
     UnitClientSetHooks(&unit);
@@ -267,7 +268,7 @@ protected:
     m_world.TearDown();
     GameUINetSetHooks(nullptr);
     SpellSetPlayerHooks(nullptr);
-    SpellSetWorldHooks(nullptr);
+    WorldPlacementDoubleSet(nullptr);
     UnitClientSetHooks(nullptr);
     GameUIWorldSetHooks(nullptr);
   }

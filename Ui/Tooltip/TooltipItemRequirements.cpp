@@ -5,6 +5,7 @@
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "FrameScriptEvents.h"
+#include "ItemUserNames.h"
 #include "MerchantFrame.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -27,74 +28,27 @@ constexpr uint32_t kNumReagents = 8;
 
 uint32_t PlayerWord(uint32_t index) { return TooltipWord(ClntObjMgrGetActivePlayer(), index); }
 
-uint32_t BitCount(uint32_t mask) {
-  uint32_t n = 0;
-  for (; mask; mask &= mask - 1) ++n;
-  return n;
-}
-
-bool InMask(uint32_t mask, int32_t id) { return id >= 1 && id <= 32 && (mask & (1u << (id - 1))); }
-
-const ChrRacesRec* ConsideredRace(int32_t index) {
-  const ChrRacesRec* row = g_chrRacesDB.GetRecordByIndex(index);
-  return row && !(row->m_col1 & 1) ? row : nullptr;
-}
-
 void AddRacesAndClasses(TOOLTIPITEMBUILD& b) {
   const uint32_t races = item::AllowedRaces(b.record), classes = item::AllowedClasses(b.record);
   const uint32_t bytes0 = PlayerWord(UNIT_FIELD_BYTES_0);
   const int32_t playerRace = int32_t(bytes0 & 0xFF), playerClass = int32_t((bytes0 >> 8) & 0xFF);
   CGTooltip* t = b.tooltip;
-  if (BitCount(races) <= 1 && BitCount(classes) <= 1) {
-    char text[128] = "";
-    bool usable = true;
-    for (int32_t i = 0; i < g_chrRacesDB.GetNumRecords(); ++i) {
-      const ChrRacesRec* row = ConsideredRace(i);
-      if (!row || !InMask(races, row->m_ID)) continue;
-      SStrPrintf(text, sizeof(text), "%s ", TooltipLocalized(row->m_col17));
-      usable = usable && playerRace == row->m_ID;
-      break;
-    }
-    for (int32_t i = 0; i < g_chrClassesDB.GetNumRecords(); ++i) {
-      const ChrClassesRec* row = g_chrClassesDB.GetRecordByIndex(i);
-      if (!InMask(classes, row->m_ID)) continue;
-      SStrAppend(text, TooltipLocalized(row->m_col5), sizeof(text));
-      usable = usable && playerClass == row->m_ID;
-      break;
-    }
+  if (ItemUsersSingle(races, classes)) {
+    char text[128];
+    const bool usable = ItemUsersSingleText(races, classes, playerRace, playerClass, text, sizeof(text));
     if (*text)
       TooltipAddKeyLine(t, usable ? &TOOLTIP_COLOR_WHITE : &TOOLTIP_COLOR_RED, false, "RACE_CLASS_ONLY", "S", text);
     return;
   }
-  char list[512] = "";
-  bool missing = false, usable = false;
-  for (int32_t i = 0; i < g_chrRacesDB.GetNumRecords(); ++i) {
-    const ChrRacesRec* row = ConsideredRace(i);
-    if (!row) continue;
-    if (!InMask(races, row->m_ID)) {
-      missing = true;
-      continue;
-    }
-    if (*list) SStrAppend(list, ", ", sizeof(list));
-    SStrAppend(list, TooltipLocalized(row->m_col17), sizeof(list));
-    usable = usable || playerRace == row->m_ID;
-  }
-  if (missing && *list)
-    TooltipAddKeyLine(t, usable ? &TOOLTIP_COLOR_WHITE : &TOOLTIP_COLOR_RED, false, "ITEM_RACES_ALLOWED", "S", list);
-  list[0] = 0;
-  missing = usable = false;
-  for (int32_t i = 0; i < g_chrClassesDB.GetNumRecords(); ++i) {
-    const ChrClassesRec* row = g_chrClassesDB.GetRecordByIndex(i);
-    if (!InMask(classes, row->m_ID)) {
-      missing = true;
-      continue;
-    }
-    if (*list) SStrAppend(list, ", ", sizeof(list));
-    SStrAppend(list, TooltipLocalized(row->m_col5), sizeof(list));
-    usable = usable || playerClass == row->m_ID;
-  }
-  if (missing && *list)
-    TooltipAddKeyLine(t, usable ? &TOOLTIP_COLOR_WHITE : &TOOLTIP_COLOR_RED, false, "ITEM_CLASSES_ALLOWED", "S", list);
+  char list[512];
+  ITEMUSERLIST users = ItemUsersRaces(races, playerRace, list, sizeof(list));
+  if (users.missing && *list)
+    TooltipAddKeyLine(t, users.usable ? &TOOLTIP_COLOR_WHITE : &TOOLTIP_COLOR_RED, false, "ITEM_RACES_ALLOWED", "S",
+                      list);
+  users = ItemUsersClasses(classes, playerClass, list, sizeof(list));
+  if (users.missing && *list)
+    TooltipAddKeyLine(t, users.usable ? &TOOLTIP_COLOR_WHITE : &TOOLTIP_COLOR_RED, false, "ITEM_CLASSES_ALLOWED", "S",
+                      list);
 }
 
 // The reagents of a taught spell, once every record is cached.

@@ -22,7 +22,7 @@ int IsOwned(lua_State* L) {
   CGTooltip* tooltip = FrameScript_GetThis<CGTooltip>(L);
   CSimpleFrame* frame = TooltipScriptFrameArg(L, 2);
   bool owned = frame && tooltip->m_owner && tooltip->m_owner == static_cast<CLayoutFrame*>(frame);
-  TooltipScriptPushFlag(L, owned);
+  FrameScriptApi_PushFlag(L, owned);
   return 1;
 }
 
@@ -106,14 +106,6 @@ int SetMoneyWidth(lua_State* L) {
 
 CSimpleFrame* TooltipScriptFrameArg(lua_State* L, int index) {
   return static_cast<CSimpleFrame*>(FrameScript_GetObjectArg(L, index, &CSimpleFrame::s_class));
-}
-
-void TooltipScriptPushFlag(lua_State* L, bool on) {
-  if (on) {
-    FrameScriptApi_PushNumber(L, 1);
-  } else {
-    FrameScriptApi_PushNil(L);
-  }
 }
 
 int TooltipScriptColorArgs(lua_State* L, int index, CImVector* color) {

@@ -137,7 +137,7 @@ int TooltipScript_SetSpell(lua_State* L) {
   uint32_t duration = 0, start = 0;
   int32_t enabled = 0;
   SpellGetCooldown(uint32_t(spell), pet, &duration, &start, &enabled);
-  TooltipScriptPushFlag(L, tooltip->BuildSpell(spell, false, Remaining(start, duration), pet, nullptr));
+  FrameScriptApi_PushFlag(L, tooltip->BuildSpell(spell, false, Remaining(start, duration), pet, nullptr));
   return 1;
 }
 

@@ -96,7 +96,7 @@ int TooltipScript_SetInventoryItem(lua_State* L) {
   uint64_t owner = uint64_t(unit->m_obj[OBJECT_FIELD_GUID]) | uint64_t(unit->m_obj[OBJECT_FIELD_GUID + 1]) << 32;
   bool timed = BuildCarried(tooltip, item, owner, nameOnly, false);
   FrameScriptApi_PushNumber(L, 1);
-  TooltipScriptPushFlag(L, timed);
+  FrameScriptApi_PushFlag(L, timed);
   return 2;
 }
 
@@ -118,6 +118,6 @@ int TooltipScript_SetBagItem(lua_State* L) {
     return 1;
   }
   uint64_t guid = uint64_t(item->m_obj[OBJECT_FIELD_GUID]) | uint64_t(item->m_obj[OBJECT_FIELD_GUID + 1]) << 32;
-  TooltipScriptPushFlag(L, BuildCarried(tooltip, item, guid, false, true));
+  FrameScriptApi_PushFlag(L, BuildCarried(tooltip, item, guid, false, true));
   return 1;
 }

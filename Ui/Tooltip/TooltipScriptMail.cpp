@@ -17,7 +17,7 @@ int TooltipScript_SetSendMailItem(lua_State* L) {
     return 1;
   }
   const CGItem_C* item = static_cast<CGItem_C*>(object);
-  TooltipScriptPushFlag(L, tooltip->BuildItem(int32_t(item->GetEntryID()), guid, guid, false, false, false, false));
+  FrameScriptApi_PushFlag(L, tooltip->BuildItem(int32_t(item->GetEntryID()), guid, guid, false, false, false, false));
   return 1;
 }
 
@@ -36,6 +36,6 @@ int TooltipScript_SetInboxItem(lua_State* L) {
   tooltip->m_itemCharges = letter.charges;
   tooltip->m_itemPropertySeed = letter.propertySeed;
   tooltip->m_itemRandomProperty = letter.randomProperty;
-  TooltipScriptPushFlag(L, tooltip->BuildItem(letter.itemId, 0, 0, false, false, true, false));
+  FrameScriptApi_PushFlag(L, tooltip->BuildItem(letter.itemId, 0, 0, false, false, true, false));
   return 1;
 }

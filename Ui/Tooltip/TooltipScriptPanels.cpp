@@ -99,7 +99,7 @@ int TooltipScript_SetAction(lua_State* L) {
     timed = tooltip->BuildSpell(int32_t(value), true, running ? Remaining(start, duration) : 0, false, nullptr);
     timed = timed && running;
   }
-  TooltipScriptPushFlag(L, timed);
+  FrameScriptApi_PushFlag(L, timed);
   return 1;
 }
 

@@ -4,7 +4,6 @@
 
 #include "Camera/Camera.h"
 
-#include "Collision.h"
 #include "DynamicObjectClientHooks.h"
 #include "GameObjectMapObj.h"
 #include "LoadingScreen.h"
@@ -61,9 +60,7 @@ void AreaHooksInstall() {
 }  // namespace
 
 void ClientObjectWorldHooksInstall() {
-  // The objects reach the world through its own table (ObjectPresentation.h); the
-  // movers collide with its facets.
-  CollideSetFacetProvider(ObjectWorldFacetProvider());
+  // The objects reach the world through its own table (ObjectPresentation.h).
   TRANSPORTCLIENTHOOKS transports = {};
   // The camera rides the transport its target rides.
   transports.cameraTarget = CameraActiveTarget;
@@ -86,5 +83,4 @@ void ClientObjectWorldHooksRemove() {
   DynamicObjectClientSetHooks(nullptr);
   LoadingScreenSetHooks(nullptr);
   TransportClientSetHooks(nullptr);
-  CollideSetFacetProvider(nullptr);
 }

@@ -8,24 +8,14 @@
 #include "SpellVisualHooks.h"
 #include "UnitCombat.h"
 #include "UnitCombatLog.h"
-#include "World.h"
 
 namespace {
-
-// The preview is placed at once, like any game object's placement.
-void* AddPlacement(const char* model, const NQuorrel::C3Vector& position, float facing) {
-  return CWorld::AddObject(model, &position, facing, 0, 0, 0, 1, 0, 0);
-}
-
-void ReleasePlacement(void* placement) { CWorld::ReleaseObject(static_cast<CMapBaseObj*>(placement)); }
 
 bool CastFromBook(uint32_t spell) { return SpellCastSpell(spell, nullptr, 0); }
 
 }  // namespace
 
 void ClientSpellHooksInstall() {
-  const SPELLWORLDHOOKS world = {AddPlacement, ReleasePlacement};
-  SpellSetWorldHooks(&world);
   GAMEUISPELLHOOKS ui = {};
   ui.castSpell = CastFromBook;
   ui.targetingSpellId = SpellGetTargetingSpellId;
@@ -49,5 +39,4 @@ void ClientSpellHooksRemove() {
   SpellVisualSetHooks(nullptr);
   GameUIScriptSetModule(GAMEUISCRIPT_SPELL_TARGETING, nullptr);
   GameUISpellSetHooks(nullptr);
-  SpellSetWorldHooks(nullptr);
 }

@@ -12,7 +12,6 @@
 #include "Sound/SoundInterface.h"
 #include "Sound/SoundInterfaceAmbience.h"
 #include "Sound/SoundInterfaceDoodad.h"
-#include "Sound/SoundInterfaceWater.h"
 #include "Sound/SoundInterfaceZoneMusic.h"
 #include "World.h"
 
@@ -22,8 +21,7 @@ namespace {
 const uint32_t kAreaCheckPeriod = 10;
 uint32_t s_areaCheckCalls = 0;
 
-// Doodad emitters and water sounds: the emitter handle travels as the world's
-// opaque pointer; the water asks for the active player's entity and liquids.
+// Doodad emitters: the emitter handle travels as the world's opaque pointer.
 void* DoodadAddEmitter(uint32_t soundId, const NQuorrel::C3Vector& position) {
   return reinterpret_cast<void*>(uintptr_t(SoundDoodadAddEmitter(int32_t(soundId), position)));
 }
@@ -31,18 +29,6 @@ void DoodadMoveEmitter(void* handle, const NQuorrel::C3Vector& position) {
   SoundDoodadMoveEmitter(uint32_t(reinterpret_cast<uintptr_t>(handle)), position);
 }
 void DoodadRemoveEmitter(void* handle) { SoundDoodadRemoveEmitter(uint32_t(reinterpret_cast<uintptr_t>(handle))); }
-
-void* WaterPlayerEntity(NQuorrel::C3Vector* position) {
-  if (!ClntObjMgrGetCurrent()) return nullptr;
-  const CGObject_C* player = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
-  if (!player || !player->m_worldEntity) return nullptr;
-  *position = player->GetPosition();
-  return player->m_worldEntity;
-}
-int32_t WaterQueryLiquids(void* entity, float radius, int32_t* present, NQuorrel::C3Vector* offsets) {
-  return CWorld::QueryLiquidSounds(static_cast<CMapEntity*>(entity), radius, present, offsets);
-}
-int32_t WaterInMapObject(void* entity) { return CWorld::IsEntityInMapObject(static_cast<CMapEntity*>(entity)); }
 
 }  // namespace
 
@@ -74,11 +60,6 @@ void ClientWorldInstallSoundHooks() {
   sound.SoundDoodadMoveEmitter = DoodadMoveEmitter;
   sound.SoundDoodadRemoveEmitter = DoodadRemoveEmitter;
   WorldSetSoundHooks(&sound);
-  const SOUNDWATERHOOKS water = {WaterPlayerEntity, WaterQueryLiquids, WaterInMapObject};
-  SoundWaterSetHooks(&water);
 }
 
-void ClientWorldRemoveSoundHooks() {
-  WorldSetSoundHooks(nullptr);
-  SoundWaterSetHooks(nullptr);
-}
+void ClientWorldRemoveSoundHooks() { WorldSetSoundHooks(nullptr); }

@@ -34,13 +34,6 @@ const char* IndexedName(lua_State* L, const char* usage) {
   return s_addOnNames[uint32_t(index) - 1];
 }
 
-void PushFlag(lua_State* L, bool flag) {
-  if (flag)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 int Script_LoadAddOns(lua_State*) {
   AddOnsInitialize();
   RebuildNames();
@@ -65,8 +58,8 @@ int Script_GetAddOnInfo(lua_State* L) {
   FrameScriptApi_PushString(L, name);
   FrameScriptApi_PushStringOrNil(L, AddOnGetTitle(name));
   FrameScriptApi_PushStringOrNil(L, AddOnGetNotes(name));
-  PushFlag(L, !AddOnIsDisabled(name));
-  PushFlag(L, loadable);
+  FrameScriptApi_PushFlag(L, !AddOnIsDisabled(name));
+  FrameScriptApi_PushFlag(L, loadable);
   if (loadable) {
     FrameScriptApi_PushNil(L);
   } else if (reason != ADDON_REASON_LOADABLE) {

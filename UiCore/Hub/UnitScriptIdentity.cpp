@@ -55,38 +55,41 @@ const char* NameOf(uint64_t guid) {
 int Script_UnitExists(lua_State* L) {
   uint64_t guid = GetGUIDFromName(TokenOrEmpty(L, 1));
   bool shown = IsUnit(guid) && !(UnitWord(guid, UNITWORD_FLAGS) & UNITFLAG_SCRIPT_NOT_SELECTABLE);
-  return Flag(L, shown || IsPartyMemberOrSelf(guid));
+  return FrameScriptApi_PushFlag(L, shown || IsPartyMemberOrSelf(guid));
 }
 
 int Script_UnitIsUnit(lua_State* L) {
   uint64_t a, b;
   Pair(L, "Usage: UnitIsUnit(\"unit\", \"otherUnit\")", &a, &b);
-  return Flag(L, a == b);
+  return FrameScriptApi_PushFlag(L, a == b);
 }
 
 int Script_UnitIsPlayer(lua_State* L) {
   uint64_t guid = GetGUIDFromName(TokenOrEmpty(L, 1));
-  return Flag(L, IsPlayer(guid) || IsPartyMemberOrSelf(guid));
+  return FrameScriptApi_PushFlag(L, IsPlayer(guid) || IsPartyMemberOrSelf(guid));
 }
 
 int Script_UnitIsPartyLeader(lua_State* L) {
   uint64_t guid = GetGUIDFromName(TokenOrEmpty(L, 1));
   bool flagged = IsPlayer(guid) && (PlayerWord(guid, PLAYERWORD_BYTES_2) & 0x1);
-  return Flag(L, flagged || (guid && guid == PartyLeader()));
+  return FrameScriptApi_PushFlag(L, flagged || (guid && guid == PartyLeader()));
 }
 
-int Script_UnitInParty(lua_State* L) { return Flag(L, IsPartyMemberOrSelf(GetGUIDFromName(TokenOrEmpty(L, 1)))); }
+int Script_UnitInParty(lua_State* L) {
+  return FrameScriptApi_PushFlag(L, IsPartyMemberOrSelf(GetGUIDFromName(TokenOrEmpty(L, 1))));
+}
 
 int Script_UnitPlayerControlled(lua_State* L) {
   uint64_t guid = GetGUIDFromName(TokenOrEmpty(L, 1));
-  return Flag(L, IsUnit(guid) && (UnitWord(guid, UNITWORD_FLAGS) & UNITFLAG_SCRIPT_PLAYER_CONTROLLED));
+  return FrameScriptApi_PushFlag(L,
+                                 IsUnit(guid) && (UnitWord(guid, UNITWORD_FLAGS) & UNITFLAG_SCRIPT_PLAYER_CONTROLLED));
 }
 
 int Script_UnitIsPVP(lua_State* L) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitIsPVP(\"unit\")"));
-  if (IsUnit(guid)) return Flag(L, UnitIsPvPFlagged(guid));
+  if (IsUnit(guid)) return FrameScriptApi_PushFlag(L, UnitIsPvPFlagged(guid));
   const uint32_t* party = PartyRecord(guid);
-  return Flag(L, party && (party[PARTYWORD_FLAGS] & PARTYFLAG_PVP));
+  return FrameScriptApi_PushFlag(L, party && (party[PARTYWORD_FLAGS] & PARTYFLAG_PVP));
 }
 
 int Script_UnitFactionGroup(lua_State* L) {
@@ -110,7 +113,7 @@ int Script_UnitReaction(lua_State* L) {
 int Script_UnitIsEnemy(lua_State* L) {
   uint64_t a, b;
   Pair(L, "Usage: UnitIsEnemy(\"unit\", \"otherUnit\")", &a, &b);
-  return Flag(L, BothUnits(a, b) && UnitGetReaction(a, b) < REACTION_UNFRIENDLY);
+  return FrameScriptApi_PushFlag(L, BothUnits(a, b) && UnitGetReaction(a, b) < REACTION_UNFRIENDLY);
 }
 
 int Script_UnitIsFriend(lua_State* L) {
@@ -119,38 +122,39 @@ int Script_UnitIsFriend(lua_State* L) {
   const char* second = Token(L, 2, usage);
   uint64_t a = GetGUIDFromName(first);
   uint64_t b = GetGUIDFromName(second);
-  if (BothUnits(a, b) && UnitGetReaction(a, b) >= REACTION_FRIENDLY) return Flag(L, true);
+  if (BothUnits(a, b) && UnitGetReaction(a, b) >= REACTION_FRIENDLY) return FrameScriptApi_PushFlag(L, true);
   bool firstIsPlayer = SStrCmpI(first, "player") == 0;
   bool secondIsPlayer = SStrCmpI(second, "player") == 0;
-  return Flag(L, (firstIsPlayer && IsPartyMemberOrSelf(b)) || (secondIsPlayer && IsPartyMemberOrSelf(a)));
+  return FrameScriptApi_PushFlag(
+      L, (firstIsPlayer && IsPartyMemberOrSelf(b)) || (secondIsPlayer && IsPartyMemberOrSelf(a)));
 }
 
 int Script_UnitCanCooperate(lua_State* L) {
   uint64_t a, b;
   Pair(L, "Usage: UnitCanCooperate(\"unit\", \"otherUnit\")", &a, &b);
-  return Flag(L, BothUnits(a, b) && UnitCanCooperate(a, b));
+  return FrameScriptApi_PushFlag(L, BothUnits(a, b) && UnitCanCooperate(a, b));
 }
 
 int Script_UnitCanAssist(lua_State* L) {
   uint64_t a, b;
   Pair(L, "Usage: UnitCanAssist(\"unit\", \"otherUnit\")", &a, &b);
-  return Flag(L, BothUnits(a, b) && UnitCanAssist(a, b));
+  return FrameScriptApi_PushFlag(L, BothUnits(a, b) && UnitCanAssist(a, b));
 }
 
 int Script_UnitCanAttack(lua_State* L) {
   uint64_t a, b;
   Pair(L, "Usage: UnitCanAttack(\"unit\", \"otherUnit\")", &a, &b);
-  return Flag(L, BothUnits(a, b) && UnitCanAttack(a, b));
+  return FrameScriptApi_PushFlag(L, BothUnits(a, b) && UnitCanAttack(a, b));
 }
 
 int Script_UnitIsCharmed(lua_State* L) {
   uint64_t guid = GetGUIDFromName(TokenOrEmpty(L, 1));
-  return Flag(L, IsUnit(guid) && UnitGuidWord(guid, UNITWORD_CHARMEDBY) != 0);
+  return FrameScriptApi_PushFlag(L, IsUnit(guid) && UnitGuidWord(guid, UNITWORD_CHARMEDBY) != 0);
 }
 
 int Script_UnitIsPlusMob(lua_State* L) {
   uint64_t guid = GetGUIDFromName(TokenOrEmpty(L, 1));
-  return Flag(L, IsUnit(guid) && (UnitWord(guid, UNITWORD_FLAGS) & UNITFLAG_SCRIPT_PLUS_MOB));
+  return FrameScriptApi_PushFlag(L, IsUnit(guid) && (UnitWord(guid, UNITWORD_FLAGS) & UNITFLAG_SCRIPT_PLUS_MOB));
 }
 
 int Script_UnitClassification(lua_State* L) {
@@ -162,17 +166,17 @@ int Script_UnitClassification(lua_State* L) {
 
 int Script_UnitIsTapped(lua_State* L) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitIsTapped(\"unit\")"));
-  return Flag(L, IsUnit(guid) && (UnitWord(guid, UNITWORD_DYNAMIC_FLAGS) & 0x4));
+  return FrameScriptApi_PushFlag(L, IsUnit(guid) && (UnitWord(guid, UNITWORD_DYNAMIC_FLAGS) & 0x4));
 }
 
 int Script_UnitIsTappedByPlayer(lua_State* L) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitIsTappedByPlayer(\"unit\")"));
-  return Flag(L, IsUnit(guid) && (UnitWord(guid, UNITWORD_DYNAMIC_FLAGS) & 0x8));
+  return FrameScriptApi_PushFlag(L, IsUnit(guid) && (UnitWord(guid, UNITWORD_DYNAMIC_FLAGS) & 0x8));
 }
 
 int Script_UnitIsTrivial(lua_State* L) {
   uint64_t guid = GetGUIDFromName(Token(L, 1, "Usage: UnitIsTrivial(\"unit\")"));
-  return Flag(L, CGPlayer_C::IsUnitTrivial(GameUIUnit(guid)));
+  return FrameScriptApi_PushFlag(L, CGPlayer_C::IsUnitTrivial(GameUIUnit(guid)));
 }
 
 int Script_UnitName(lua_State* L) {

@@ -160,7 +160,6 @@ const char* Token(lua_State* L, int index, const char* usage);
 const char* TokenOrEmpty(lua_State* L, int index);
 // Argument index truncated towards zero; not a number raises usage.
 int32_t Index(lua_State* L, int index, const char* usage);
-int Flag(lua_State* L, bool on);
 int Number(lua_State* L, double value);
 
 // ---- Objects and their words

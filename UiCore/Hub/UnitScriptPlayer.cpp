@@ -24,13 +24,13 @@ int Percent(lua_State* L, uint32_t word) {
 
 int Script_GetMoney(lua_State* L) { return Number(L, Word(PLAYERWORD_COINAGE)); }
 
-int Script_IsInGuild(lua_State* L) { return Flag(L, Word(PLAYERWORD_GUILDID) != 0); }
+int Script_IsInGuild(lua_State* L) { return FrameScriptApi_PushFlag(L, Word(PLAYERWORD_GUILDID) != 0); }
 
 int Script_IsGuildLeader(lua_State* L) {
-  return Flag(L, Word(PLAYERWORD_GUILDID) != 0 && Word(PLAYERWORD_GUILDRANK) == 0);
+  return FrameScriptApi_PushFlag(L, Word(PLAYERWORD_GUILDID) != 0 && Word(PLAYERWORD_GUILDRANK) == 0);
 }
 
-int Script_IsResting(lua_State* L) { return Flag(L, Word(PLAYERWORD_BYTES_2) & 0x20); }
+int Script_IsResting(lua_State* L) { return FrameScriptApi_PushFlag(L, Word(PLAYERWORD_BYTES_2) & 0x20); }
 
 int Script_GetDodgeChance(lua_State* L) { return Percent(L, PLAYERWORD_DODGE_PERCENTAGE); }
 
@@ -45,7 +45,7 @@ int Script_HasFullControl(lua_State* L) {
   bool lost = (UnitWord(player, UNITWORD_FLAGS) & UNITFLAG_SCRIPT_NO_CONTROL) ||
               (unit && !unit->IsControlledByActivePlayer()) || int32_t(UnitWord(player, UNITWORD_HEALTH)) <= 0 ||
               !GameUIPlayerHasControl();
-  return Flag(L, !lost);
+  return FrameScriptApi_PushFlag(L, !lost);
 }
 
 int Script_GetComboPoints(lua_State* L) {

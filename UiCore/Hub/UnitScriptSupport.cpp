@@ -22,14 +22,6 @@ int32_t Index(lua_State* L, int index, const char* usage) {
   return FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, index));
 }
 
-int Flag(lua_State* L, bool on) {
-  if (on)
-    FrameScriptApi_PushNumber(L, 1.0);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
-}
-
 int Number(lua_State* L, double value) {
   FrameScriptApi_PushNumber(L, value);
   return 1;

@@ -83,26 +83,31 @@ int Script_UnitPowerType(lua_State* L) {
 
 int Script_UnitIsDead(lua_State* L) {
   UNITSOURCE s = Source(L, "Usage: UnitIsDead(\"unit\")");
-  if (s.unit) return Flag(L, Signed(UnitWord(s.guid, UNITWORD_HEALTH)) <= 0 || (Flags(s.guid) & UNITFLAG_SCRIPT_DEAD));
-  return Flag(L, s.party && Signed(s.party[PARTYWORD_MAXHEALTH]) > 0 && Signed(s.party[PARTYWORD_HEALTH]) <= 0);
+  if (s.unit)
+    return FrameScriptApi_PushFlag(
+        L, Signed(UnitWord(s.guid, UNITWORD_HEALTH)) <= 0 || (Flags(s.guid) & UNITFLAG_SCRIPT_DEAD));
+  return FrameScriptApi_PushFlag(
+      L, s.party && Signed(s.party[PARTYWORD_MAXHEALTH]) > 0 && Signed(s.party[PARTYWORD_HEALTH]) <= 0);
 }
 
 int Script_UnitIsGhost(lua_State* L) {
   UNITSOURCE s = Source(L, "Usage: UnitIsGhost(\"unit\")");
-  if (s.unit) return Flag(L, IsPlayer(s.guid) && (PlayerWord(s.guid, PLAYERWORD_BYTES_2) & 0x10));
-  return Flag(L, s.party && (s.party[PARTYWORD_FLAGS] & PARTYFLAG_GHOST));
+  if (s.unit) return FrameScriptApi_PushFlag(L, IsPlayer(s.guid) && (PlayerWord(s.guid, PLAYERWORD_BYTES_2) & 0x10));
+  return FrameScriptApi_PushFlag(L, s.party && (s.party[PARTYWORD_FLAGS] & PARTYFLAG_GHOST));
 }
 
 int Script_UnitIsDeadOrGhost(lua_State* L) {
   UNITSOURCE s = Source(L, "Usage: UnitIsDeadOrGhost(\"unit\")");
-  if (s.unit) return Flag(L, GameUIUnitIsDeadOrGhost(s.guid) || (Flags(s.guid) & UNITFLAG_SCRIPT_DEAD));
-  return Flag(L, s.party && Signed(s.party[PARTYWORD_MAXHEALTH]) >= 0 &&
-                     (Signed(s.party[PARTYWORD_HEALTH]) <= 0 || (s.party[PARTYWORD_FLAGS] & PARTYFLAG_GHOST)));
+  if (s.unit)
+    return FrameScriptApi_PushFlag(L, GameUIUnitIsDeadOrGhost(s.guid) || (Flags(s.guid) & UNITFLAG_SCRIPT_DEAD));
+  return FrameScriptApi_PushFlag(
+      L, s.party && Signed(s.party[PARTYWORD_MAXHEALTH]) >= 0 &&
+             (Signed(s.party[PARTYWORD_HEALTH]) <= 0 || (s.party[PARTYWORD_FLAGS] & PARTYFLAG_GHOST)));
 }
 
 int Script_UnitIsConnected(lua_State* L) {
   UNITSOURCE s = Source(L, "Usage: UnitIsConnected(\"unit\")");
-  return Flag(L, s.unit || (s.party && (s.party[PARTYWORD_FLAGS] & PARTYFLAG_CONNECTED)));
+  return FrameScriptApi_PushFlag(L, s.unit || (s.party && (s.party[PARTYWORD_FLAGS] & PARTYFLAG_CONNECTED)));
 }
 
 int Script_UnitLevel(lua_State* L) {

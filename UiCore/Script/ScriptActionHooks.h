@@ -22,8 +22,6 @@ struct SCRIPTACTIONHOOKS {
 
   // ---- Targeting, following and stance
   void (*toggleSheath)();
-  uint32_t (*standState)();
-  void (*setStandState)(uint32_t state);
   // The spell the spell book keeps as the stuck spell (0 for none), and a cast of a
   // spell with no item and no target.
   uint32_t (*stuckSpell)();

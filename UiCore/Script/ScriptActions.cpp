@@ -22,14 +22,6 @@ int32_t Int(lua_State* L, int index, SCRIPTUSAGE usage) {
 
 uint64_t UnitGuid(lua_State* L, int index, SCRIPTUSAGE usage) { return GetGUIDFromName(String(L, index, usage)); }
 
-int Flag(lua_State* L, bool on) {
-  if (on)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
-}
-
 int Number(lua_State* L, double value) {
   FrameScriptApi_PushNumber(L, value);
   return 1;

@@ -20,7 +20,6 @@ const char* String(lua_State* L, int index, SCRIPTUSAGE usage);
 int32_t Int(lua_State* L, int index, SCRIPTUSAGE usage);
 // The GUID of the unit token at index; not a string raises usage.
 uint64_t UnitGuid(lua_State* L, int index, SCRIPTUSAGE usage);
-int Flag(lua_State* L, bool on);
 int Number(lua_State* L, double value);
 int Text(lua_State* L, const char* text);
 

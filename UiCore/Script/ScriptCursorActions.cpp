@@ -90,12 +90,12 @@ int Script_ResetCursor(lua_State*) {
 
 int Script_CursorHasItem(lua_State* L) {
   uint32_t kind = CursorGetKind();
-  return Flag(L, kind == CURSOR_ITEM || kind == CURSOR_INVENTORY);
+  return FrameScriptApi_PushFlag(L, kind == CURSOR_ITEM || kind == CURSOR_INVENTORY);
 }
 
-int Script_CursorHasSpell(lua_State* L) { return Flag(L, CursorGetKind() == CURSOR_SPELL); }
+int Script_CursorHasSpell(lua_State* L) { return FrameScriptApi_PushFlag(L, CursorGetKind() == CURSOR_SPELL); }
 
-int Script_CursorHasMoney(lua_State* L) { return Flag(L, CursorGetKind() == CURSOR_MONEY); }
+int Script_CursorHasMoney(lua_State* L) { return FrameScriptApi_PushFlag(L, CursorGetKind() == CURSOR_MONEY); }
 
 int Script_GetCursorMoney(lua_State* L) { return Number(L, CursorGetMoney()); }
 

@@ -1,5 +1,6 @@
 // Death, resurrection and the spirit healer.
 #include "Base/CDataStore.h"
+#include "FrameScriptApi.h"
 #include "GameErrors.h"
 #include "GameUICorpse.h"
 #include "GameUIScriptRows.h"
@@ -49,12 +50,12 @@ int Script_AcceptResurrect(lua_State*) { return AnswerResurrect(true); }
 int Script_DeclineResurrect(lua_State*) { return AnswerResurrect(false); }
 
 int Script_ResurrectHasSickness(lua_State* L) {
-  return Flag(L, ScriptActions().resurrectHasSickness && ScriptActions().resurrectHasSickness());
+  return FrameScriptApi_PushFlag(L, ScriptActions().resurrectHasSickness && ScriptActions().resurrectHasSickness());
 }
 
 int Script_HasSoulstone(lua_State* L) {
   uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
-  return Flag(L, player && !IsGhost(player) && CarriesSoulstone());
+  return FrameScriptApi_PushFlag(L, player && !IsGhost(player) && CarriesSoulstone());
 }
 
 int Script_UseSoulstone(lua_State*) {

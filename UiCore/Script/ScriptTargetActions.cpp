@@ -90,7 +90,7 @@ int Script_TargetLastEnemy(lua_State*) {
 int Script_ClearTarget(lua_State* L) {
   bool had = GameUIGetTarget() != 0;
   GameUISetTarget(0, false);
-  return Flag(L, had);
+  return FrameScriptApi_PushFlag(L, had);
 }
 
 int Script_AssistUnit(lua_State* L) {
@@ -131,9 +131,9 @@ int Script_CheckInteractDistance(lua_State* L) {
   uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
   float a[3] = {}, b[3] = {};
   if (index < 1 || index > 4 || !player || !Present(unit) || !Position(unit, a) || !Position(player, b))
-    return Flag(L, false);
+    return FrameScriptApi_PushFlag(L, false);
   float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-  return Flag(L, dx * dx + dy * dy + dz * dz < kInteractDistanceSq[index - 1]);
+  return FrameScriptApi_PushFlag(L, dx * dx + dy * dy + dz * dz < kInteractDistanceSq[index - 1]);
 }
 
 int Script_ToggleSheath(lua_State*) {
@@ -142,9 +142,9 @@ int Script_ToggleSheath(lua_State*) {
 }
 
 int Script_SitOrStand(lua_State*) {
-  const SCRIPTACTIONHOOKS& a = ScriptActions();
-  if (ClntObjMgrGetActivePlayerIfPresent() && a.standState && a.setStandState)
-    a.setStandState(a.standState() == 0 ? 1 : 0);
+  if (!ClntObjMgrGetActivePlayerIfPresent()) return 0;
+  if (CGPlayer_C* player = ClntObjMgrGetActivePlayerObject())
+    player->SetStandState(player->GetStandState() == 0 ? 1 : 0);
   return 0;
 }
 

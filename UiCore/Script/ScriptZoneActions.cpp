@@ -95,7 +95,7 @@ int Script_GetCurrentPosition(lua_State* L) {
   return Text(L, text);
 }
 
-int Script_InCinematic(lua_State* L) { return Flag(L, CinematicIsPending()); }
+int Script_InCinematic(lua_State* L) { return FrameScriptApi_PushFlag(L, CinematicIsPending()); }
 
 int Script_StopCinematic(lua_State*) {
   CinematicStop();

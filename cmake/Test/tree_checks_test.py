@@ -196,6 +196,38 @@ class TreeChecksTest(unittest.TestCase):
         self.assertIn("Ui/GameUINames.h", out)
 
 
+class TableFillsTest(unittest.TestCase):
+    """The fill report reads a table's brace initialiser as well as its assignments."""
+
+    def fills(self, source):
+        sys.path.insert(0, CMAKE_DIR)
+        import table_fills
+
+        class Program:
+            texts = {"Ui/Join.cpp": source}
+
+            def providers(self, expression, path):
+                return {expression.strip()}
+
+        tables = [("HOOKS", "Ui/Hooks.h", ["first", "second", "third"], [], None)]
+        return [(entry, line, providers) for _, entry, _, line, providers in table_fills.fills(Program(), tables)]
+
+    def test_positional_items_fill_the_entries_in_order_and_designated_ones_by_name(self):
+        source = ("void A() {\n  const HOOKS hooks = {First,\n    [](int a, int b) { return Call(a, b); }, Third};\n}\n"
+                  "void B() { static const HOOKS kHooks{.third = Late}; HOOKS h = {}; h.second = Set; }\n")
+        self.assertEqual(self.fills(source), [
+            ("first", 2, {"First"}),
+            ("second", 3, {"[](int a, int b) { return Call(a, b); }"}),
+            ("third", 3, {"Third"}),
+            ("third", 5, {"Late"}),
+            ("second", 5, {"Set"}),
+        ])
+
+    def test_items_beyond_the_entries_are_no_fills(self):
+        self.assertEqual(self.fills("HOOKS h = {A, B, C, D};\n"),
+                         [("first", 1, {"A"}), ("second", 1, {"B"}), ("third", 1, {"C"})])
+
+
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--cmake", required=True)

@@ -10,220 +10,47 @@
 // spell messages first, which the client drops (the run is also one under the
 // address sanitizer).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "ClientHooks.h"
 #include "ClientServices/ClientServices.h"
-#include "ClntMovement.h"
 #include "DBCacheInstances.h"
-#include "DBCacheNet.h"
 #include "FrameScript.h"
-#include "FrameScriptEvents.h"
-#include "GameObjectClientHooks.h"
 #include "GameUITarget.h"
-#include "KelConnectionNet.h"
-#include "Linux/TestLoginServer.h"
-#include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
 #include "Player.h"
+#include "PlayerLoopback.h"
 #include "PlayerMelee.h"
-#include "RecordingModel.h"
 #include "SampleSpells.h"
-#include "SampleTestTables.h"
-#include "ScriptEventRecorder.h"
-#include "ScriptEvents.h"
 #include "SpellCast.h"
 #include "SpellMessages.h"
-#include "SpellTable.h"
-#include "TestClientServices.h"
-#include "TestConnection.h"
-#include "UnitClientHooks.h"
 #include "UnitCombat.h"
-#include "UnitMovement.h"
 
 namespace {
 
-const bool s_signalsBlocked = (NetBlockReadinessSignals(), true);
-const uint64_t kCharacter = 0x100000001ull;
 const uint64_t kBoar = SAMPLE_BOAR_GUID;
-// Set once the movement globals exist (the world entry's movement step).
-bool s_moving = false;
-
-// The units' event timers, run by the test's frame loop on the real clock.
-struct PendingTimer {
-  uint32_t id;
-  std::chrono::steady_clock::time_point due;
-  UNITTIMERFUNC handler;
-  uint64_t guid;
-};
-std::vector<PendingTimer> s_timers;
-uint32_t s_nextTimer = 1;
-
-uint32_t AddTimer(uint32_t delayMs, UNITTIMERFUNC handler, uint64_t guid) {
-  s_timers.push_back(
-      {s_nextTimer, std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs), handler, guid});
-  return s_nextTimer++;
-}
-void KillTimer(uint32_t id) {
-  s_timers.erase(std::remove_if(s_timers.begin(), s_timers.end(), [id](const PendingTimer& t) { return t.id == id; }),
-                 s_timers.end());
-}
-float TimerSecondsLeft(uint32_t id) {
-  for (const PendingTimer& t : s_timers)
-    if (t.id == id) return std::chrono::duration<float>(t.due - std::chrono::steady_clock::now()).count();
-  return 0.0f;
-}
-// Fires the timers that are due (a handler may add or kill others).
-void RunTimers() {
-  auto now = std::chrono::steady_clock::now();
-  for (size_t i = 0; i < s_timers.size();) {
-    if (s_timers[i].due > now) {
-      ++i;
-      continue;
-    }
-    PendingTimer timer = s_timers[i];
-    s_timers.erase(s_timers.begin() + long(i));
-    timer.handler(timer.guid);
-    i = 0;
-  }
-}
-const UNITTIMERHOOKS kTimers = {AddTimer, KillTimer, TimerSecondsLeft};
-
-const char* LoopbackMode() {
-  const char* mode = getenv("KEL_LOOPBACK_MODE");
-  return mode ? mode : "world";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-class CombatLoopback : public ::testing::Test {
+class CombatLoopback : public PlayerLoopback {
 protected:
+  CombatLoopback() : PlayerLoopback("world") {}
   void SetUp() override {
-    ClientTestInitializeFiles();
-    SampleTestLoadTables();
-    // The program's tables, but for the world's and the drawing ones: no map and no
-    // graphics device here, and models that record.
-    ClientHooksInstall();
-    ObjectPresentationSetHooks(nullptr);
-    GameObjectClientSetHooks(nullptr);
-    recmodel::Install();
-    UnitTimerSetHooks(&kTimers);
-    MovementSetClock(nullptr);
-    MovementSetHooks(ClntMovementHooks());
-    FrameScript_Initialize();
-    ScriptEventNames();
-    FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
-    std::string strings = ReadFile(KEL_SAMPLE_SOURCE "/Interface/FrameXML/GlobalStrings.lua");
-    ASSERT_FALSE(strings.empty());
-    FrameScript_ExecuteText(strings.c_str(), "GlobalStrings.lua");
+    ASSERT_NO_FATAL_FAILURE(StartClient("combat"));
     const char* text = nullptr;
     ASSERT_TRUE(FrameScript_GetGlobalString("COMBATHITSELFOTHER", &text) && text);
     m_events.Start({"SPELLCAST_START", "SPELLCAST_STOP", "SPELLCAST_FAILED", "SPELLCAST_INTERRUPTED",
                     "UI_ERROR_MESSAGE", "CHAT_MSG_COMBAT_SELF_HITS", "CHAT_MSG_COMBAT_CREATURE_VS_SELF_HITS"});
-    // One log per process: the modes run side by side.
-    m_log = ::testing::TempDir() + "combat-loopback-server-" + std::to_string(getpid()) + ".log";
-    std::remove(m_log.c_str());
   }
   void TearDown() override {
-    m_events.Stop();
-    s_moving = false;
-    // The hub's target goes with the world (the interface's unload clears it).
-    GameUISetTarget(0, false);
-    PlayerClientShutdown();
-    PlayerShutdown();
-    SpellClientShutdown();
-    UnitCombatShutdown();
-    SpellTableShutdown();
-    DBCache_UnregisterHandlers();
-    ClntObjectsLeaveWorld();
-    DBCacheSetHooks(nullptr);
-    ClientServices_Destroy();
-    ClientServices_ClearAccountName();
-    LoginTestServerStop(&m_server);
-    recmodel::Uninstall();
-    ClientHooksRemove();
-    MovementSetHooks(nullptr);
-    UnitTimerSetHooks(nullptr);
-    s_timers.clear();
+    StopWorld();
+    StopClient();
     FrameScript_Destroy();
   }
 
-  // The network, and once in the world the movement pass of each frame.
-  static bool Poll(const std::function<bool()>& pred, int timeoutMs = 10000) {
-    return NetTestWait(
-        pred,
-        [] {
-          ClientServices_PollNet();
-          if (s_moving) ClntMovementIdleEvent(nullptr, nullptr);
-          RunTimers();
-        },
-        timeoutMs);
-  }
-  static bool Complete() { return ClientServices_GetConnection()->m_statusComplete == 1; }
-  bool ServerSaid(const char* text, int timeoutMs = 10000) {
-    return Poll([&] { return ReadFile(m_log).find(text) != std::string::npos; }, timeoutMs);
-  }
-  static void Wait(int ms) {
-    Poll([] { return false; }, ms);
-  }
-  bool Seen(const char* text, int timeoutMs = 10000) {
-    return Poll([&] { return m_events.Seen().find(text) != std::string::npos; }, timeoutMs);
-  }
-
-  // Login, realm, character list; the world entry's modules; the character's login.
-  void EnterTheWorld() {
-    const char* const extra[] = {"--log", m_log.c_str(), nullptr};
-    ASSERT_TRUE(LoginTestServerStartWith(LoopbackMode(), "ALICE", "PASSWORD", extra, &m_server));
-    ClientServices_Initialize(nullptr);
-    std::string address = "127.0.0.1:" + std::to_string(m_server.port);
-    ClientServices_SetRealmListAddress(address.c_str());
-    ClientServices_SetRealmName("test realm");
-    ClientServices_Login("alice", "password");
-    ASSERT_TRUE(Poll([] { return ClientServices_GetAccountName() != nullptr; }));
-    ClientServices_Connect();
-    ASSERT_TRUE(Poll(Complete));
-    ClientServices_Authenticate("alice", "password");
-    ASSERT_TRUE(Poll(Complete));
-    ClientServices_GetConnection()->GetCharacters();
-    ASSERT_TRUE(Poll(Complete));
-    static const DBCACHEHOOKS caches = {ClientServices_SendMessage, ClientServices_SetMessageHandler,
-                                        ClientServices_ClearMessageHandler};
-    DBCacheSetHooks(&caches);
-    DBCache_RegisterHandlers();
-    ClntObjectsEnterWorld(ClientServices_GetConnection(), 0);
-    ClntMovementInitialize("");
-    UnitMovementReset();
-    s_moving = true;
-    SpellTableInitialize();
-    UnitCombatInitialize();
-    SpellClientInitialize();
-    PlayerInitialize();
-    PlayerClientInitialize();
-    ClientServices_LoginCharacter(kCharacter);
-  }
-
   void InTheWorld();
-  CGPlayer_C* Player() { return static_cast<CGPlayer_C*>(ClntObjMgrFindObject(kCharacter)); }
   CGUnit_C* Boar() { return static_cast<CGUnit_C*>(ClntObjMgrFindObject(kBoar)); }
-
-  LoginTestServer m_server;
-  ScriptEventRecorder m_events;
-  std::string m_log;
 };
 
 }  // namespace
@@ -236,7 +63,7 @@ void CombatLoopback::InTheWorld() {
   ASSERT_TRUE(Poll([this] { return Player() && ClientServices_IsInWorld() && Boar(); }));
   EXPECT_EQ(ClntObjMgrGetActivePlayer(), kCharacter);
   EXPECT_EQ(Boar()->m_obj[UNIT_FIELD_HEALTH], SAMPLE_BOAR_HEALTH);
-  if (std::string(LoopbackMode()) == "bad_combat") {
+  if (Mode() == "bad_combat") {
     size_t before = objtest::ConnectionLog().size();
     ASSERT_TRUE(ServerSaid("combat: bad combat messages sent"));
     // Each bad message is read and dropped with a line of connection.log, but for

@@ -10,113 +10,39 @@
 // bad_services sends malformed service messages first (the run is also one under
 // the address sanitizer).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <functional>
-#include <iterator>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ClassTrainerFrame.h"
-#include "ClientHooks.h"
 #include "ClientServices/ClientServices.h"
-#include "ClntMovement.h"
 #include "DBCacheInstances.h"
-#include "DBCacheNet.h"
 #include "FrameScript.h"
-#include "FrameScriptEvents.h"
-#include "GameObjectClientHooks.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
-#include "KelConnectionNet.h"
-#include "Linux/TestLoginServer.h"
 #include "LootFrame.h"
 #include "MerchantFrame.h"
-#include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
 #include "Player.h"
+#include "PlayerLoopback.h"
 #include "PlayerLoot.h"
 #include "PlayerMerchant.h"
 #include "PlayerWords.h"
-#include "RecordingModel.h"
 #include "SamplePanelLoot.h"
 #include "SampleServices.h"
 #include "SampleSpells.h"
-#include "SampleTestTables.h"
-#include "ScriptEventRecorder.h"
-#include "ScriptEvents.h"
 #include "SpellCast.h"
 #include "SpellMessages.h"
-#include "SpellTable.h"
-#include "TestClientServices.h"
-#include "TestConnection.h"
-#include "UnitClientHooks.h"
 #include "UnitCombat.h"
-#include "UnitMovement.h"
 
 namespace {
 
-const bool s_signalsBlocked = (NetBlockReadinessSignals(), true);
-const uint64_t kCharacter = 0x100000001ull;
 const uint64_t kBoar = SAMPLE_BOAR_GUID;
 const uint64_t kMerchant = SAMPLE_MERCHANT_GUID;
-bool s_moving = false;
-
-// The units' event timers, run by the test's frame loop on the real clock.
-struct PendingTimer {
-  uint32_t id;
-  std::chrono::steady_clock::time_point due;
-  UNITTIMERFUNC handler;
-  uint64_t guid;
-};
-std::vector<PendingTimer> s_timers;
-uint32_t s_nextTimer = 1;
-
-uint32_t AddTimer(uint32_t delayMs, UNITTIMERFUNC handler, uint64_t guid) {
-  s_timers.push_back(
-      {s_nextTimer, std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs), handler, guid});
-  return s_nextTimer++;
-}
-void KillTimer(uint32_t id) {
-  s_timers.erase(std::remove_if(s_timers.begin(), s_timers.end(), [id](const PendingTimer& t) { return t.id == id; }),
-                 s_timers.end());
-}
-float TimerSecondsLeft(uint32_t id) {
-  for (const PendingTimer& t : s_timers)
-    if (t.id == id) return std::chrono::duration<float>(t.due - std::chrono::steady_clock::now()).count();
-  return 0.0f;
-}
-void RunTimers() {
-  auto now = std::chrono::steady_clock::now();
-  for (size_t i = 0; i < s_timers.size();) {
-    if (s_timers[i].due > now) {
-      ++i;
-      continue;
-    }
-    PendingTimer timer = s_timers[i];
-    s_timers.erase(s_timers.begin() + long(i));
-    timer.handler(timer.guid);
-    i = 0;
-  }
-}
-const UNITTIMERHOOKS kTimers = {AddTimer, KillTimer, TimerSecondsLeft};
-
-const char* LoopbackMode() {
-  const char* mode = getenv("KEL_LOOPBACK_MODE");
-  return mode ? mode : "services";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // A script expression's value as text ("" for nil).
 std::string ScriptValue(const char* expression) {
@@ -126,123 +52,34 @@ std::string ScriptValue(const char* expression) {
   return FrameScript_GetGlobalString("probe", &text) && text ? text : "";
 }
 
-class ServicesLoopback : public ::testing::Test {
+class ServicesLoopback : public PlayerLoopback {
 protected:
+  ServicesLoopback() : PlayerLoopback("services") {}
   void SetUp() override {
-    ClientTestInitializeFiles();
-    SampleTestLoadTables();
-    ClientHooksInstall();
-    ObjectPresentationSetHooks(nullptr);
-    GameObjectClientSetHooks(nullptr);
-    recmodel::Install();
-    UnitTimerSetHooks(&kTimers);
-    MovementSetClock(nullptr);
-    MovementSetHooks(ClntMovementHooks());
-    FrameScript_Initialize();
-    ScriptEventNames();
-    FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
-    std::string strings = ReadFile(KEL_SAMPLE_SOURCE "/Interface/FrameXML/GlobalStrings.lua");
-    ASSERT_FALSE(strings.empty());
-    FrameScript_ExecuteText(strings.c_str(), "GlobalStrings.lua");
+    ASSERT_NO_FATAL_FAILURE(StartClient("services"));
     // The windows' script functions, as an interface load registers them.
     LootFrameRegisterScriptFunctions();
     MerchantFrameRegisterScriptFunctions();
     m_events.Start({"LOOT_OPENED", "LOOT_SLOT_CLEARED", "LOOT_CLOSED", "LOOT_BIND_CONFIRM", "MERCHANT_SHOW",
                     "MERCHANT_UPDATE", "UI_ERROR_MESSAGE", "CHAT_MSG_LOOT", "CHAT_MSG_COMBAT_SELF_HITS"});
-    m_log = ::testing::TempDir() + "services-loopback-server-" + std::to_string(getpid()) + ".log";
-    std::remove(m_log.c_str());
   }
   void TearDown() override {
-    m_events.Stop();
-    s_moving = false;
-    GameUISetTarget(0, false);
+    StopWorld();
     LootFrameSetLoot(0, 0, 0);
     CloseMerchantWindow();
     // The bad services' trainer list stays with the trainer window until the interface
     // shuts down, which this test never starts.
     ClassTrainerFrameShutdown();
-    PlayerClientShutdown();
-    PlayerShutdown();
-    SpellClientShutdown();
-    UnitCombatShutdown();
-    SpellTableShutdown();
-    DBCache_UnregisterHandlers();
-    ClntObjectsLeaveWorld();
-    DBCacheSetHooks(nullptr);
-    ClientServices_Destroy();
-    ClientServices_ClearAccountName();
-    LoginTestServerStop(&m_server);
-    recmodel::Uninstall();
-    ClientHooksRemove();
-    MovementSetHooks(nullptr);
-    UnitTimerSetHooks(nullptr);
-    s_timers.clear();
+    StopClient();
     LootFrameUnregisterScriptFunctions();
     MerchantFrameUnregisterScriptFunctions();
     FrameScript_Destroy();
     std::remove(m_log.c_str());
   }
 
-  static bool Poll(const std::function<bool()>& pred, int timeoutMs = 10000) {
-    return NetTestWait(
-        pred,
-        [] {
-          ClientServices_PollNet();
-          if (s_moving) ClntMovementIdleEvent(nullptr, nullptr);
-          RunTimers();
-        },
-        timeoutMs);
-  }
-  static bool Complete() { return ClientServices_GetConnection()->m_statusComplete == 1; }
-  bool ServerSaid(const char* text, int timeoutMs = 10000) {
-    return Poll([&] { return ReadFile(m_log).find(text) != std::string::npos; }, timeoutMs);
-  }
-  static void Wait(int ms) {
-    Poll([] { return false; }, ms);
-  }
-  bool Seen(const char* text, int timeoutMs = 10000) {
-    return Poll([&] { return m_events.Seen().find(text) != std::string::npos; }, timeoutMs);
-  }
-
-  void EnterTheWorld() {
-    const char* const extra[] = {"--log", m_log.c_str(), nullptr};
-    ASSERT_TRUE(LoginTestServerStartWith(LoopbackMode(), "ALICE", "PASSWORD", extra, &m_server));
-    ClientServices_Initialize(nullptr);
-    std::string address = "127.0.0.1:" + std::to_string(m_server.port);
-    ClientServices_SetRealmListAddress(address.c_str());
-    ClientServices_SetRealmName("test realm");
-    ClientServices_Login("alice", "password");
-    ASSERT_TRUE(Poll([] { return ClientServices_GetAccountName() != nullptr; }));
-    ClientServices_Connect();
-    ASSERT_TRUE(Poll(Complete));
-    ClientServices_Authenticate("alice", "password");
-    ASSERT_TRUE(Poll(Complete));
-    ClientServices_GetConnection()->GetCharacters();
-    ASSERT_TRUE(Poll(Complete));
-    static const DBCACHEHOOKS caches = {ClientServices_SendMessage, ClientServices_SetMessageHandler,
-                                        ClientServices_ClearMessageHandler};
-    DBCacheSetHooks(&caches);
-    DBCache_RegisterHandlers();
-    ClntObjectsEnterWorld(ClientServices_GetConnection(), 0);
-    ClntMovementInitialize("");
-    UnitMovementReset();
-    s_moving = true;
-    SpellTableInitialize();
-    UnitCombatInitialize();
-    SpellClientInitialize();
-    PlayerInitialize();
-    PlayerClientInitialize();
-    ClientServices_LoginCharacter(kCharacter);
-  }
-
   void InTheWorld();
-  CGPlayer_C* Player() { return static_cast<CGPlayer_C*>(ClntObjMgrFindObject(kCharacter)); }
   CGUnit_C* Unit(uint64_t guid) { return static_cast<CGUnit_C*>(ClntObjMgrFindObject(guid)); }
   uint32_t Money() { return Player() ? Player()->m_playerData[PLAYER_FIELD_COINAGE] : 0; }
-
-  LoginTestServer m_server;
-  ScriptEventRecorder m_events;
-  std::string m_log;
 };
 
 }  // namespace
@@ -255,7 +92,7 @@ void ServicesLoopback::InTheWorld() {
   EXPECT_EQ(Unit(kBoar)->m_obj[UNIT_FIELD_HEALTH], SAMPLE_BOAR_HEALTH_SERVICES);
   EXPECT_EQ(Unit(kMerchant)->m_obj[UNIT_NPC_FLAGS], SAMPLE_MERCHANT_NPC_FLAGS);
   ASSERT_TRUE(Poll([this] { return Money() == SAMPLE_PLAYER_MONEY; }));
-  if (std::string(LoopbackMode()) == "bad_services") {
+  if (Mode() == "bad_services") {
     ASSERT_TRUE(ServerSaid("services: bad service messages sent"));
     Wait(1500);
     ASSERT_NE(Player(), nullptr);

@@ -28,14 +28,6 @@ void PushEdge(lua_State* L, CSimpleFrame* frame, float v) {
   }
 }
 
-void PushFlag(lua_State* L, bool on) {
-  if (on) {
-    FrameScriptApi_PushNumber(L, 1);
-  } else {
-    FrameScriptApi_PushNil(L);
-  }
-}
-
 // The frame named by argument index, checked as an anchor target of frame.
 CLayoutFrame* AnchorTarget(lua_State* L, CSimpleFrame* frame, int index) {
   const char* name = FrameScriptApi_ToString(L, index);
@@ -145,12 +137,12 @@ int Hide(lua_State* L) {
 }
 
 int IsVisible(lua_State* L) {
-  PushFlag(L, This(L)->m_visible != 0);
+  FrameScriptApi_PushFlag(L, This(L)->m_visible != 0);
   return 1;
 }
 
 int IsShown(lua_State* L) {
-  PushFlag(L, This(L)->m_shown != 0);
+  FrameScriptApi_PushFlag(L, This(L)->m_shown != 0);
   return 1;
 }
 
@@ -218,7 +210,7 @@ int StopMovingOrSizing(lua_State* L) {
 }
 
 int IsUserPlaced(lua_State* L) {
-  PushFlag(L, (This(L)->m_frameFlags & CSimpleFrame::FLAG_USER_PLACED) != 0);
+  FrameScriptApi_PushFlag(L, (This(L)->m_frameFlags & CSimpleFrame::FLAG_USER_PLACED) != 0);
   return 1;
 }
 

@@ -28,6 +28,14 @@ int FrameScriptApi_PushStringOrNil(lua_State* L, const char* text) {
   return 1;
 }
 
+int FrameScriptApi_PushFlag(lua_State* L, bool on) {
+  if (on)
+    lua_pushnumber(L, 1);
+  else
+    lua_pushnil(L);
+  return 1;
+}
+
 int FrameScriptApi_PushNils(lua_State* L, int count) {
   for (int i = 0; i < count; ++i) lua_pushnil(L);
   return count;

@@ -20,8 +20,10 @@ void FrameScriptApi_PushNumber(lua_State* L, double value);
 void FrameScriptApi_PushString(lua_State* L, const char* text);
 void FrameScriptApi_PushBoolean(lua_State* L, bool value);
 void FrameScriptApi_PushNil(lua_State* L);
-// A script function's common results: the text, or nil for none (1 value); count nils.
+// A script function's common results: the text, or nil for none (1 value); a flag,
+// 1 when on and nil when off (1 value); count nils.
 int FrameScriptApi_PushStringOrNil(lua_State* L, const char* text);
+int FrameScriptApi_PushFlag(lua_State* L, bool on);
 int FrameScriptApi_PushNils(lua_State* L, int count);
 
 // Walking values from native code (the saved-variable writer): a value's kind,

@@ -17,6 +17,7 @@
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "WorldFacetsDouble.h"
 
 using namespace testupdate;
 using NQuorrel::C3Vector;
@@ -114,8 +115,7 @@ void IdlePass(benchmark::State& state, bool collide, bool plainCollide) {
   objtest::EnterWorld(&client);
   ObjectClientSetHooks(nullptr);
   s_floor = FloorFacets();
-  COLLIDEFACETPROVIDER provider = {FloorQuery};
-  CollideSetFacetProvider(collide ? &provider : nullptr);
+  WorldFacetsDoubleSet(collide ? FloorQuery : nullptr);
   std::vector<Bytes> blocks;
   for (uint32_t k = 0; k < kMovers; ++k) {
     Move m;
@@ -141,7 +141,7 @@ void IdlePass(benchmark::State& state, bool collide, bool plainCollide) {
     }
   }
   state.counters["movers"] = double(MovementGetActiveCount());
-  CollideSetFacetProvider(nullptr);
+  WorldFacetsDoubleSet(nullptr);
   objtest::LeaveWorld();
 }
 

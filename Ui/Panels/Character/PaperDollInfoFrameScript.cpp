@@ -34,13 +34,6 @@ const uint32_t kCursorSell = 2;
 const uint32_t kItemFlagHiddenEnchant = 0x2000;
 const uint32_t kStringLookupIcons = 3;
 
-void PushFlag(lua_State* L, bool on) {
-  if (on)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 // A script slot (0..23 or 40..69) as an internal slot; false for anything else.
 bool ScriptSlot(lua_State* L, int index, int32_t* slot) {
   if (!FrameScriptApi_IsNumber(L, index)) return false;
@@ -223,7 +216,7 @@ int Script_UseInventoryItem(lua_State* L) {
 int Script_IsInventoryItemLocked(lua_State* L) {
   const int32_t slot = CheckedSlot(L, 1, "Invalid inventory slot in IsInventoryItemLocked");
   CGItem_C* item = UnitItem(ClntObjMgrObjectPtr(ClntObjMgrGetActivePlayer(), __FILE__, __LINE__), slot);
-  PushFlag(L, item && item->IsLocked());
+  FrameScriptApi_PushFlag(L, item && item->IsLocked());
   return 1;
 }
 
@@ -235,12 +228,12 @@ int32_t BagSlotArg(lua_State* L, const char* invalid) {
 }
 
 int Script_PutItemInBag(lua_State* L) {
-  PushFlag(L, PaperDollPutItemInBag(BagSlotArg(L, "Invalid bag slot in PutItemInBag")));
+  FrameScriptApi_PushFlag(L, PaperDollPutItemInBag(BagSlotArg(L, "Invalid bag slot in PutItemInBag")));
   return 1;
 }
 
 int Script_PutItemInBackpack(lua_State* L) {
-  PushFlag(L, PaperDollPutItemInBag(PAPERDOLL_BACKPACK));
+  FrameScriptApi_PushFlag(L, PaperDollPutItemInBag(PAPERDOLL_BACKPACK));
   return 1;
 }
 
@@ -258,7 +251,7 @@ int Script_CursorCanGoInSlot(lua_State* L) {
   } else if (player && CursorGetKind() == CURSOR_ITEM) {
     can = player->CanItemGoInSlot(slot, CursorGetItemGuid());
   }
-  PushFlag(L, can);
+  FrameScriptApi_PushFlag(L, can);
   return 1;
 }
 

@@ -9,13 +9,6 @@ namespace {
 // The lowest total standing at which war may end (the unfriendly rank's start).
 const int32_t kEndWarStanding = -300;
 
-void PushFlag(lua_State* L, bool on) {
-  if (on)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 // The reputation index of a 1-based list index, or MAX_REPUTATION_FACTIONS.
 uint32_t ListEntry(lua_State* L) {
   const REPUTATIONSTATE& s = ReputationState();
@@ -45,8 +38,8 @@ int Script_GetFactionInfo(lua_State* L) {
   FrameScriptApi_PushString(L, ReputationFactionName(index));
   FrameScriptApi_PushNumber(L, ReputationStandingRank(total) + 1);
   FrameScriptApi_PushNumber(L, ReputationBarValue(total));
-  PushFlag(L, ReputationState().flags[index] & FACTIONFLAG_AT_WAR);
-  PushFlag(L, total >= kEndWarStanding);
+  FrameScriptApi_PushFlag(L, ReputationState().flags[index] & FACTIONFLAG_AT_WAR);
+  FrameScriptApi_PushFlag(L, total >= kEndWarStanding);
   return 5;
 }
 

@@ -5,6 +5,7 @@
 
 #include "AuctionHouseInternal.h"
 #include "BTPLArray.h"
+#include "Base/CDataStoreReader.h"
 #include "CGItem_C.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
@@ -15,7 +16,6 @@
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
-#include "PanelMessageReader.h"
 #include "SStr.h"
 
 AUCTIONSTATE g_auction;
@@ -84,7 +84,7 @@ void CancelPending(AUCTIONLIST* list) {
 // Count, entries, total; false for a cut message. Entries past the 50 the lists hold
 // are read past and left out.
 bool ReadList(CDataStore* msg, uint32_t* count, uint32_t* total) {
-  PanelMessageReader in(msg);
+  CDataStoreReader in(msg);
   *count = in.U32();
   const uint32_t now = OsGetTickCount();
   AUCTIONENTRY spare;
@@ -150,7 +150,7 @@ int32_t OnBidderListResult(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
 }
 
 int32_t OnHello(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
-  PanelMessageReader in(msg);
+  CDataStoreReader in(msg);
   const uint64_t auctioneer = in.U64();
   const uint32_t house = in.U32();
   if (!in.Ok()) {
@@ -179,7 +179,7 @@ void AppendOutbid(uint32_t house, uint32_t auctionId) {
 }
 
 int32_t OnBidderNotification(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
-  PanelMessageReader in(msg);
+  CDataStoreReader in(msg);
   const uint32_t house = in.U32();
   const uint32_t auctionId = in.U32();
   const uint64_t bidder = in.U64();
@@ -207,7 +207,7 @@ int32_t OnBidderNotification(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg)
 }
 
 int32_t OnOwnerNotification(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
-  PanelMessageReader in(msg);
+  CDataStoreReader in(msg);
   const uint32_t auctionId = in.U32();
   const uint32_t bid = in.U32();
   const uint64_t bidder = in.U64();

@@ -105,13 +105,6 @@ const ItemSubClassRec* SubClassRow(int32_t classId, int64_t n) {
   return nullptr;
 }
 
-void PushFlag(lua_State* L, bool on) {
-  if (on)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 // Only a name that came refreshes the list: an event for a name the server does not
 // know would ask for it again at once, and every row asking doubles the next round.
 int32_t BidderNameArrived(uint32_t, const uint64_t*, uintptr_t, int32_t found) {
@@ -200,7 +193,7 @@ int Script_GetAuctionItemInfo(lua_State* L) {
   FrameScriptApi_PushString(L, icon);
   FrameScriptApi_PushNumber(L, e->count);
   FrameScriptApi_PushNumber(L, record->m_values[1]);
-  PushFlag(L, !player || player->CanUseItem(record, &error));
+  FrameScriptApi_PushFlag(L, !player || player->CanUseItem(record, &error));
   FrameScriptApi_PushNumber(L, std::max<int32_t>(int32_t(record->m_values[8]), 1));
   FrameScriptApi_PushNumber(L, e->minBid);
   FrameScriptApi_PushNumber(L, e->minIncrement);
@@ -210,7 +203,7 @@ int Script_GetAuctionItemInfo(lua_State* L) {
   const NameCache* bidder =
       e->highBidder ? g_nameCache.GetRecord(e->highBidder, &asker, BidderNameArrived, 0) : nullptr;
   FrameScriptApi_PushStringOrNil(L, bidder ? NonEmpty(bidder->m_name) : nullptr);
-  PushFlag(L, self && e->owner == self);
+  FrameScriptApi_PushFlag(L, self && e->owner == self);
   return 12;
 }
 
@@ -279,7 +272,7 @@ int Script_GetAuctionInvTypes(lua_State* L) {
 }
 
 int Script_CanSendAuctionQuery(lua_State* L) {
-  PushFlag(L, !g_auction.nextSearchTick || int32_t(OsGetTickCount() - g_auction.nextSearchTick) >= 0);
+  FrameScriptApi_PushFlag(L, !g_auction.nextSearchTick || int32_t(OsGetTickCount() - g_auction.nextSearchTick) >= 0);
   return 1;
 }
 
@@ -334,7 +327,7 @@ int Script_IsAuctionSortReversed(lua_State* L) {
   bool reversed = false;
   for (uint32_t i = 0; list && key >= 0 && i < AUCTION_NUM_SORT_KEYS; ++i)
     if (list->chain[i].key == uint32_t(key)) reversed = list->chain[i].reversed != 0;
-  PushFlag(L, reversed);
+  FrameScriptApi_PushFlag(L, reversed);
   return 1;
 }
 

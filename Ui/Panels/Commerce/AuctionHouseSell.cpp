@@ -5,6 +5,7 @@
 #include "AuctionHouse.h"
 #include "AuctionHouseInternal.h"
 #include "Base/CDataStore.h"
+#include "Base/CDataStoreReader.h"
 #include "CGBag_C.h"
 #include "CGItem_C.h"
 #include "CursorContents.h"
@@ -20,7 +21,6 @@
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
-#include "PanelMessageReader.h"
 #include "PlayerWords.h"
 
 namespace {
@@ -290,7 +290,7 @@ int Script_PlaceAuctionBid(lua_State* L) {
 }
 
 int32_t AuctionOnCommandResult(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
-  PanelMessageReader in(msg);
+  CDataStoreReader in(msg);
   const uint32_t auctionId = in.U32();
   const uint32_t action = in.U32();
   const uint32_t result = in.U32();

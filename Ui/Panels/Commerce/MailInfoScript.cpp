@@ -31,13 +31,6 @@ int64_t SlotArg(lua_State* L, const char* usage) {
   return slot >= 0 && slot < int64_t(g_mail.inboxCount) ? slot : -1;
 }
 
-void PushFlag(lua_State* L, bool on) {
-  if (on)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 uint32_t PlayerMoney(bool* exists) {
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   *exists = player && player->m_playerData;
@@ -163,11 +156,11 @@ int Script_GetInboxHeaderInfo(lua_State* L) {
   FrameScriptApi_PushNumber(L, mail.money);
   FrameScriptApi_PushNumber(L, mail.cashOnDelivery);
   FrameScriptApi_PushNumber(L, mail.daysLeft);
-  PushFlag(L, mail.itemEntry != 0);
-  PushFlag(L, mail.flags & MAIL_FLAG_READ);
-  PushFlag(L, mail.flags & MAIL_FLAG_NO_RETURN);
-  PushFlag(L, mail.flags & MAIL_FLAG_TEXT_TAKEN);
-  PushFlag(L, mail.kind == MAIL_KIND_PLAYER);
+  FrameScriptApi_PushFlag(L, mail.itemEntry != 0);
+  FrameScriptApi_PushFlag(L, mail.flags & MAIL_FLAG_READ);
+  FrameScriptApi_PushFlag(L, mail.flags & MAIL_FLAG_NO_RETURN);
+  FrameScriptApi_PushFlag(L, mail.flags & MAIL_FLAG_TEXT_TAKEN);
+  FrameScriptApi_PushFlag(L, mail.kind == MAIL_KIND_PLAYER);
   return 12;
 }
 
@@ -185,7 +178,7 @@ int Script_GetInboxText(lua_State* L) {
   }
   FrameScriptApi_PushStringOrNil(L, text ? text->m_text : nullptr);
   FrameScriptApi_PushStringOrNil(L, MailStationeryTexture(mail.stationeryId));
-  PushFlag(L, mail.itemTextId && !(mail.flags & MAIL_FLAG_TEXT_TAKEN));
+  FrameScriptApi_PushFlag(L, mail.itemTextId && !(mail.flags & MAIL_FLAG_TEXT_TAKEN));
   return 3;
 }
 
@@ -209,7 +202,7 @@ int Script_GetInboxItem(lua_State* L) {
   FrameScriptApi_PushNumber(L, record->m_values[5] ? double(record->m_values[1]) : -1.0);
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   uint32_t error = 0;
-  PushFlag(L, !player || player->CanUseItem(record, &error));
+  FrameScriptApi_PushFlag(L, !player || player->CanUseItem(record, &error));
   return 5;
 }
 
@@ -252,7 +245,7 @@ int Script_DeleteInboxItem(lua_State* L) {
 
 int Script_InboxItemCanDelete(lua_State* L) {
   const int64_t slot = SlotArg(L, "Usage: InboxItemCanDelete(index)");
-  PushFlag(L, slot >= 0 && !MailIsReturnable(g_mail.inbox[slot]));
+  FrameScriptApi_PushFlag(L, slot >= 0 && !MailIsReturnable(g_mail.inbox[slot]));
   return 1;
 }
 

@@ -32,13 +32,6 @@ struct RANKEDITOR {
 };
 RANKEDITOR s_editor = {-1, {}};
 
-void PushFlag(lua_State* L, bool on) {
-  if (on)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 // A script flag: a number (non-zero) or a string "true" or of a non-zero number.
 bool ArgFlag(lua_State* L, int index) {
   if (FrameScriptApi_IsNumber(L, index)) return FrameScriptApi_ToNumber(L, index) != 0;
@@ -132,7 +125,7 @@ int Script_GetGuildRosterInfo(lua_State* L) {
   FrameScriptApi_PushStringOrNil(L, m->group < 3 ? kGroups[m->group] : nullptr);
   FrameScriptApi_PushString(L, m->publicNote);
   FrameScriptApi_PushString(L, m->officerNote);
-  PushFlag(L, m->online != 0);
+  FrameScriptApi_PushFlag(L, m->online != 0);
   return 10;
 }
 
@@ -187,7 +180,7 @@ bool HasRight(uint32_t mask) {
 
 template <uint32_t mask>
 int Script_CanRight(lua_State* L) {
-  PushFlag(L, HasRight(mask));
+  FrameScriptApi_PushFlag(L, HasRight(mask));
   return 1;
 }
 
@@ -212,7 +205,7 @@ int Script_SetGuildRosterShowOffline(lua_State* L) {
 }
 
 int Script_GetGuildRosterShowOffline(lua_State* L) {
-  PushFlag(L, GuildInfoShowOffline());
+  FrameScriptApi_PushFlag(L, GuildInfoShowOffline());
   return 1;
 }
 
@@ -247,7 +240,7 @@ int Script_GuildControlSetRank(lua_State* L) {
 int Script_GuildControlGetRankFlags(lua_State* L) {
   bool inGuild = PlayerWord(PLAYER_GUILDID) != 0;
   uint32_t rights = EditedRights();
-  for (uint32_t mask : kFlagMasks) PushFlag(L, inGuild && (rights & mask));
+  for (uint32_t mask : kFlagMasks) FrameScriptApi_PushFlag(L, inGuild && (rights & mask));
   return int(GUILD_RANK_FLAGS);
 }
 

@@ -200,24 +200,16 @@ int Script_GetLootSlotLink(lua_State* L) {
   return 1;
 }
 
-int PushFlag(lua_State* L, bool on) {
-  if (on)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
-}
-
 int Script_LootSlotIsItem(lua_State* L) {
   const LOOTENTRY* entry = EntryOfSlot(SlotArgument(L, "Usage: LootSlotIsItem(slot)"));
-  return PushFlag(L, entry && entry->item);
+  return FrameScriptApi_PushFlag(L, entry && entry->item);
 }
 
 int Script_LootSlotIsCoin(lua_State* L) {
-  return PushFlag(L, IsMoneySlot(SlotArgument(L, "Usage: LootSlotIsCoin(slot)")) && s_loot.money > 0);
+  return FrameScriptApi_PushFlag(L, IsMoneySlot(SlotArgument(L, "Usage: LootSlotIsCoin(slot)")) && s_loot.money > 0);
 }
 
-int Script_IsFishingLoot(lua_State* L) { return PushFlag(L, s_loot.kind == kFishingLoot); }
+int Script_IsFishingLoot(lua_State* L) { return FrameScriptApi_PushFlag(L, s_loot.kind == kFishingLoot); }
 
 // Confirms the bind-on-pickup entry waiting; n counts item entries only.
 int Script_LootSlot(lua_State* L) {

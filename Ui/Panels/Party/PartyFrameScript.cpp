@@ -26,13 +26,6 @@ const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 
 uint64_t ActivePlayer() { return ClntObjMgrGetActivePlayerObjectChecked() ? ClntObjMgrGetActivePlayer() : 0; }
 
-void PushFlag(lua_State* L, bool on) {
-  if (on)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 bool IsLeader() {
   uint64_t player = ActivePlayer();
   return PartyGetLeader() && PartyGetLeader() == player;
@@ -62,7 +55,7 @@ int Script_GetPartyMember(lua_State* L) {
   if (!FrameScriptApi_IsNumber(L, 1)) FrameScriptApi_Error(L, "%s", usage);
   double index = FrameScriptApi_ToNumber(L, 1);
   if (!(index >= 1 && index < PARTY_MEMBERS + 1)) FrameScriptApi_Error(L, "%s", usage);
-  PushFlag(L, PartyGetMemberGuid(uint32_t(index) - 1) != 0);
+  FrameScriptApi_PushFlag(L, PartyGetMemberGuid(uint32_t(index) - 1) != 0);
   return 1;
 }
 
@@ -72,7 +65,7 @@ int Script_GetPartyLeaderIndex(lua_State* L) {
 }
 
 int Script_IsPartyLeader(lua_State* L) {
-  PushFlag(L, IsLeader());
+  FrameScriptApi_PushFlag(L, IsLeader());
   return 1;
 }
 
@@ -139,7 +132,7 @@ int Script_SetLootMethod(lua_State* L) {
 }
 
 int Script_GetLookingForGroup(lua_State* L) {
-  PushFlag(L, PartyGetLookingForGroup() != 0);
+  FrameScriptApi_PushFlag(L, PartyGetLookingForGroup() != 0);
   return 1;
 }
 

@@ -34,13 +34,6 @@ const uint32_t kUnitFieldPetExperience = 6 + 135;
 const uint32_t kUnitFieldPetNextLevelExp = 6 + 136;
 const uint32_t kUnitTrainingPoints = 6 + 143;
 
-void PushFlag(lua_State* L, bool on) {
-  if (on)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 // The 0-based slot of a 1-based argument; the usage error for a non-number.
 int64_t SlotArg(lua_State* L, const char* usage) {
   if (!FrameScriptApi_IsNumber(L, 1)) FrameScriptApi_Error(L, "%s", usage);
@@ -92,7 +85,7 @@ bool ExchangeWithCursor(uint32_t slot, bool pickup) {
 }
 
 int Script_PetHasActionBar(lua_State* L) {
-  PushFlag(L, g_petInfo.pet != 0);
+  FrameScriptApi_PushFlag(L, g_petInfo.pet != 0);
   return 1;
 }
 
@@ -125,12 +118,12 @@ int Script_GetPetActionInfo(lua_State* L) {
     FrameScriptApi_PushString(L, texture);
     FrameScriptApi_PushNumber(L, 1);
     bool active = type == PET_TYPE_MODE ? (g_petInfo.modeWord & 0xFF) == id : (g_petInfo.modeWord >> 8) == id;
-    PushFlag(L, active);
+    FrameScriptApi_PushFlag(L, active);
   } else {
     return PushEmptyAction(L);
   }
-  PushFlag(L, (word & PET_AUTOCAST_ALLOWED) != 0);
-  PushFlag(L, (word & PET_AUTOCAST_ON) != 0);
+  FrameScriptApi_PushFlag(L, (word & PET_AUTOCAST_ALLOWED) != 0);
+  FrameScriptApi_PushFlag(L, (word & PET_AUTOCAST_ON) != 0);
   return 7;
 }
 
@@ -220,13 +213,13 @@ int Script_PetRename(lua_State* L) {
 
 int Script_PetCanBeAbandoned(lua_State* L) {
   CGUnit_C* pet = PetInfoUnit();
-  PushFlag(L, SummonedByPlayer(pet) && (pet->m_obj[UNIT_FIELD_FLAGS] & kFlagAbandonable));
+  FrameScriptApi_PushFlag(L, SummonedByPlayer(pet) && (pet->m_obj[UNIT_FIELD_FLAGS] & kFlagAbandonable));
   return 1;
 }
 
 int Script_PetCanBeRenamed(lua_State* L) {
   CGUnit_C* pet = PetInfoUnit();
-  PushFlag(L, SummonedByPlayer(pet) && (pet->m_obj[UNIT_FIELD_FLAGS] & kFlagRenameable));
+  FrameScriptApi_PushFlag(L, SummonedByPlayer(pet) && (pet->m_obj[UNIT_FIELD_FLAGS] & kFlagRenameable));
   return 1;
 }
 
@@ -241,7 +234,7 @@ int Script_GetPetTimeRemaining(lua_State* L) {
 }
 
 int Script_HasPetUI(lua_State* L) {
-  PushFlag(L, PetInfoIsPlayerOrOwnPet(PetInfoUnit()));
+  FrameScriptApi_PushFlag(L, PetInfoIsPlayerOrOwnPet(PetInfoUnit()));
   return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "GossipInfo.h"
 
+#include "Base/CDataStoreReader.h"
 #include "ChatFrame.h"
 #include "ConsoleOutput.h"
 #include "DBCacheInstances.h"
@@ -13,7 +14,6 @@
 #include "ObjectClientServices.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "PanelMessageReader.h"
 #include "QuestTextParser.h"
 #include "SStr.h"
 
@@ -43,7 +43,7 @@ void ClearLists(GOSSIPSTATE* state) {
 }
 
 bool ReadMessage(CDataStore* msg, GOSSIPSTATE* out, uint32_t* optionCount, uint32_t* questCount) {
-  PanelMessageReader in(msg);
+  CDataStoreReader in(msg);
   ClearLists(out);
   out->npc = in.U64();
   out->textId = in.U32();
@@ -100,7 +100,7 @@ int32_t OnGossipComplete(void*, NETMESSAGE, uint32_t, CDataStore*) {
 }
 
 int32_t OnGossipPOI(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
-  PanelMessageReader in(msg);
+  CDataStoreReader in(msg);
   const uint32_t flags = in.U32();
   const float x = in.F32();
   const float y = in.F32();

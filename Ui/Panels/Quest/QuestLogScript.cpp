@@ -37,13 +37,6 @@ int32_t OnDisplayRecord(uint32_t, const uint64_t*, uintptr_t, int32_t found) {
   return 1;
 }
 
-void PushFlag(lua_State* L, bool on) {
-  if (on)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 int Script_GetNumQuestLogEntries(lua_State* L) {
   FrameScriptApi_PushNumber(L, S().visible);
   return 1;
@@ -60,7 +53,7 @@ int Script_GetQuestLogTitle(lua_State* L) {
     int32_t position = -1;
     for (uint32_t i = 0; i < S().headers; ++i)
       if (S().sortTypes[i] == row->id) position = int32_t(i);
-    PushFlag(L, position >= 0 && position < 32 && !(S().expanded & (1u << position)));
+    FrameScriptApi_PushFlag(L, position >= 0 && position < 32 && !(S().expanded & (1u << position)));
     return 5;
   }
   const QuestCache* record = g_questCache.GetRecord(row->id, nullptr, OnDisplayRecord, 0);
@@ -147,7 +140,7 @@ int Script_GetQuestLogLeaderBoard(lua_State* L) {
   }
   FrameScriptApi_PushString(L, objective->text);
   FrameScriptApi_PushString(L, objective->type);
-  PushFlag(L, objective->finished);
+  FrameScriptApi_PushFlag(L, objective->finished);
   return 3;
 }
 
@@ -168,7 +161,7 @@ int Script_IsCurrentQuestFailed(lua_State* L) {
   int32_t index = QuestLogFindQuest(S().selected);
   uint32_t words[3] = {};
   if (index >= 0) QuestLogSlotWords(S().entries[index].slot, words);
-  PushFlag(L, index >= 0 && ((words[1] & QUESTLOG_FAILED) || S().entries[index].failed));
+  FrameScriptApi_PushFlag(L, index >= 0 && ((words[1] & QUESTLOG_FAILED) || S().entries[index].failed));
   return 1;
 }
 
@@ -225,7 +218,7 @@ int Script_GetQuestLogRequiredMoney(lua_State* L) {
 
 int Script_GetQuestLogPushable(lua_State* L) {
   const QuestCache* record = Selected();
-  PushFlag(L, record && (uint32_t(record->m_flags) & QUEST_FLAG_SHARABLE));
+  FrameScriptApi_PushFlag(L, record && (uint32_t(record->m_flags) & QUEST_FLAG_SHARABLE));
   return 1;
 }
 

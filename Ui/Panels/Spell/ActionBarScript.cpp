@@ -78,13 +78,6 @@ CGItem_C* CarriedItem(uint32_t code) {
   return player ? player->GetBag()->FindItem(int32_t(code & 0x7FFFFFFFu), 0) : nullptr;
 }
 
-void PushFlag(lua_State* L, bool flag) {
-  if (flag)
-    FrameScriptApi_PushNumber(L, 1.0);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 // The player's current form's row, null without a form or row.
 const SpellShapeshiftFormRec* FormRow() {
   uint32_t form = SpellBookPlayerForm();
@@ -138,7 +131,7 @@ int Script_GetActionText(lua_State* L) {
 }
 
 int Script_HasAction(lua_State* L) {
-  PushFlag(L, SlotCode(L, "Usage: HasAction(slot)") != 0);
+  FrameScriptApi_PushFlag(L, SlotCode(L, "Usage: HasAction(slot)") != 0);
   return 1;
 }
 
@@ -169,7 +162,7 @@ int Script_PlaceAction(lua_State* L) {
 
 int Script_IsAttackAction(lua_State* L) {
   uint32_t slot = 0;
-  PushFlag(L, SlotArgument(L, "Usage: IsAttackAction(slot)", &slot) && ActionBarIsAttackAction(slot));
+  FrameScriptApi_PushFlag(L, SlotArgument(L, "Usage: IsAttackAction(slot)", &slot) && ActionBarIsAttackAction(slot));
   return 1;
 }
 
@@ -190,14 +183,14 @@ int Script_IsCurrentAction(lua_State* L) {
     int32_t form = SpellShapeshiftAuraForm(g_spellDB.GetRecord(int32_t(code)));
     current = current || (form && SpellBookPlayerForm() == uint32_t(form));
   }
-  PushFlag(L, current);
+  FrameScriptApi_PushFlag(L, current);
   return 1;
 }
 
 int Script_IsAutoRepeatAction(lua_State* L) {
   uint32_t code = SlotCode(L, "Usage: IsAutorepeatAction(slot)");
   const GAMEUISPELLHOOKS& h = GameUISpell();
-  PushFlag(L, IsSpell(code) && h.autoRepeatSpellId && h.autoRepeatSpellId() == code);
+  FrameScriptApi_PushFlag(L, IsSpell(code) && h.autoRepeatSpellId && h.autoRepeatSpellId() == code);
   return 1;
 }
 
@@ -230,8 +223,8 @@ int Script_IsUsableAction(lua_State* L) {
     else if (IsSpell(code))
       usable = SpellIsActiveToggle(code) || SpellBookPlayerCanCast(g_spellDB.GetRecord(int32_t(code)), &lacksPower);
   }
-  PushFlag(L, usable);
-  PushFlag(L, lacksPower);
+  FrameScriptApi_PushFlag(L, usable);
+  FrameScriptApi_PushFlag(L, lacksPower);
   return 2;
 }
 

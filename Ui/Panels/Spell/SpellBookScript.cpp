@@ -47,13 +47,6 @@ const char* IconPath(int32_t icon) {
   return row && row->m_col1 && row->m_col1[0] ? row->m_col1 : nullptr;
 }
 
-void PushFlag(lua_State* L, bool flag) {
-  if (flag)
-    FrameScriptApi_PushNumber(L, 1.0);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 int PushCooldown(lua_State* L, uint32_t spell, bool pet) {
   uint32_t duration = 0, start = 0;
   int32_t enabled = 1;
@@ -126,7 +119,7 @@ int Script_IsCurrentCast(lua_State* L) {
     int32_t form = SpellShapeshiftAuraForm(rec);
     current = form && SpellBookPlayerForm() == uint32_t(form);
   }
-  PushFlag(L, current);
+  FrameScriptApi_PushFlag(L, current);
   return 1;
 }
 
@@ -136,7 +129,7 @@ int Script_UpdateSpells(lua_State*) {
 }
 
 int Script_PlayerHasSpells(lua_State* L) {
-  PushFlag(L, SpellBookSpellCount() > 0);
+  FrameScriptApi_PushFlag(L, SpellBookSpellCount() > 0);
   return 1;
 }
 
@@ -159,7 +152,7 @@ int Script_HasPetSpells(lua_State* L) {
 
 int Script_IsSpellPassive(lua_State* L) {
   const SpellRec* rec = SlotSpell(L, "IsSpellPassive");
-  PushFlag(L, rec && (rec->m_col5 & kAttributePassive));
+  FrameScriptApi_PushFlag(L, rec && (rec->m_col5 & kAttributePassive));
   return 1;
 }
 
@@ -178,9 +171,9 @@ int Script_GetShapeshiftFormInfo(lua_State* L) {
   bool active = FormIsActive(rec);
   FrameScriptApi_PushStringOrNil(L, IconPath(active && rec->m_col109 ? rec->m_col109 : rec->m_col108));
   FrameScriptApi_PushString(L, rec->m_col111[0] ? rec->m_col111[0] : "");
-  PushFlag(L, active);
+  FrameScriptApi_PushFlag(L, active);
   bool lacksPower = false;
-  PushFlag(L, active || SpellBookPlayerCanCast(rec, &lacksPower));
+  FrameScriptApi_PushFlag(L, active || SpellBookPlayerCanCast(rec, &lacksPower));
   return 4;
 }
 

@@ -31,13 +31,6 @@ const SpellRec* ServiceSpell(const TrainerServiceInfo* s) {
   return IsService(s) && s->spellId > 0 ? g_spellDB.GetRecord(s->spellId) : nullptr;
 }
 
-void PushFlag(lua_State* L, bool flag) {
-  if (flag)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 int32_t ParseType(const char* name) {
   for (int32_t i = 0; i < 3; ++i)
     if (!SStrCmpI(name, s_typeNames[i])) return i;
@@ -100,7 +93,7 @@ int Script_GetTrainerServiceInfo(lua_State* L) {
     FrameScriptApi_PushString(L, "");
     FrameScriptApi_PushString(L, "header");
     int32_t position = ClassTrainerHeaderPosition(s->skillLine);
-    PushFlag(L, position >= 0 && !g_classTrainer.headers[uint32_t(position)]->collapsed);
+    FrameScriptApi_PushFlag(L, position >= 0 && !g_classTrainer.headers[uint32_t(position)]->collapsed);
     return 4;
   }
   const SpellRec* spell = ServiceSpell(s);
@@ -121,12 +114,12 @@ int Script_SelectTrainerService(lua_State* L) {
 }
 
 int Script_IsTradeskillTrainer(lua_State* L) {
-  PushFlag(L, ClassTrainerGetType() == TRAINER_TYPE_TRADESKILL);
+  FrameScriptApi_PushFlag(L, ClassTrainerGetType() == TRAINER_TYPE_TRADESKILL);
   return 1;
 }
 
 int Script_IsTalentTrainer(lua_State* L) {
-  PushFlag(L, !ClassTrainerGetNpc() || ClassTrainerGetType() == TRAINER_TYPE_TALENT);
+  FrameScriptApi_PushFlag(L, !ClassTrainerGetNpc() || ClassTrainerGetType() == TRAINER_TYPE_TALENT);
   return 1;
 }
 
@@ -188,7 +181,7 @@ int Script_GetTrainerServiceSkillReq(lua_State* L) {
     bool named = name && *name;
     FrameScriptApi_PushStringOrNil(L, named ? name : nullptr);
     FrameScriptApi_PushNumber(L, named ? s->requiredSkillValue : 0);
-    PushFlag(L, met);
+    FrameScriptApi_PushFlag(L, met);
     return 3;
   }
   FrameScriptApi_PushNil(L);
@@ -234,7 +227,7 @@ int Script_GetTrainerServiceAbilityReq(lua_State* L) {
   } else {
     FrameScriptApi_PushNil(L);
   }
-  PushFlag(L, met);
+  FrameScriptApi_PushFlag(L, met);
   return 2;
 }
 
@@ -255,13 +248,13 @@ int Script_GetTrainerServiceStepReq(lua_State* L) {
     SpellGetEffectPointsRange(step, uint32_t(e), &minPoints, &maxPoints, 0, false, false);
     met = slot.maximum >= 5 * maxPoints;
   }
-  PushFlag(L, met);
+  FrameScriptApi_PushFlag(L, met);
   return 2;
 }
 
 int Script_IsTrainerServiceSkillStep(lua_State* L) {
   const TrainerServiceInfo* s = ClassTrainerServiceArg(L, 1, "Usage: IsTrainerServiceSkillStep(index)");
-  PushFlag(L, ClassTrainerFindEffect(ServiceSpell(s), TRAINER_EFFECT_SKILL_STEP) >= 0);
+  FrameScriptApi_PushFlag(L, ClassTrainerFindEffect(ServiceSpell(s), TRAINER_EFFECT_SKILL_STEP) >= 0);
   return 1;
 }
 
@@ -272,18 +265,18 @@ int Script_IsTrainerServiceLearnSpell(lua_State* L) {
     if (spell->m_col56[e] == TRAINER_EFFECT_LEARN_SPELL) {
       const SpellRec* taught = spell->m_col101[e] > 0 ? g_spellDB.GetRecord(spell->m_col101[e]) : nullptr;
       if (taught && (taught->m_col5 & TRAINER_ATTR_RECIPE)) continue;
-      PushFlag(L, true);
-      PushFlag(L, false);
+      FrameScriptApi_PushFlag(L, true);
+      FrameScriptApi_PushFlag(L, false);
       return 2;
     }
     if (spell->m_col56[e] == TRAINER_EFFECT_LEARN_PET_SPELL) {
-      PushFlag(L, true);
-      PushFlag(L, true);
+      FrameScriptApi_PushFlag(L, true);
+      FrameScriptApi_PushFlag(L, true);
       return 2;
     }
   }
-  PushFlag(L, false);
-  PushFlag(L, false);
+  FrameScriptApi_PushFlag(L, false);
+  FrameScriptApi_PushFlag(L, false);
   return 2;
 }
 
@@ -297,7 +290,7 @@ int Script_IsTrainerServiceTradeSkill(lua_State* L) {
     const SpellRec* taught = spell->m_col101[e] > 0 ? g_spellDB.GetRecord(spell->m_col101[e]) : nullptr;
     recipe = taught && (taught->m_col5 & TRAINER_ATTR_RECIPE);
   }
-  PushFlag(L, recipe);
+  FrameScriptApi_PushFlag(L, recipe);
   return 1;
 }
 
@@ -346,7 +339,7 @@ int Script_GetTrainerServiceTypeFilter(lua_State* L) {
   if (!FrameScriptApi_IsString(L, 1)) FrameScriptApi_Error(L, "%s", "Usage: GetTrainerServiceTypeFilter(\"type\")");
   int32_t type = ParseType(FrameScriptApi_ToString(L, 1));
   if (type < 0) FrameScriptApi_Error(L, "%s", "Bad service type in GetTrainerServiceTypeFilter");
-  PushFlag(L, (g_classTrainer.typeFilter & (1u << type)) != 0);
+  FrameScriptApi_PushFlag(L, (g_classTrainer.typeFilter & (1u << type)) != 0);
   return 1;
 }
 
@@ -357,12 +350,12 @@ int Script_GetTrainerSkillLineFilter(lua_State* L) {
     bool all = true;
     for (uint32_t h = 0; h < g_classTrainer.headerCount; ++h)
       all = all && (g_classTrainer.skillLineFilter & ClassTrainerBit(h));
-    PushFlag(L, all);
+    FrameScriptApi_PushFlag(L, all);
     return 1;
   }
   if (index > int64_t(g_classTrainer.headerCount))
     FrameScriptApi_Error(L, "%s", "Bad skill line in GetTrainerSkillLineFilter");
-  PushFlag(L, (g_classTrainer.skillLineFilter & ClassTrainerBit(uint32_t(index - 1))) != 0);
+  FrameScriptApi_PushFlag(L, (g_classTrainer.skillLineFilter & ClassTrainerBit(uint32_t(index - 1))) != 0);
   return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "FrameScriptEvents.h"
 #include "GameUIFormat.h"
 #include "ItemStatsWords.h"
+#include "ItemUserNames.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -64,14 +65,6 @@ const char* SchoolText(int32_t school, char* buffer, uint32_t size) {
   SStrCopy(buffer, Text(token), size);
   return buffer;
 }
-
-uint32_t BitCount(uint32_t mask) {
-  uint32_t n = 0;
-  for (; mask; mask &= mask - 1) ++n;
-  return n;
-}
-
-bool InMask(uint32_t mask, int32_t id) { return id >= 1 && id <= 32 && (mask & (1u << (id - 1))); }
 
 void PushSlotAndKind(ITEMLINES* lines, const ItemStats_C* r) {
   const ItemSubClassRec* sub = ClientDBGetItemSubClass(r->m_class, r->m_subclass);
@@ -158,63 +151,21 @@ void PushStatsAndSpells(ITEMLINES* lines, const ItemStats_C* r) {
   }
 }
 
-const ChrRacesRec* ConsideredRace(int32_t index) {
-  const ChrRacesRec* row = g_chrRacesDB.GetRecordByIndex(index);
-  return row && !(row->m_col1 & 1) ? row : nullptr;
-}
-
 void PushRacesAndClasses(ITEMLINES* lines, const ItemStats_C* r, const CGPlayer_C* player) {
   const uint32_t races = item::AllowedRaces(r), classes = item::AllowedClasses(r);
   const uint32_t bytes = player->m_obj[UNIT_FIELD_BYTES_0];
   const int32_t race = int32_t(bytes & 0xFF), classId = int32_t(bytes >> 8 & 0xFF);
-  if (BitCount(races) <= 1 && BitCount(classes) <= 1) {
-    char text[kLine] = "";
-    bool usable = true;
-    for (int32_t i = 0; i < g_chrRacesDB.GetNumRecords(); ++i) {
-      const ChrRacesRec* row = ConsideredRace(i);
-      if (!row || !InMask(races, row->m_ID)) continue;
-      SStrPrintf(text, sizeof(text), "%s ", ClassTrainerLocalized(row->m_col17));
-      usable = race == row->m_ID;
-      break;
-    }
-    for (int32_t i = 0; i < g_chrClassesDB.GetNumRecords(); ++i) {
-      const ChrClassesRec* row = g_chrClassesDB.GetRecordByIndex(i);
-      if (!row || !InMask(classes, row->m_ID)) continue;
-      SStrAppend(text, ClassTrainerLocalized(row->m_col5), sizeof(text));
-      usable = usable && classId == row->m_ID;
-      break;
-    }
+  if (ItemUsersSingle(races, classes)) {
+    char text[kLine];
+    const bool usable = ItemUsersSingleText(races, classes, race, classId, text, sizeof(text));
     if (*text) lines->Format(!usable, "RACE_CLASS_ONLY", "S", text);
     return;
   }
-  char list[512] = "";
-  bool missing = false, usable = false;
-  for (int32_t i = 0; i < g_chrRacesDB.GetNumRecords(); ++i) {
-    const ChrRacesRec* row = ConsideredRace(i);
-    if (!row) continue;
-    if (!InMask(races, row->m_ID)) {
-      missing = true;
-      continue;
-    }
-    if (*list) SStrAppend(list, ", ", sizeof(list));
-    SStrAppend(list, ClassTrainerLocalized(row->m_col17), sizeof(list));
-    usable = usable || race == row->m_ID;
-  }
-  if (missing) lines->Format(!usable, "ITEM_RACES_ALLOWED", "S", list);
-  list[0] = 0;
-  missing = usable = false;
-  for (int32_t i = 0; i < g_chrClassesDB.GetNumRecords(); ++i) {
-    const ChrClassesRec* row = g_chrClassesDB.GetRecordByIndex(i);
-    if (!row) continue;
-    if (!InMask(classes, row->m_ID)) {
-      missing = true;
-      continue;
-    }
-    if (*list) SStrAppend(list, ", ", sizeof(list));
-    SStrAppend(list, ClassTrainerLocalized(row->m_col5), sizeof(list));
-    usable = usable || classId == row->m_ID;
-  }
-  if (missing) lines->Format(!usable, "ITEM_CLASSES_ALLOWED", "S", list);
+  char list[512];
+  ITEMUSERLIST users = ItemUsersRaces(races, race, list, sizeof(list));
+  if (users.missing) lines->Format(!users.usable, "ITEM_RACES_ALLOWED", "S", list);
+  users = ItemUsersClasses(classes, classId, list, sizeof(list));
+  if (users.missing) lines->Format(!users.usable, "ITEM_CLASSES_ALLOWED", "S", list);
 }
 
 void PushLevelsAndSkill(ITEMLINES* lines, const ItemStats_C* r, const CGPlayer_C* player) {

@@ -29,13 +29,6 @@ void PushOptional(lua_State* L, int64_t value) {
     FrameScriptApi_PushNil(L);
 }
 
-void PushFlag(lua_State* L, bool on) {
-  if (on)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-}
-
 void SendSkill(uint32_t opcode, int32_t skillLine) {
   CDataStore msg;
   msg.Put32(opcode).Put32(uint32_t(skillLine));
@@ -65,7 +58,7 @@ int PushHeader(lua_State* L, const SKILLLINEINFO& row, const SkillLineCategoryRe
   bool expanded = false;
   for (uint32_t k = 0; k < g_skillInfo.categoryCount; ++k)
     if (g_skillInfo.categories[k].category == row.category) expanded = !g_skillInfo.categories[k].collapsed;
-  PushFlag(L, expanded);
+  FrameScriptApi_PushFlag(L, expanded);
   for (int i = 0; i < 4; ++i) FrameScriptApi_PushNumber(L, 0);
   for (int i = 0; i < 3; ++i) FrameScriptApi_PushNil(L);
   FrameScriptApi_PushNumber(L, 0);
@@ -94,7 +87,7 @@ int Script_GetSkillLineInfo(lua_State* L) {
   FrameScriptApi_PushNumber(L, double(int64_t(slot.maximum) + slot.permBonus));
   const SkillRaceClassInfoRec* entry = SkillInfoRaceClassEntry(player, uint32_t(row->skillLine));
   if (entry) {
-    PushFlag(L, slot.step != 0 && (uint32_t(entry->m_col4) & SKILLINFO_ABANDONABLE));
+    FrameScriptApi_PushFlag(L, slot.step != 0 && (uint32_t(entry->m_col4) & SKILLINFO_ABANDONABLE));
     PushOptional(L, SkillInfoTierCost(entry, slot.step));
     PushOptional(L, SkillRaceClassInfoGetSkillCost(entry, uint32_t(rank + row->pendingPoints + 1)));
     FrameScriptApi_PushNumber(L, entry->m_col5);

@@ -95,4 +95,3 @@ uint32_t RecipeExpandedArgument(lua_State* L, bool expand, const char* usage, co
 int RecipePushExpanded(lua_State* L, int32_t group, uint32_t expandedMask);
 // The SkillLine row's name of a skill line, null without a row.
 const char* RecipeSkillLineName(int32_t skillLine);
-int PushFlag(lua_State* L, bool on);

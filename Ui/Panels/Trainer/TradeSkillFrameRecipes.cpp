@@ -159,7 +159,7 @@ int RecipePushTools(lua_State* L, const SpellRec* spell, DBCACHECALLBACKFUNC cal
     if (!record) continue;
     FrameScriptApi_CheckStack(L, 2);
     FrameScriptApi_PushString(L, record->m_name[0] ? record->m_name[0] : "");
-    PushFlag(L, bag && bag->FindItem(tool, 0));
+    FrameScriptApi_PushFlag(L, bag && bag->FindItem(tool, 0));
     pushed += 2;
   }
   return pushed;
@@ -194,18 +194,10 @@ uint32_t RecipeExpandedMask(lua_State* L, bool expand, int64_t position, int32_t
 }
 
 int RecipePushExpanded(lua_State* L, int32_t group, uint32_t expandedMask) {
-  return PushFlag(L, group >= 0 && ((expandedMask >> (uint32_t(group) & 31)) & 1));
+  return FrameScriptApi_PushFlag(L, group >= 0 && ((expandedMask >> (uint32_t(group) & 31)) & 1));
 }
 
 const char* RecipeSkillLineName(int32_t skillLine) {
   const SkillLineRec* row = g_skillLineDB.GetRecord(skillLine);
   return row ? RecipeLocalized(row->m_col3) : nullptr;
-}
-
-int PushFlag(lua_State* L, bool on) {
-  if (on)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
 }

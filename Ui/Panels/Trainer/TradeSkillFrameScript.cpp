@@ -222,10 +222,10 @@ int Script_GetTradeSkillSubClassFilter(lua_State* L) {
   if (k < 0) {
     bool all = true;
     for (uint32_t g = 0; g < S().groupCount; ++g) all = all && ((S().subClassFilter >> (g & 31)) & 1);
-    return PushFlag(L, all);
+    return FrameScriptApi_PushFlag(L, all);
   }
   if (k >= int64_t(S().groupCount)) FrameScriptApi_Error(L, "Bad sub class in GetTradeSkillSubClassFilter");
-  return PushFlag(L, (S().subClassFilter >> (uint32_t(k) & 31)) & 1);
+  return FrameScriptApi_PushFlag(L, (S().subClassFilter >> (uint32_t(k) & 31)) & 1);
 }
 
 int Script_SetTradeSkillInvSlotFilter(lua_State* L) {
@@ -243,10 +243,10 @@ int Script_SetTradeSkillInvSlotFilter(lua_State* L) {
 
 int Script_GetTradeSkillInvSlotFilter(lua_State* L) {
   int64_t k = FirstArgument(L, false, "Usage: GetTradeSkillInvSlotFilter(index)");
-  if (k < 0) return PushFlag(L, (S().presentSlots & S().slotFilter) == S().presentSlots);
+  if (k < 0) return FrameScriptApi_PushFlag(L, (S().presentSlots & S().slotFilter) == S().presentSlots);
   int32_t bit = PresentSlot(k + 1);
   if (bit < 0) FrameScriptApi_Error(L, "Bad inv type in GetTradeSkillInvSlotFilter");
-  return PushFlag(L, (S().slotFilter >> uint32_t(bit)) & 1);
+  return FrameScriptApi_PushFlag(L, (S().slotFilter >> uint32_t(bit)) & 1);
 }
 
 // Collapses (expand false) or expands one header's group, or every group for index 0.

@@ -17,6 +17,7 @@
 #include "SpellTargeting.h"
 #include "TestClientDB.h"
 #include "WorldFrame.h"
+#include "WorldPlacementDouble.h"
 
 using gltest::Near;
 using gltest::Pixel;
@@ -59,11 +60,11 @@ protected:
     s_hut->m_bbox = MOBOX{{-0.75f, -0.25f, -0.25f}, {0.75f, 0.25f, 0.25f}};
     s_hutDef = new CMapObjDef();
     s_hutDef->m_mapObj = s_hut;
-    // The program's hook places the building in the world; here the spell gets it as is.
-    SPELLWORLDHOOKS world = {};
-    world.addPlacement = [](const char*, const C3Vector&, float) -> void* { return s_hutDef; };
-    world.releasePlacement = [](void*) {};
-    SpellSetWorldHooks(&world);
+    // The world would place the building; here the spell gets it as is.
+    WORLDPLACEMENTDOUBLE world = {};
+    world.add = [](const char*, const C3Vector&, float) -> CMapBaseObj* { return s_hutDef; };
+    world.release = [](CMapBaseObj*) {};
+    WorldPlacementDoubleSet(&world);
     GameObjectStats_C record{};
     record.m_displayId = kHutDisplay;
     g_gameObjectCache.AddRecord(&record, kHutObject);
@@ -72,7 +73,7 @@ protected:
   void TearDown() override {
     CGWorldFrame::ReleaseSpellShadowTextures();
     m_world.TearDown();
-    SpellSetWorldHooks(nullptr);
+    WorldPlacementDoubleSet(nullptr);
     delete s_hutDef;
     delete s_hut;
     m_stack.Stop();

@@ -1,17 +1,21 @@
 // A server message read field by field with every read checked: the first field the
-// message cannot hold ends the reading, and the caller drops the whole message with
-// one log line. Texts longer than their buffer are cut, not refused.
+// message cannot hold ends the reading (every later read answers 0 or an empty
+// text), and the caller drops the whole message. Texts longer than their buffer are
+// cut, not refused.
 #pragma once
 
 #include <cstdint>
 
 #include "Base/CDataStore.h"
 
-class PanelMessageReader {
+class CDataStoreReader {
 public:
-  explicit PanelMessageReader(CDataStore* msg) : m_msg(msg) {}
+  explicit CDataStoreReader(CDataStore* msg) : m_msg(msg) {}
 
   bool Ok() const { return m_ok; }
+  // Whether count records of bytes each are left (a count past them ends the reading).
+  bool Records(uint32_t count, uint32_t bytes) { return Need(uint64_t(count) * bytes); }
+
   uint8_t U8() {
     uint8_t value = 0;
     if (Need(1)) m_msg->Get8(value);
@@ -36,8 +40,7 @@ public:
   // reading.
   void Text(char* text, uint32_t size) {
     uint32_t used = 0;
-    for (;;) {
-      if (!Need(1)) break;
+    while (Need(1)) {
       uint8_t c = 0;
       m_msg->Get8(c);
       if (!c) break;
@@ -47,7 +50,7 @@ public:
   }
 
 private:
-  bool Need(uint32_t bytes) {
+  bool Need(uint64_t bytes) {
     if (m_ok && m_msg->m_read <= m_msg->m_size && m_msg->m_size - m_msg->m_read >= bytes) return true;
     m_ok = false;
     return false;
