@@ -241,6 +241,14 @@ TEST_F(SampleInstall, InteractionIconModelsAreThere) {
   }
 }
 
+// The ghost's sky is a binary model where the client looks for it.
+TEST_F(SampleInstall, TheGhostsSkyModelIsThere) {
+  Bytes got;
+  ASSERT_TRUE(Load(nullptr, "Environments\\Stars\\DeathClouds.mdx", &got));
+  ASSERT_GT(got.size(), 4u);
+  EXPECT_EQ(Bytes(got.begin(), got.begin() + 4), Bytes({'M', 'D', 'L', 'X'}));
+}
+
 // The game objects' display rows name models that are in the archives.
 TEST_F(SampleInstall, GameObjectDisplaysNameTheirModels) {
   const char* const names[] = {"Door", "Chest", "Sign", "Lift", "Ship"};
