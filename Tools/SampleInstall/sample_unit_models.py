@@ -130,7 +130,7 @@ WHOLE_TURN = (0.0, 0.0, 0.0, -1.0)
 # The ghost's sky: where the client looks for it, its colour, the box's half size in
 # yards (well inside the far clip).
 DEATH_CLOUDS_MODEL = "Environments\\Stars\\DeathClouds.mdx"
-DEATH_CLOUDS_COLOUR = 0x484058
+DEATH_CLOUDS_COLOUR = 0x706088
 DEATH_CLOUDS_HALF_SIZE = 40.0
 
 

@@ -7,9 +7,11 @@ bring, and the steward's mark over its head.
 Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does; clicks and keys go through the X test extension
 (xdotool), pictures are X window dumps (xwd):
-- steward_icon (mode world): the steward beside the spawn, a quest giver with a
-  reward to hand out (Tools/TestServer/test_world_quests.py), wears the gold question
-  mark over its head, in the view's upper half right of the player;
+- steward_icon (mode steward_late): the steward, arriving ahead of the spawn at the
+  cue, is asked for its quest and flight statuses (Tools/TestServer/
+  test_world_quests.py); the flight master of a node the player knows, it wears the
+  green talk icon over its head, which shows once a click has chosen it (as its name
+  would);
 - death_at_the_steward (mode steward_late): the steward's talk is open (as
   world_quest_test.py opens it) when the player dies where it stands (cue die_here):
   the talk closes, and the client asks the steward for its quest status again (the
@@ -25,6 +27,7 @@ world_display_test.py does; clicks and keys go through the X test extension
 """
 import os
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -43,31 +46,60 @@ import world_view_test as view  # noqa: E402
 SPAWN = sample_world.SPAWN
 STEWARD = "%#x" % quests.STEWARD_GUID
 STATUS_QUERY = "quests: quest giver status query " + STEWARD
-# The question mark's gold (TalkToMeQuestionMark), unshaded, and where it may show:
-# the upper half of the view right of its middle.
-MARK_GOLD = sample_units.rgb(0xFFD200)
-MARK_AREA = (0.5, 0.05, 0.95, 0.5)
-MARK_SEEN = 20
+# The known flight master's talk icon (TalkToMeGreen), unshaded, and how many of its
+# pixels the click adds.
+ICON_GREEN = sample_units.rgb(0x40D040)
+ICON_SEEN = 20
+# The share of the talk's place that changes when it closes.
+GONE_SHARE = 0.5
+TAXI_STATUS_QUERY = "maps: taxi node status query " + STEWARD
+
 # The ghost's sky: its colour in the top rows, and how much darker the lower half is.
 CLOUDS = sample_units.rgb(sample_unit_models.DEATH_CLOUDS_COLOUR)
 CLOUDS_SHARE = 0.8
 DARKER = 0.8
 
 
-def marks(image):
-    x0, y0 = int(image.width * MARK_AREA[0]), int(image.height * MARK_AREA[1])
-    x1, y1 = int(image.width * MARK_AREA[2]), int(image.height * MARK_AREA[3])
-    return sum(1 for y in range(y0, y1) for x in range(x0, x1)
-               if glue.near(image.pixel(x, y), MARK_GOLD, 30) and image.pixel(x, y)[0] - image.pixel(x, y)[1] >= 25)
+def icon_pixels(image):
+    return sum(1 for row in image.rows for p in row if glue.near(p, ICON_GREEN, 24) and p[1] - p[0] >= 110)
+
+
+def left_click(s, point):
+    glue.xdotool("mousemove", "--window", s.window, str(point[0]), str(point[1]))
+    glue.check(world.wait_pointing_at(s, quests.STEWARD_NAME), "the pointer never showed the steward under it")
+    glue.xdotool("mousedown", "1", "sleep", "0.1", "mouseup", "1")
+    glue.xdotool("mousemove", "1270", "1010")
+
+
+def steward_arrival(s):
+    """The steward's place in the window once it has arrived (None when not seen)."""
+    # Two pictures apart in time: what moves between them is no arrival.
+    befores = []
+    for n in range(2):
+        time.sleep(2.0)
+        befores.append(s.window_picture("before-steward-%d" % n))
+    if not glue.check(steward.steward_arrived(s), "the steward never arrived"):
+        return None, None
+    arrived = s.picture_until("steward", lambda image: steward.arrival_point(befores, image))
+    point = steward.arrival_point(befores, arrived)
+    glue.check(point, "the steward's arrival changed no pixels in the view's middle")
+    return arrived, point
 
 
 def steward_icon(s):
     world.entered(s)
     world.hide_name_plates(s)
-    if not glue.check(s.server_said(STATUS_QUERY), "the client never asked the steward for its quest status"):
+    arrived, point = steward_arrival(s)
+    if not point:
         return
-    shown = s.picture_until("mark", lambda image: marks(image) >= MARK_SEEN)
-    glue.check(marks(shown) >= MARK_SEEN, "only %d pixels of the steward's gold mark show" % marks(shown))
+    glue.check(s.server_said(TAXI_STATUS_QUERY), "the client never asked the steward for its flight status")
+    before = icon_pixels(s.window_picture("unchosen"))
+    left_click(s, point)
+    if not glue.check(s.server_said("combat: selection " + STEWARD), "the click did not choose the steward"):
+        return
+    shown = s.picture_until("icon", lambda image: icon_pixels(image) >= before + ICON_SEEN)
+    glue.check(icon_pixels(shown) >= before + ICON_SEEN, "the chosen steward shows %d pixels of its green icon, %d "
+               "before" % (icon_pixels(shown), before))
     s.quit()
 
 
@@ -78,12 +110,8 @@ def log_text(s):
 def death_at_the_steward(s):
     world.entered(s)
     world.hide_name_plates(s)
-    befores = [s.window_picture("before-steward-%d" % n) for n in range(2)]
-    if not glue.check(steward.steward_arrived(s), "the steward never arrived"):
-        return
-    arrived = s.picture_until("steward", lambda image: steward.arrival_point(befores, image))
-    point = steward.arrival_point(befores, arrived)
-    if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
+    arrived, point = steward_arrival(s)
+    if not point:
         return
     if not glue.check(steward.right_click_heard(s, point, "quests: gossip hello " + STEWARD),
                       "the right click on the steward sent no gossip hello"):
@@ -98,11 +126,11 @@ def death_at_the_steward(s):
     asked = glue.wait_for(lambda: STATUS_QUERY in log_text(s).partition("the player dies where it stands")[2],
                           glue.STEP_TIMEOUT)
     glue.check(asked, "after the death the client did not ask the steward for its quest status")
-    closed = s.picture_until("talk-closed", lambda image: steward.changed_share(arrived, image, steward.GOSSIP_FRAME)
-                             < steward.SHOWN_SHARE / 2)
-    share = steward.changed_share(arrived, closed, steward.GOSSIP_FRAME)
-    glue.check(share < steward.SHOWN_SHARE / 2, "the talk stayed open after the death (%.2f of its place differs "
-               "from before it)" % share)
+    # The frame gone, most of its place shows the world again (the dead player lies in it).
+    closed = s.picture_until("talk-closed", lambda image: steward.changed_share(talk, image, steward.GOSSIP_FRAME)
+                             >= GONE_SHARE)
+    share = steward.changed_share(talk, closed, steward.GOSSIP_FRAME)
+    glue.check(share >= GONE_SHARE, "the talk stayed open after the death (only %.2f of its place changed)" % share)
     s.quit()
 
 
@@ -163,7 +191,7 @@ def below_map_alone(s):
     s.quit()
 
 
-CASES = {"steward_icon": (steward_icon, "world"), "death_at_the_steward": (death_at_the_steward, "steward_late"),
+CASES = {"steward_icon": (steward_icon, "steward_late"), "death_at_the_steward": (death_at_the_steward, "steward_late"),
          "ghost_world": (ghost_world, "no_steward"), "below_map_alone": (below_map_alone, "no_steward")}
 
 
