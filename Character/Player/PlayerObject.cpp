@@ -13,9 +13,11 @@
 #include "GameUIWorldViewHooks.h"
 #include "Movement.h"
 #include "Net/Opcodes.h"
+#include "NpcInteraction.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
+#include "PlayerRequests.h"
 #include "PlayerWords.h"
 #include "SStr.h"
 #include "ScriptEvents.h"
@@ -76,7 +78,9 @@ void PlayerOnPlayerDeath(uint64_t guid) {
   }
   GameUISetReleaseTimer(RELEASE_DELAY_MS);
   GameUISetTarget(0, false);
+  NpcInteractionEndIfGuid(NpcInteractionGetGuid());
   LootReleaseCurrent(true, false);
+  PlayerQueryQuestGiverStatuses();
   SpellCancelCurrent(true, true, SPELL_CANCEL_DIED);
   if (player->m_obj[UNIT_FIELD_FLAGS] & UNITFLAG_PLAYER_DEATH_REACTION)
     PlayerSetGhostPresentation(player->m_playerData[PLAYER_BYTES_2] & PLAYERBYTES2_GHOST);

@@ -9,8 +9,8 @@ class CGPlayer_C;
 class CGUnit_C;
 
 // A player died (UNITCLIENTHOOKS::playerOnPlayerDeath): a party member's death is
-// announced; the active player's release timer starts and its target, loot and
-// cast end.
+// announced; the active player's release timer starts, its target, NPC
+// interaction, loot and cast end, and the quest givers around are asked again.
 void PlayerOnPlayerDeath(uint64_t guid);
 // The active player's health changed: the interface's alive or dead state (not
 // while falling).

@@ -63,12 +63,14 @@ bool IsPlayerControlled(uint64_t guid) {
 
 bool IsActiveMover(uint64_t guid) { return UnitIsActiveMover(guid) && FindUnit(guid); }
 
-// A mover found at an impossible place: the player whose death was shown has its
-// alive state looked at again.
+// A mover found at an impossible place: the active mover reports where it is, and
+// the player whose death was shown has its alive state looked at again.
 void BogusPosition(uint64_t guid) {
-  if (!guid || guid != ClntObjMgrGetActivePlayer() || !ObjectClientHooks().updatePlayerAliveState) return;
-  CGObject_C* unit = FindUnit(guid);
-  if (unit && (static_cast<CGUnit_C*>(unit)->m_unitStateFlags & UNITSTATE_DEATH_ANIM_PLAYED))
+  CGUnit_C* unit = guid ? static_cast<CGUnit_C*>(FindUnit(guid)) : nullptr;
+  if (!unit) return;
+  UnitReportBogusPosition(*unit);
+  if (guid == ClntObjMgrGetActivePlayer() && (unit->m_unitStateFlags & UNITSTATE_DEATH_ANIM_PLAYED) &&
+      ObjectClientHooks().updatePlayerAliveState)
     ObjectClientHooks().updatePlayerAliveState();
 }
 

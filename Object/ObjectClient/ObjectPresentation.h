@@ -32,8 +32,8 @@ struct OBJECTPRESENTATIONHOOKS {
   // box (the selection circle, drawn facing the camera with the selection render
   // states).
   void (*shadowRenderBlob)(const NQuorrel::CAaBox& box, uint32_t color, float size);
-  // The day/night's highlight colour (ARGB) for highlighted models; null: they
-  // keep their own colour.
+  // The highlight colour (ARGB) for highlighted models, the day/night's direct
+  // light; null: they keep their own colour.
   uint32_t (*highlightColor)();
   // The selection circle's textures: a device texture whose pixels
   // ObjectSelectionRampFill gives, the texture of a file, their release, and the

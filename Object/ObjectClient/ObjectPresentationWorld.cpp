@@ -8,6 +8,7 @@
 #include "Base/Handle.h"
 #include "Base/Status.h"
 #include "Collision.h"
+#include "DayNight.h"
 #include "GameObjectMapObj.h"
 #include "Gx/GxApi/GxApi.h"
 #include "MapEntity.h"
@@ -32,6 +33,13 @@ void WorldRemoveObject(void* entity) {
 
 void WorldSetObjectTransform(void* entity, const NQuorrel::C44Matrix& matrix, const NQuorrel::CAaBox& bounds) {
   if (CWorld::HasPools()) CWorld::SetObjectTransform(static_cast<CMapEntity*>(entity), &matrix, &bounds);
+}
+
+// The day/night state names no highlight colour of its own: a highlighted model
+// takes the direct light of the moment, as though it stood full in the sun.
+uint32_t HighlightColor() {
+  const NQuorrel::CImVector& c = DayNightGetState()->directColor;
+  return uint32_t(c.a) << 24 | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
 }
 
 void WorldUpdateEntity(void* entity) {
@@ -151,6 +159,7 @@ const OBJECTPRESENTATIONHOOKS& ObjectPresentationWorld() {
     h.worldUpdateEntity = WorldUpdateEntity;
     h.worldQueryFacets = WorldQueryFacets;
     h.shadowRenderBlob = SelectionBlob;
+    h.highlightColor = HighlightColor;
     h.selectionRampCreate = RampCreate;
     h.selectionRampDestroy = RampDestroy;
     h.selectionCircleCreate = CircleCreate;

@@ -340,6 +340,11 @@ int32_t UnitMoveHeartbeat(uint64_t) {
   return 0;
 }
 
+void UnitReportBogusPosition(CGUnit_C& unit) {
+  if (!unit.IsActiveMover() || s_heartbeatTimer || !unit.m_move.IsMoving()) return;
+  unit.SendHeartbeat(MovementNow(), true);
+}
+
 void UnitKillHeartbeat() {
   if (!s_heartbeatTimer) return;
   UnitTimerHooks().kill(s_heartbeatTimer);

@@ -49,6 +49,10 @@ void UnitMovementUnregisterHandlers(NetClient* connection);
 // The heartbeat timer's expiry, and stopping it.
 int32_t UnitMoveHeartbeat(uint64_t guid);
 void UnitKillHeartbeat();
+// The active mover moving at an impossible place (below the map, beyond its edge)
+// tells the server where it is at once and then with every heartbeat, so that the
+// server can put it back: a mover falling from a teleport has no heartbeat running.
+void UnitReportBogusPosition(CGUnit_C& unit);
 
 // Hooks of the shared movement code (MOVEMENTHOOKS), each given the mover's GUID;
 // a GUID without a unit is ignored.

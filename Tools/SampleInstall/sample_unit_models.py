@@ -7,6 +7,10 @@ figures are sample_figures.py's.
 
 The torch beside the spawn (SampleWorld.h, sample_world.py), a map doodad, is a post
 whose Stand raises the event that starts its looping sound ("$DSL" and the sound id).
+
+The ghost's sky (the client's death clouds, drawn about the eye in place of the sky
+while the player is a ghost) is a box around the camera seen from inside, of a dim
+violet grey, that neither writes depth nor takes the fog: the world draws over it.
 """
 import math
 import os
@@ -65,10 +69,12 @@ def chain(table):
 
 class Model:
     def __init__(self, name, folder, colour, lo, hi, sequences, pivot=(0.0, 0.0, 0.0), attachments=(),
-                 radius=None):
-        # attachments: [(attachment id, position)]; radius: the bounds radius when not the box's.
+                 radius=None, layer_flags=()):
+        # attachments: [(attachment id, position)]; radius: the bounds radius when not the box's;
+        # layer_flags: the material layer's further flags ("NoDepthSet", "Unfogged").
         self.name, self.folder, self.colour, self.lo, self.hi = name, folder, colour, lo, hi
         self.sequences, self.pivot, self.attachments, self.radius = sequences, pivot, attachments, radius
+        self.layer_flags = layer_flags
 
     def texture(self):
         return "%s\\%s.tga" % (self.folder, self.name)
@@ -98,6 +104,10 @@ def models():
     result.append(Model(name, folder, units.CORPSE_COLOUR_SKELETON, (-0.9, -0.3, 0.0), (0.9, 0.3, 0.3),
                         still_sequences()))
     result += interaction_icons()
+    folder, name = file_part(DEATH_CLOUDS_MODEL)
+    h = DEATH_CLOUDS_HALF_SIZE
+    result.append(Model(name, folder, DEATH_CLOUDS_COLOUR, (-h, -h, -h), (h, h, h), still_sequences(),
+                        layer_flags=("NoDepthSet", "Unfogged")))
     folder, name = file_part(world.TORCH_MODEL)
     lit = (("$DSL%d" % world.SOUND_TORCH, 100),)
     torch = chain([("Stand", 1000, [(0, STANDING), (1000, STANDING)], True, 0.0, lit)])
@@ -115,6 +125,13 @@ ICONS = [("TalkToMe", 0xFFD200, False), ("TalkToMeQuestion_Grey", 0x909090, True
 HIDDEN = Pose(scale=(0.001, 0.001, 0.001))
 HALF_TURN = (0.0, 0.0, 1.0, 0.0)
 WHOLE_TURN = (0.0, 0.0, 0.0, -1.0)
+
+
+# The ghost's sky: where the client looks for it, its colour, the box's half size in
+# yards (well inside the far clip).
+DEATH_CLOUDS_MODEL = "Environments\\Stars\\DeathClouds.mdx"
+DEATH_CLOUDS_COLOUR = 0x706088
+DEATH_CLOUDS_HALF_SIZE = 40.0
 
 
 def interaction_icons():
@@ -218,7 +235,8 @@ def model_text(m):
     triangles = [i for a, b, c, d in faces for i in (a, b, c, a, c, d)]
     lines += ["}", "Textures 1 {", "\tBitmap {", '\t\tImage "%s",' % m.texture(), "\t}", "}",
               "Materials 1 {", "\tMaterial {", "\t\tLayer {", "\t\t\tFilterMode None,", "\t\t\tUnshaded,",
-              "\t\t\tTwoSided,", "\t\t\tstatic TextureID 0,", "\t\t}", "\t}", "}", "Geoset {", "\tVertices 8 {"]
+              "\t\t\tTwoSided,"] + ["\t\t\t%s," % flag for flag in m.layer_flags]
+    lines += ["\t\t\tstatic TextureID 0,", "\t\t}", "\t}", "}", "Geoset {", "\tVertices 8 {"]
     lines += ["\t\t%s," % vec(c) for c in box]
     lines += ["\t}", "\tNormals 8 {"] + ["\t\t{ 0, 0, 1 }," for _ in box]
     lines += ["\t}", "\tTVertices 8 {"] + ["\t\t{ 0.5, 0.5 }," for _ in box]

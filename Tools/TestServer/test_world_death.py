@@ -1,12 +1,15 @@
 """The player's death, its release and the corpse it leaves.
 
 - At the cue "die": the player is put on the plateau behind the spawn (DEATH_OFFSET)
-  and its health falls to 0.
+  and its health falls to 0; at the cue "die_here" its health falls to 0 where it
+  stands (the release lays the corpse where "die" would have put it).
 - CMSG_REPOP_REQUEST of the dead player: its corpse (dressed in the player's look and
   the start shirt, not claimed) lies where it died, the player becomes a ghost (the
   ghost flag of PLAYER_BYTES_2, health 1) at the graveyard (GRAVEYARD_OFFSET, facing
   +x with the corpse ahead on its left), and MSG_CORPSE_QUERY tells where the corpse
   lies.
+- At the cue "resurrect" the ghost lives again where it stands: the ghost flag goes,
+  its health is full.
 Each step gets one log line ("death: ...").
 """
 import os
@@ -18,6 +21,7 @@ from test_world_moves import MSG_MOVE_TELEPORT_ACK, info
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "SampleInstall"))
 import sample_services  # noqa: E402
+import sample_spells  # noqa: E402
 import sample_visuals as V  # noqa: E402
 
 CMSG_REPOP_REQUEST = 344
@@ -71,9 +75,18 @@ class Death(WorldModule):
         self.send(MSG_MOVE_TELEPORT_ACK, struct.pack("<Q", self.player) + info(0, 0, *place, facing))
 
     def cue(self, word):
-        if word != "die":
+        if word == "resurrect":
+            self.set_fields(self.player, {UNIT_FIELD_HEALTH: sample_spells.PLAYER_HEALTH,
+                                          PLAYER_BYTES_2: self.character.bytes_2(0, sample_services.PLAYER_REST_STATE)})
+            self.say("the ghost is resurrected")
+            return
+        if word not in ("die", "die_here"):
             return
         self.dead = True
+        if word == "die_here":
+            self.set_fields(self.player, {UNIT_FIELD_HEALTH: 0})
+            self.say("the player dies where it stands")
+            return
         self.teleport(self.death_place, 0.0)
         self.set_fields(self.player, {UNIT_FIELD_HEALTH: 0})
         self.say("the player dies at %.2f %.2f %.2f" % self.death_place)

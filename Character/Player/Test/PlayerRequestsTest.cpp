@@ -10,11 +10,13 @@
 #include "ClientServices/ClientServices.h"
 #include "DBClient.h"
 #include "MeleeTestSupport.h"
+#include "NpcInteraction.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "Player.h"
+#include "PlayerObject.h"
 #include "PlayerPanelHooks.h"
 #include "PlayerRequests.h"
 #include "PlayerWords.h"
@@ -312,6 +314,21 @@ TEST_F(PlayerRequestsTest, QuestGiversAskedForTheirStatus) {
   CGUnit_C* giver = Npc(0x2);
   Npc(0x4);
   PlayerQueryQuestGiverStatuses();
+  EXPECT_EQ(Only(), Request(384).u64(giver->m_guid).b);
+}
+
+// The active player's death ends the talk with the NPC and asks the quest givers
+// around again; another player's death touches neither.
+TEST_F(PlayerRequestsTest, DeathEndsTheInteractionAndAsksTheQuestGivers) {
+  CGUnit_C* giver = Npc(0x2);
+  CGUnit_C* other = AddUnit(kOther, 4, 3.0f, {{UNIT_FIELD_HEALTH, 0}});
+  NpcInteractionSet(giver->m_guid, 0.0f);
+  m_sent.clear();
+  PlayerOnPlayerDeath(other->m_guid);
+  EXPECT_EQ(NpcInteractionGetGuid(), giver->m_guid);
+  EXPECT_TRUE(m_sent.empty());
+  PlayerOnPlayerDeath(m_player->m_guid);
+  EXPECT_EQ(NpcInteractionGetGuid(), 0u);
   EXPECT_EQ(Only(), Request(384).u64(giver->m_guid).b);
 }
 

@@ -10,6 +10,7 @@
 
 #include "CGObject_C.h"
 #include "ConsoleVar.h"
+#include "DayNight.h"
 #include "MovementTypes.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -193,6 +194,23 @@ TEST_F(ObjectAnimationTest, HighlightsColourTheModelUntilTheLastIsRemoved) {
   EXPECT_EQ(recmodel::Rec().calls,
             (std::vector<std::string>{"setInstanceColor m1 FF336699 1", "setInstanceColor m1 FF336699 1",
                                       "setInstanceColor m1 00000000 1"}));
+}
+
+// In the world a highlight takes the day/night's direct light of the moment.
+TEST_F(ObjectAnimationTest, TheWorldsHighlightIsTheDirectLight) {
+  CGObject_C* unit = NewUnit();
+  ObjectPresentationSetHooks(nullptr);
+  DNState& state = *DayNightGetState();
+  const NQuorrel::CImVector kept = state.directColor;
+  state.directColor = NQuorrel::CImVector(0x11, 0x22, 0x33, 0xFF);
+  unit->AddHighlight(0);
+  state.directColor = kept;
+  unit->RemoveHighlight(0);
+  // The selection's stand-in textures go back through the stand-in that made them.
+  const OBJECTPRESENTATIONHOOKS recording = RecordingWorld();
+  ObjectPresentationSetHooks(&recording);
+  EXPECT_EQ(recmodel::Rec().calls,
+            (std::vector<std::string>{"setInstanceColor m1 FF332211 1", "setInstanceColor m1 00000000 1"}));
 }
 
 TEST_F(ObjectAnimationTest, TheFramesPlacementIsRelativeToTheCamera) {

@@ -326,6 +326,28 @@ TEST_F(UnitMovementTest, ActiveMoverSendsStartsAndHeartbeats) {
   EXPECT_EQ(objtest::g_sysMsgs.back(), "MOVEMENT|Movement heartbeat");
 }
 
+// Put below the map, the active mover falls without a heartbeat of its own: where it
+// turns bogus it tells the server its place once, then the heartbeat repeats it.
+TEST_F(UnitMovementTest, ABogusPositionIsReportedByTheHeartbeat) {
+  CGUnit_C* unit = Make(kPlayer);
+  Make(kUnit);
+  UnitSetActiveMover(kPlayer);
+  s_sent.clear();
+  s_timerDelays.clear();
+  Send(199, Bytes().u64(kPlayer).add(Block(0, 5, 6, -600)));
+  Send(197, Bytes().u64(kUnit).add(Block(0, 5, 6, -600)));  // not the mover: nothing sent
+  Advance(200);
+  ASSERT_EQ(SentOpcodes(), (std::vector<uint32_t>{199, 236}));
+  float z = 0;
+  ASSERT_GE(s_sent[1].body.size(), 20u);
+  memcpy(&z, s_sent[1].body.data() + 16, 4);
+  EXPECT_LT(z, -500.0f);
+  EXPECT_EQ(s_timerDelays, std::vector<uint32_t>{500});
+  UnitMoveHeartbeat(kPlayer);
+  EXPECT_EQ(SentCount(236), 2u);
+  EXPECT_TRUE(unit->m_move.IsFalling());
+}
+
 TEST_F(UnitMovementTest, SendTimesNeverGoBack) {
   CGUnit_C* unit = Make(kPlayer);
   unit->SendMoveMessage(1000, MSG_MOVE_HEARTBEAT);

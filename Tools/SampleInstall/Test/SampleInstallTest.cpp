@@ -183,8 +183,9 @@ TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {
   // item, spell and corpse models' colours, the hound display's skin, the torch's and the
   // armed villager's baked texture, the character's 29 body layers (two of them the
   // beards) and the shirt's four components, the nine effect models' colours, the
-  // lightning chain's, the pet's and the sleep model's, the six interaction icons'.
-  EXPECT_EQ(textures, 127u);
+  // lightning chain's, the pet's and the sleep model's, the six interaction icons', the
+  // ghost's sky's.
+  EXPECT_EQ(textures, 128u);
 }
 
 // The map table's first row (map 0) names the folder below World\Maps; read from the
@@ -239,6 +240,14 @@ TEST_F(SampleInstall, InteractionIconModelsAreThere) {
     EXPECT_NE(text.find("Stand"), std::string::npos) << file;
     EXPECT_NE(text.find("Death"), std::string::npos) << file;
   }
+}
+
+// The ghost's sky is a binary model where the client looks for it.
+TEST_F(SampleInstall, TheGhostsSkyModelIsThere) {
+  Bytes got;
+  ASSERT_TRUE(Load(nullptr, "Environments\\Stars\\DeathClouds.mdx", &got));
+  ASSERT_GT(got.size(), 4u);
+  EXPECT_EQ(Bytes(got.begin(), got.begin() + 4), Bytes({'M', 'D', 'L', 'X'}));
 }
 
 // The game objects' display rows name models that are in the archives.

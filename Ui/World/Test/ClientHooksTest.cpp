@@ -186,6 +186,7 @@ std::vector<TableCase> Tables() {
             offsetof(OBJECTPRESENTATIONHOOKS, worldHookTransportSequences),
             offsetof(OBJECTPRESENTATIONHOOKS, worldIsPointInObject),
             offsetof(OBJECTPRESENTATIONHOOKS, worldReleaseObject), offsetof(OBJECTPRESENTATIONHOOKS, shadowRenderBlob),
+            offsetof(OBJECTPRESENTATIONHOOKS, highlightColor),
             // the selection circle's textures
             offsetof(OBJECTPRESENTATIONHOOKS, selectionRampCreate),
             offsetof(OBJECTPRESENTATIONHOOKS, selectionRampDestroy),
