@@ -29,10 +29,16 @@ uint32_t CollideSweptPrism(const NQuorrel::C3Vector* verts, uint32_t count, cons
                            NQuorrel::C4Plane* sides);
 // Whether all three corners of a facet lie beyond one side of the box lo..hi.
 bool CollideFacetOutside(const NQuorrel::CFacet& f, const NQuorrel::C3Vector& lo, const NQuorrel::C3Vector& hi);
-// The ground normal's margin beyond the mover's box: the clip band twice, and the
-// rounding of clipped corners, relative to the size of the coordinates.
-#define COLLIDE_GROUND_CULL_ABS (2.0f * COLLIDE_EPSILON_CONTACT)
-#define COLLIDE_GROUND_CULL_REL 1.0e-5f
+// The slack for the clip's rounding in the tests that pass facets over unclipped: a
+// little for values near zero and a share of the largest coordinate, many times what
+// six cuts can move a corner.
+#define COLLIDE_CLIP_SLACK_ABS (16.0f * COLLIDE_EPSILON)
+#define COLLIDE_CLIP_SLACK_REL 1.0e-5f
+// Whether clipping the facet's triangle by the planes in turn (CollideClipPolygonByPlanes)
+// surely leaves nothing: for one of them no corner lies inside by the clip's band less
+// the rounding of clipped corners. scale is the largest coordinate of the planes' points.
+bool CollideClipSurelyEmpty(const NQuorrel::CFacet& facet, const NQuorrel::C4Plane* planes, uint32_t count,
+                            float scale);
 // A facet's triangle as a clip polygon.
 void CollideFacetPolygon(const NQuorrel::CFacet& facet, CCollidePolygon& poly);
 

@@ -178,22 +178,35 @@ bool CollideHitWalkable(CMovement& m, uint32_t index) {
 void CollideGroundNormal(CMovement& m) {
   const C3Vector& p = m.m_position;
   float r = m.m_collisionRadius;
-  // Most facets of a query lie beside the box: one wholly beyond a face by more than
-  // the clip's band and its rounding (a margin that grows with the coordinates) would
-  // be clipped away, so it is passed over unclipped.
-  float margin = COLLIDE_GROUND_CULL_ABS +
-                 COLLIDE_GROUND_CULL_REL * (std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) + r + m.m_collisionHeight);
-  const C3Vector lo(p.x - r - margin, p.y - r - margin, p.z - margin);
-  const C3Vector hi(p.x + r + margin, p.y + r + margin, p.z + m.m_collisionHeight + margin);
   const C4Plane planes[6] = {
       C4Plane(C3Vector(-1.0f, 0.0f, 0.0f), p.x - r), C4Plane(C3Vector(1.0f, 0.0f, 0.0f), -p.x - r),
       C4Plane(C3Vector(0.0f, -1.0f, 0.0f), p.y - r), C4Plane(C3Vector(0.0f, 1.0f, 0.0f), -p.y - r),
       C4Plane(C3Vector(0.0f, 0.0f, -1.0f), p.z),     C4Plane(C3Vector(0.0f, 0.0f, 1.0f), -p.z - m.m_collisionHeight)};
+  // The clip keeps a facet only when, for each face of the box, one of its corners lies
+  // the clip's band inside it. Its corners are the triangle's or points on its edges:
+  // each coordinate stays within the triangle's range on that axis but for rounding, a
+  // share of that axis's coordinates. Most facets of a query lie beside the box or
+  // level with the feet, with no corner that far in on some axis: they are passed over
+  // unclipped.
+  const float low[3] = {p.x - r, p.y - r, p.z};
+  const float high[3] = {p.x + r, p.y + r, p.z + m.m_collisionHeight};
   C3Vector sum;
   uint32_t count = CollideFacetCount(COLLIDE_LIST_SOLID);
   const CFacet* facets = CollideFacets(COLLIDE_LIST_SOLID);
   for (uint32_t i = 0; i < count; ++i) {
-    if (!(facets[i].plane.normal.z > 0.017452406f) || CollideFacetOutside(facets[i], lo, hi)) continue;
+    if (!(facets[i].plane.normal.z > 0.017452406f)) continue;
+    const C3Vector* v = facets[i].vertices;
+    bool clear = false;
+    for (uint32_t a = 0; a < 3 && !clear; ++a) {
+      const float c0 = v[0][a], c1 = v[1][a], c2 = v[2][a];
+      const float size = std::fmax(std::fmax(std::fabs(low[a]), std::fabs(high[a])),
+                                   std::fmax(std::fabs(c0), std::fmax(std::fabs(c1), std::fabs(c2))));
+      const float slack = COLLIDE_CLIP_SLACK_ABS + COLLIDE_CLIP_SLACK_REL * size;
+      const float in = COLLIDE_EPSILON_CONTACT - slack;
+      const float lowIn = low[a] + in, highIn = high[a] - in;
+      clear = (c0 < lowIn && c1 < lowIn && c2 < lowIn) || (c0 > highIn && c1 > highIn && c2 > highIn);
+    }
+    if (clear) continue;
     CCollidePolygon poly;
     CollideFacetPolygon(facets[i], poly);
     if (CollideClipPolygonByPlanes(planes, 6, poly)) sum += facets[i].plane.normal;

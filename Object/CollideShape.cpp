@@ -82,17 +82,45 @@ bool CollideSegmentPlane(const C4Plane& plane, const C3Vector& a, const C3Vector
   return true;
 }
 
+namespace {
+
+// Where the edge a to b crosses the plane, from the ends' distances to it, which the
+// clip knows lie on either side of it, a band apart: the share da / (da - db) of the
+// way along needs no length, no normal and no test.
+C3Vector Crossing(const C3Vector& a, const C3Vector& b, float da, float db) { return a + (b - a) * (da / (da - db)); }
+
+}  // namespace
+
 float CollideClipPolygon(const C4Plane& plane, CCollidePolygon& poly, uint32_t edgeId) {
   uint32_t n = poly.numVerts;
   if (n == 0) return 0.0f;
-  const CCollidePolygon in = poly;
   float dist[COLLIDE_POLY_MAX];
   bool inside = false;
   float depth = 0.0f;
   for (uint32_t k = 0; k < n; ++k) {
-    dist[k] = NQuorrel::Dot(plane.normal, in.verts[k]) + plane.distance;
+    dist[k] = NQuorrel::Dot(plane.normal, poly.verts[k]) + plane.distance;
     if (dist[k] <= -COLLIDE_EPSILON_CONTACT) inside = true;
     if (-dist[k] > depth) depth = -dist[k];
+  }
+  // Nothing well behind the plane: the clip would empty the polygon whatever it kept.
+  // Most of a sweep's facets lie beside it and end here, before the copy.
+  if (!inside) {
+    poly.numVerts = 0;
+    return 0.0f;
+  }
+  // The input's vertices, as many as it has: a whole polygon, made (and zeroed) for
+  // each of a sweep's clips, cost a tenth of them.
+  union INPUT {
+    INPUT() {}
+    struct {
+      C3Vector verts[COLLIDE_POLY_MAX];
+      uint32_t edgeIds[COLLIDE_POLY_MAX];
+    } p;
+  } input;
+  auto& in = input.p;
+  for (uint32_t k = 0; k < n; ++k) {
+    in.verts[k] = poly.verts[k];
+    in.edgeIds[k] = poly.edgeIds[k];
   }
   CCollidePolygon& out = poly;
   out.numVerts = 0;
@@ -101,10 +129,9 @@ float CollideClipPolygon(const C4Plane& plane, CCollidePolygon& poly, uint32_t e
     const C3Vector& a = in.verts[k];
     const C3Vector& b = in.verts[next];
     float da = dist[k], db = dist[next];
-    C3Vector x;
     if (da > COLLIDE_EPSILON_CONTACT) {
-      if (db < 0.0f && CollideSegmentPlane(plane, a, b, &x)) {
-        CollideWrite(out, x, edgeId);
+      if (db < 0.0f) {
+        CollideWrite(out, Crossing(a, b, da, db), edgeId);
         if (next != 0) CollideWrite(out, b, in.edgeIds[next]);
       }
     } else if (db <= COLLIDE_EPSILON_CONTACT) {
@@ -112,14 +139,33 @@ float CollideClipPolygon(const C4Plane& plane, CCollidePolygon& poly, uint32_t e
       if (!(next == 0 && out.numVerts > 0 && out.verts[0] == in.verts[0])) CollideWrite(out, b, in.edgeIds[next]);
     } else if (da <= 0.0f) {
       if (out.numVerts == 0 || out.verts[out.numVerts - 1] != a) CollideWrite(out, a, in.edgeIds[k]);
-      if (CollideSegmentPlane(plane, a, b, &x)) CollideWrite(out, x, edgeId);
+      CollideWrite(out, Crossing(a, b, da, db), edgeId);
     }
   }
-  if (!inside || out.numVerts < 3) {
+  if (out.numVerts < 3) {
     out.numVerts = 0;
     return 0.0f;
   }
   return depth;
+}
+
+bool CollideClipSurelyEmpty(const CFacet& facet, const C4Plane* planes, uint32_t count, float scale) {
+  // A clip keeps a polygon only while one of its corners lies at least the band inside
+  // the plane, and its corners are the triangle's or points on its edges: they stay in
+  // the triangle but for rounding, a few units in the last place of the largest
+  // coordinate at each cut, which the slack covers many times over.
+  const C3Vector* v = facet.vertices;
+  float largest = scale;
+  for (const C3Vector& p : facet.vertices)
+    largest = Greater(largest, Greater(std::fabs(p.x), Greater(std::fabs(p.y), std::fabs(p.z))));
+  const float outside = -COLLIDE_EPSILON_CONTACT + COLLIDE_CLIP_SLACK_ABS + COLLIDE_CLIP_SLACK_REL * largest;
+  for (uint32_t i = 0; i < count; ++i) {
+    const C4Plane& p = planes[i];
+    if (NQuorrel::Dot(p.normal, v[0]) + p.distance > outside && NQuorrel::Dot(p.normal, v[1]) + p.distance > outside &&
+        NQuorrel::Dot(p.normal, v[2]) + p.distance > outside)
+      return true;
+  }
+  return false;
 }
 
 bool CollideClipPolygonByPlanes(const C4Plane* planes, uint32_t count, CCollidePolygon& poly) {
@@ -160,12 +206,17 @@ float CollideObstacleTest(const CMovement& m, COLLIDE_LIST list, const C3Vector&
   uint32_t count = CollideFacetCount(list);
   *hitIndex = count;
   if (std::fabs(distance) < COLLIDE_EPSILON) return 0.0f;
+  const CFacet* facets = CollideFacets(list);
+  // Only facets facing the motion can stop it; a move along flat ground faces none, and
+  // skips the solid's sweeps.
+  uint32_t first = 0;
+  while (first < count && NQuorrel::Dot(facets[first].plane.normal, u) > -COLLIDE_EPSILON) ++first;
+  if (first == count) return std::fmax(distance, 0.0f);
   CCollideSolid solid;
   CollideBuildSolid(m, list == COLLIDE_LIST_LIQUID && (m.m_flags & MOVEFLAG_SWIMMING), solid);
   float sweep = std::fmax(distance, COLLIDE_MIN_PROBE);
   C3Vector move = u * sweep;
   float best = distance;
-  const CFacet* facets = CollideFacets(list);
   for (uint32_t face = 0; face < COLLIDE_SOLID_FACES; ++face) {
     const C4Plane& plane = solid.faces[face];
     float nu = NQuorrel::Dot(plane.normal, u);
@@ -186,12 +237,17 @@ float CollideObstacleTest(const CMovement& m, COLLIDE_LIST list, const C3Vector&
     const C3Vector band(2.0f * COLLIDE_EPSILON_CONTACT, 2.0f * COLLIDE_EPSILON_CONTACT, 2.0f * COLLIDE_EPSILON_CONTACT);
     lo -= band;
     hi += band;
+    const float scale =
+        Greater(Greater(std::fabs(lo.x), std::fabs(hi.x)),
+                Greater(Greater(std::fabs(lo.y), std::fabs(hi.y)), Greater(std::fabs(lo.z), std::fabs(hi.z))));
     float b = distance;
     bool found = false;
     float div = std::fabs(nu) < COLLIDE_EPSILON_NORMAL ? 1.0f : nu;
-    for (uint32_t f = 0; f < count; ++f) {
+    for (uint32_t f = first; f < count; ++f) {
       const CFacet& facet = facets[f];
       if (NQuorrel::Dot(facet.plane.normal, u) > -COLLIDE_EPSILON || CollideFacetOutside(facet, lo, hi)) continue;
+      // A facet beside the sweep, within its bounds but beyond a side: nothing to clip.
+      if (CollideClipSurelyEmpty(facet, sides, nv, scale)) continue;
       CCollidePolygon poly;
       CollideFacetPolygon(facet, poly);
       if (!CollideClipPolygonByPlanes(sides, nv, poly)) continue;

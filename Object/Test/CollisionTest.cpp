@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CollideInternal.h"
 #include "Movement.h"
 #include "MovementTestSpeeds.h"
 #include "WorldFacetsDouble.h"
@@ -481,4 +482,58 @@ TEST_F(CollisionTest, GroundNormalCountsTheFacetsTheBoxKeeps) {
   // Both outcomes occur often enough for the comparison to mean something.
   EXPECT_GT(kept, 500u);
   EXPECT_GT(dropped, 500u);
+}
+
+// A sweep passes over a facet without clipping it only when clipping it would leave
+// nothing: the sides of the solid's faces swept along random directions, and facets
+// with corners just inside, on and beyond each side's band, near the origin and far out.
+TEST_F(CollisionTest, SweepsPassOverOnlyFacetsTheClipWouldEmpty) {
+  const C3Vector centres[] = {C3Vector(0, 0, 0), C3Vector(16000.5f, -16000.25f, 300), C3Vector(-9000.5f, 123.25f, -50)};
+  const float offsets[] = {-0.3f, -0.003f, -0.0015f, -0.0013f, -0.0007f, 0.0f, 0.0007f, 0.0013f, 0.0015f, 0.003f, 0.3f};
+  const uint32_t kOffsets = sizeof(offsets) / sizeof(offsets[0]);
+  uint32_t seed = 777;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  uint32_t passed = 0, clipped = 0;
+  for (const C3Vector& p : centres) {
+    for (int n = 0; n < 4000; ++n) {
+      // A triangle or square face around p swept along a random direction.
+      const uint32_t count = 3 + next(2);
+      C3Vector face[4];
+      for (uint32_t i = 0; i < count; ++i) {
+        const float angle = 6.2831855f * float(i) / float(count);
+        face[i] = p + C3Vector(0.4f * std::cos(angle), 0.4f * std::sin(angle), 0.3f * float(next(3)) - 0.3f);
+      }
+      const C3Vector move(float(next(21)) - 10.0f, float(next(21)) - 10.0f, float(next(21)) - 10.0f);
+      C4Plane sides[4];
+      if (!CollideSweptPrism(face, count, move, sides)) continue;
+      // Each corner a face corner or the centre, moved off a side along its normal.
+      C3Vector v[3];
+      for (C3Vector& c : v) {
+        const uint32_t at = next(count + 1);
+        const C4Plane& side = sides[next(count)];
+        const C3Vector base = at == count ? p : face[at];
+        const float along = NQuorrel::Dot(side.normal, base) + side.distance;
+        c = base + side.normal * (offsets[next(kOffsets)] - along) + move * (0.1f * float(next(5)));
+      }
+      CFacet f;
+      if (!f.Set(v[0], v[1], v[2])) continue;
+      CCollidePolygon poly;
+      CollideFacetPolygon(f, poly);
+      const bool kept = CollideClipPolygonByPlanes(sides, count, poly);
+      const float scale = std::fmax(std::fabs(p.x), std::fmax(std::fabs(p.y), std::fabs(p.z))) + 15.0f;
+      if (CollideClipSurelyEmpty(f, sides, count, scale)) {
+        ASSERT_FALSE(kept) << "facet " << n << " at " << p.x << "," << p.y << "," << p.z;
+        ++passed;
+      } else {
+        clipped += kept;
+      }
+    }
+  }
+  // Both kinds occur often enough for the comparison to mean something.
+
+  EXPECT_GT(passed, 500u);
+  EXPECT_GT(clipped, 500u);
 }

@@ -118,6 +118,9 @@ uint32_t Child(GRID& grid, uint32_t push) {
   return child != SMARTRECTNODE::NONE ? child : MakeChild(grid, push);
 }
 
+// The pushes a small text's search may queue before it needs its budget (at most 81).
+constexpr uint32_t SRECT_EARLY_QUEUE = 64;
+
 // What identifies a search from a given place: its budget (at most
 // SRECT_MAX_SEARCH_NODES) and its pattern; never 0.
 uint32_t FailKey(uint32_t budget, uint32_t pattern) { return (budget << 4 | pattern) + 1; }
@@ -242,23 +245,36 @@ NQuorrel::CRect SmartScreenRectsFindFreeRect(uint32_t grid, const NQuorrel::CRec
   NQuorrel::CRect clipped;
   const uint32_t pattern = SmartScreenRectsSearchPattern(RectOutsideBorder(rect, &clipped, false));
   const SRECTDIRECTION* directions = SmartScreenRectsPatternDirections(pattern);
+  GRID& g = s_grids[grid];
+  // Most texts start somewhere free, and the search would take that first: it is
+  // answered without the search's bookkeeping. A place that once found nothing free is
+  // never free again (the grid only fills), so no failed search is skipped.
+  if (RectOutsideBorder(clipped, nullptr, true) == 0 && g.rects.FirstOverlap(clipped) == CSmartRectIndex::NONE)
+    return clipped;
   // Each place taken from the queue counts against the budget, its copies too. The
   // queue holds pushes, a place's number and a direction, and a push is worked out
   // when it is taken: most searches end long before their last entries. The search
   // takes at most budget entries, so nothing is queued beyond them.
-  const uint32_t budget = SmartScreenRectsMaxSearchNodes(rect);
-  if (budget == 0) return rect;
-  GRID& g = s_grids[grid];
+  // The budget's two divisions were a sixth of a short search: a text an eighth of the
+  // screen or smaller each way has a budget of at least 81 (9 rows by 9 columns), so
+  // its search works it out only when it has queued SRECT_EARLY_QUEUE pushes.
+  const bool small = Height(rect) * 8.0f <= ScreenHeight() && Width(rect) * 8.0f <= ScreenWidth();
+  uint32_t budget = small ? 0 : SmartScreenRectsMaxSearchNodes(rect);
+  if (!small && budget == 0) return rect;
+  uint32_t limit = small ? SRECT_EARLY_QUEUE : budget;
   Refresh(g);
-  if (s_queue.Count() < budget) s_queue.SetCount(budget);
+  if (s_queue.Count() < limit) s_queue.SetCount(limit);
   uint32_t* queue = s_queue.Ptr();
   const uint32_t start = g.places.Intern(clipped);
   // A search like one from here that found nothing free finds nothing again: places
   // only become blocked until the grid is emptied, and a blocked place keeps its first
   // rectangle, so the search takes the same entries. A crowd's later texts at a full
   // spot end here.
-  const uint32_t key = FailKey(budget, pattern);
-  if (g.places[start].failed == key) return rect;
+  const uint32_t failed = g.places[start].failed;
+  if (failed != 0) {
+    if (budget == 0) budget = SmartScreenRectsMaxSearchNodes(rect);
+    if (failed == FailKey(budget, pattern)) return rect;
+  }
   uint32_t head = 0;
   uint32_t tail = 1;
   while (head < tail) {
@@ -269,7 +285,14 @@ NQuorrel::CRect SmartScreenRectsFindFreeRect(uint32_t grid, const NQuorrel::CRec
     if (state == SMARTRECTNODE::FREE) return g.places[id].rect;
     if (state == SMARTRECTNODE::OUTSIDE) continue;
     const uint32_t base = id << 2;
-    if (tail + NUM_TESTDIRECTIONS <= budget) {
+    if (tail + NUM_TESTDIRECTIONS > limit && limit != budget) {
+      // Below the small text's least budget yet: nothing was queued or taken past it.
+      if (budget == 0) budget = SmartScreenRectsMaxSearchNodes(rect);
+      limit = budget;
+      if (s_queue.Count() < limit) s_queue.SetCount(limit);
+      queue = s_queue.Ptr();
+    }
+    if (tail + NUM_TESTDIRECTIONS <= limit) {
       // The usual case, unrolled: a failing search queues its whole budget this way.
       queue[tail] = base | directions[0];
       queue[tail + 1] = base | directions[1];
@@ -277,10 +300,12 @@ NQuorrel::CRect SmartScreenRectsFindFreeRect(uint32_t grid, const NQuorrel::CRec
       queue[tail + 3] = base | directions[3];
       tail += NUM_TESTDIRECTIONS;
     } else {
-      for (uint32_t d = 0; tail < budget; ++d) queue[tail++] = base | directions[d];
+      for (uint32_t d = 0; tail < limit; ++d) queue[tail++] = base | directions[d];
     }
   }
-  g.places[start].failed = key;
+  // The queue ran dry below the limit: a small text's budget was never needed until now.
+  if (budget == 0) budget = SmartScreenRectsMaxSearchNodes(rect);
+  g.places[start].failed = FailKey(budget, pattern);
   return rect;
 }
 

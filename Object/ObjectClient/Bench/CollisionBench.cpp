@@ -1,9 +1,10 @@
 // Collision costs, each beside its reference in the same run: the idle pass of 200
 // turning movers on a floor of 1,000 facets against the same pass placing them
 // directly followed by a plain collision of each move (the facets around it asked of
-// the same provider, its box swept against each facet's plane and the ground found
-// under it); and one obstacle test through 1,000 facets against a plain loop of nine
-// dot products per facet.
+// the same provider, its box swept along the move and then down onto the ground, each
+// facet clipped to the sweep); the earlier reference, which sweeps the box against each
+// facet's plane without clipping, as a second row; and one obstacle test through 1,000
+// facets against a plain loop of nine dot products per facet.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -109,8 +110,114 @@ C3Vector PlainCollide(const C3Vector& from, const C3Vector& to, float r, float h
   return out;
 }
 
-// plainCollide: no provider for the pass; each move collided by PlainCollide after it.
-void IdlePass(benchmark::State& state, bool collide, bool plainCollide) {
+// A convex polygon for the plain clip: a triangle cut by at most four planes.
+struct PlainPolygon {
+  C3Vector v[8];
+  uint32_t n;
+};
+
+// Keeps the part of poly behind the plane (n.p + d <= 0); false when nothing is left.
+bool PlainClip(PlainPolygon& poly, const NQuorrel::C4Plane& p) {
+  PlainPolygon out;
+  out.n = 0;
+  for (uint32_t i = 0; i < poly.n; ++i) {
+    const C3Vector& a = poly.v[i];
+    const C3Vector& b = poly.v[i + 1 == poly.n ? 0 : i + 1];
+    float da = NQuorrel::Dot(p.normal, a) + p.distance, db = NQuorrel::Dot(p.normal, b) + p.distance;
+    if (da <= 0.0f && out.n < 8) out.v[out.n++] = a;
+    if ((da < 0.0f) != (db < 0.0f) && da != db && out.n < 8) out.v[out.n++] = a + (b - a) * (da / (da - db));
+  }
+  poly = out;
+  return out.n >= 3;
+}
+
+// The box's face with outward normal `normal` (four corners) swept along move: the
+// nearest distance along the normal to the part of any facet facing the move that lies
+// within the swept face, clipped against the sweep's four sides; limit when none.
+float PlainSweepFace(const C3Vector* corners, const C3Vector& normal, float offset, const C3Vector& move,
+                     const CFacet* facets, uint32_t count, float limit) {
+  NQuorrel::C4Plane sides[4];
+  C3Vector centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+  for (uint32_t k = 0; k < 4; ++k) {
+    const C3Vector& a = corners[k];
+    C3Vector n = NQuorrel::Cross(corners[(k + 1) % 4] - a, move);
+    n *= 1.0f / n.Mag();
+    if (NQuorrel::Dot(n, centre - a) > 0.0f) n = C3Vector(-n.x, -n.y, -n.z);
+    sides[k] = NQuorrel::C4Plane(n, -NQuorrel::Dot(n, a));
+  }
+  float best = limit;
+  for (uint32_t f = 0; f < count; ++f) {
+    if (NQuorrel::Dot(facets[f].plane.normal, move) >= 0.0f) continue;
+    PlainPolygon poly = {{facets[f].vertices[0], facets[f].vertices[1], facets[f].vertices[2]}, 3};
+    bool kept = true;
+    for (uint32_t k = 0; k < 4 && kept; ++k) kept = PlainClip(poly, sides[k]);
+    if (!kept) continue;
+    for (uint32_t i = 0; i < poly.n; ++i) {
+      float t = NQuorrel::Dot(normal, poly.v[i]) - offset;
+      if (t > -1e-3f) best = std::fmin(best, std::fmax(t, 0.0f));
+    }
+  }
+  return best;
+}
+
+// The plain collision with the polygon clip: the box of the mover's radius and height
+// swept along the move through each leading face, each facet facing the motion clipped
+// to the sweep, stopping at the nearest; then its bottom swept down a step onto the
+// ground the same way.
+C3Vector PlainClipCollide(const C3Vector& from, const C3Vector& to, float r, float h) {
+  const float step = 1.0f;
+  NQuorrel::CAaBox box(
+      C3Vector(std::fmin(from.x, to.x) - r, std::fmin(from.y, to.y) - r, std::fmin(from.z, to.z) - step),
+      C3Vector(std::fmax(from.x, to.x) + r, std::fmax(from.y, to.y) + r, std::fmax(from.z, to.z) + h));
+  const CFacet* facets;
+  const uint64_t* owners;
+  uint32_t count;
+  if (!FloorQuery(box, 0, &facets, &owners, &count)) return to;
+  C3Vector move = to - from;
+  const float length = move.Mag();
+  C3Vector at = from;
+  if (length > 1e-6f) {
+    const C3Vector u = move * (1.0f / length);
+    float free = length;
+    // The six faces: -x, +x, -y, +y, bottom, top; a face leads when the move points out of it.
+    for (uint32_t face = 0; face < 6; ++face) {
+      const uint32_t axis = face / 2;
+      const float sign = face % 2 ? 1.0f : -1.0f;
+      C3Vector normal;
+      normal[axis] = sign;
+      const float nu = NQuorrel::Dot(normal, u);
+      if (nu <= 0.0f) continue;
+      const float lo[3] = {from.x - r, from.y - r, from.z}, hi[3] = {from.x + r, from.y + r, from.z + h};
+      const uint32_t a1 = (axis + 1) % 3, a2 = (axis + 2) % 3;
+      C3Vector corners[4];
+      for (uint32_t k = 0; k < 4; ++k) {
+        corners[k][axis] = sign > 0.0f ? hi[axis] : lo[axis];
+        corners[k][a1] = k == 1 || k == 2 ? hi[a1] : lo[a1];
+        corners[k][a2] = k >= 2 ? hi[a2] : lo[a2];
+      }
+      const float offset = NQuorrel::Dot(normal, corners[0]);
+      const float d = PlainSweepFace(corners, normal, offset, move, facets, count, length * nu);
+      free = std::fmin(free, d / nu);
+    }
+    at = from + u * free;
+  }
+  // The bottom swept down a step from a step above.
+  const C3Vector down(0.0f, 0.0f, -2.0f * step);
+  const C3Vector corners[4] = {C3Vector(at.x - r, at.y - r, at.z + step), C3Vector(at.x + r, at.y - r, at.z + step),
+                               C3Vector(at.x + r, at.y + r, at.z + step), C3Vector(at.x - r, at.y + r, at.z + step)};
+  const float drop =
+      PlainSweepFace(corners, C3Vector(0.0f, 0.0f, -1.0f), -(at.z + step), down, facets, count, 2.0f * step);
+  if (drop < 2.0f * step) at.z += step - drop;
+  return at;
+}
+
+// How the idle pass collides: through the provider, not at all, or with no provider and
+// each move collided after it by one of the plain collisions.
+enum class PASS { COLLIDE, DIRECT, PLAIN_PLANES, PLAIN_CLIP };
+
+void IdlePass(benchmark::State& state, PASS pass) {
+  const bool collide = pass == PASS::COLLIDE;
+  const bool plainCollide = pass == PASS::PLAIN_PLANES || pass == PASS::PLAIN_CLIP;
   NetClient client;
   objtest::EnterWorld(&client);
   ObjectClientSetHooks(nullptr);
@@ -136,7 +243,10 @@ void IdlePass(benchmark::State& state, bool collide, bool plainCollide) {
     if (plainCollide) {
       for (size_t i = 0; i < movers.size(); ++i) {
         const CMovement& m = *movers[i];
-        benchmark::DoNotOptimize(PlainCollide(before[i], m.m_position, m.m_collisionRadius, m.m_collisionHeight));
+        const C3Vector& to = m.m_position;
+        benchmark::DoNotOptimize(pass == PASS::PLAIN_PLANES
+                                     ? PlainCollide(before[i], to, m.m_collisionRadius, m.m_collisionHeight)
+                                     : PlainClipCollide(before[i], to, m.m_collisionRadius, m.m_collisionHeight));
       }
     }
   }
@@ -145,13 +255,18 @@ void IdlePass(benchmark::State& state, bool collide, bool plainCollide) {
   objtest::LeaveWorld();
 }
 
-void BM_MovementIdle200Collide(benchmark::State& state) { IdlePass(state, true, false); }
+void BM_MovementIdle200Collide(benchmark::State& state) { IdlePass(state, PASS::COLLIDE); }
 BENCHMARK(BM_MovementIdle200Collide)->Unit(benchmark::kMicrosecond);
 
-void BM_MovementIdle200Direct(benchmark::State& state) { IdlePass(state, false, false); }
+void BM_MovementIdle200Direct(benchmark::State& state) { IdlePass(state, PASS::DIRECT); }
 BENCHMARK(BM_MovementIdle200Direct)->Unit(benchmark::kMicrosecond);
 
-void BM_MovementIdle200PlainCollide(benchmark::State& state) { IdlePass(state, false, true); }
+void BM_MovementIdle200PlainClip(benchmark::State& state) { IdlePass(state, PASS::PLAIN_CLIP); }
+BENCHMARK(BM_MovementIdle200PlainClip)->Unit(benchmark::kMicrosecond);
+BENCH_COMPARE(BM_MovementIdle200Collide, BM_MovementIdle200PlainClip);
+
+// The earlier reference: each facet's plane alone, no polygon clip.
+void BM_MovementIdle200PlainCollide(benchmark::State& state) { IdlePass(state, PASS::PLAIN_PLANES); }
 BENCHMARK(BM_MovementIdle200PlainCollide)->Unit(benchmark::kMicrosecond);
 BENCH_COMPARE(BM_MovementIdle200Collide, BM_MovementIdle200PlainCollide);
 

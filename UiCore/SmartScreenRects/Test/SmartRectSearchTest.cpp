@@ -337,6 +337,40 @@ TEST_F(SmartRectSearchTest, PlacesEdgeAndEmptyCrowdsAsThePlainPlacement) {
   }
 }
 
+// The bench's crowd, 400 texts around 64 spots that overfill the screen, pinned to the
+// placements the search made when it was last changed: the digest of every result's
+// bits, in order, and a few of them written out.
+TEST_F(SmartRectSearchTest, PlacesTheBenchCrowdAsPinned) {
+  uint64_t digest = 14695981039346656037ull;
+  std::vector<NQuorrel::CRect> placed;
+  for (uint32_t i = 0; i < 400; ++i) {
+    NQuorrel::CRect r = Box(0.1f + 0.08f * float(i % 8), 0.1f + 0.05f * float((i / 8) % 8), 0.08f, 0.02f);
+    SmartScreenRectsPlaceRect(SMARTRECT_GRID_WORLDTEXT, &r);
+    placed.push_back(r);
+    uint8_t bytes[sizeof(r)];
+    memcpy(bytes, &r, sizeof(r));
+    for (uint8_t b : bytes) digest = (digest ^ b) * 1099511628211ull;
+  }
+  EXPECT_EQ(digest, 0xE51A8654B47FD361ull);
+  struct PIN {
+    uint32_t index;
+    float minx, miny, maxx, maxy;
+  };
+  const PIN pins[] = {
+      {0, 0x1.999998p-4f, 0x1.99999ap-4f, 0x1.70a3d8p-3f, 0x1.eb852p-4f},
+      {64, 0x1.999998p-4f, 0x1.eb8522p-4f, 0x1.70a3d8p-3f, 0x1.1eb854p-3f},
+      {130, 0x1.0a3d7p-2f, 0x1.47ae14p-4f, 0x1.5c28f4p-2f, 0x1.99999ap-4f},
+      {399, 0x1.51eb88p-1f, 0x1.333334p-3f, 0x1.7ae148p-1f, 0x1.5c28f6p-3f},
+  };
+  for (const PIN& pin : pins) {
+    const NQuorrel::CRect& r = placed[pin.index];
+    EXPECT_EQ(r.minx, pin.minx) << pin.index;
+    EXPECT_EQ(r.maxx, pin.maxx) << pin.index;
+    EXPECT_EQ(r.miny, pin.miny) << pin.index;
+    EXPECT_EQ(r.maxy, pin.maxy) << pin.index;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Crowds, SmartRectSearchTest,
                          ::testing::Values(CROWD{4.0f / 3.0f, 1, 200, 8}, CROWD{4.0f / 3.0f, 2, 300, 3},
                                            CROWD{4.0f / 3.0f, 3, 250, 40}, CROWD{16.0f / 9.0f, 4, 250, 12},
