@@ -27,7 +27,6 @@ world_display_test.py does; clicks and keys go through the X test extension
 """
 import os
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -73,11 +72,10 @@ def left_click(s, point):
 
 def steward_arrival(s):
     """The steward's place in the window once it has arrived (None when not seen)."""
-    # Two pictures apart in time: what moves between them is no arrival.
-    befores = []
-    for n in range(2):
-        time.sleep(2.0)
-        befores.append(s.window_picture("before-steward-%d" % n))
+    # The pointer rests on the chat, so the arriving steward is never pointed at (pale, with
+    # its tooltip) from where the case before left it.
+    glue.xdotool("mousemove", "--window", s.window, "100", "400")
+    befores = world.pictures_before(s, "before-steward")
     if not glue.check(steward.steward_arrived(s), "the steward never arrived"):
         return None, None
     arrived = s.picture_until("steward", lambda image: steward.arrival_point(befores, image))
@@ -150,13 +148,7 @@ def ghost_world(s):
     s.cue("die")
     if not glue.check(s.server_said("death: the player dies"), "the server did not kill the player"):
         return
-    released = False
-    for _ in range(view.RELEASE_TRIES):
-        world.console(s, "script RepopMe()")
-        released = s.server_said("death: the spirit is released", timeout=view.RELEASE_TIMEOUT)
-        if released:
-            break
-    if not glue.check(released, "RepopMe released no spirit"):
+    if not view.release(s):
         return
     lit = brightness(alive)
     ghost = s.picture_until("ghost", lambda image: world.sky_share(image, clouds) >= CLOUDS_SHARE

@@ -490,6 +490,16 @@ def specks_under_water(s):
                % (shown, own))
 
 
+def release(s):
+    """RepopMe, once the client has seen the player's health fall (the server's word that it
+    sent it is not the client's); True when the server releases the spirit."""
+    if not glue.check(glue.wait_for(lambda: world.answer(s, 'UnitIsDead("player") and "dead" or "alive"') == "dead",
+                                    glue.STEP_TIMEOUT, interval=0), "the client never saw the player die"):
+        return False
+    world.console(s, "script RepopMe()")
+    return glue.check(s.server_said("death: the spirit is released"), "RepopMe released no spirit")
+
+
 def corpse_marked(s):
     """The player dies; RepopMe releases it: the corpse wears the shirt on the ground
     beside the ghost, and the minimap marks where it lies."""
@@ -499,13 +509,7 @@ def corpse_marked(s):
     s.cue("die")
     if not glue.check(s.server_said("death: the player dies"), "the server did not kill the player"):
         return
-    # RepopMe asks for the release only once the client has seen the player's health
-    # fall: the server's word that it sent it is not the client's.
-    if not glue.check(glue.wait_for(lambda: world.answer(s, 'UnitIsDead("player") and "dead" or "alive"') == "dead",
-                                    glue.STEP_TIMEOUT, interval=0), "the client never saw the player die"):
-        return
-    world.console(s, "script RepopMe()")
-    if not glue.check(s.server_said("death: the spirit is released"), "RepopMe released no spirit"):
+    if not release(s):
         return
 
     def dressed(image):
