@@ -94,14 +94,18 @@ struct BareObject {
   explicit BareObject(uint32_t typeId) {
     const MODELDOUBLE saved = ModelDouble();
     ModelDoubleInstall(nullptr);  // no model: the type's vocabulary is all that is asked
-    OBJECTSTORAGE storage = {data, mirror, typeId, 64, false, 0, 0x42};
+    // As large as the object manager makes it: the constructor reads the type's own fields.
+    const uint32_t words = ObjectTotalFields(typeId, false);
+    data.assign(words, 0);
+    mirror.assign(words, 0);
+    OBJECTSTORAGE storage = {data.data(), mirror.data(), typeId, words, false, 0, 0x42};
     data[OBJECT_FIELD_TYPE] = ObjectTypeMaskOf(typeId);
     object = new CGObject_C(storage, 0, CMovementInit());
     ModelDoubleInstall(&saved);
   }
   ~BareObject() { delete object; }
-  uint32_t data[64] = {};
-  uint32_t mirror[64] = {};
+  std::vector<uint32_t> data;
+  std::vector<uint32_t> mirror;
   CGObject_C* object;
 };
 
