@@ -56,6 +56,16 @@ BOLT_CAST_SOUND = "Sound\\Spells\\Sample\\BoltCast.wav"
 MOVEFLAG_FALLING = 0x3000
 
 
+# The loot frame's backdrop: most of its place dark while it is shown, next to none of the
+# sunlit world's.
+LOOT_BACKDROP_SHARE = 0.5
+
+
+def loot_backdrop_share(image):
+    pixels = [p for row in glue.rect(image, *LOOT_FRAME).rows for p in row]
+    return sum(1 for p in pixels if max(p) < 70) / max(1, len(pixels))
+
+
 def revival(s):
     world.entered(s)
     services.interface_loaded(s)
@@ -67,10 +77,10 @@ def revival(s):
     glue.check(s.sound_started(BOLT_CAST_SOUND), "the bolt's cast started no %s" % BOLT_CAST_SOUND)
     if not glue.check(s.server_said("services: loot of the boar (unasked)"), "the boar died without its loot"):
         return
-    # The window opens once the tusk's and the ring's records are in.
+    # The window opens once the tusk's and the ring's records are in. Its dark backdrop
+    # tells it from the light figures that may walk through its place.
     def shown(image):
-        return services.changed_share(before, image, LOOT_FRAME) >= services.SHOWN_SHARE \
-            and glue.text_pixels(image, LOOT_SLOT_3) > 20
+        return loot_backdrop_share(image) >= LOOT_BACKDROP_SHARE and glue.text_pixels(image, LOOT_SLOT_3) > 20
     opened = s.picture_until("loot-open", shown)
     if not glue.check(shown(opened), "the loot window did not open"):
         return
@@ -82,11 +92,10 @@ def revival(s):
     if not glue.check(s.server_said("combat: the boar stands up again"), "the boar never stood up again"):
         return
     glue.check(s.server_said("services: the loot of the boar ends"), "the server did not end the standing boar's loot")
-    closed = s.picture_until("loot-closed", lambda image: services.changed_share(opened, image, LOOT_FRAME)
-                             >= services.SHOWN_SHARE)
-    share = services.changed_share(opened, closed, LOOT_FRAME)
-    glue.check(share >= services.SHOWN_SHARE, "the loot window stayed open on the standing boar (%.2f of its "
-               "pixels changed)" % share)
+    closed = s.picture_until("loot-closed", lambda image: loot_backdrop_share(image) < LOOT_BACKDROP_SHARE)
+    share = loot_backdrop_share(closed)
+    glue.check(share < LOOT_BACKDROP_SHARE, "the loot window stayed open on the standing boar (%.2f of its "
+               "place dark)" % share)
     glue.click(s, LOOT_SLOT_2)
     glue.check(not s.server_said("the tusk taken", timeout=3.0), "the standing boar's tusk was looted")
     s.quit()
