@@ -7,14 +7,14 @@ Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does. The test server puts a door, a chest and a sign a few
 steps ahead of the spawn, a lift 10 steps ahead that rises 8 units and comes down
 again every 10 s, and two creatures that walk and follow paths beside it. The door
-opens for 3 s of every 6 s. Window dumps 1.2 s apart over 7.2 s: each object's flat
-colour is in sight in the first; the lift's and the creatures' pixels have moved
-from where the first shows them; the door's area differs between its closed and its open
-dumps (the dumps span a whole period of the door).
+opens for 3 s of every 6 s. Each object's flat colour is in sight in a first
+picture; later pictures are taken until the lift's and the creatures' pixels have
+moved from where the first shows them and the door's area has been seen both closed
+and open (open shows at least twice the closed area); the step's guard is for a hang
+only.
 """
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glue_screens_test as glue  # noqa: E402
@@ -35,8 +35,6 @@ DOOR = (0xC0, 0x20, 0x20)
 CHEST = (0xE0, 0x80, 0x20)
 SIGN = (0x20, 0xC0, 0xE0)
 WALKER = (0xFF, 0x80, 0xC0)
-DUMPS = 7
-DUMP_INTERVAL = 1.2
 
 
 def pixels(image, test):
@@ -62,22 +60,29 @@ def objects_seen(s):
     for name, colour in colours:
         count = len(pixels(first, near(colour)))
         glue.check(count >= 20, "the %s's colour shows in only %d pixels" % (name, count))
-    # The later dumps are taken first and read afterwards, so they keep their spacing.
-    names = []
-    for i in range(1, DUMPS):
-        time.sleep(DUMP_INTERVAL)
-        names.append(s.window_dump("objects-%d" % (i + 1)))
-    dumps = [first] + [s.window_picture(name, dumped=True) for name in names]
-    # Measured against the first dump, so that a lift at its turning point or walkers
-    # standing between legs at one dump do not fail the check.
-    lift = [pixels(d, near(LIFT)) for d in dumps]
-    rise = max(abs(centroid(lift[0])[1] - centroid(later)[1]) for later in lift[1:])
-    glue.check(rise >= 2.0, "the lift's pixels moved only %.1f rows in %.1f s" % (rise, DUMP_INTERVAL * (DUMPS - 1)))
-    walkers = [pixels(d, near(WALKER)) for d in dumps]
-    walk = max(moved(walkers[0], later) for later in walkers[1:])
-    glue.check(walk >= 2.0, "the walkers' pixels moved only %.1f in %.1f s" % (walk, DUMP_INTERVAL * (DUMPS - 1)))
-    door = [len(pixels(d, near(DOOR))) for d in dumps]
-    glue.check(max(door) >= 2 * min(door) + 200, "the door's area stayed at %s pixels" % door)
+    # Compared with the first picture, so that a lift at its turning point or walkers
+    # standing between legs in one picture do not decide; a picture in which a walker
+    # hides the lift (or the walkers are out of sight) says nothing of their motion.
+    lift = centroid(pixels(first, near(LIFT)))
+    walkers = pixels(first, near(WALKER))
+    seen = {"rise": 0.0, "walk": 0.0, "door": [len(pixels(first, near(DOOR)))]}
+
+    def all_moved(image):
+        now = pixels(image, near(LIFT))
+        if len(now) >= 20:
+            seen["rise"] = max(seen["rise"], abs(lift[1] - centroid(now)[1]))
+        now = pixels(image, near(WALKER))
+        if len(now) >= 20:
+            seen["walk"] = max(seen["walk"], moved(walkers, now))
+        seen["door"].append(len(pixels(image, near(DOOR))))
+        door = seen["door"]
+        return seen["rise"] >= 2.0 and seen["walk"] >= 2.0 and max(door) >= 2 * min(door) + 200
+
+    s.picture_until("objects-later", all_moved)
+    glue.check(seen["rise"] >= 2.0, "the lift's pixels moved only %.1f rows" % seen["rise"])
+    glue.check(seen["walk"] >= 2.0, "the walkers' pixels moved only %.1f" % seen["walk"])
+    door = seen["door"]
+    glue.check(max(door) >= 2 * min(door) + 200, "the door's area stayed within %d..%d pixels" % (min(door), max(door)))
     s.quit()
 
 
