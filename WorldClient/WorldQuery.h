@@ -4,8 +4,9 @@
 // map-object groups, terrain and liquids fill for facet, shadow and ripple queries.
 // The flag word every query takes is CWorld::WQF_* (World.h).
 //
-// The map-object and model tests the queries call live with the building and model
-// code, which installs them here; a null entry finds nothing.
+// The queries test doodads and entities with the model library's own queries and map
+// objects with the map-object groups' (a test may install stand-ins for those); the
+// game objects' entity query is registered from above.
 //
 // Threads: main thread only. Queries share this scratch and must not nest.
 #pragma once
@@ -165,24 +166,11 @@ struct WORLDQUERYMAPOBJHOOKS {
   bool (*queryHullBatches)(CMapObj* mapObj, CMapObjDef* def, const CWorldQueryHull& localHull, uint32_t flags);
 };
 
-// The model tests on doodads and entities: a test's stand-ins, null for the model
-// library's own; and the game objects' entity query, which the world frame sets while it
-// exists (null: entities are not tested).
-struct WORLDQUERYMODELHOOKS {
-  // Collision geometry against the world segment: the fraction of the first hit.
-  bool (*intersectCollision)(HMODEL model, const NQuorrel::C44Matrix& world, const NQuorrel::C3Vector& p0,
-                             const NQuorrel::C3Vector& p1, float* t);
-  // Render geometry against the camera-relative segment: the distance along it.
-  bool (*intersectSegment)(HMODEL model, const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1, float* distance);
-  // Collision facets inside the world box, appended.
-  void (*collisionFacets)(HMODEL model, const NQuorrel::C44Matrix& world, const NQuorrel::CAaBox& box,
-                          TSGrowableArray<NQuorrel::CFacet>* facets);
-  ENTITYQUERYCALLBACK entityQuery;
-};
-
-// Copy the table; null restores the map objects' own queries (map objects), the
-// model library's tests without an entity query (models).
+// Copy the table; null restores the map objects' own queries.
 void WorldQuerySetMapObjHooks(const WORLDQUERYMAPOBJHOOKS* hooks);
-void WorldQuerySetModelHooks(const WORLDQUERYMODELHOOKS* hooks);
 const WORLDQUERYMAPOBJHOOKS& WorldQueryMapObjHooks();
-const WORLDQUERYMODELHOOKS& WorldQueryModelHooks();
+// The game objects' entity query: the objects' presentation, above the world, registers
+// it (null: entities are not tested). A doodad's and an entity's model is tested by the
+// model library's own collision, segment and facet queries.
+void WorldQuerySetEntityQuery(ENTITYQUERYCALLBACK query);
+ENTITYQUERYCALLBACK WorldQueryEntityQuery();

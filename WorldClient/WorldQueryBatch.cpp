@@ -15,20 +15,18 @@ namespace {
 // A test's map-object queries; without them the map objects' own answer.
 WORLDQUERYMAPOBJHOOKS s_mapObjHooks;
 bool s_mapObjHooksSet = false;
-WORLDQUERYMODELHOOKS s_modelHooks;
+ENTITYQUERYCALLBACK s_entityQuery = nullptr;
 }  // namespace
 
 void WorldQuerySetMapObjHooks(const WORLDQUERYMAPOBJHOOKS* hooks) {
   s_mapObjHooks = hooks ? *hooks : WORLDQUERYMAPOBJHOOKS();
   s_mapObjHooksSet = hooks != nullptr;
 }
-void WorldQuerySetModelHooks(const WORLDQUERYMODELHOOKS* hooks) {
-  s_modelHooks = hooks ? *hooks : WORLDQUERYMODELHOOKS();
-}
+void WorldQuerySetEntityQuery(ENTITYQUERYCALLBACK query) { s_entityQuery = query; }
 const WORLDQUERYMAPOBJHOOKS& WorldQueryMapObjHooks() {
   return s_mapObjHooksSet ? s_mapObjHooks : MapObjGroupQueryHooks();
 }
-const WORLDQUERYMODELHOOKS& WorldQueryModelHooks() { return s_modelHooks; }
+ENTITYQUERYCALLBACK WorldQueryEntityQuery() { return s_entityQuery; }
 
 void QueryBatchReset() {
   g_queryBatchList.nXforms = 0;

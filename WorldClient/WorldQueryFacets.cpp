@@ -115,12 +115,8 @@ void AppendTriangle(const CMapChunk* chunk, uint32_t v, const uint8_t* tri, TSGr
 
 void AppendModelFacets(HMODEL model, const C44Matrix& world, float scale, const CAaBox& box, uint64_t owner,
                        CWorldFacetResult* result) {
-  const WORLDQUERYMODELHOOKS& hooks = WorldQueryModelHooks();
   uint32_t first = result->facets.Count();
-  if (hooks.collisionFacets)
-    hooks.collisionFacets(model, world, box, &result->facets);
-  else
-    ModelGetCollisionFacets(model, world, scale, box, &result->facets);
+  ModelGetCollisionFacets(model, world, scale, box, &result->facets);
   result->owners.SetCount(result->facets.Count());
   for (uint32_t i = first; i < result->facets.Count(); ++i) result->owners[i] = owner;
 }
@@ -140,7 +136,7 @@ void LinkedObjectFacets(CMapBaseObjChildList& doodads, CMapBaseObjChildList& ent
     AppendModelFacets(def->m_model, def->m_mat, def->m_scale, box, 0, result);
     def->m_queryStamp = CMap::s_queryStamp;
   }
-  ENTITYQUERYCALLBACK query = WorldQueryModelHooks().entityQuery;
+  ENTITYQUERYCALLBACK query = WorldQueryEntityQuery();
   if (!query) return;
   for (CMapBaseObjLink* link = entities.Head(); link; link = entities.Next(link)) {
     CMapEntity* entity = static_cast<CMapEntity*>(link->m_owner);

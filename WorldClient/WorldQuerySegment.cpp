@@ -48,20 +48,15 @@ bool ChunkChanged(uint32_t x, uint32_t y, uint32_t px, uint32_t py) {
 // geometry on the camera-relative segment (a distance, divided by length).
 bool TestModel(HMODEL model, const NQuorrel::C44Matrix& world, float scale, const C3Vector& p0, const C3Vector& p1,
                float invLength, uint32_t flags, float* t) {
-  const WORLDQUERYMODELHOOKS& hooks = WorldQueryModelHooks();
   if (flags & CWorld::WQF_doodadCollision) {
     float f = 1.0f;
-    bool hit = hooks.intersectCollision ? hooks.intersectCollision(model, world, p0, p1, &f)
-                                        : ModelIntersectCollision(model, world, p0, p1, &f);
-    if (!hit) return false;
+    if (!ModelIntersectCollision(model, world, p0, p1, &f)) return false;
     if (f < *t) *t = f;
     return true;
   }
   const C3Vector& camera = WorldSceneGetCamera().position;
   float s = 0.0f;
-  bool hit = hooks.intersectSegment ? hooks.intersectSegment(model, p0 - camera, p1 - camera, &s)
-                                    : ModelIntersectSegment(model, scale, p0 - camera, p1 - camera, false, &s);
-  if (!hit) return false;
+  if (!ModelIntersectSegment(model, scale, p0 - camera, p1 - camera, false, &s)) return false;
   float d = s * invLength;
   if (!(d <= 1.0f && d < *t)) return false;
   *t = d;
@@ -81,7 +76,7 @@ bool TestChunkObjects(CMapChunk* chunk, const C3Vector& p0, const C3Vector& p1, 
     if (!def->SegmentHitsBounds(p0, p1)) continue;
     if (TestModel(def->m_model, def->m_mat, def->m_scale, p0, p1, invLength, flags, t)) hit = true;
   }
-  ENTITYQUERYCALLBACK query = WorldQueryModelHooks().entityQuery;
+  ENTITYQUERYCALLBACK query = WorldQueryEntityQuery();
   if (!query) return hit;
   for (CMapBaseObjLink* link = chunk->m_entityLinkList.Head(); link; link = chunk->m_entityLinkList.Next(link)) {
     CMapEntity* entity = static_cast<CMapEntity*>(link->m_owner);

@@ -212,8 +212,7 @@ void InstallWorld() {
   ClientSpellHooksInstall();
   WorldViewInstall();
   WorldMapObjSetHooks(WorldViewMapObjHooks());
-  const WORLDQUERYMODELHOOKS modelQueries = WorldViewModelQueryHooks();
-  WorldQuerySetModelHooks(&modelQueries);
+  WorldQuerySetEntityQuery(WorldViewEntityQuery);
   WorldFrameSetHooks(WorldViewFrameHooks());
   ClientNamePlatesInstall();
   const UNITOVERLAYHOOKS overlays = ClientUnitOverlayHooks();
@@ -255,7 +254,7 @@ void ClientHooksRemove() {
   UnitOverlaySetHooks(nullptr);
   ClientNamePlatesRemove();
   WorldFrameSetHooks(nullptr);
-  WorldQuerySetModelHooks(nullptr);
+  WorldQuerySetEntityQuery(nullptr);
   WorldMapObjSetHooks(nullptr);
   WorldViewRemove();
   ClientSpellHooksRemove();

@@ -19,6 +19,7 @@
 #include "SReg.h"
 #include "ScriptEvents.h"
 #include "TestClientDB.h"
+#include "WorldEntryDouble.h"
 
 namespace {
 
@@ -492,9 +493,9 @@ TEST_F(GlueMgrTest, RefusedCharacterLoginReturnsToTheListWithTheFailure) {
     CClientDBFile file(bytes.data(), bytes.size());
     ASSERT_TRUE(g_spellVisualEffectNameDB.LoadFrom(&file));
   }
-  CLIENTWORLDHOOKS world = {};
+  WORLDENTRYDOUBLE world = {};
   world.loadMap = NoLoad;
-  ClientWorldSetHooks(&world);
+  WorldEntryDoubleSet(&world);
   ScriptEventNames();                        // the game start's: the game interface comes up at entry
   GxDevSetFactory(GxDeviceRecordingCreate);  // the world entry sets the device's states
   ASSERT_TRUE(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
@@ -517,7 +518,7 @@ TEST_F(GlueMgrTest, RefusedCharacterLoginReturnsToTheListWithTheFailure) {
   EXPECT_EQ(Events(), "OPEN_STATUS_DIALOG(OKAY,(51))");  // CHAR_LOGIN_DUPLICATE_CHARACTER has no text here
   CGlueMgr::StatusDialogClick();
   EXPECT_EQ(CGlueMgr::GetPendingOp(), GLUEOP_CHARACTER_LIST);
-  ClientWorldSetHooks(nullptr);
+  WorldEntryDoubleSet(nullptr);
   GxDevDestroy(g_theGxDevicePtr);
   Conn()->m_characterLoginSent = 0;
 }

@@ -9,6 +9,8 @@
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "DBClient.h"
+#include "GameUITarget.h"
+#include "GameUIWorldClick.h"
 #include "Model/Render/ModelAnim.h"
 #include "Model/Render/ModelBounds.h"
 #include "Model/Render/ModelInstance.h"
@@ -30,11 +32,6 @@ namespace {
 
 const char* const s_portSeparators = "\t\r\n\" ,";
 const char* const s_worldportSeparators = "\t\r\n\" ";
-
-uint64_t ActivePlayer() { return ClientWorldActivePlayer(); }
-uint64_t Target() { return ClientWorldTarget(); }
-uint64_t MouseOver() { return ClientWorldMouseOver(); }
-bool Place(uint64_t guid, float position[3], float* facing) { return ClientWorldObjectPlace(guid, position, facing); }
 
 void Step(const char* name) { StepReport(name); }
 
@@ -93,24 +90,26 @@ int32_t SendCoordinates(NETMESSAGE opcode, const char* arguments, float facing) 
 }
 
 int32_t CmdLoc(const char*, const char*) {
-  SendGuid(CMSG_QUERY_OBJECT_POSITION, ActivePlayer());
+  SendGuid(CMSG_QUERY_OBJECT_POSITION, ClntObjMgrGetActivePlayerIfPresent());
   return 1;
 }
 
 int32_t CmdFacing(const char*, const char*) {
-  SendGuid(CMSG_QUERY_OBJECT_ROTATION, ActivePlayer());
+  SendGuid(CMSG_QUERY_OBJECT_ROTATION, ClntObjMgrGetActivePlayerIfPresent());
   return 1;
 }
 
 int32_t CmdDloc(const char*, const char*) {
   float p[3], facing;
-  if (Place(ActivePlayer(), p, &facing)) ConsoleWriteFormat("%g, %g, %g", p[0], p[1], p[2]);
+  if (ClientWorldObjectPlace(ClntObjMgrGetActivePlayerIfPresent(), p, &facing))
+    ConsoleWriteFormat("%g, %g, %g", p[0], p[1], p[2]);
   return 1;
 }
 
 int32_t CmdDfacing(const char*, const char*) {
   float p[3], facing;
-  if (Place(ActivePlayer(), p, &facing)) ConsoleWriteFormat("%g degrees", facing * RADIANS_TO_DEGREES);
+  if (ClientWorldObjectPlace(ClntObjMgrGetActivePlayerIfPresent(), p, &facing))
+    ConsoleWriteFormat("%g degrees", facing * RADIANS_TO_DEGREES);
   return 1;
 }
 
@@ -119,10 +118,10 @@ int32_t CmdDfacing(const char*, const char*) {
 // a null model for an object that has none.
 bool ModelObject(HMODEL* model) {
   float p[3], facing;
-  uint64_t guid = MouseOver();
-  if (!Place(guid, p, &facing)) {
-    guid = ActivePlayer();
-    if (!Place(guid, p, &facing)) return false;
+  uint64_t guid = GameUIGetMouseOver();
+  if (!ClientWorldObjectPlace(guid, p, &facing)) {
+    guid = ClntObjMgrGetActivePlayerIfPresent();
+    if (!ClientWorldObjectPlace(guid, p, &facing)) return false;
   }
   CGObject_C* object = ClntObjMgrFindObject(guid);
   *model = object ? object->GetModel() : nullptr;
@@ -166,9 +165,9 @@ int32_t CmdMotionBlend(const char*, const char*) {
 
 int32_t CmdTloc(const char*, const char*) {
   float player[3], playerFacing, target[3], targetFacing;
-  if (!Place(ActivePlayer(), player, &playerFacing)) return 1;
-  uint64_t guid = Target();
-  if (!Place(guid, target, &targetFacing)) {
+  if (!ClientWorldObjectPlace(ClntObjMgrGetActivePlayerIfPresent(), player, &playerFacing)) return 1;
+  uint64_t guid = GameUIGetTarget();
+  if (!ClientWorldObjectPlace(guid, target, &targetFacing)) {
     ConsoleWrite("Error, no unit targeted!", DEFAULT_COLOR);
     return 1;
   }
@@ -183,7 +182,7 @@ int32_t CmdTloc(const char*, const char*) {
 
 int32_t CmdPort(const char*, const char* arguments) {
   float p[3], facing;
-  if (!Place(ActivePlayer(), p, &facing)) return 1;
+  if (!ClientWorldObjectPlace(ClntObjMgrGetActivePlayerIfPresent(), p, &facing)) return 1;
   if (StartsNumber(arguments)) return SendCoordinates(MSG_MOVE_TELEPORT_CHEAT, arguments, facing);
   CDataStore msg;
   msg.Put32(uint32_t(CMSG_TELEPORT_TO_UNIT)).PutString(arguments);
@@ -193,14 +192,14 @@ int32_t CmdPort(const char*, const char* arguments) {
 
 int32_t CmdSetRawPos(const char*, const char* arguments) {
   float p[3], facing;
-  if (!Place(ActivePlayer(), p, &facing)) return 1;
+  if (!ClientWorldObjectPlace(ClntObjMgrGetActivePlayerIfPresent(), p, &facing)) return 1;
   if (!StartsNumber(arguments)) return 0;
   return SendCoordinates(CMSG_MOVE_SET_RAW_POSITION, arguments, facing);
 }
 
 int32_t CmdWorldport(const char*, const char* arguments) {
   float p[3], facing;
-  if (!Place(ActivePlayer(), p, &facing)) return 1;
+  if (!ClientWorldObjectPlace(ClntObjMgrGetActivePlayerIfPresent(), p, &facing)) return 1;
   char words[5][WORD_CHARS];
   for (auto& word : words) SStrTokenize(&arguments, word, WORD_CHARS, s_worldportSeparators);
   if (!words[0][0]) {
@@ -260,7 +259,7 @@ int32_t CmdLootMethod(const char*, const char* arguments) {
     case 'M':
     case 'm':
       method = 2;
-      guid = Target();
+      guid = GameUIGetTarget();
       break;
     default: ConsoleWriteFormat("Valid lootMethods are freeforall, roundrobin, and master"); return 1;
   }
@@ -275,17 +274,17 @@ int32_t CmdSetAmmo(const char*, const char* arguments) {
   return 1;
 }
 
-int32_t CmdStableList(const char*, const char*) { return SendGuid(MSG_LIST_STABLED_PETS, Target()), 1; }
-int32_t CmdStablePet(const char*, const char*) { return SendGuid(CMSG_STABLE_PET, Target()), 1; }
-int32_t CmdBuyStableSlot(const char*, const char*) { return SendGuid(CMSG_BUY_STABLE_SLOT, Target()), 1; }
-int32_t CmdStableRevive(const char*, const char*) { return SendGuid(CMSG_STABLE_REVIVE_PET, Target()), 1; }
+int32_t CmdStableList(const char*, const char*) { return SendGuid(MSG_LIST_STABLED_PETS, GameUIGetTarget()), 1; }
+int32_t CmdStablePet(const char*, const char*) { return SendGuid(CMSG_STABLE_PET, GameUIGetTarget()), 1; }
+int32_t CmdBuyStableSlot(const char*, const char*) { return SendGuid(CMSG_BUY_STABLE_SLOT, GameUIGetTarget()), 1; }
+int32_t CmdStableRevive(const char*, const char*) { return SendGuid(CMSG_STABLE_REVIVE_PET, GameUIGetTarget()), 1; }
 
 int32_t CmdUnstablePet(const char*, const char* arguments) {
-  return SendGuidNumber(CMSG_UNSTABLE_PET, Target(), arguments), 1;
+  return SendGuidNumber(CMSG_UNSTABLE_PET, GameUIGetTarget(), arguments), 1;
 }
 
 int32_t CmdStableSwap(const char*, const char* arguments) {
-  return SendGuidNumber(CMSG_STABLE_SWAP_PET, Target(), arguments), 1;
+  return SendGuidNumber(CMSG_STABLE_SWAP_PET, GameUIGetTarget(), arguments), 1;
 }
 
 struct COMMAND {

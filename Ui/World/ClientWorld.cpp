@@ -18,8 +18,6 @@
 #include "DBClient.h"
 #include "GameTime.h"
 #include "GameUI.h"
-#include "GameUITarget.h"
-#include "GameUIWorldClick.h"
 #include "GameUIWorldViewHooks.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
@@ -55,7 +53,6 @@ namespace {
 
 #define MOVE_LOG_CHARS 260u
 
-CLIENTWORLDHOOKS s_queries = {};
 uint32_t s_inWorld = 0;
 uint32_t s_realmType = 0;
 const char* s_glueScreen = "";
@@ -140,7 +137,7 @@ bool LoadWorldMap(uint32_t mapId) {
 
 void LoadMap() {
   uint32_t mapId = ClientWorldCurrentMap();
-  s_mapLoaded = s_queries.loadMap ? s_queries.loadMap(mapId) : LoadWorldMap(mapId);
+  s_mapLoaded = LoadWorldMap(mapId);
   if (!s_mapLoaded) {
     SStrPrintf(s_mapFailure, sizeof(s_mapFailure), "The map %u cannot be loaded: see Logs\\World.log", mapId);
     ConsoleWrite(s_mapFailure, ERROR_COLOR);
@@ -150,7 +147,7 @@ void LoadMap() {
 void UnloadMap() {
   s_worldShown = false;
   if (GameUIWorldView().leaveWorld) GameUIWorldView().leaveWorld();
-  if (!s_queries.loadMap) CWorld::UnloadMap();
+  CWorld::UnloadMap();
 }
 
 // The world frame's camera starts at the entry position.
@@ -287,30 +284,8 @@ const CLIENTSTEP s_transferLoadSteps[] = {
 
 }  // namespace
 
-void ClientWorldSetHooks(const CLIENTWORLDHOOKS* hooks) { s_queries = hooks ? *hooks : CLIENTWORLDHOOKS{}; }
-
-const CLIENTWORLDHOOKS* ClientWorldGetHooks() { return &s_queries; }
-
-namespace {
-
-CGObject_C* MirrorObject(uint64_t guid) {
-  return guid && ClntObjMgrGetCurrent() ? ClntObjMgrFindObject(guid) : nullptr;
-}
-
-}  // namespace
-
-uint64_t ClientWorldActivePlayer() {
-  return s_queries.activePlayer ? s_queries.activePlayer() : ClntObjMgrGetActivePlayerIfPresent();
-}
-
-uint64_t ClientWorldTarget() { return s_queries.target ? s_queries.target() : GameUIGetTarget(); }
-
-uint64_t ClientWorldMouseOver() { return s_queries.mouseOver ? s_queries.mouseOver() : GameUIGetMouseOver(); }
-
 bool ClientWorldObjectPlace(uint64_t guid, float position[3], float* facing) {
-  if (!guid) return false;
-  if (s_queries.objectPlace) return s_queries.objectPlace(guid, position, facing);
-  CGObject_C* object = MirrorObject(guid);
+  CGObject_C* object = guid && ClntObjMgrGetCurrent() ? ClntObjMgrFindObject(guid) : nullptr;
   if (!object) return false;
   NQuorrel::C3Vector at = object->GetPosition();
   position[0] = at.x;

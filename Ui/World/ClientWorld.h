@@ -7,8 +7,7 @@
 // (Base/Steps.h). The world (WorldClient) loads the entry's map behind the loading
 // screen and the world view shows it; a map it cannot load ends the entry. The
 // commands ask the object mirror and the game interface's hub for the active player,
-// the target, the object under the cursor and places; CLIENTWORLDHOOKS lets a test
-// answer instead.
+// the target, the object under the cursor and places.
 //
 // Threads: main thread only (the handlers run in the network drain of the poll event).
 #pragma once
@@ -19,26 +18,8 @@
 
 class CDataStore;
 
-// A test's stand-ins for what the world asks; the program installs none. Each null
-// entry is the real answer: the object mirror's, the hub's, the world's.
-struct CLIENTWORLDHOOKS {
-  uint64_t (*activePlayer)();  // GUID of the active player
-  uint64_t (*target)();        // GUID of the player's target
-  uint64_t (*mouseOver)();     // GUID of the object under the cursor
-  // Position (x, y, z) and facing (radians) of a world object; false when it does
-  // not exist.
-  bool (*objectPlace)(uint64_t guid, float position[3], float* facing);
-  // Loads a map instead of the world; false fails the entry.
-  bool (*loadMap)(uint32_t mapId);
-};
-// Installs a test's table (copied); null restores the real answers.
-void ClientWorldSetHooks(const CLIENTWORLDHOOKS* hooks);
-const CLIENTWORLDHOOKS* ClientWorldGetHooks();
-// The answers the commands use: the active player (0 without a mirror or its
-// object), the hub's target and the object under the cursor, and an object's place.
-uint64_t ClientWorldActivePlayer();
-uint64_t ClientWorldTarget();
-uint64_t ClientWorldMouseOver();
+// An object's place from the object mirror: position (x, y, z) and facing (radians);
+// false when it does not exist or there is no mirror.
 bool ClientWorldObjectPlace(uint64_t guid, float position[3], float* facing);
 
 // One step of a fixed sequence: the shell's own call, or null for a module not in the build.

@@ -19,11 +19,6 @@ NQuorrel::C44Matrix CameraRelative(NQuorrel::C44Matrix matrix, const NQuorrel::C
   return matrix;
 }
 
-// The world's entity question: the owner values hold the object's GUID.
-bool EntityQuery(uint32_t v0, uint32_t v1, uint32_t, CEntityQueryRecord* record, uint32_t flags) {
-  return ObjectCollisionCallback(uint64_t(v0) | uint64_t(v1) << 32, flags, record) != 0;
-}
-
 }  // namespace
 
 int32_t ObjectRenderCallback(CGWorldFrame* frame, uint32_t pass, uint64_t guid) {
@@ -56,8 +51,6 @@ void WorldFrameObjectVisible(uint32_t state, const uint32_t ownerValues[3]) {
   ObjectRenderCallback(CGWorldFrame::GetCurrent(), state, uint64_t(ownerValues[0]) | uint64_t(ownerValues[1]) << 32);
 }
 
-WORLDQUERYMODELHOOKS WorldViewModelQueryHooks() {
-  WORLDQUERYMODELHOOKS hooks = {};
-  hooks.entityQuery = EntityQuery;
-  return hooks;
+bool WorldViewEntityQuery(uint32_t v0, uint32_t v1, uint32_t, CEntityQueryRecord* record, uint32_t flags) {
+  return ObjectCollisionCallback(uint64_t(v0) | uint64_t(v1) << 32, flags, record) != 0;
 }

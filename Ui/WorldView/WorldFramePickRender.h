@@ -19,8 +19,8 @@ int32_t ObjectRenderCallback(CGWorldFrame* frame, uint32_t pass, uint64_t guid);
 // frame. The world's object-visibility entry while the world frame shows.
 void WorldFrameObjectVisible(uint32_t state, const uint32_t ownerValues[3]);
 
-// The world's model queries the program installs at start-up: its segment and facet
-// queries ask the objects' collision through ObjectCollisionCallback; the models'
-// own tests stay the model library's.
-struct WORLDQUERYMODELHOOKS;
-WORLDQUERYMODELHOOKS WorldViewModelQueryHooks();
+// The world's entity query the program registers at start-up: the world's segment and
+// facet queries ask the objects' collision (ObjectCollisionCallback) for the object
+// whose GUID the first two owner values hold.
+struct CEntityQueryRecord;
+bool WorldViewEntityQuery(uint32_t v0, uint32_t v1, uint32_t v2, CEntityQueryRecord* record, uint32_t flags);

@@ -11,6 +11,7 @@
 #include "MapGeometry.h"
 #include "MapObj.h"
 #include "MapSceneObjs.h"
+#include "ModelQueryDouble.h"
 #include "World.h"
 #include "WorldQuery.h"
 #include "WorldQueryFixture.h"
@@ -46,7 +47,7 @@ protected:
   }
   void TearDown() override {
     CWorld::s_enables = m_saveEnables;
-    WorldQuerySetModelHooks(nullptr);
+    ModelQueryDoubleSet(nullptr);
     WorldQuerySetMapObjHooks(nullptr);
   }
   WorldQueryTerrain m_terrain;
@@ -177,13 +178,13 @@ int s_modelCalls = 0;
 
 TEST_F(WorldQuerySegment, DoodadsAreTestedOncePerQueryUnlessHiddenOrIncomplete) {
   CMapChunk* next = m_terrain.AddChunk(kGx + 1, kGy, 2.0f, WorldQueryTerrain::Flat, 12);
-  WORLDQUERYMODELHOOKS hooks = {};
-  hooks.intersectCollision = [](HMODEL, const NQuorrel::C44Matrix&, const C3Vector&, const C3Vector&, float* t) {
+  MODELQUERYDOUBLE queries = {};
+  queries.intersectCollision = [](HMODEL, const NQuorrel::C44Matrix&, const C3Vector&, const C3Vector&, float* t) {
     ++s_modelCalls;
     *t = 0.25f;
     return true;
   };
-  WorldQuerySetModelHooks(&hooks);
+  ModelQueryDoubleSet(&queries);
   float cx, cy;
   MapChunkCorner(kGx + 1, kGy, &cx, &cy);
   // Across both chunks, well above the ground.

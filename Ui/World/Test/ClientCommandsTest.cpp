@@ -9,6 +9,7 @@
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
 #include "Net/NetClient.h"
+#include "WorldEntryDouble.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ protected:
   void SetUp() override {
     WorldTestBase::SetUp();
     ConsoleCommandInitialize();
-    CLIENTWORLDHOOKS queries = {Player, TargetGuid, nullptr, Place, nullptr};
-    ClientWorldSetHooks(&queries);
+    WORLDENTRYDOUBLE queries = {Player, TargetGuid, nullptr, Place, nullptr};
+    WorldEntryDoubleSet(&queries);
     s_target = 0;
     // The player object's requests go out through the client connection.
     NETCLIENTHOOKS net = {};

@@ -42,6 +42,7 @@
 #include "UnitClientHooks.h"
 #include "UnitOverlayHooks.h"
 #include "UpdateBuilder.h"
+#include "WorldEntryDouble.h"
 
 namespace {
 
@@ -345,11 +346,10 @@ TEST_F(ClientHooks, TheWorldsEntriesAnswerThroughTheObjectMirrorAsTheGameRuns) {
   // Before the world: no mirror, so no player and no object.
   NQuorrel::C3Vector position;
   EXPECT_EQ(ClntObjMgrGetActivePlayerIfPresent(), 0u);
-  EXPECT_EQ(ClientWorldActivePlayer(), 0u);
   EXPECT_FALSE(OsSoundHooks().objectPosition(1, 0, &position, 0));
-  CLIENTWORLDHOOKS world = *ClientWorldGetHooks();
+  WORLDENTRYDOUBLE world = {};
   world.loadMap = LoadNothing;
-  ClientWorldSetHooks(&world);
+  WorldEntryDoubleSet(&world);
   ASSERT_TRUE(ClientEnterWorld(1, kPlace));
   ASSERT_NE(ClntObjMgrGetCurrent(), nullptr);
   // In it: the game UI reaches a mirror with no player yet.
@@ -419,9 +419,9 @@ TEST_F(ClientHooks, ADoodadsLoopingSoundBecomesAnEmitter) {
 }
 
 TEST_F(ClientHooks, TheInterfacesUnitEntriesAnswerFromTheMirror) {
-  CLIENTWORLDHOOKS world = *ClientWorldGetHooks();
+  WORLDENTRYDOUBLE world = {};
   world.loadMap = LoadNothing;
-  ClientWorldSetHooks(&world);
+  WorldEntryDoubleSet(&world);
   ASSERT_TRUE(ClientEnterWorld(1, kPlace));
   const uint64_t kUnit = 0xF130000000000200ull;
   objtest::DispatchUpdate(ClientServices_GetCurrentConnection(),

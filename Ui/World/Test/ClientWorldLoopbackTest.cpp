@@ -31,6 +31,7 @@
 #include "TestClientDB.h"
 #include "TestConsole.h"
 #include "World.h"
+#include "WorldEntryDouble.h"
 #include "WorldVideoOptions.h"
 
 namespace {
@@ -55,7 +56,7 @@ protected:
     // The program's tables: the world loads the map (not the fixture's loader), the
     // player's creation ends the entry.
     ClientHooksInstall();
-    ClientWorldSetHooks(nullptr);
+    WorldEntryDoubleSet(nullptr);
     WriteMap();
     WorldRegisterVideoOptions();
     CWorld::Initialize();

@@ -36,6 +36,7 @@
 #include "SimpleFrameRegistry.h"
 #include "Tooltip.h"
 #include "TooltipInstall.h"
+#include "WorldEntryDouble.h"
 
 namespace {
 
@@ -110,9 +111,9 @@ bool LoadNothing(uint32_t) { return false; }
 // A map the world cannot load: the entry leaves again to the character list, with
 // the reason for the glue screens and on the console.
 TEST_F(ClientWorld, AMapThatCannotBeLoadedReturnsToTheCharacterListWithItsReason) {
-  CLIENTWORLDHOOKS world = *ClientWorldGetHooks();
+  WORLDENTRYDOUBLE world = {};
   world.loadMap = LoadNothing;
-  ClientWorldSetHooks(&world);
+  WorldEntryDoubleSet(&world);
   EXPECT_FALSE(ClientEnterWorld(1, kPlace));
   EXPECT_FALSE(ClientIsInWorld());
   EXPECT_STREQ(ClientWorldGlueScreen(), "charselect");

@@ -24,6 +24,7 @@
 #include "ScriptEvents.h"
 #include "Services/Texture/Texture.h"
 #include "TestClientDB.h"
+#include "WorldEntryDouble.h"
 
 std::vector<std::string> g_steps;
 std::vector<SentMessage> g_sent;
@@ -151,16 +152,16 @@ void WorldTestBase::SetUp() {
   StepSetHooks(&kRecorder);
   const CLIENTWORLDIOHOOKS io = {RecordSend, RecordTimer};
   ClientWorldIoSetHooks(&io);
-  CLIENTWORLDHOOKS world = {};
+  WORLDENTRYDOUBLE world = {};
   world.loadMap = LoadMap;
-  ClientWorldSetHooks(&world);
+  WorldEntryDoubleSet(&world);
 }
 
 void WorldTestBase::TearDown() {
   ClientLeaveWorld(false, false, false);
   StepSetHooks(nullptr);
   ClientWorldIoSetHooks(nullptr);
-  ClientWorldSetHooks(nullptr);
+  WorldEntryDoubleSet(nullptr);
   MovementSetHooks(nullptr);
   PlayerClientSetHooks(nullptr);
   DBCacheSetHooks(nullptr);
