@@ -53,7 +53,9 @@ void UpdateLoginStatus() {
     case LOGIN_STATE_AUTHENTICATING: GlueOpenStatus("CANCEL", GlueText("LOGIN_STATE_AUTHENTICATING")); break;
     case LOGIN_STATE_AUTHENTICATED: GlueOpenStatus("CANCEL", GlueText("LOGIN_STATE_AUTHENTICATED")); break;
     case LOGIN_STATE_CONNECTED: GlueOpenStatus("CANCEL", GlueText("RESPONSE_CONNECTED")); break;
-    case LOGIN_STATE_PATCH_REQUIRED: GlueOpenStatus("CANCEL", GlueText("")); break;
+    // The offer's own text: an empty dialog would leave the player guessing while the
+    // patch screen comes up.
+    case LOGIN_STATE_PATCH_REQUIRED: GlueOpenStatus("CANCEL", GlueText("LOGIN_STATE_PATCH_REQUIRED")); break;
     default: break;  // the checksum step and the realm-list link's states show nothing
   }
 }

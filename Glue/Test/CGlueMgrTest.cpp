@@ -140,14 +140,15 @@ TEST_F(GlueMgrTest, LoginDialogFollowsTheShownPair) {
     Idle();
     EXPECT_EQ(Events(), failure.second) << failure.first;
   }
-  // A patch offer opens the patch screen; with no offered file at hand the download
-  // fails at the next idle and the login screen returns with the failure.
+  // A patch offer says so, then opens the patch screen; with no offered file at hand
+  // the download fails at the next idle and the login screen returns with the failure.
   g_glue.loginState = -1;
   CGlueMgr::SetPendingOp(GLUEOP_LOGIN);
   ClearEvents();
   CGlueMgr::LoginResponse(LOGIN_STATE_PATCH_REQUIRED, 0, nullptr);
   Idle();
-  EXPECT_EQ(Events(), "OPEN_STATUS_DIALOG(CANCEL,) CLOSE_STATUS_DIALOG SET_GLUE_SCREEN(patchdownload)");
+  EXPECT_EQ(Events(),
+            "OPEN_STATUS_DIALOG(CANCEL,A patch is required) CLOSE_STATUS_DIALOG SET_GLUE_SCREEN(patchdownload)");
   EXPECT_EQ(CGlueMgr::GetPendingOp(), GLUEOP_PATCH);
   ClearEvents();
   Idle();
