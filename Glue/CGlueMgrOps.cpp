@@ -366,7 +366,11 @@ void CGlueMgr::EnterWorld() {
   g_glue.enterWorldCharacter = entry;
   if (!entry) return;
   entry->itemsDirty = 1;
-  if (!ClientServices_IsConnected()) return;
+  if (!ClientServices_IsConnected()) {
+    // Nothing would happen at the press: the player is told why, and the list stays.
+    GlueOpenStatus("OKAY", GlueText("DISCONNECTED"));
+    return;
+  }
   if (entry->info.flags & 4) {
     GlueOpenStatus("OKAY", GlueText("CHAR_LOGIN_DISABLED"));
     return;

@@ -372,6 +372,27 @@ TEST_F(GlueMgrTest, EnterWorldWithoutWorldModulesReturnsToTheCharacterList) {
   Conn()->m_connected = 0;
 }
 
+// Without a world connection the press says why, and the list stays as it was and
+// takes the next press.
+TEST_F(GlueMgrTest, EnterWorldWithoutAConnectionSaysWhy) {
+  SetCharacters(2);
+  CharacterSelection::CharacterListReceived();
+  CharacterSelection::Select(1);
+  ClearEvents();
+  CGlueMgr::EnterWorld();
+  EXPECT_EQ(Events(), "OPEN_STATUS_DIALOG(OKAY,Disconnected)");
+  EXPECT_TRUE(s_shell.empty());
+  EXPECT_EQ(CGlueMgr::GetPendingOp(), GLUEOP_NONE);
+  EXPECT_EQ(CharacterSelection::Count(), 2u);
+  EXPECT_EQ(CharacterSelection::SelectionIndex(), 1);
+  CGlueMgr::StatusDialogClick();
+  Conn()->m_connected = 1;
+  CGlueMgr::EnterWorld();
+  EXPECT_EQ(CGlueMgr::GetPendingOp(), GLUEOP_ENTER_WORLD);
+  CGlueMgr::SetPendingOp(GLUEOP_NONE);
+  Conn()->m_connected = 0;
+}
+
 TEST_F(GlueMgrTest, EnterWorldSendsTheLoginOnceTheWorldIsEntered) {
   SetCharacters(1);
   CharacterSelection::CharacterListReceived();
