@@ -53,7 +53,9 @@ void UpdateLoginStatus() {
     case LOGIN_STATE_AUTHENTICATING: GlueOpenStatus("CANCEL", GlueText("LOGIN_STATE_AUTHENTICATING")); break;
     case LOGIN_STATE_AUTHENTICATED: GlueOpenStatus("CANCEL", GlueText("LOGIN_STATE_AUTHENTICATED")); break;
     case LOGIN_STATE_CONNECTED: GlueOpenStatus("CANCEL", GlueText("RESPONSE_CONNECTED")); break;
-    case LOGIN_STATE_PATCH_REQUIRED: GlueOpenStatus("CANCEL", GlueText("")); break;
+    // The offer's own text: an empty dialog would leave the player guessing while the
+    // patch screen comes up.
+    case LOGIN_STATE_PATCH_REQUIRED: GlueOpenStatus("CANCEL", GlueText("LOGIN_STATE_PATCH_REQUIRED")); break;
     default: break;  // the checksum step and the realm-list link's states show nothing
   }
 }
@@ -364,7 +366,11 @@ void CGlueMgr::EnterWorld() {
   g_glue.enterWorldCharacter = entry;
   if (!entry) return;
   entry->itemsDirty = 1;
-  if (!ClientServices_IsConnected()) return;
+  if (!ClientServices_IsConnected()) {
+    // Nothing would happen at the press: the player is told why, and the list stays.
+    GlueOpenStatus("OKAY", GlueText("DISCONNECTED"));
+    return;
+  }
   if (entry->info.flags & 4) {
     GlueOpenStatus("OKAY", GlueText("CHAR_LOGIN_DISABLED"));
     return;

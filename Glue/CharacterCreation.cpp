@@ -12,6 +12,7 @@
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
 #include "GlueScene.h"
+#include "GlueTables.h"
 #include "NameFilter.h"
 #include "ObjectClasses.h"
 #include "ObjectModel.h"
@@ -197,6 +198,8 @@ int Script_SetCharCustomizeBackground(lua_State* L) {
 }
 
 int Script_ResetCharCustomize(lua_State*) {
+  // Each opening of the screen: a damaged table would blank part of it unexplained.
+  GlueReportTableFailure(GLUE_TABLES_CHARACTER_CREATE);
   if (!ClearScenePoint(SceneModel())) return 0;
   int32_t sex = Random(2);
   // No available race leaves race 0, which has no model.

@@ -10,6 +10,7 @@
 #include "FrameScriptApi.h"
 #include "GlueScene.h"
 #include "GlueScriptEvents.h"
+#include "GlueTables.h"
 #include "SReg.h"
 #include "SStr.h"
 #include "SimpleFrameRegistry.h"
@@ -156,6 +157,7 @@ void CharacterSelection::CharacterListReceived() {
     Select(index);
   }
   GlueSignal(GLUE_CHARACTER_LIST_UPDATE);
+  GlueReportTableFailure(GLUE_TABLES_CHARACTER_LIST);
 }
 
 void CharacterSelection::Select(int32_t index) {

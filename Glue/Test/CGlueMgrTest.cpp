@@ -141,14 +141,15 @@ TEST_F(GlueMgrTest, LoginDialogFollowsTheShownPair) {
     Idle();
     EXPECT_EQ(Events(), failure.second) << failure.first;
   }
-  // A patch offer opens the patch screen; with no offered file at hand the download
-  // fails at the next idle and the login screen returns with the failure.
+  // A patch offer says so, then opens the patch screen; with no offered file at hand
+  // the download fails at the next idle and the login screen returns with the failure.
   g_glue.loginState = -1;
   CGlueMgr::SetPendingOp(GLUEOP_LOGIN);
   ClearEvents();
   CGlueMgr::LoginResponse(LOGIN_STATE_PATCH_REQUIRED, 0, nullptr);
   Idle();
-  EXPECT_EQ(Events(), "OPEN_STATUS_DIALOG(CANCEL,) CLOSE_STATUS_DIALOG SET_GLUE_SCREEN(patchdownload)");
+  EXPECT_EQ(Events(),
+            "OPEN_STATUS_DIALOG(CANCEL,A patch is required) CLOSE_STATUS_DIALOG SET_GLUE_SCREEN(patchdownload)");
   EXPECT_EQ(CGlueMgr::GetPendingOp(), GLUEOP_PATCH);
   ClearEvents();
   Idle();
@@ -369,6 +370,27 @@ TEST_F(GlueMgrTest, EnterWorldWithoutWorldModulesReturnsToTheCharacterList) {
   EXPECT_TRUE(Saw("OPEN_STATUS_DIALOG", "OKAY"));
   EXPECT_NE(Conn()->m_currentOp, COP_LOGIN_CHARACTER);  // no character login was sent
   EXPECT_EQ(CharacterSelection::Count(), 2u);
+  Conn()->m_connected = 0;
+}
+
+// Without a world connection the press says why, and the list stays as it was and
+// takes the next press.
+TEST_F(GlueMgrTest, EnterWorldWithoutAConnectionSaysWhy) {
+  SetCharacters(2);
+  CharacterSelection::CharacterListReceived();
+  CharacterSelection::Select(1);
+  ClearEvents();
+  CGlueMgr::EnterWorld();
+  EXPECT_EQ(Events(), "OPEN_STATUS_DIALOG(OKAY,Disconnected)");
+  EXPECT_TRUE(s_shell.empty());
+  EXPECT_EQ(CGlueMgr::GetPendingOp(), GLUEOP_NONE);
+  EXPECT_EQ(CharacterSelection::Count(), 2u);
+  EXPECT_EQ(CharacterSelection::SelectionIndex(), 1);
+  CGlueMgr::StatusDialogClick();
+  Conn()->m_connected = 1;
+  CGlueMgr::EnterWorld();
+  EXPECT_EQ(CGlueMgr::GetPendingOp(), GLUEOP_ENTER_WORLD);
+  CGlueMgr::SetPendingOp(GLUEOP_NONE);
   Conn()->m_connected = 0;
 }
 

@@ -16,26 +16,10 @@ public:
   // Whether count records of bytes each are left (a count past them ends the reading).
   bool Records(uint32_t count, uint32_t bytes) { return Need(uint64_t(count) * bytes); }
 
-  uint8_t U8() {
-    uint8_t value = 0;
-    if (Need(1)) m_msg->Get8(value);
-    return value;
-  }
-  uint32_t U32() {
-    uint32_t value = 0;
-    if (Need(4)) m_msg->Get32(value);
-    return value;
-  }
-  uint64_t U64() {
-    uint64_t value = 0;
-    if (Need(8)) m_msg->Get64(value);
-    return value;
-  }
-  float F32() {
-    float value = 0.0f;
-    if (Need(4)) m_msg->GetFloat(value);
-    return value;
-  }
+  uint8_t U8() { return Field<uint8_t>(&CDataStore::Get8); }
+  uint32_t U32() { return Field<uint32_t>(&CDataStore::Get32); }
+  uint64_t U64() { return Field<uint64_t>(&CDataStore::Get64); }
+  float F32() { return Field<float>(&CDataStore::GetFloat); }
   // A zero-terminated text cut to size - 1 characters; one without its zero ends the
   // reading.
   void Text(char* text, uint32_t size) {
@@ -50,6 +34,13 @@ public:
   }
 
 private:
+  // One fixed-width field through the store's getter for it; 0 once the reading ended.
+  template <class T>
+  T Field(CDataStore& (CDataStore::*get)(T&)) {
+    T value = T();
+    if (Need(sizeof(T))) (m_msg->*get)(value);
+    return value;
+  }
   bool Need(uint64_t bytes) {
     if (m_ok && m_msg->m_read <= m_msg->m_size && m_msg->m_size - m_msg->m_read >= bytes) return true;
     m_ok = false;

@@ -71,7 +71,10 @@ def left_click(s, point):
 
 
 def steward_arrival(s):
-    """The steward's place in the window once it has arrived (None when not seen)."""
+    """In the world with the name plates hidden, the picture and the window place of the
+    steward once it has arrived (None, None when not seen)."""
+    world.entered(s)
+    world.hide_name_plates(s)
     # The pointer rests on the chat, so the arriving steward is never pointed at (pale, with
     # its tooltip) from where the case before left it.
     glue.xdotool("mousemove", "--window", s.window, "100", "400")
@@ -85,8 +88,6 @@ def steward_arrival(s):
 
 
 def steward_icon(s):
-    world.entered(s)
-    world.hide_name_plates(s)
     arrived, point = steward_arrival(s)
     if not point:
         return
@@ -106,8 +107,6 @@ def log_text(s):
 
 
 def death_at_the_steward(s):
-    world.entered(s)
-    world.hide_name_plates(s)
     arrived, point = steward_arrival(s)
     if not point:
         return

@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import test_world  # noqa: E402
 import test_world_character as character  # noqa: E402
 import test_world_module  # noqa: E402
+import module_fixture  # noqa: E402
 
 failures = []
 
@@ -30,15 +31,7 @@ def slot_fields(sent):
     for opcode, payload in sent:
         if opcode != test_world_module.SMSG_UPDATE_OBJECT:
             continue
-        at = 4 + 1 + 1 + 8
-        words = payload[at]
-        mask = struct.unpack_from("<%dI" % words, payload, at + 1)
-        at += 1 + 4 * words
-        values = {}
-        for word in range(32 * words):
-            if mask[word // 32] >> (word % 32) & 1:
-                values[word] = struct.unpack_from("<I", payload, at)[0]
-                at += 4
+        values = module_fixture.values_words(payload)
         for word in sorted(values):
             offset = word - character.PLAYER_FIELD_INV_SLOT_HEAD
             if offset >= 0 and offset % 2 == 0:
@@ -93,16 +86,13 @@ def swaps(make, sent):
 
 
 def main():
-    sent, said = [], []
-    player = test_world.Character(0x100000001, b"Alpha")
+    fixture = module_fixture.ModuleFixture(character.CharacterWindow, test_world.Character(0x100000001, b"Alpha"))
+    sent, said = fixture.sent, fixture.said
 
     def make(mode):
         sent.clear()
         said.clear()
-        return character.CharacterWindow(lambda opcode, payload: sent.append((opcode, payload)),
-                                         lambda peer, text: said.append(text), ("127.0.0.1", 1), test_world.SPAWN,
-                                         player, mode, (test_world.move_block, test_world.create_block,
-                                                        test_world.values))
+        return fixture.make(mode)
 
     world = make("world")
     check(world.create_blocks() == [], "no blocks of its own")

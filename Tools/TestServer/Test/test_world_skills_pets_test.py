@@ -12,6 +12,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import test_world  # noqa: E402
 import test_world_skills_pets as sp  # noqa: E402
+import module_fixture  # noqa: E402
 
 failures = []
 
@@ -36,35 +37,19 @@ def parse_list(body):
     return master, slots, pets, at == len(body)
 
 
-def player_words(payload):
-    """The words of a values block of the player (SMSG_UPDATE_OBJECT with one block)."""
-    at = 4 + 1 + 1 + 8
-    count = payload[at]
-    mask = struct.unpack_from("<%dI" % count, payload, at + 1)
-    at += 1 + 4 * count
-    words = {}
-    for word in range(32 * count):
-        if mask[word // 32] >> (word % 32) & 1:
-            words[word] = struct.unpack_from("<I", payload, at)[0]
-            at += 4
-    return words
-
-
 def talents():
     """Each request in turn on one new character: the rank learned and the free points
     left, or the refusal; then the next login's free points."""
-    sent, said = [], []
-    player = test_world.Character(0x100000009, b"Gamma")
+    fixture = module_fixture.ModuleFixture(sp.SkillsPets, test_world.Character(0x100000009, b"Gamma"))
+    sent, said, player = fixture.sent, fixture.said, fixture.player
 
     def make():
-        return sp.SkillsPets(lambda opcode, payload: sent.append((opcode, payload)),
-                             lambda peer, text: said.append(text), ("127.0.0.1", 1), test_world.SPAWN, player,
-                             "world", (test_world.move_block, test_world.create_block, test_world.values))
+        return fixture.make("world")
 
     def free_points():
         del sent[:]
         make().after_login()
-        return player_words(sent[0][1]).get(sp.PLAYER_CHARACTER_POINTS1)
+        return module_fixture.values_words(sent[0][1]).get(sp.PLAYER_CHARACTER_POINTS1)
 
     check(free_points() == sp.SKILLS_PETS_TALENT_POINTS, "a new character's free talent points")
     module = make()
@@ -90,7 +75,7 @@ def talents():
         spell, left = outcome
         check([o for o, _ in sent] == [sp.SMSG_LEARNED_SPELL, test_world.SMSG_UPDATE_OBJECT]
               and struct.unpack_from("<H", sent[0][1])[0] == spell
-              and player_words(sent[1][1]) == {sp.PLAYER_CHARACTER_POINTS1: left}, "%s: %r" % (what, sent))
+              and module_fixture.values_words(sent[1][1]) == {sp.PLAYER_CHARACTER_POINTS1: left}, "%s: %r" % (what, sent))
     check(free_points() == 0, "the points spent are kept for the next login")
     # With every point spent, a next rank waits for a free one.
     player.progress.spells.pop(6736)
@@ -105,13 +90,8 @@ def talents():
 
 
 def main():
-    sent, said = [], []
-    player = test_world.Character(0x100000001, b"Alpha")
-
-    def make(mode):
-        return sp.SkillsPets(lambda opcode, payload: sent.append((opcode, payload)),
-                             lambda peer, text: said.append(text), ("127.0.0.1", 1), test_world.SPAWN, player, mode,
-                             (test_world.move_block, test_world.create_block, test_world.values))
+    fixture = module_fixture.ModuleFixture(sp.SkillsPets, test_world.Character(0x100000001, b"Alpha"))
+    sent, said, make = fixture.sent, fixture.said, fixture.make
 
     world = make("world")
     (block,) = world.create_blocks()
