@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Base/Handle.h"
 #include "CGItem_C.h"
-#include "CharacterComponent.h"
 #include "CorpseClientHooks.h"
+#include "CorpseComponent.h"
 #include "DBClient.h"
 #include "MovementTypes.h"
 #include "ObjectClientServices.h"
@@ -14,59 +13,15 @@
 #include "ObjectMirror.h"
 #include "ObjectModel.h"
 #include "ObjectPresentation.h"
+#include "ObjectWorld.h"
 #include "SStr.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "UnitClientHooks.h"
-#include "UnitComponent.h"
 
 using NQuorrel::C3Vector;
 
 namespace {
 
-// ---- The character component that dresses the body: the one the units use.
-
-void* ComponentCreate(HMODEL model, const CORPSECHARDESC& look) {
-  // Without section lists (the character appearance not started) or the renderer's
-  // models nothing is composed.
-  if (!CharacterComponentIsInitialized() || !UnitComponentActive()) return nullptr;
-  CharacterDesc desc;
-  CharacterDescInit(&desc);
-  desc.race = look.race;
-  desc.sex = look.gender;
-  desc.skinColor = look.skin;
-  desc.face = look.face;
-  desc.hairStyle = look.hairStyle;
-  desc.hairColor = look.hairColor;
-  desc.facialHairStyle = look.facialHair;
-  desc.hModel = HandleAddRef(model);
-  CharacterComponent* component = CharacterComponentAlloc();
-  // A look the tables do not have leaves the model as its file made it.
-  if (!CharacterComponentSetup(component, &desc)) {
-    CharacterComponentFree(component);
-    return nullptr;
-  }
-  return component;
-}
-
-CharacterComponent* Component(void* component) { return static_cast<CharacterComponent*>(component); }
-
-const CORPSECLIENTHOOKS& CharacterHooks() {
-  static const CORPSECLIENTHOOKS kHooks = {
-      ComponentCreate, [](void* component) { CharacterComponentFree(Component(component)); },
-      [](void* component, uint32_t slot, uint32_t displayId) {
-        CharacterComponentSetItemDisplay(Component(component), slot, int32_t(displayId));
-      },
-      [](void*, HMODEL model, uint32_t displayId, uint32_t slot, uint32_t attachKind, bool shield) {
-        CharacterComponentAddItemModel(model, g_itemDisplayInfoDB.GetRecord(int32_t(displayId)), slot, attachKind,
-                                       false, shield, false);
-      },
-      [](void* component) { return CharacterComponentUpdateTextures(Component(component), false) != 0; }};
-  return kHooks;
-}
-
-// A test's table while one is installed.
-CORPSECLIENTHOOKS s_testHooks;
-bool s_testHooksSet = false;
 CORPSEINTERFACEHOOKS s_interfaceHooks;
 
 const uint32_t kFlagsOffset = CORPSE_WORD_FLAGS * 4;
@@ -112,12 +67,6 @@ int32_t OnClaimedHandler(uint64_t guid, uint32_t, uint32_t, const void* oldBytes
 }
 
 }  // namespace
-
-void CorpseClientSetHooks(const CORPSECLIENTHOOKS* hooks) {
-  s_testHooks = hooks ? *hooks : CORPSECLIENTHOOKS{};
-  s_testHooksSet = hooks != nullptr;
-}
-const CORPSECLIENTHOOKS& CorpseClientHooks() { return s_testHooksSet ? s_testHooks : CharacterHooks(); }
 
 void CorpseClientSetInterfaceHooks(const CORPSEINTERFACEHOOKS* hooks) {
   s_interfaceHooks = hooks ? *hooks : CORPSEINTERFACEHOOKS{};
@@ -166,17 +115,16 @@ CGCorpse_C::CGCorpse_C(const OBJECTSTORAGE& storage, uint32_t time, const CMovem
   // Without a model layer (or a file that gives none) the corpse is mirrored, not drawn.
   if (!m_model) return;
   if (ObjectModelIsLoaded(m_model, 1)) UpdateSelectionRadius();
-  if (IsClaimed() || !CorpseClientHooks().characterComponentCreate) return;
+  if (IsClaimed()) return;
   uint32_t bytes1 = m_corpse[CORPSE_WORD_BYTES_1];
   uint32_t bytes2 = m_corpse[CORPSE_WORD_BYTES_2];
   CORPSECHARDESC desc = {Byte(bytes1, 1), Byte(bytes1, 2), Byte(bytes1, 3), Byte(bytes2, 0),
                          Byte(bytes2, 1), Byte(bytes2, 2), Byte(bytes2, 3)};
-  m_charComponent = CorpseClientHooks().characterComponentCreate(m_model, desc);
+  m_charComponent = CorpseComponentCreate(m_model, desc);
 }
 
 CGCorpse_C::~CGCorpse_C() {
-  if (m_charComponent && CorpseClientHooks().characterComponentFree)
-    CorpseClientHooks().characterComponentFree(m_charComponent);
+  if (m_charComponent) CorpseComponentFree(m_charComponent);
   m_charComponent = nullptr;
 }
 
@@ -211,16 +159,15 @@ void CGCorpse_C::OnCreated(uint32_t time, const CMovementInit& init) {
       uint32_t displayId = word & 0xFFFFFF;
       if (slot == kRangedSlot || !displayId) continue;
       if (slot != 15 && slot != 16) {
-        if (CorpseClientHooks().characterComponentSetItemDisplay)
-          CorpseClientHooks().characterComponentSetItemDisplay(m_charComponent, slot, displayId);
+        CorpseComponentSetItemDisplay(m_charComponent, slot, displayId);
         continue;
       }
       // A weapon is attached only when an item object of that low GUID exists.
       CGObject_C* object = ClntObjMgrFindObject(uint64_t(word));
-      if (!object || !object->IsA(TYPEMASK_ITEM) || !CorpseClientHooks().characterComponentAddItemModel) continue;
+      if (!object || !object->IsA(TYPEMASK_ITEM)) continue;
       const CGItem_C* item = static_cast<const CGItem_C*>(object);
-      CorpseClientHooks().characterComponentAddItemModel(m_charComponent, m_model, displayId, slot,
-                                                         item->GetAttachKind(), item->GetInventoryType() == 14);
+      CorpseComponentAddItemModel(m_charComponent, m_model, displayId, slot, item->GetAttachKind(),
+                                  item->GetInventoryType() == 14);
     }
   }
   if (!IsClaimed() && IsActivePlayer(GetOwnerGUID())) SetPlayerCorpse(GetGUID());
@@ -235,8 +182,6 @@ bool CGCorpse_C::CheckModelLoaded() {
 }
 
 void CGCorpse_C::UpdateGroundNormal() {
-  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
-  if (!world.worldQueryFacets) return;
   NQuorrel::CAaBox box(C3Vector(0, 0, 0), C3Vector(0, 0, 0));
   if (m_model) ObjectModelGetCollisionBounds(m_model, &box);
   float scale = GetScale();
@@ -247,7 +192,7 @@ void CGCorpse_C::UpdateGroundNormal() {
   const NQuorrel::CFacet* facets = nullptr;
   const uint64_t* owners = nullptr;
   uint32_t count = 0;
-  world.worldQueryFacets(box, 0x111, &facets, &owners, &count);
+  ObjectWorldQueryFacets(box, 0x111, &facets, &owners, &count);
   C3Vector sum(0, 0, 0);
   uint32_t counted = 0;
   for (uint32_t i = 0; facets && i < count; ++i) {
@@ -278,9 +223,7 @@ void CGCorpse_C::UpdateSelectionRadius() {
 }
 
 int32_t CGCorpse_C::UpdateModelPosition(uint32_t flags) {
-  if ((flags & 1) && m_charComponent && CorpseClientHooks().characterComponentUpdateTextures &&
-      !CorpseClientHooks().characterComponentUpdateTextures(m_charComponent))
-    return 0;
+  if ((flags & 1) && m_charComponent && !CorpseComponentUpdateTextures(m_charComponent)) return 0;
   int32_t result = CGObject_C::UpdateModelPosition(flags);
   return !m_charComponent && m_submerged ? 0 : result;
 }
@@ -296,11 +239,9 @@ void CGCorpse_C::GetWorldMatrix(NQuorrel::C44Matrix* out) const {
 }
 
 void CGCorpse_C::RenderSelectionCircle() {
-  const OBJECTPRESENTATIONHOOKS& hooks = ObjectPresentationHooks();
-  if (!hooks.shadowRenderBlob) return;
   float e = GetScale() * m_selectionRadius;
   C3Vector p = GetPosition();
-  hooks.shadowRenderBlob(
+  ObjectWorldRenderBlob(
       NQuorrel::CAaBox(C3Vector(p.x - e, p.y - e, p.z - 2 * e), C3Vector(p.x + e, p.y + e, p.z + 2 * e)),
       kSelectionColor, 0.5f);
 }
@@ -323,8 +264,7 @@ void CGCorpse_C::OnClaimed() {
   // The server may clear the flag again: only a claim turns the body to bones.
   if (!IsClaimed()) return;
   FadeOut(this);
-  if (m_charComponent && CorpseClientHooks().characterComponentFree)
-    CorpseClientHooks().characterComponentFree(m_charComponent);
+  if (m_charComponent) CorpseComponentFree(m_charComponent);
   m_charComponent = nullptr;
   HMODEL skeleton = ObjectModelCreateForType(GetModelFileName(), GetTypeMask(), 0x200);
   SetModel(skeleton);

@@ -13,7 +13,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
 #include "ObjectModel.h"
-#include "ObjectPresentation.h"
+#include "ObjectWorld.h"
 #include "Quorrel/C4Quaternion.h"
 #include "SErr.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -228,17 +228,14 @@ void CGGameObject_C::PlayCustomAnim(uint32_t request) {
 }
 
 void* CGGameObject_C::AddToWorld(uint64_t guid, const char* const* sequenceNames, uint32_t sequenceCount) {
-  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
-  if (!world.worldAddObject) return nullptr;
   C3Vector position(WordFloat(GAMEOBJECT_WORD_POS_X), WordFloat(GAMEOBJECT_WORD_POS_X + 1),
                     WordFloat(GAMEOBJECT_WORD_POS_X + 2));
-  return world.worldAddObject(GetDisplayModelName(), position, GetFacing(), sequenceNames, sequenceCount, guid);
+  return ObjectWorldAddObject(GetDisplayModelName(), position, GetFacing(), sequenceNames, sequenceCount, guid);
 }
 
 void CGGameObject_C::UpdateWorldEntity(uint32_t time) {
   m_baseObj->OnFrame(time);
-  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
-  if (m_worldEntity && world.worldUpdateEntity) world.worldUpdateEntity(m_worldEntity);
+  if (m_worldEntity) ObjectWorldUpdateEntity(m_worldEntity);
 }
 
 void CGGameObject_C::Disable() {

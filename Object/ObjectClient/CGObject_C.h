@@ -3,9 +3,9 @@
 // after SetStorage and SetTypeID; its update fields live in the data block behind
 // m_obj and the old-value copies of watched words behind m_objSaved.
 //
-// Its presentation goes through the model and world seams (ObjectPresentation.h):
-// while the shell has installed neither, an object has no model and no world
-// entity. Main thread only.
+// Its presentation goes through the model and world calls (ObjectModel.h,
+// ObjectWorld.h): before the renderer and the world's pools exist, an object has no
+// model and no world entity. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,7 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectPresentation.h"
+#include "ObjectWorld.h"
 #include "SMem.h"
 #include "World.h"
 
@@ -65,7 +66,7 @@ void CGGameObject_C_Type_MapObj::EnterWorld() { m_worldObject = m_owner->AddToWo
 
 void CGGameObject_C_Type_MapObj::LeaveWorld() {
   if (!m_worldObject) return;
-  if (ObjectPresentationHooks().worldReleaseObject) ObjectPresentationHooks().worldReleaseObject(m_worldObject);
+  ObjectWorldReleaseObject(m_worldObject);
   m_worldObject = nullptr;
 }
 
@@ -77,9 +78,7 @@ CGGameObject_C_Type_TransportBase::~CGGameObject_C_Type_TransportBase() {
 }
 
 bool CGGameObject_C_Type_TransportBase::IsPointInside(const C3Vector& point) const {
-  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
-  if (!m_worldObject) return true;
-  return world.worldIsPointInObject && world.worldIsPointInObject(m_worldObject, point);
+  return !m_worldObject || ObjectWorldIsPointInObject(m_worldObject, point);
 }
 
 void CGGameObject_C_Type_TransportBase::AddPassenger(uint64_t mover) {
@@ -150,15 +149,14 @@ void CGGameObject_C_Type_Transport::OnStatsReady() {
 }
 
 void CGGameObject_C_Type_Transport::Update(uint32_t time, float seconds) {
-  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
   C3Vector old = m_position;
   m_position = PositionAtTime(time);
-  if (m_worldObject && world.worldMoveObject) world.worldMoveObject(m_worldObject, m_position, m_owner->GetFacing());
+  if (m_worldObject) ObjectWorldMoveObject(m_worldObject, m_position, m_owner->GetFacing());
   C3Vector d = m_position - old;
   float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
   m_speed = seconds > 0.0f ? len / seconds : 0.0f;
   if (len >= 2.3841858e-7f) m_direction = d * (1.0f / len);
-  bool loaded = m_worldObject && world.worldIsObjectLoaded && world.worldIsObjectLoaded(m_worldObject);
+  bool loaded = m_worldObject && ObjectWorldIsObjectLoaded(m_worldObject);
   for (CMovement *m = m_passengers.Head(), *next; m; m = next) {
     next = m_passengers.Next(m);
     if (loaded && (m->m_flags & MOVEFLAG_AWAITING_TRANSPORT)) MovementDoneAwaitingTransport(*m);
@@ -210,7 +208,6 @@ void CGGameObject_C_Type_MapObjTransport::Start() {
 }
 
 void CGGameObject_C_Type_MapObjTransport::Update(uint32_t time, float) {
-  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
   bool first = m_lastMotion == 4;
   uint32_t map = 0xFFFFFFFFu, motion = 0, leg = 0;
   C3Vector position;
@@ -223,13 +220,13 @@ void CGGameObject_C_Type_MapObjTransport::Update(uint32_t time, float) {
   m_position = position;
   m_facing = facing;
   if (m_worldObject) {
-    if (world.worldMoveObject) world.worldMoveObject(m_worldObject, m_position, m_facing);
-    if (!m_sequenceHooked && world.worldIsObjectLoaded && world.worldIsObjectLoaded(m_worldObject)) {
-      if (world.worldHookTransportSequences) world.worldHookTransportSequences(m_worldObject);
+    ObjectWorldMoveObject(m_worldObject, m_position, m_facing);
+    if (!m_sequenceHooked && ObjectWorldIsObjectLoaded(m_worldObject)) {
+      ObjectWorldHookTransportSequences(m_worldObject);
       m_sequenceHooked = 1;
     }
     if (m_sequenceHooked && motion != m_lastMotion) {
-      if (world.worldSetObjectSequence) world.worldSetObjectSequence(m_worldObject, motion);
+      ObjectWorldSetObjectSequence(m_worldObject, motion);
       m_lastMotion = motion;
     }
   }
@@ -257,9 +254,7 @@ void CGGameObject_C_Type_MapObjTransport::Update(uint32_t time, float) {
 
 void CGGameObject_C_Type_MapObjTransport::AddPassenger(CMovement& mover) {
   CGGameObject_C_Type_TransportBase::AddPassenger(mover);
-  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
-  if (!m_worldObject || !world.worldIsObjectLoaded || !world.worldIsObjectLoaded(m_worldObject))
-    MovementAwaitTransport(mover);
+  if (!m_worldObject || !ObjectWorldIsObjectLoaded(m_worldObject)) MovementAwaitTransport(mover);
   MovementLog("0x%016llX: Attaching to transport (0x%016llX) at position(%g,%g).  Synced time is (0x%08X)\n",
               (unsigned long long)mover.Guid(), (unsigned long long)m_owner->GetGUID(), double(m_position.x),
               double(m_position.y), SyncedNow(m_owner));

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "CGObject_C.h"
+#include "DayNight.h"
 #include "ObjectAnimationNames.h"
 #include "ObjectMgrClient.h"
 #include "ObjectModel.h"
-#include "ObjectPresentation.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "WorldFrameHooks.h"
 
@@ -104,9 +104,11 @@ void CGObject_C::ReportNoAnimation(uint32_t animation, const char* name) const {
 void CGObject_C::AddHighlight(uint32_t type) {
   if (type >= NUM_HIGHLIGHTTYPES) return;
   m_highlightBits |= 1u << type;
-  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
-  if (!m_model || !world.highlightColor) return;
-  uint32_t color = world.highlightColor();
+  if (!m_model) return;
+  // The day/night state names no highlight colour of its own: a highlighted model
+  // takes the direct light of the moment, as though it stood full in the sun.
+  const NQuorrel::CImVector& c = DayNightGetState()->directColor;
+  uint32_t color = uint32_t(c.a) << 24 | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
   ObjectModelSetInstanceColor(m_model, &color, 1);
 }
 

@@ -8,25 +8,13 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectModel.h"
+#include "ObjectWorld.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "UnitClientHooks.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
 using NQuorrel::CAaBox;
-
-// A test's table while one is installed.
-static OBJECTPRESENTATIONHOOKS s_testHooks;
-static bool s_testHooksSet = false;
-
-void ObjectPresentationSetHooks(const OBJECTPRESENTATIONHOOKS* hooks) {
-  s_testHooks = hooks ? *hooks : OBJECTPRESENTATIONHOOKS{};
-  s_testHooksSet = hooks != nullptr;
-}
-
-const OBJECTPRESENTATIONHOOKS& ObjectPresentationHooks() {
-  return s_testHooksSet ? s_testHooks : ObjectPresentationWorld();
-}
 
 HMODEL CGObject_C::GetModel() const {
   if (m_model) ObjectModelAddRef(m_model);
@@ -40,25 +28,24 @@ void CGObject_C::Activate() {
                  static_cast<unsigned long long>(GetGUID()));
     return;
   }
-  if (!ObjectPresentationHooks().worldCreateEntity) return;
   uint32_t mask = GetTypeMask();
   uint32_t flags = 0;
   if (mask & 0x20) flags = 3;
   if (mask & 0x40) flags |= 2;
-  m_worldEntity = ObjectPresentationHooks().worldCreateEntity(GetGUID(), nullptr, m_model, flags);
+  m_worldEntity = ObjectWorldCreateEntity(GetGUID(), nullptr, m_model, flags);
   UpdateWorldTransform();
   if (m_model && m_worldEntity) ObjectModelSetWorldCallback(m_model, m_worldEntity, 1);
 }
 
 void CGObject_C::Deactivate() {
   if (!m_worldEntity) return;
-  if (ObjectPresentationHooks().worldRemoveObject) ObjectPresentationHooks().worldRemoveObject(m_worldEntity);
+  ObjectWorldRemoveEntity(m_worldEntity);
   m_worldEntity = nullptr;
   if (m_model) ObjectModelSetWorldCallback(m_model, nullptr, 1);
 }
 
 void CGObject_C::UpdateWorldTransform() {
-  if (!m_worldEntity || !ObjectPresentationHooks().worldSetObjectTransform) return;
+  if (!m_worldEntity) return;
   CAaBox bounds(C3Vector(0, 0, 0), C3Vector(0, 0, 0));
   if (m_model) ObjectModelGetBoundingBox(m_model, &bounds);
   C44Matrix matrix;
@@ -66,7 +53,7 @@ void CGObject_C::UpdateWorldTransform() {
   float facing = IsA(TYPEMASK_UNIT) ? GetRenderFacing() : GetFacing();
   matrix.Rotate(facing, C3Vector(0, 0, 1), true);
   matrix.Scale(m_renderScale);
-  ObjectPresentationHooks().worldSetObjectTransform(m_worldEntity, matrix, bounds);
+  ObjectWorldSetEntityTransform(m_worldEntity, matrix, bounds);
 }
 
 void CGObject_C::SetModel(HMODEL model) {
@@ -127,7 +114,7 @@ void ObjectSelectionSetOptions(int32_t selectionCircle, int32_t debugTargetPath)
   s_debugTargetPath = debugTargetPath;
 }
 
-// The world's table draws the circle and the unit its debug path; the object decides when.
+// The world draws the circle and the unit its debug path; the object decides when.
 void CGObject_C::UpdateFrame() {
   const UNITCLIENTHOOKS& ui = UnitClientHooks();
   uint64_t target = ui.gameUIGetTarget ? ui.gameUIGetTarget() : 0;

@@ -9,6 +9,7 @@
 #include "ObjectMgrClient.h"
 #include "ObjectMirror.h"
 #include "ObjectPresentation.h"
+#include "ObjectWorld.h"
 #include "UnitDrawPath.h"
 #include "UnitFieldHandlers.h"
 #include "WorldFrameHooks.h"
@@ -37,9 +38,8 @@ bool DebugTargetPathChanged(CVar*, const char*, const char* value, uintptr_t) {
 }
 
 void ReleaseTextures() {
-  const OBJECTPRESENTATIONHOOKS& hooks = ObjectPresentationHooks();
-  if (s_ramp && hooks.selectionRampDestroy) hooks.selectionRampDestroy(s_ramp);
-  if (s_circle && hooks.selectionCircleRelease) hooks.selectionCircleRelease(s_circle);
+  if (s_ramp) ObjectWorldRampDestroy(s_ramp);
+  if (s_circle) ObjectWorldCircleRelease(s_circle);
   s_ramp = nullptr;
   s_circle = nullptr;
 }
@@ -50,9 +50,8 @@ void ObjectSelectionInitialize() {
   CVar_Register("ObjectSelectionCircle", nullptr, 0, "1", SelectionCircleChanged, 0, false, 0);
   CVar_Register("DebugTargetPath", nullptr, 0, "0", DebugTargetPathChanged, 0, false, 0);
   ReleaseTextures();
-  const OBJECTPRESENTATIONHOOKS& hooks = ObjectPresentationHooks();
-  if (hooks.selectionRampCreate) s_ramp = hooks.selectionRampCreate(kRampWidth, kRampHeight);
-  if (hooks.selectionCircleCreate) s_circle = hooks.selectionCircleCreate(OBJECT_SELECTION_TEXTURE);
+  s_ramp = ObjectWorldRampCreate(kRampWidth, kRampHeight);
+  s_circle = ObjectWorldCircleCreate(OBJECT_SELECTION_TEXTURE);
   ClntObjMgrAddTypeFieldHandler(LEVEL_OBJECT, kScaleOffset, 4, ObjectScaleFieldChanged, nullptr, 0);
 }
 
@@ -87,8 +86,7 @@ void ObjectSelectionRampFill(uint32_t command, uint32_t width, uint32_t height, 
 }
 
 void ObjectSelectionSetRenderStates() {
-  const OBJECTPRESENTATIONHOOKS& hooks = ObjectPresentationHooks();
-  if (s_ramp && s_circle && hooks.selectionSetRenderStates) hooks.selectionSetRenderStates(s_circle, s_ramp);
+  if (s_ramp && s_circle) ObjectWorldSetCircleStates(s_circle, s_ramp);
 }
 
 void ObjectBuildFacingCameraMatrix(NQuorrel::C44Matrix* out, const NQuorrel::C3Vector& point) {

@@ -2,8 +2,8 @@
 // settings ObjectSelectionCircle and DebugTargetPath, the 64 x 8 ramp texture
 // (white, its alpha rising over the first sixth and falling over the last), the
 // circle texture, and the scale handler every object's scale transition starts
-// from. The textures come through the world's table (ObjectPresentation.h): without
-// it there are none and no circle is drawn. Main thread only.
+// from. The textures are the world's (ObjectWorld.h): before its pools exist there
+// are none and no circle is drawn. Main thread only.
 #pragma once
 
 #include <cstdint>

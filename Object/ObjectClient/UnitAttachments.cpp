@@ -8,7 +8,7 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectModel.h"
-#include "ObjectPresentation.h"
+#include "ObjectWorld.h"
 #include "SMem.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "UnitComponent.h"
@@ -45,8 +45,7 @@ static void SysMsg(uint32_t severity, uint32_t category, const char* text) { Sys
 
 // Empties a slot: its world doodad leaves the world, its model reference goes.
 static void ReleaseSlot(UNITEFFECTSLOT& slot) {
-  const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
-  if (slot.worldObj && world.worldReleaseObject) world.worldReleaseObject(slot.worldObj);
+  if (slot.worldObj) ObjectWorldReleaseObject(slot.worldObj);
   if (slot.hModel) ObjectModelRelease(slot.hModel);
   slot = UNITEFFECTSLOT{};
 }
@@ -194,9 +193,8 @@ void CGUnit_C::SetAttachmentEffect(uint32_t kind, uint32_t effectId, uint32_t sp
   if (!effect) return;
   if (kind == UNITEFFECT_ATTACHNONE) {
     // A world placement of the record's model file; an empty name is no effect.
-    const OBJECTPRESENTATIONHOOKS& world = ObjectPresentationHooks();
-    if (!world.worldAddObject || !effect->m_col2 || !*effect->m_col2) return;
-    void* doodad = world.worldAddObject(effect->m_col2, GetPosition(), GetFacing(), nullptr, 0, 0);
+    if (!effect->m_col2 || !*effect->m_col2) return;
+    void* doodad = ObjectWorldAddObject(effect->m_col2, GetPosition(), GetFacing(), nullptr, 0, 0);
     if (!doodad) return;
     slot.worldObj = doodad;
     slot.spell = spell;

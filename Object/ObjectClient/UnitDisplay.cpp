@@ -8,7 +8,7 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectModel.h"
-#include "ObjectPresentation.h"
+#include "ObjectWorld.h"
 #include "SErr.h"
 #include "SStr.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -100,17 +100,15 @@ void CGUnit_C::OnDisplayChanged() {
 }
 
 void CGUnit_C::RenderSelectionCircle() {
-  const OBJECTPRESENTATIONHOOKS& hooks = ObjectPresentationHooks();
-  if (!hooks.shadowRenderBlob) return;
   float radius;
   memcpy(&radius, &m_obj[UNIT_FIELD_BOUNDINGRADIUS], 4);
   float e = GetScale() * radius;
   NQuorrel::C3Vector p = GetPosition();
   uint32_t color = 0;
   GetNameColor(&color);
-  hooks.shadowRenderBlob(NQuorrel::CAaBox(NQuorrel::C3Vector(p.x - e, p.y - e, p.z - 2 * e),
-                                          NQuorrel::C3Vector(p.x + e, p.y + e, p.z + 2 * e)),
-                         color, 0.5f);
+  ObjectWorldRenderBlob(NQuorrel::CAaBox(NQuorrel::C3Vector(p.x - e, p.y - e, p.z - 2 * e),
+                                         NQuorrel::C3Vector(p.x + e, p.y + e, p.z + 2 * e)),
+                        color, 0.5f);
 }
 
 bool CGUnit_C::IsDeadOrGhost() const { return int32_t(m_obj[UNIT_FIELD_HEALTH]) <= 0; }

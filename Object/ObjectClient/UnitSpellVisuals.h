@@ -55,7 +55,7 @@ struct UNITEFFECTSLOT {
   uint32_t spell;
   uint32_t effectId;
   HMODEL hModel;
-  void* worldObj;  // the world placement of ObjectPresentationHooks().worldAddObject
+  void* worldObj;  // the world placement of ObjectWorldAddObject
 };
 
 // One running procedure, in its unit's list of its type.

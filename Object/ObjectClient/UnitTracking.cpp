@@ -12,7 +12,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
+#include "ObjectWorld.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitMovementInternal.h"
@@ -346,12 +346,11 @@ void UnitOnAutoMoveSpellCancelled(uint32_t spell) {
 }
 
 void UnitDrawAutoMoveMarker(const CGUnit_C& unit) {
-  const OBJECTPRESENTATIONHOOKS& hooks = ObjectPresentationHooks();
-  if (!PointKind(s_track.kind) || !unit.IsAutoMoving() || !hooks.shadowRenderBlob) return;
+  if (!PointKind(s_track.kind) || !unit.IsAutoMoving()) return;
   float phase = float(MovementNow() % kMarkerPulseMs) / float(kMarkerPulseMs);
   float r = kMarkerSmall + (kMarkerLarge - kMarkerSmall) * (std::sin(kTwoPi * phase) + 1.0f) * 0.5f;
   const C3Vector& p = s_track.point;
-  hooks.shadowRenderBlob(
+  ObjectWorldRenderBlob(
       NQuorrel::CAaBox(C3Vector(p.x - r, p.y - r, p.z - 2 * r), C3Vector(p.x + r, p.y + r, p.z + 2 * r)), kMarkerColor,
       0.5f);
 }

@@ -15,7 +15,6 @@
 #include "Net/NetClient.h"
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
 #include "ObjectSelection.h"
 #include "Os/OsFile.h"
 #include "PlayerClientHooks.h"
@@ -181,13 +180,6 @@ CMapEntity* TestEntity() {
   CMapEntity* entity = &s_entities[s_next++ % 64];
   SetEntityLiquid(entity, false, 0.0f);
   return entity;
-}
-
-void InstallTestPresentation() {
-  OBJECTPRESENTATIONHOOKS world = {};
-  world.worldCreateEntity = [](uint64_t, void*, HMODEL, uint32_t) -> void* { return TestEntity(); };
-  world.worldRemoveObject = [](void*) {};
-  ObjectPresentationSetHooks(&world);
 }
 
 }  // namespace objtest

@@ -44,7 +44,5 @@ void SetEntityLiquid(CMapEntity* entity, bool inLiquid, float level);
 // A world entity for a test's stand-in of the world, which the world's own questions
 // about it answer: placed nowhere, in no liquid; one of 64 handed out in turn.
 CMapEntity* TestEntity();
-// Installs a stand-in of the world's presentation: entities from TestEntity, removals doing nothing.
-void InstallTestPresentation();
 
 }  // namespace objtest

@@ -7,7 +7,6 @@
 #include "DynamicObjectClientHooks.h"
 #include "GameObjectMapObj.h"
 #include "LoadingScreen.h"
-#include "ObjectPresentation.h"
 #include "QuillmarObject.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Sound/SoundInterface.h"
@@ -60,7 +59,7 @@ void AreaHooksInstall() {
 }  // namespace
 
 void ClientObjectWorldHooksInstall() {
-  // The objects reach the world through its own table (ObjectPresentation.h).
+  // The objects call the world themselves (ObjectWorld.h).
   TRANSPORTCLIENTHOOKS transports = {};
   // The camera rides the transport its target rides.
   transports.cameraTarget = CameraActiveTarget;

@@ -22,7 +22,7 @@
 #include "Movement.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
+#include "ObjectWorld.h"
 #include "Os/OsTime.h"
 #include "Os/W32/OsSound.h"
 #include "PlayerName.h"
@@ -249,8 +249,8 @@ int32_t AdvanceObject(uint64_t guid, void* param) {
   if (!object) return 1;
   if (object->IsA(TYPEMASK_GAMEOBJECT))
     static_cast<CGGameObject_C*>(object)->UpdateWorldEntity(*static_cast<const uint32_t*>(param));
-  else if (object->IsA(TYPEMASK_UNIT) && object->m_worldEntity && ObjectPresentationHooks().worldUpdateEntity)
-    ObjectPresentationHooks().worldUpdateEntity(object->m_worldEntity);
+  else if (object->IsA(TYPEMASK_UNIT) && object->m_worldEntity)
+    ObjectWorldUpdateEntity(object->m_worldEntity);
   return 1;
 }
 

@@ -22,7 +22,6 @@
 #include "KelConnectionNet.h"
 #include "Movement.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
 #include "Player.h"
 #include "RecordingModel.h"
 #include "SampleTestTables.h"
@@ -97,7 +96,6 @@ void PlayerLoopback::StartClient(const char* name) {
   ClientTestInitializeFiles();
   SampleTestLoadTables();
   ClientHooksInstall();
-  ObjectPresentationSetHooks(nullptr);
   GameObjectClientSetHooks(nullptr);
   recmodel::Install();
   UnitTimerSetHooks(&kTimers);

@@ -7,15 +7,16 @@
 
 #include "CGCorpse_C.h"
 #include "CorpseClientHooks.h"
+#include "CorpseComponentDouble.h"
 #include "MapEntity.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
 #include "RecordingModel.h"
 #include "UnitClientHooks.h"
 #include "UnitTestTables.h"
+#include "WorldDouble.h"
 
 using namespace testupdate;
 
@@ -34,8 +35,8 @@ bool s_texturesDone;
 void Add(const std::string& call) { s_calls.push_back(call); }
 std::string N(uint64_t v) { return std::to_string(v); }
 
-CORPSECLIENTHOOKS CorpseRecorder() {
-  CORPSECLIENTHOOKS h = {};
+CORPSECOMPONENTDOUBLE CorpseRecorder() {
+  CORPSECOMPONENTDOUBLE h = {};
   h.characterComponentCreate = [](HMODEL, const CORPSECHARDESC& d) -> void* {
     Add("component " + N(d.race) + " " + N(d.gender) + " " + N(d.skin) + " " + N(d.face) + " " + N(d.hairStyle) + " " +
         N(d.hairColor) + " " + N(d.facialHair));
@@ -58,8 +59,8 @@ CMapEntity& Entity() {
   return entity;
 }
 
-OBJECTPRESENTATIONHOOKS WorldRecorder() {
-  OBJECTPRESENTATIONHOOKS h = {};
+OBJECTWORLDDOUBLE WorldRecorder() {
+  OBJECTWORLDDOUBLE h = {};
   h.worldCreateEntity = [](uint64_t, void*, HMODEL, uint32_t) -> void* { return &Entity(); };
   h.worldRemoveObject = [](void*) {};
   h.worldQueryFacets = [](const NQuorrel::CAaBox&, uint32_t flags, const NQuorrel::CFacet** facets, const uint64_t**,
@@ -90,12 +91,12 @@ protected:
     s_facets.clear();
     s_texturesDone = true;
     m_models = &recmodel::Install();
-    static const CORPSECLIENTHOOKS corpses = CorpseRecorder();
-    static const OBJECTPRESENTATIONHOOKS world = WorldRecorder();
-    CorpseClientSetHooks(&corpses);
+    static const CORPSECOMPONENTDOUBLE corpses = CorpseRecorder();
+    static const OBJECTWORLDDOUBLE world = WorldRecorder();
+    CorpseComponentDoubleInstall(&corpses);
     static const CORPSEINTERFACEHOOKS marker = {[](uint64_t corpse) { Add("marker " + N(corpse)); }};
     CorpseClientSetInterfaceHooks(&marker);
-    ObjectPresentationSetHooks(&world);
+    ObjectWorldDoubleInstall(&world);
     UNITCLIENTHOOKS units = {};
     units.worldFrameAddFadeOutObject = [](CGObject_C*, uint8_t alpha) { Add("fadeOut " + N(alpha)); };
     UnitClientSetHooks(&units);
@@ -106,9 +107,9 @@ protected:
     CorpseShutdown();
     objtest::LeaveWorld();
     UnitClientSetHooks(nullptr);
-    ObjectPresentationSetHooks(nullptr);
+    ObjectWorldDoubleInstall(nullptr);
     CorpseClientSetInterfaceHooks(nullptr);
-    CorpseClientSetHooks(nullptr);
+    CorpseComponentDoubleInstall(nullptr);
     recmodel::Uninstall();
   }
   void Update(const std::vector<Bytes>& blocks) { objtest::DispatchUpdate(&m_client, blocks); }

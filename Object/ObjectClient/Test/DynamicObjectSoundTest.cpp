@@ -8,7 +8,6 @@
 #include "DynamicObjectClientHooks.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
 #include "Os/FSound/fsound.h"
 #include "Os/W32/OsSound.h"
@@ -16,6 +15,7 @@
 #include "SClock.h"
 #include "TestOsSound.h"
 #include "UnitTestTables.h"
+#include "WorldDouble.h"
 
 using namespace testupdate;
 
@@ -63,12 +63,12 @@ protected:
       return s_loop;
     };
     DynamicObjectClientSetHooks(&hooks);
-    objtest::InstallTestPresentation();
+    ObjectWorldDoubleInstallEntities();
     objtest::EnterWorld(&m_client);
   }
   void TearDown() override {
     objtest::LeaveWorld();
-    ObjectPresentationSetHooks(nullptr);
+    ObjectWorldDoubleInstall(nullptr);
     DynamicObjectClientSetHooks(nullptr);
     recmodel::Uninstall();
     OsSoundShutdown();

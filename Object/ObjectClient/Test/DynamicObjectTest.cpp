@@ -11,10 +11,10 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
 #include "RecordingModel.h"
 #include "UnitTestTables.h"
+#include "WorldDouble.h"
 
 using namespace testupdate;
 
@@ -64,12 +64,12 @@ protected:
     m_models = &recmodel::Install();
     static const DYNAMICOBJECTCLIENTHOOKS hooks = Recorder();
     DynamicObjectClientSetHooks(&hooks);
-    objtest::InstallTestPresentation();
+    ObjectWorldDoubleInstallEntities();
     objtest::EnterWorld(&m_client);
   }
   void TearDown() override {
     objtest::LeaveWorld();
-    ObjectPresentationSetHooks(nullptr);
+    ObjectWorldDoubleInstall(nullptr);
     DynamicObjectClientSetHooks(nullptr);
     recmodel::Uninstall();
   }

@@ -13,9 +13,9 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
 #include "TransportTestTables.h"
+#include "WorldDouble.h"
 
 using namespace testupdate;
 
@@ -60,7 +60,7 @@ protected:
     s_world = WorldRecord();
     objtest::EnterWorld(&m_client);
     m_logLines = objtest::ConnectionLog().size();
-    OBJECTPRESENTATIONHOOKS world = {};
+    OBJECTWORLDDOUBLE world = {};
     world.worldAddObject = AddObject;
     world.worldMoveObject = MoveObject;
     world.worldIsObjectLoaded = IsLoaded;
@@ -68,7 +68,7 @@ protected:
     world.worldHookTransportSequences = HookSequences;
     world.worldReleaseObject = Release;
     world.worldIsPointInObject = PointIn;
-    ObjectPresentationSetHooks(&world);
+    ObjectWorldDoubleInstall(&world);
     TRANSPORTCLIENTHOOKS transports = {};
     transports.crossingBegin = CrossingBegin;
     transports.cameraTarget = CameraTarget;
@@ -78,7 +78,7 @@ protected:
   }
   void TearDown() override {
     objtest::LeaveWorld();
-    ObjectPresentationSetHooks(nullptr);
+    ObjectWorldDoubleInstall(nullptr);
     TransportClientSetHooks(nullptr);
   }
   std::vector<std::string> NewLogLines() {

@@ -11,11 +11,11 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitTestTables.h"
+#include "WorldDouble.h"
 
 using namespace testupdate;
 
@@ -31,11 +31,11 @@ protected:
     UnitTestLoadTables();
     objtest::EnterWorld(&m_client);
     // The world takes no part but its answer about the units' entity.
-    const OBJECTPRESENTATIONHOOKS none = {};
-    ObjectPresentationSetHooks(&none);
+    const OBJECTWORLDDOUBLE none = {};
+    ObjectWorldDoubleInstall(&none);
   }
   void TearDown() override {
-    ObjectPresentationSetHooks(nullptr);
+    ObjectWorldDoubleInstall(nullptr);
     objtest::LeaveWorld();
   }
   CGUnit_C* Make(uint64_t guid, Fields fields) {

@@ -15,13 +15,13 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
 #include "ObjectSelection.h"
 #include "ObjectTestUtil.h"
 #include "RecordingModel.h"
 #include "UnitClientHooks.h"
 #include "UnitFieldHandlers.h"
 #include "UnitTestTables.h"
+#include "WorldDouble.h"
 #include "WorldFrameHooks.h"
 
 using namespace testupdate;
@@ -33,9 +33,8 @@ const uint64_t kUnit = 0xF130000000000100ull;
 std::vector<std::string> s_world;
 uint64_t s_target;
 
-OBJECTPRESENTATIONHOOKS RecordingWorld() {
-  OBJECTPRESENTATIONHOOKS h = {};
-  h.highlightColor = [] { return 0xFF336699u; };
+OBJECTWORLDDOUBLE RecordingWorld() {
+  OBJECTWORLDDOUBLE h = {};
   h.shadowRenderBlob = [](const NQuorrel::CAaBox&, uint32_t, float) { s_world.push_back("blob"); };
   h.selectionRampCreate = [](uint32_t w, uint32_t hgt) -> void* {
     s_world.push_back("ramp " + std::to_string(w) + "x" + std::to_string(hgt));
@@ -61,8 +60,11 @@ protected:
     UnitTestLoadTables();
     s_world.clear();
     s_target = 0;
-    static const OBJECTPRESENTATIONHOOKS world = RecordingWorld();
-    ObjectPresentationSetHooks(&world);
+    static const OBJECTWORLDDOUBLE world = RecordingWorld();
+    ObjectWorldDoubleInstall(&world);
+    // A highlight takes the day/night's direct light.
+    m_directColor = DayNightGetState()->directColor;
+    DayNightGetState()->directColor = NQuorrel::CImVector(0x99, 0x66, 0x33, 0xFF);
     static UNITCLIENTHOOKS units = {};
     units.gameUIGetTarget = [] { return s_target; };
     UnitClientSetHooks(&units);
@@ -75,7 +77,8 @@ protected:
     recmodel::Uninstall();
     WorldFrameSetHooks(nullptr);
     UnitClientSetHooks(nullptr);
-    ObjectPresentationSetHooks(nullptr);
+    ObjectWorldDoubleInstall(nullptr);
+    DayNightGetState()->directColor = m_directColor;
   }
   CGObject_C* NewUnit() {
     Move at;
@@ -87,6 +90,7 @@ protected:
     return unit;
   }
   NetClient m_client;
+  NQuorrel::CImVector m_directColor;
 };
 
 // A bare object of a client type, for what depends on the type alone.
@@ -200,19 +204,14 @@ TEST_F(ObjectAnimationTest, HighlightsColourTheModelUntilTheLastIsRemoved) {
                                       "setInstanceColor m1 00000000 1"}));
 }
 
-// In the world a highlight takes the day/night's direct light of the moment.
+// A highlight takes the day/night's direct light of the moment it is added.
 TEST_F(ObjectAnimationTest, TheWorldsHighlightIsTheDirectLight) {
   CGObject_C* unit = NewUnit();
-  ObjectPresentationSetHooks(nullptr);
   DNState& state = *DayNightGetState();
-  const NQuorrel::CImVector kept = state.directColor;
   state.directColor = NQuorrel::CImVector(0x11, 0x22, 0x33, 0xFF);
   unit->AddHighlight(0);
-  state.directColor = kept;
+  state.directColor = NQuorrel::CImVector(0x44, 0x55, 0x66, 0xFF);
   unit->RemoveHighlight(0);
-  // The selection's stand-in textures go back through the stand-in that made them.
-  const OBJECTPRESENTATIONHOOKS recording = RecordingWorld();
-  ObjectPresentationSetHooks(&recording);
   EXPECT_EQ(recmodel::Rec().calls,
             (std::vector<std::string>{"setInstanceColor m1 FF332211 1", "setInstanceColor m1 00000000 1"}));
 }

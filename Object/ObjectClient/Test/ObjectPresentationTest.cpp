@@ -13,9 +13,9 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
 #include "UnitTestTables.h"
+#include "WorldDouble.h"
 
 using namespace testupdate;
 using NQuorrel::C3Vector;
@@ -66,8 +66,8 @@ MODELDOUBLE RecordingModels() {
   return h;
 }
 
-OBJECTPRESENTATIONHOOKS RecordingHooks() {
-  OBJECTPRESENTATIONHOOKS h = {};
+OBJECTWORLDDOUBLE RecordingHooks() {
+  OBJECTWORLDDOUBLE h = {};
   h.worldCreateEntity = [](uint64_t, void*, HMODEL, uint32_t flags) -> void* {
     s_rec.lastEntityFlags = flags;
     s_rec.calls.push_back("entity");
@@ -95,15 +95,15 @@ protected:
   void SetUp() override {
     UnitTestLoadTables();
     s_rec = Recorder();
-    static const OBJECTPRESENTATIONHOOKS hooks = RecordingHooks();
-    ObjectPresentationSetHooks(&hooks);
+    static const OBJECTWORLDDOUBLE hooks = RecordingHooks();
+    ObjectWorldDoubleInstall(&hooks);
     static const MODELDOUBLE models = RecordingModels();
     ModelDoubleInstall(&models);
     objtest::EnterWorld(&m_client);
   }
   void TearDown() override {
     objtest::LeaveWorld();
-    ObjectPresentationSetHooks(nullptr);
+    ObjectWorldDoubleInstall(nullptr);
     ModelDoubleInstall(nullptr);
   }
   void Update(const std::vector<Bytes>& blocks) { objtest::DispatchUpdate(&m_client, blocks); }

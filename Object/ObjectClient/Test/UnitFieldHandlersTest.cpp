@@ -24,6 +24,7 @@
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitTestTables.h"
+#include "WorldDouble.h"
 
 using namespace testupdate;
 
@@ -65,8 +66,8 @@ MODELDOUBLE RecordingModels() {
   return h;
 }
 
-OBJECTPRESENTATIONHOOKS RecordingWorldHooks() {
-  OBJECTPRESENTATIONHOOKS h = {};
+OBJECTWORLDDOUBLE RecordingWorldHooks() {
+  OBJECTWORLDDOUBLE h = {};
   h.worldCreateEntity = [](uint64_t, void*, HMODEL, uint32_t) -> void* {
     s_calls.push_back("entity");
     return objtest::TestEntity();
@@ -85,10 +86,10 @@ protected:
   void SetUp() override {
     UnitTestLoadTables();
     static const UNITCLIENTHOOKS unitHooks = RecordingUnitHooks();
-    static const OBJECTPRESENTATIONHOOKS worldHooks = RecordingWorldHooks();
+    static const OBJECTWORLDDOUBLE worldHooks = RecordingWorldHooks();
     static const MODELDOUBLE models = RecordingModels();
     UnitClientSetHooks(&unitHooks);
-    ObjectPresentationSetHooks(&worldHooks);
+    ObjectWorldDoubleInstall(&worldHooks);
     ModelDoubleInstall(&models);
     objtest::EnterWorld(&m_client);
     UnitClearActiveMover();
@@ -101,7 +102,7 @@ protected:
     NetClientSetHooks(nullptr);
     ObjectSelectionSetOptions(1, 0);
     objtest::LeaveWorld();
-    ObjectPresentationSetHooks(nullptr);
+    ObjectWorldDoubleInstall(nullptr);
     ModelDoubleInstall(nullptr);
     UnitClientSetHooks(nullptr);
   }

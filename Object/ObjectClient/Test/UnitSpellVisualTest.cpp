@@ -10,13 +10,13 @@
 #include "DBClient.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
 #include "RecordingModel.h"
 #include "TableRows.h"
 #include "TestClientDB.h"
 #include "UnitClientHooks.h"
 #include "UnitSpellHooks.h"
+#include "WorldDouble.h"
 #include "WorldFrameHooks.h"
 
 using namespace testupdate;
@@ -184,18 +184,18 @@ TEST_F(UnitSpellVisualTest, AWorldPlacedEffectIsAWorldObjectAtTheUnit) {
   static std::vector<std::string> world;
   static int placement;
   world.clear();
-  OBJECTPRESENTATIONHOOKS hooks = {};
+  OBJECTWORLDDOUBLE hooks = {};
   hooks.worldAddObject = [](const char* name, const NQuorrel::C3Vector& p, float, const char* const*, uint32_t,
                             uint64_t) -> void* {
     world.push_back(std::string("add ") + name + " at z " + std::to_string(int(p.z)));
     return &placement;
   };
   hooks.worldReleaseObject = [](void* object) { world.push_back(object == &placement ? "release" : "release other"); };
-  ObjectPresentationSetHooks(&hooks);
+  ObjectWorldDoubleInstall(&hooks);
   m_unit->SetAttachmentEffect(UNITEFFECT_ATTACHNONE, 500, SPELL_HEAD_LOW, 0);
   EXPECT_EQ(m_unit->m_attachments[UNITEFFECT_ATTACHNONE].worldObj, &placement);
   m_unit->FreeAttachments();
-  ObjectPresentationSetHooks(nullptr);
+  ObjectWorldDoubleInstall(nullptr);
   EXPECT_EQ(world, (std::vector<std::string>{"add Spells\\Effect500.mdx at z 1", "release"}));
 }
 

@@ -12,13 +12,13 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
 #include "ObjectTestScript.h"
 #include "ObjectTestUtil.h"
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitTestTables.h"
 #include "UnitTracking.h"
+#include "WorldDouble.h"
 
 using namespace testupdate;
 
@@ -53,11 +53,11 @@ protected:
     };
     UnitClientSetHooks(&hooks);
     UnitTimerSetHooks(&kTimers);
-    OBJECTPRESENTATIONHOOKS world = {};
+    OBJECTWORLDDOUBLE world = {};
     world.shadowRenderBlob = [](const NQuorrel::CAaBox& box, uint32_t color, float) {
       s_blobs.emplace_back((box.max.x - box.min.x) * 0.5f, color);
     };
-    ObjectPresentationSetHooks(&world);
+    ObjectWorldDoubleInstall(&world);
     NETCLIENTHOOKS net = {};
     net.send = [](const CDataStore*) {};
     NetClientSetHooks(&net);
@@ -76,7 +76,7 @@ protected:
     objtest::LeaveWorld();
     m_script.Stop();
     NetClientSetHooks(nullptr);
-    ObjectPresentationSetHooks(nullptr);
+    ObjectWorldDoubleInstall(nullptr);
     UnitClientSetHooks(nullptr);
     UnitTimerSetHooks(nullptr);
   }

@@ -14,13 +14,13 @@
 #include "DBClient.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
 #include "RecordingModel.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "TableRows.h"
 #include "TestHome.h"
 #include "UnitEffects.h"
+#include "WorldDouble.h"
 
 using namespace testupdate;
 
@@ -120,7 +120,7 @@ protected:
                                      return true;
                                    }};
     UnitEffectsSetHooks(&hooks);
-    objtest::InstallTestPresentation();
+    ObjectWorldDoubleInstallEntities();
     objtest::EnterWorld(&m_client);
     // After the object tests' world, which records its own messages.
     SysMsgSetCallback([](const char* text, uint32_t) { s_messages.push_back(text); });
@@ -141,7 +141,7 @@ protected:
     objtest::LeaveWorld();
     // Every effect model and every reference to a parent went.
     EXPECT_EQ(recmodel::Rec().Live(), 0u);
-    ObjectPresentationSetHooks(nullptr);
+    ObjectWorldDoubleInstall(nullptr);
     UnitEffectsSetHooks(nullptr);
     SysMsgSetCallback(nullptr);
     recmodel::Uninstall();

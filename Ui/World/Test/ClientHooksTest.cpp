@@ -30,7 +30,6 @@
 #include "ObjectClientServices.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
 #include "Os/W32/OsSound.h"
 #include "PlayerClientHooks.h"
@@ -174,26 +173,6 @@ std::vector<TableCase> Tables() {
             offsetof(UNITCLIENTHOOKS, loadingScreenHide), offsetof(UNITCLIENTHOOKS, chatAddGlobalString),
             offsetof(UNITCLIENTHOOKS, playBreathEffect), offsetof(UNITCLIENTHOOKS, playFootstepSplash),
             offsetof(UNITCLIENTHOOKS, playFootstepEffect)})},
-      // The objects' own table of the world (the program installs none).
-      {"OBJECTPRESENTATIONHOOKS", Entries(ObjectPresentationHooks()),
-       Expected<OBJECTPRESENTATIONHOOKS>(
-           {offsetof(OBJECTPRESENTATIONHOOKS, worldCreateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldRemoveObject),
-            offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectTransform),
-            offsetof(OBJECTPRESENTATIONHOOKS, worldUpdateEntity), offsetof(OBJECTPRESENTATIONHOOKS, worldQueryFacets),
-            // transports
-            offsetof(OBJECTPRESENTATIONHOOKS, worldAddObject), offsetof(OBJECTPRESENTATIONHOOKS, worldMoveObject),
-            offsetof(OBJECTPRESENTATIONHOOKS, worldIsObjectLoaded),
-            offsetof(OBJECTPRESENTATIONHOOKS, worldSetObjectSequence),
-            offsetof(OBJECTPRESENTATIONHOOKS, worldHookTransportSequences),
-            offsetof(OBJECTPRESENTATIONHOOKS, worldIsPointInObject),
-            offsetof(OBJECTPRESENTATIONHOOKS, worldReleaseObject), offsetof(OBJECTPRESENTATIONHOOKS, shadowRenderBlob),
-            offsetof(OBJECTPRESENTATIONHOOKS, highlightColor),
-            // the selection circle's textures
-            offsetof(OBJECTPRESENTATIONHOOKS, selectionRampCreate),
-            offsetof(OBJECTPRESENTATIONHOOKS, selectionRampDestroy),
-            offsetof(OBJECTPRESENTATIONHOOKS, selectionCircleCreate),
-            offsetof(OBJECTPRESENTATIONHOOKS, selectionCircleRelease),
-            offsetof(OBJECTPRESENTATIONHOOKS, selectionSetRenderStates)})},
       // The units' floating names, strings, game errors, weapon trails and bowstrings.
       {"UNITOVERLAYHOOKS", Entries(UnitOverlayHooks()),
        Expected<UNITOVERLAYHOOKS>(

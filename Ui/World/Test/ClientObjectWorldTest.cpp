@@ -120,7 +120,6 @@ protected:
   }
   void TearDown() override {
     objtest::LeaveWorld();
-    ObjectPresentationSetHooks(nullptr);
     ModelDoubleInstall(nullptr);
     CWorld::UnloadMap();
     MapStreamSetClock(nullptr);

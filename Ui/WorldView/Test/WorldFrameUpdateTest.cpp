@@ -24,7 +24,6 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "ObjectPresentation.h"
 #include "ObjectTestUtil.h"
 #include "PlayerNameInternal.h"
 #include "RecordingModel.h"
@@ -34,6 +33,7 @@
 #include "TestGxuFont.h"
 #include "UnitTestTables.h"
 #include "World.h"
+#include "WorldDouble.h"
 #include "WorldFrame.h"
 #include "WorldFrameHooks.h"
 #include "WorldFrameInternal.h"
@@ -245,9 +245,9 @@ protected:
       PlayerNameModelCallback(model, &world, reinterpret_cast<void*>(s_name));
     };
     ModelDoubleInstall(&s_models);
-    OBJECTPRESENTATIONHOOKS world = {};
+    OBJECTWORLDDOUBLE world = {};
     world.worldUpdateEntity = [](void* entity) { s_entityUpdates.push_back(entity); };
-    ObjectPresentationSetHooks(&world);
+    ObjectWorldDoubleInstall(&world);
     s_entityUpdates.clear();
     m_frame->SetWidth(0.4f);
     m_frame->SetHeight(0.3f);
@@ -260,7 +260,7 @@ protected:
     if (s_name) HandleRelease(s_name);
     s_name = nullptr;
     s_drawName = false;
-    ObjectPresentationSetHooks(nullptr);
+    ObjectWorldDoubleInstall(nullptr);
     PlayerNameSetCalls(nullptr);
     PlayerNameShutdown();
     WorldTextReleaseFonts();
