@@ -1,5 +1,5 @@
 """The sample's unit figures: boxes on a skeleton, written as text models (bones with
-parents and pivots, one rigid geoset a box, each on its bone) so that a unit reads as
+parents and pivots, one skinned geoset a box, each on its bone) so that a unit reads as
 what it is from across the clearing: a person with head, body, arms and legs (thigh and
 shin), a beast on four legs with a snout, a horse with neck, head and tail. Forward is
 +x, the left side +y, up +z; the feet stand on z 0.
@@ -129,7 +129,10 @@ FACES = [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (
 
 
 def box_geoset(bone, lo, hi, material, group, uvs):
-    """A rigid box on bone; uvs(face) gives the four corners' texture coordinates."""
+    """A box on bone; uvs(face) gives the four corners' texture coordinates. It is
+    skinned (each vertex on the bone): the character code merges a dressed figure's
+    geosets of one material into one, which a rigid geoset would draw wholly on the
+    first part's bone, the legs and arms frozen to the body."""
     box = um.corners(lo, hi)
     vertices, coords, triangles = [], [], []
     for n, face in enumerate(FACES):
@@ -148,7 +151,7 @@ def box_geoset(bone, lo, hi, material, group, uvs):
     lines += ["\t\t0x%08X," % bone for _ in vertices] + ["\t}", "\tBoneWeights %d {" % len(vertices)]
     lines += ["\t\t0x000000FF," for _ in vertices] + ["\t}"]
     lines += um.extent_lines("\t", *um.bounds(box))
-    return lines + ["\tMaterialID %d," % material, "\tSelectionGroup %d," % group, "}"]
+    return lines + ["\tMaterialID %d," % material, "\tSelectionGroup %d," % group, "\tShaderSkin,", "}"]
 
 
 def flat_geosets(figure):

@@ -172,6 +172,9 @@ TEST_F(SampleVisuals, PlayersWearTheCharacterModelAndTheShirt) {
   for (uint32_t group : {0u, SAMPLE_CHARACTER_HAIR_GEOSET_0, SAMPLE_CHARACTER_HAIR_GEOSET_1, 702u})
     EXPECT_TRUE(groups.count(group)) << group;
   for (uint32_t g = 1; g <= 15; ++g) EXPECT_TRUE(groups.count(g * 100 + 1)) << g;
+  // The appearance code merges the shown geosets of a material into one: only skinned
+  // ones keep each part on its own bone (a rigid merge moves as its first part).
+  for (uint32_t i = 0; i < model.geosets.Count(); ++i) EXPECT_TRUE(model.geosets[i].flags & 0x20) << i;
   std::set<uint32_t> replaceable;
   for (uint32_t i = 0; i < model.textures.Count(); ++i) replaceable.insert(model.textures[i].replaceableId);
   EXPECT_EQ(replaceable, (std::set<uint32_t>{1, 6}));
