@@ -45,7 +45,7 @@
 // subzone (the named cold breath, at the model's breath point in front of its mouth).
 #define SAMPLE_SPELL_EFFECT_DUST 305u
 #define SAMPLE_SPELL_MODEL_DUST "Spells\\Sample\\Dust.mdx"
-#define SAMPLE_SPELL_COLOUR_DUST 0xFFC0FFu
+#define SAMPLE_SPELL_COLOUR_DUST 0xEBCD8Cu
 #define SAMPLE_SPELL_MODEL_SPLASH "Spells\\Sample\\Splash.mdx"
 #define SAMPLE_SPELL_COLOUR_SPLASH 0xC0FFFFu
 #define SAMPLE_SPELL_MODEL_BREATH "Spells\\Sample\\Breath.mdx"

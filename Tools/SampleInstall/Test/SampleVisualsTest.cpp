@@ -199,7 +199,7 @@ TEST_F(SampleVisuals, PlayersWearTheCharacterModelAndTheShirt) {
   EXPECT_EQ(components, 4);
 }
 
-// The ground's run and walk steps raise the footstep puff; the named sprays splash and
+// The ground's run and walk steps raise the footstep dust; the named sprays splash and
 // the cold breath puffs at the breath point the character model has, in front of its
 // face, whose Stand breathes; the pond's subzone is cold, the vale around it is not.
 TEST_F(SampleVisuals, StepsSplashesAndBreathLeadToTheirModels) {
@@ -212,6 +212,19 @@ TEST_F(SampleVisuals, StepsSplashesAndBreathLeadToTheirModels) {
   EXPECT_STREQ(dust->m_col2, SAMPLE_SPELL_MODEL_DUST);
   MDLDATA model;
   ExpectModel(dust->m_col2, &model);
+  // Dust: blended puffs of a picture in the archives, fading out well within the one
+  // second the effect plays, which then ends (and the client releases it).
+  ASSERT_EQ(model.particleEmitters2.Count(), 1u);
+  const MDLPARTICLEEMITTER2& puffs = model.particleEmitters2[0];
+  EXPECT_EQ(puffs.filterMode, 0u);
+  EXPECT_EQ(puffs.alpha[2], 0);
+  EXPECT_GT(puffs.lifeSpan, 0.0f);
+  EXPECT_LT(puffs.lifeSpan, 1.0f);
+  ASSERT_LT(puffs.textureId, model.textures.Count());
+  EXPECT_TRUE(samplegame::InArchives(model.textures[puffs.textureId].image)) << model.textures[puffs.textureId].image;
+  EXPECT_EQ(model.geosets.Count(), 0u);
+  ASSERT_EQ(model.sequences.Count(), 1u);
+  EXPECT_EQ(model.sequences[0].flags & 1, 1u);
   const struct {
     const char* name;
     const char* model;

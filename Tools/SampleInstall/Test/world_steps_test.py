@@ -5,14 +5,16 @@
 
 Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does; keys go through the X test extension (xdotool), pictures
-are X window dumps (xwd), each effect in its flat colour (SampleVisuals.h):
+are X window dumps (xwd), each effect in its flat colour (SampleVisuals.h), the
+footstep dust in its sand colour blended over the ground:
 - at the spawn, outside the cold subzone, the player shows no breath puff;
 - at the cue "wade" the test server puts the player in the pond's shallows (the
   vale's cold subzone) at a walk (Tools/TestServer/test_world_moves.py): standing
   there, its breath puffs in front of its face;
 - W walks it along the bank: its feet splash in the shallows, then raise the
-  ground's footstep puffs on the grass beyond the bank; its legs stride: seen from
+  ground's footstep dust on the grass beyond the bank; its legs stride: seen from
   behind, one shin ends higher than the other, where at the spawn both end level;
+  once it stands again, the dust is gone;
 - at the cue "hut" the server puts it 2.5 yards outside the hut's wall, facing
   away from it: the wall stops the camera behind it (2.39 yards away, far enough not
   to fade the player), so the player's torso fills several times the pixels it fills
@@ -35,7 +37,6 @@ import world_display_test as world  # noqa: E402
 
 BREATH = sample_units.rgb(sample_visuals.SPELL_COLOUR_BREATH)
 SPLASH = sample_units.rgb(sample_visuals.SPELL_COLOUR_SPLASH)
-DUST = sample_units.rgb(sample_visuals.SPELL_COLOUR_DUST)
 # The player's torso: the shirt in its slot.
 TORSO = sample_units.rgb(sample_visuals.SHIRT_COLOUR)
 # Its shins: the lower leg's section, darkened a quarter for each skin colour.
@@ -66,6 +67,25 @@ CALM_PICTURES, CALM_INTERVAL = 3, 0.6
 
 def count(image, colour):
     return sum(1 for row in image.rows for p in row if glue.near(p, colour, TOLERANCE))
+
+
+def dusty(p):
+    """The dust's sand over the ground: red and green high and even, blue well under
+    them (the grass is green over red, the rock's blue near its red, the flowers carry
+    no blue, the wall's green is far under its red)."""
+    r, g, b = p
+    return r >= 140 and g >= 130 and abs(r - g) <= 45 and 60 <= b <= 0.72 * r
+
+
+def dust_until(s, name, enough):
+    found = [0]
+
+    def shown():
+        image = s.window_picture(name, area=FEET)
+        found[0] = sum(1 for row in image.rows for p in row if dusty(p))
+        return enough(found[0])
+    glue.wait_for(shown, glue.STEP_TIMEOUT, interval=0.05)
+    return found[0]
 
 
 def pixels_until(s, name, area, colour, enough):
@@ -128,13 +148,16 @@ def steps_seen(s):
     glue.xdotool("keydown", key)
     try:
         splash = pixels_until(s, "splash", FEET, SPLASH, seen)
-        dust = pixels_until(s, "dust", FEET, DUST, seen)
+        dust = dust_until(s, "dust", seen)
         stride = legs_until(s, "striding", lambda rows: rows >= STRIDE)
     finally:
         glue.xdotool("keyup", key)
+    # Each puff fades within its second and the effect goes with it.
+    left = dust_until(s, "dust-gone", lambda n: n == 0)
+    glue.check(left == 0, "%d pixels of footstep dust stay once the player stands" % left)
     glue.check(stride is not None and stride >= STRIDE, "walking, the player's shins end %s rows apart" % stride)
     glue.check(splash >= SEEN, "no splash as the player waded (%d pixels)" % splash)
-    glue.check(dust >= SEEN, "no footstep puff on the grass (%d pixels)" % dust)
+    glue.check(dust >= SEEN, "no footstep dust on the grass (%d pixels)" % dust)
     camera_stopped(s)
     s.quit()
 
