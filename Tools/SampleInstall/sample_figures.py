@@ -238,11 +238,11 @@ PERSON_PARTS = [("torso", ROOT, (-0.14, -0.24, 0.9), (0.14, 0.24, 1.47)),
                 ("foot", SHIN_R, (-0.07, -0.2, 0.0), (0.17, -0.04, 0.06))]
 PERSON_CELLS = {"torso": MAIN, "head": LIGHT, "nose": LIGHT, "arm": MAIN, "thigh": DARK, "shin": DARK,
                 "foot": BLACK}
-# Shield (0), right hand (1), left hand (2), the effects' left hand (21); over the head
-# the floating name (22) and above it the interaction icon (18).
+# Shield (0), right hand (1), left hand (2), the effects' base at the feet (19) and left
+# hand (21); over the head the floating name (22) and above it the interaction icon (18).
 NAME_POINT, ICON_POINT, RIDER_NAME_POINT = 22, 18, 23
 PERSON_ATTACHMENTS = [(0, ARM_L, (0.05, 0.42, 1.0)), (1, ARM_R, (0.08, -0.31, 0.86)), (2, ARM_L, (0.08, 0.31, 0.86)),
-                      (21, ARM_L, (0.1, 0.31, 0.84)), (NAME_POINT, HEAD, (0.0, 0.0, 2.0)),
+                      (19, ROOT, (0.0, 0.0, 0.0)), (21, ARM_L, (0.1, 0.31, 0.84)), (NAME_POINT, HEAD, (0.0, 0.0, 2.0)),
                       (ICON_POINT, HEAD, (0.0, 0.0, 2.45))]
 
 # Lying on the back (the top to -x), lowered onto the ground.

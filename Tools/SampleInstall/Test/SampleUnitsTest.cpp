@@ -243,10 +243,35 @@ TEST_F(SampleUnits, SpellsLeadToTheirModels) {
   const SpellVisualKitRec* kit = g_spellVisualKitDB.GetRecord(auraVisual->m_col4);
   ASSERT_NE(kit, nullptr);
   EXPECT_GE(kit->m_col2, 170);
-  for (int32_t effect : {kit->m_col6, kit->m_col7}) {
-    const SpellVisualEffectNameRec* rec = g_spellVisualEffectNameDB.GetRecord(effect);
-    ASSERT_NE(rec, nullptr);
-    EXPECT_TRUE(samplegame::InArchives(rec->m_col2)) << rec->m_col2;
+  // The aura glows about the wearer's base (the kit's base effect, the people's point
+  // 19): a shell wider than the body, additive and not writing depth, so the unit
+  // shows through it, its picture fading out upwards.
+  EXPECT_EQ(kit->m_col6, 0);
+  EXPECT_EQ(kit->m_col7, 0);
+  const SpellVisualEffectNameRec* ward = g_spellVisualEffectNameDB.GetRecord(kit->m_col5);
+  ASSERT_NE(ward, nullptr);
+  {
+    MDLDATA glow;
+    std::set<std::string> sequences;
+    std::set<uint32_t> attachments;
+    ReadModel(ward->m_col2, &glow, &sequences, &attachments);
+    EXPECT_TRUE(sequences.count("Stand"));
+    ASSERT_EQ(glow.materials.Count(), 1u);
+    ASSERT_EQ(glow.materials[0].layers.Count(), 1u);
+    const MDLTEXLAYER& layer = glow.materials[0].layers[0];
+    const uint32_t kAdditive = 3, kNoDepthSet = 0x80;
+    EXPECT_EQ(layer.filterMode, kAdditive);
+    EXPECT_EQ(layer.flags & kNoDepthSet, kNoDepthSet);
+    ASSERT_GT(glow.sequences.Count(), 0u);
+    EXPECT_GE(glow.sequences[0].bounds.max.x, 0.3f);
+    EXPECT_GE(glow.sequences[0].bounds.max.z, 1.5f);
+    ASSERT_LT(layer.textureId, glow.textures.Count());
+    EXPECT_TRUE(samplegame::InArchives(glow.textures[layer.textureId].image));
+    MDLDATA guard;
+    std::set<std::string> guardSequences;
+    std::set<uint32_t> points;
+    ReadModel(SAMPLE_UNIT_MODEL_VILLAGER, &guard, &guardSequences, &points);
+    EXPECT_TRUE(points.count(19));
   }
 
   const SpellRec* area = g_spellDB.GetRecord(SAMPLE_SPELL_AREA);
