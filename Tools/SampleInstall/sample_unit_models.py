@@ -1,9 +1,9 @@
-"""The sample's item, spell, corpse and torch models: boxes of one flat colour each,
+"""The sample's item, spell and torch models: boxes of one flat colour each,
 unshaded, on one bone ("Root") that each sequence moves, written as text models and
 converted to the binary form the client reads (below STAGE/model), and the box writer
 the other model modules share. The names and colours are SampleUnits.h's
 (sample_units.py); their Targa textures go into sample_media.py's TEXTURES. The units'
-figures are sample_figures.py's.
+figures and the corpse's skeleton are sample_figures.py's.
 
 The guard's aura is a glow about the unit's feet rather than a box: an open shell
 of upright faces around the body, its picture a warm light that fades out upwards
@@ -102,9 +102,6 @@ def models():
     r = units.SPELL_AREA_RADIUS
     result.append(Model(name, folder, units.SPELL_COLOUR_AREA, (-r, -r, 0.0), (r, r, 0.1), still_sequences(),
                         radius=r))
-    folder, name = file_part(units.CORPSE_MODEL_SKELETON)
-    result.append(Model(name, folder, units.CORPSE_COLOUR_SKELETON, (-0.9, -0.3, 0.0), (0.9, 0.3, 0.3),
-                        still_sequences()))
     result += interaction_icons()
     folder, name = file_part(DEATH_CLOUDS_MODEL)
     h = DEATH_CLOUDS_HALF_SIZE

@@ -293,7 +293,8 @@ TEST_F(SampleUnits, SpellsLeadToTheirModels) {
   EXPECT_FLOAT_EQ(model.sequences[0].bounds.radius, SAMPLE_SPELL_AREA_RADIUS);
 }
 
-// A claimed corpse's skeleton, named from its race's file name and its sex.
+// A claimed corpse's skeleton, named from its race's file name and its sex, lying on
+// the ground.
 TEST_F(SampleUnits, CorpseSkeletonIsNamedByRaceAndSex) {
   const ChrRacesRec* race = g_chrRacesDB.GetRecord(SAMPLE_CORPSE_RACE);
   ASSERT_NE(race, nullptr);
@@ -302,6 +303,19 @@ TEST_F(SampleUnits, CorpseSkeletonIsNamedByRaceAndSex) {
       std::string("World\\Generic\\PassiveDoodads\\DeathSkeletons\\") + race->m_col15 + "MaleDeathSkeleton.mdx";
   EXPECT_EQ(name, SAMPLE_CORPSE_MODEL_SKELETON);
   EXPECT_TRUE(samplegame::InArchives(name));
+  // Bones lying on the ground, a person's length: skull, spine, ribs, pelvis and the
+  // limbs each a piece of its own, none of them raised more than a skull's height.
+  MDLDATA model;
+  std::set<std::string> sequences;
+  std::set<uint32_t> attachments;
+  ReadModel(name.c_str(), &model, &sequences, &attachments);
+  EXPECT_GE(model.geosets.Count(), 20u);
+  ASSERT_GT(model.sequences.Count(), 0u);
+  const auto& bounds = model.sequences[0].bounds;
+  EXPECT_GE(bounds.max.x - bounds.min.x, 1.6f);
+  EXPECT_LE(bounds.max.y - bounds.min.y, 0.9f);
+  EXPECT_LE(bounds.max.z, 0.25f);
+  EXPECT_GE(bounds.min.z, -0.01f);
 }
 
 // The sample spell as the spell code reads it: 1,500 ms from its cast-time row,
