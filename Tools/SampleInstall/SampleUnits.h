@@ -77,7 +77,7 @@
 
 // Spells (Spell rows): the aura the armed villager wears and the area effect the
 // dynamic object shows; their visuals (SpellVisual), kits (SpellVisualKit) and
-// effect models (SpellVisualEffectName).
+// effect models (SpellVisualEffectName). The aura's colour is its glow's.
 #define SAMPLE_SPELL_AURA 201u
 #define SAMPLE_SPELL_AREA 202u
 #define SAMPLE_SPELL_VISUAL_AURA 201u
