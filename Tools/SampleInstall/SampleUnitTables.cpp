@@ -143,12 +143,9 @@ std::vector<SampleRow> SampleSpellVisual() {
            {13, Id(SAMPLE_SPELL_KIT_AREA)}}};
 }
 
-// Neither kit plays an animation (170: none). The aura's puts its effect in both hands.
+// Neither kit plays an animation (170: none). The aura's glows about the unit's base.
 std::vector<SampleRow> SampleSpellVisualKit() {
-  return {{{0, Id(SAMPLE_SPELL_KIT_AURA)},
-           {2, "170"},
-           {6, Id(SAMPLE_SPELL_EFFECT_AURA)},
-           {7, Id(SAMPLE_SPELL_EFFECT_AURA)}},
+  return {{{0, Id(SAMPLE_SPELL_KIT_AURA)}, {2, "170"}, {5, Id(SAMPLE_SPELL_EFFECT_AURA)}},
           {{0, Id(SAMPLE_SPELL_KIT_AREA)}, {2, "170"}}};
 }
 

@@ -77,7 +77,7 @@
 
 // Spells (Spell rows): the aura the armed villager wears and the area effect the
 // dynamic object shows; their visuals (SpellVisual), kits (SpellVisualKit) and
-// effect models (SpellVisualEffectName).
+// effect models (SpellVisualEffectName). The aura's colour is its glow's.
 #define SAMPLE_SPELL_AURA 201u
 #define SAMPLE_SPELL_AREA 202u
 #define SAMPLE_SPELL_VISUAL_AURA 201u
@@ -88,7 +88,7 @@
 #define SAMPLE_SPELL_EFFECT_AREA 202u
 #define SAMPLE_SPELL_MODEL_AURA "Spells\\Sample\\Aura.mdx"
 #define SAMPLE_SPELL_MODEL_AREA "Spells\\Sample\\Area.mdx"
-#define SAMPLE_SPELL_COLOUR_AURA 0xFF0080u
+#define SAMPLE_SPELL_COLOUR_AURA 0xFFD070u
 #define SAMPLE_SPELL_COLOUR_AREA 0x00FFFFu
 // The area model's own radius (SpellVisualEffectName), in yards.
 #define SAMPLE_SPELL_AREA_RADIUS 2.0f

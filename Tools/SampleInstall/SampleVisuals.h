@@ -39,13 +39,13 @@
 #define SAMPLE_SPELL_MODEL_SPARK "Spells\\Sample\\Spark.mdx"
 #define SAMPLE_SPELL_COLOUR_SPARK 0xFFFFC0u
 
-// The ground's footstep puff (TerrainType row 0's run and walk effects, standing
-// where the foot fell), the splash of a foot in shallow water (the client's two named
+// The ground's footstep dust (TerrainType row 0's run and walk effects, standing
+// where the foot fell; the colour is its puffs' sand), the splash of a foot in shallow water (the client's two named
 // spray effects) and the breath puff a player shows in the cold air of the pond's
 // subzone (the named cold breath, at the model's breath point in front of its mouth).
 #define SAMPLE_SPELL_EFFECT_DUST 305u
 #define SAMPLE_SPELL_MODEL_DUST "Spells\\Sample\\Dust.mdx"
-#define SAMPLE_SPELL_COLOUR_DUST 0xFFC0FFu
+#define SAMPLE_SPELL_COLOUR_DUST 0xEBCD8Cu
 #define SAMPLE_SPELL_MODEL_SPLASH "Spells\\Sample\\Splash.mdx"
 #define SAMPLE_SPELL_COLOUR_SPLASH 0xC0FFFFu
 #define SAMPLE_SPELL_MODEL_BREATH "Spells\\Sample\\Breath.mdx"

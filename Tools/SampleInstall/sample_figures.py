@@ -1,5 +1,5 @@
 """The sample's unit figures: boxes on a skeleton, written as text models (bones with
-parents and pivots, one rigid geoset a box, each on its bone) so that a unit reads as
+parents and pivots, one skinned geoset a box, each on its bone) so that a unit reads as
 what it is from across the clearing: a person with head, body, arms and legs (thigh and
 shin), a beast on four legs with a snout, a horse with neck, head and tail. Forward is
 +x, the left side +y, up +z; the feet stand on z 0.
@@ -129,7 +129,10 @@ FACES = [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (
 
 
 def box_geoset(bone, lo, hi, material, group, uvs):
-    """A rigid box on bone; uvs(face) gives the four corners' texture coordinates."""
+    """A box on bone; uvs(face) gives the four corners' texture coordinates. It is
+    skinned (each vertex on the bone): the character code merges a dressed figure's
+    geosets of one material into one, which a rigid geoset would draw wholly on the
+    first part's bone, the legs and arms frozen to the body."""
     box = um.corners(lo, hi)
     vertices, coords, triangles = [], [], []
     for n, face in enumerate(FACES):
@@ -148,7 +151,7 @@ def box_geoset(bone, lo, hi, material, group, uvs):
     lines += ["\t\t0x%08X," % bone for _ in vertices] + ["\t}", "\tBoneWeights %d {" % len(vertices)]
     lines += ["\t\t0x000000FF," for _ in vertices] + ["\t}"]
     lines += um.extent_lines("\t", *um.bounds(box))
-    return lines + ["\tMaterialID %d," % material, "\tSelectionGroup %d," % group, "}"]
+    return lines + ["\tMaterialID %d," % material, "\tSelectionGroup %d," % group, "\tShaderSkin,", "}"]
 
 
 def flat_geosets(figure):
@@ -235,11 +238,11 @@ PERSON_PARTS = [("torso", ROOT, (-0.14, -0.24, 0.9), (0.14, 0.24, 1.47)),
                 ("foot", SHIN_R, (-0.07, -0.2, 0.0), (0.17, -0.04, 0.06))]
 PERSON_CELLS = {"torso": MAIN, "head": LIGHT, "nose": LIGHT, "arm": MAIN, "thigh": DARK, "shin": DARK,
                 "foot": BLACK}
-# Shield (0), right hand (1), left hand (2), the effects' left hand (21); over the head
-# the floating name (22) and above it the interaction icon (18).
+# Shield (0), right hand (1), left hand (2), the effects' base at the feet (19) and left
+# hand (21); over the head the floating name (22) and above it the interaction icon (18).
 NAME_POINT, ICON_POINT, RIDER_NAME_POINT = 22, 18, 23
 PERSON_ATTACHMENTS = [(0, ARM_L, (0.05, 0.42, 1.0)), (1, ARM_R, (0.08, -0.31, 0.86)), (2, ARM_L, (0.08, 0.31, 0.86)),
-                      (21, ARM_L, (0.1, 0.31, 0.84)), (NAME_POINT, HEAD, (0.0, 0.0, 2.0)),
+                      (19, ROOT, (0.0, 0.0, 0.0)), (21, ARM_L, (0.1, 0.31, 0.84)), (NAME_POINT, HEAD, (0.0, 0.0, 2.0)),
                       (ICON_POINT, HEAD, (0.0, 0.0, 2.45))]
 
 # Lying on the back (the top to -x), lowered onto the ground.
@@ -422,8 +425,38 @@ def horse(path, colour):
     return f
 
 
+# ---- The claimed corpse's skeleton: a person's bones lying on their back (the head to
+# +x, the face up), the bone colour with dark eye sockets, on one still bone.
+SKULL_AND_TRUNK = [((0.62, -0.11, 0.0), (0.88, 0.11, 0.2), MAIN), ((0.84, -0.07, 0.02), (0.92, 0.07, 0.1), MAIN),
+                   ((0.72, 0.025, 0.2), (0.8, 0.08, 0.21), BLACK), ((0.72, -0.08, 0.2), (0.8, -0.025, 0.21), BLACK),
+                   ((-0.05, -0.025, 0.02), (0.62, 0.025, 0.07), MAIN), ((-0.17, -0.18, 0.0), (0.0, 0.18, 0.09), MAIN)]
+RIBS = (0.2, 0.28, 0.36, 0.44, 0.52)
+# The left side's limbs (+y): upper arm, forearm, hand, thigh, shin, foot; mirrored.
+LIMBS = [((0.25, 0.26, 0.01), (0.55, 0.31, 0.06)), ((-0.05, 0.28, 0.01), (0.25, 0.33, 0.06)),
+         ((-0.16, 0.27, 0.0), (-0.05, 0.37, 0.04)), ((-0.6, 0.08, 0.01), (-0.15, 0.14, 0.07)),
+         ((-0.97, 0.08, 0.01), (-0.6, 0.13, 0.06)), ((-1.05, 0.06, 0.0), (-0.96, 0.17, 0.11))]
+
+
+def skeleton_parts():
+    parts = list(SKULL_AND_TRUNK) + [((x - 0.025, -0.2, 0.03), (x + 0.025, 0.2, 0.1), MAIN) for x in RIBS]
+    for side in (1.0, -1.0):
+        for lo, hi in LIMBS:
+            y = sorted((side * lo[1], side * hi[1]))
+            parts.append(((lo[0], y[0], lo[2]), (hi[0], y[1], hi[2]), MAIN))
+    return parts
+
+
+def skeleton(path, colour):
+    folder, name = um.file_part(path)
+    still = {}
+    parts = [(0, lo, hi, cell) for lo, hi, cell in skeleton_parts()]
+    return Figure(name, folder, colour, [("Root", None, (0.0, 0.0, 0.0))], parts,
+                  [("Stand", 1000, [(0, still), (1000, still)], True, 0.0, ())])
+
+
 def figures():
-    """The units' figures of sample_units.py and sample_spells.py."""
+    """The units' figures of sample_units.py and sample_spells.py, and the corpse's
+    skeleton."""
     hound = beast(units.UNIT_MODEL_HOUND, units.UNIT_COLOUR_HOUND, WOLF)
     hound.skin = units.UNIT_SKIN_HOUND
     return [person(units.UNIT_MODEL_VILLAGER, units.UNIT_COLOUR_VILLAGER),
@@ -432,7 +465,8 @@ def figures():
             person(units.UNIT_MODEL_STEWARD, units.UNIT_COLOUR_STEWARD),
             person(models.WALKER_MODEL, models.WALKER_COLOUR),
             beast(spells.BOAR_MODEL, spells.BOAR_COLOUR, BOAR),
-            horse(units.UNIT_MODEL_HORSE, units.UNIT_COLOUR_HORSE)]
+            horse(units.UNIT_MODEL_HORSE, units.UNIT_COLOUR_HORSE),
+            skeleton(units.CORPSE_MODEL_SKELETON, units.CORPSE_COLOUR_SKELETON)]
 
 
 def textures(figure_list):

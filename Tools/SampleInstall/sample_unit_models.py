@@ -1,9 +1,14 @@
-"""The sample's item, spell, corpse and torch models: boxes of one flat colour each,
+"""The sample's item, spell and torch models: boxes of one flat colour each,
 unshaded, on one bone ("Root") that each sequence moves, written as text models and
 converted to the binary form the client reads (below STAGE/model), and the box writer
 the other model modules share. The names and colours are SampleUnits.h's
 (sample_units.py); their Targa textures go into sample_media.py's TEXTURES. The units'
-figures are sample_figures.py's.
+figures and the corpse's skeleton are sample_figures.py's.
+
+The guard's aura is a glow about the unit's feet rather than a box: an open shell
+of upright faces around the body, its picture a warm light that fades out upwards
+and towards the faces' edges, drawn additive and unshaded without writing depth, so
+that the unit shows through it; it turns slowly while the aura lasts.
 
 The torch beside the spawn (SampleWorld.h, sample_world.py), a map doodad, is a post
 whose Stand raises the event that starts its looping sound ("$DSL" and the sound id).
@@ -91,18 +96,12 @@ def models():
                         (0.05, 0.05, 1.1), still_sequences())]
     result.append(Model(units.ITEM_MODEL_SHIELD[:-4], SHIELD_FOLDER, units.ITEM_COLOUR_SHIELD, (-0.4, 0.0, -0.4),
                         (0.4, 0.08, 0.4), still_sequences()))
-    folder, name = file_part(units.SPELL_MODEL_AURA)
-    result.append(Model(name, folder, units.SPELL_COLOUR_AURA, (-0.15, -0.15, -0.15), (0.15, 0.15, 0.15),
-                        still_sequences()))
     # The area effect: a flat square whose bounds radius is its own radius of the
     # effect table, so that the client scales it to the server's radius.
     folder, name = file_part(units.SPELL_MODEL_AREA)
     r = units.SPELL_AREA_RADIUS
     result.append(Model(name, folder, units.SPELL_COLOUR_AREA, (-r, -r, 0.0), (r, r, 0.1), still_sequences(),
                         radius=r))
-    folder, name = file_part(units.CORPSE_MODEL_SKELETON)
-    result.append(Model(name, folder, units.CORPSE_COLOUR_SKELETON, (-0.9, -0.3, 0.0), (0.9, 0.3, 0.3),
-                        still_sequences()))
     result += interaction_icons()
     folder, name = file_part(DEATH_CLOUDS_MODEL)
     h = DEATH_CLOUDS_HALF_SIZE
@@ -145,6 +144,58 @@ def interaction_icons():
     return icons
 
 
+# The aura's shell: its faces about the base point, radius and height in yards, and
+# the time of one turn.
+AURA_FACES, AURA_RADIUS, AURA_HEIGHT, AURA_TURN_MS = 10, 0.55, 1.9, 6000
+
+
+def aura_glow(rgb):
+    # Brightest at the bottom, fading out upwards and to each face's edges.
+    def paint(x, y, w, h):
+        up = (y + 0.5) / h
+        across = 1.0 - abs((x + 0.5) / w - 0.5) * 2.0
+        return rgb + (int(220 * (1.0 - up) ** 1.5 * (0.35 + 0.65 * across)),)
+    return paint
+
+
+def aura_text():
+    folder, name = file_part(units.SPELL_MODEL_AURA)
+    r, top = AURA_RADIUS, AURA_HEIGHT
+    ring = [(r * math.cos(2 * math.pi * k / AURA_FACES), r * math.sin(2 * math.pi * k / AURA_FACES))
+            for k in range(AURA_FACES)]
+    vertices, coords, triangles = [], [], []
+    for k in range(AURA_FACES):
+        (x0, y0), (x1, y1) = ring[k], ring[(k + 1) % AURA_FACES]
+        base = len(vertices)
+        vertices += [(x0, y0, 0.0), (x1, y1, 0.0), (x1, y1, top), (x0, y0, top)]
+        # The picture's top row (v 0) at the bottom of the face.
+        coords += [(0.0, 0.0), (1.0, 0.0), (1.0, 1.0), (0.0, 1.0)]
+        triangles += [base, base + 1, base + 2, base, base + 2, base + 3]
+    lo, hi, radius = bounds(vertices)
+    quarter = AURA_TURN_MS // 4
+    keys = [(q * quarter, (0.0, 0.0, math.sin(q * math.pi / 4), math.cos(q * math.pi / 4))) for q in range(5)]
+    lines = ["Version {", "\tFormatVersion 800,", "}", 'Model "%s" {' % name, "\tNumGeosets 1,", "\tNumBones 1,"]
+    lines += extent_lines("\t", lo, hi, radius) + ["}", "Sequences 1 {", '\tAnim "Stand" {',
+                                                   "\t\tInterval { 0, %d }," % AURA_TURN_MS]
+    lines += extent_lines("\t\t", lo, hi, radius) + ["\t}", "}", "Textures 1 {", "\tBitmap {",
+                                                      '\t\tImage "%s\\%s.tga",' % (folder, name), "\t}", "}"]
+    lines += ["Materials 1 {", "\tMaterial {", "\t\tLayer {", "\t\t\tFilterMode Additive,", "\t\t\tUnshaded,",
+              "\t\t\tTwoSided,", "\t\t\tNoDepthSet,", "\t\t\tstatic TextureID 0,", "\t\t}", "\t}", "}"]
+    lines += ["Geoset {", "\tVertices %d {" % len(vertices)] + ["\t\t%s," % vec(v) for v in vertices]
+    lines += ["\t}", "\tNormals %d {" % len(vertices)] + ["\t\t{ 0, 0, 1 }," for _ in vertices]
+    lines += ["\t}", "\tTVertices %d {" % len(vertices)] + ["\t\t%s," % vec(uv) for uv in coords]
+    lines += ["\t}", "\tVertexGroup {"] + ["\t\t0," for _ in vertices]
+    lines += ["\t}", "\tBatches 1 %d {" % len(triangles),
+              "\t\tTriangles { { %s }, }" % ", ".join(str(t) for t in triangles), "\t}",
+              "\tGroups 1 1 {", "\t\tMatrices { 0, },", "\t}", "\tBoneIndices %d {" % len(vertices)]
+    lines += ["\t\t0x00000000," for _ in vertices] + ["\t}", "\tBoneWeights %d {" % len(vertices)]
+    lines += ["\t\t0x000000FF," for _ in vertices] + ["\t}"]
+    lines += extent_lines("\t", lo, hi, radius) + ["\tMaterialID 0,", "\tSelectionGroup 0,", "}"]
+    lines += ['Bone "Root" {', "\tObjectId 0,", "\tGeosetId 0,", "\tGeosetAnimId None,"]
+    lines += track("Rotation", keys) + ["}", "PivotPoints 1 {", "\t{ 0, 0, 0 },", "}"]
+    return "\n".join(lines) + "\n"
+
+
 def paint(rgb):
     def flat(x, y, w, h):
         return rgb + (255,)
@@ -155,6 +206,8 @@ def textures():
     """Targa name -> (width, height, painter) for sample_media's TEXTURES: the models'
     and the armed villager's baked texture."""
     result = {m.texture(): (8, 8, paint(units.rgb(m.colour))) for m in models()}
+    folder, name = file_part(units.SPELL_MODEL_AURA)
+    result["%s\\%s.tga" % (folder, name)] = (32, 32, aura_glow(units.rgb(units.SPELL_COLOUR_AURA)))
     baked = "%s\\%s" % (BAKED_FOLDER, units.UNIT_BAKED_TEXTURE_ARMED)
     result[baked] = (8, 8, paint(units.rgb(units.UNIT_COLOUR_VILLAGER)))
     return result
@@ -276,3 +329,10 @@ def write_models(stage, mdlconvert, timeout):
             with open(text, "w") as f:
                 f.write(model_text(m))
             subprocess.run([mdlconvert, text, os.path.join(out, m.name + ".mdx")], check=True, timeout=timeout)
+        folder, name = file_part(units.SPELL_MODEL_AURA)
+        out = os.path.join(stage, "model", *folder.split("\\"))
+        os.makedirs(out, exist_ok=True)
+        text = os.path.join(work, name + ".mdl")
+        with open(text, "w") as f:
+            f.write(aura_text())
+        subprocess.run([mdlconvert, text, os.path.join(out, name + ".mdx")], check=True, timeout=timeout)

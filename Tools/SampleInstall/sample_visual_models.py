@@ -4,8 +4,11 @@ sample_visuals.py), written as text models and converted to the binary form the
 client reads (below STAGE/model); the pictures go into sample_media.py's TEXTURES.
 
 The effects (the bolt's precast glow, missile and impact, the blood splash, the spark
-of the client's named effects, the footstep puff, the water splash and the breath
-puff, the chain's texture) are cubes of one flat colour, unshaded.
+of the client's named effects, the water splash and the breath puff, the chain's
+texture) are cubes of one flat colour, unshaded. The footstep puff is dust: a
+particle emitter that throws a burst of soft, sand-coloured puffs (a round picture
+fading to clear at its rim) which rise a little, grow and fade out within its one
+second, after which the client releases the effect.
 "GimmeTheVarlCube", the model of an effect without a file, is one too, at the
 archive's root under its bare name and with ".mdx".
 
@@ -33,6 +36,7 @@ elsewhere (the underwear layers are drawn opaque: no alpha of theirs shows the s
 shirt's components (ItemDisplayInfo row 1) are below Item\\TextureComponents in the
 shirt's colour, named with "U" (for both sexes).
 """
+import math
 import os
 import subprocess
 import tempfile
@@ -128,8 +132,47 @@ def textures():
         result[name] = (SECTIONS[n][2], SECTIONS[n][3], flat(shirt))
     for m in effect_models():
         result[m.texture()] = (8, 8, flat(units.rgb(m.colour)))
+    result[DUST_TEXTURE] = (32, 32, soft_disc(units.rgb(V.SPELL_COLOUR_DUST)))
     result[V.SPELL_CHAIN_TEXTURE] = (32, 8, flat((160, 200, 255)))
     return result
+
+
+def soft_disc(rgb):
+    # Opaque at the middle, clear from the rim on.
+    def paint(x, y, w, h):
+        r = math.hypot((x + 0.5) / w - 0.5, (y + 0.5) / h - 0.5) * 2.0
+        return rgb + (int(255 * max(0.0, 1.0 - r) ** 1.5),)
+    return paint
+
+
+# The footstep dust: its picture, its burst (emitting for the first DUST_BURST_MS of
+# its one-second Stand) and the puffs' life, sizes (yards) and alphas over it.
+DUST_TEXTURE = "Spells\\Sample\\DustPuff.tga"
+DUST_BURST_MS = 150
+DUST_LIFE = 0.6
+DUST_SIZES = (0.12, 0.3, 0.45)
+DUST_ALPHAS = (200, 110, 0)
+
+
+def dust_text():
+    """The footstep dust's text model: no geometry, one emitter at the foot."""
+    folder, name = file_part(V.SPELL_MODEL_DUST)
+    top = DUST_SIZES[2] + 0.3
+    extents = unit_models.extent_lines("\t", (-top, -top, 0.0), (top, top, top), top * 1.5)
+    lines = ["Version {", "\tFormatVersion 800,", "}", 'Model "%s" {' % name, "\tNumParticleEmitters2 1,"]
+    lines += extents + ["}", "Sequences 1 {", '\tAnim "Stand" {', "\t\tInterval { 0, 1000 },", "\t\tNonLooping,"]
+    lines += ["\t" + line for line in extents] + ["\t}", "}", "Textures 1 {", "\tBitmap {",
+                                                    '\t\tImage "%s",' % DUST_TEXTURE, "\t}", "}"]
+    lines += ['ParticleEmitter2 "Dust" {', "\tObjectId 0,", "\tVisibility 2 {", "\t\tDontInterp,", "\t\t0: 1,",
+              "\t\t%d: 0," % DUST_BURST_MS, "\t}", "\tUnshaded,", "\tType 0,", "\tstatic Speed 0.5,",
+              "\tstatic Variation 0.5,", "\tstatic Latitude 1.2,", "\tstatic Gravity -0.3,",
+              "\tstatic LifeSpan %g," % DUST_LIFE, "\tstatic EmissionRate 60,", "\tstatic Width 0.2,",
+              "\tstatic Length 0.2,", "\tBlend,", "\tRows 1,", "\tColumns 1,", "\tHead,", "\tTailLength 0,",
+              "\tTime 0.3,", "\tSegmentColor {"] + ["\t\tColor { 1, 1, 1 }," for _ in range(3)]
+    lines += ["\t},", "\tAlpha {%d, %d, %d}," % DUST_ALPHAS, "\tParticleScaling {%g, %g, %g}," % DUST_SIZES,
+              "\tLifeSpanUVAnim {0, 0, 1},", "\tDecayUVAnim {0, 0, 1},", "\tTailUVAnim {0, 0, 1},",
+              "\tTailDecayUVAnim {0, 0, 1},", "\tTextureID 0,", "}", "PivotPoints 1 {", "\t{ 0, 0, 0.05 },", "}"]
+    return "\n".join(lines) + "\n"
 
 
 def file_part(path):
@@ -160,7 +203,6 @@ def effect_models():
             cube(V.SPELL_MODEL_IMPACT, V.SPELL_COLOUR_IMPACT, 0.5, looping=False),
             cube(V.SPELL_MODEL_BLOOD, V.SPELL_COLOUR_BLOOD, 0.08, looping=False),
             cube(V.SPELL_MODEL_SPARK, V.SPELL_COLOUR_SPARK, 0.05, looping=False),
-            cube(V.SPELL_MODEL_DUST, V.SPELL_COLOUR_DUST, 0.12, looping=False),
             cube(V.SPELL_MODEL_SPLASH, V.SPELL_COLOUR_SPLASH, 0.18, looping=False),
             cube(V.SPELL_MODEL_BREATH, V.SPELL_COLOUR_BREATH, 0.2, looping=False),
             cube(V.MODEL_PLACEHOLDER + ".mdx", V.MODEL_PLACEHOLDER_COLOUR, 0.5)]
@@ -275,3 +317,4 @@ def write_models(stage, mdlconvert, timeout):
         with open(placeholder + ".mdx", "rb") as f, open(placeholder, "wb") as out:
             out.write(f.read())
         convert(work, character_text(), os.path.join(root, *V.CHARACTER_MODEL.split("\\")), mdlconvert, timeout)
+        convert(work, dust_text(), os.path.join(root, *V.SPELL_MODEL_DUST.split("\\")), mdlconvert, timeout)

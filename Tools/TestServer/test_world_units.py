@@ -29,7 +29,9 @@ corpse whose claim flag is then cleared and an area effect of an unknown spell.
 
 The display, item, emote and spell ids are the sample's (Tools/SampleInstall/
 SampleUnits.h, read through sample_units.py): the villagers sit, work, ride, guard
-and visit, the hound dies, the horse is the mount, the corpse is the fallen body's.
+and visit, the hound dies, the horse is the mount, the corpse shows a player's
+character display of its race and sex (its body dressed as the character, the sword
+in its hand) until it is claimed.
 """
 import os
 import struct
@@ -123,6 +125,7 @@ class Item:
 
 
 S = sample_units
+V = sample_visuals
 # What the merchant pays for the sword.
 SWORD_SELL_PRICE = 250
 # Entry -> record: a one-handed sword (sheathed at the hip), a shield (on the back),
@@ -233,7 +236,8 @@ class Units(WorldModule):
         x, y, z = place
         fields = {OBJECT_FIELD_SCALE_X: f32(1.0), CORPSE_FIELD_FACING: f32(0.0), CORPSE_FIELD_POS_X: f32(x),
                   CORPSE_FIELD_POS_X + 1: f32(y), CORPSE_FIELD_POS_X + 2: f32(z),
-                  CORPSE_FIELD_DISPLAY_ID: S.UNIT_DISPLAY_FALLEN,
+                  # The character display of its race and sex: the body is dressed as a player.
+                  CORPSE_FIELD_DISPLAY_ID: V.CHARACTER_DISPLAY_BASE + 2 * (S.CORPSE_RACE - 1) + S.CORPSE_SEX,
                   CORPSE_FIELD_ITEM + SLOT_MAIN_HAND: S.ITEM_DISPLAY_SWORD,
                   # Race (byte 1), sex (byte 2), skin 0.
                   CORPSE_FIELD_BYTES_1: S.CORPSE_RACE << 8 | S.CORPSE_SEX << 16, CORPSE_FIELD_FLAGS: flags}

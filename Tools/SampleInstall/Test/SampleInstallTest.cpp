@@ -180,9 +180,10 @@ TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {
   // specks', the hut's three, the water's 30 frames, the blob shadow's, the taxi map's,
   // the sky's three discs and two glares, the five game objects' colours, the walking
   // creatures', the minimap's nine tiles and its mask, the eleven unit (with the boar and the steward),
-  // item, spell and corpse models' colours, the hound display's skin, the torch's and the
+  // item, spell (the aura's glow among them) and corpse models' pictures, the hound display's skin, the torch's and the
   // armed villager's baked texture, the character's 29 body layers (two of them the
-  // beards) and the shirt's four components, the nine effect models' colours, the
+  // beards) and the shirt's four components, the eight effect models' colours and the
+  // footstep dust's puff, the
   // lightning chain's, the pet's and the sleep model's, the six interaction icons', the
   // ghost's sky's.
   EXPECT_EQ(textures, 128u);

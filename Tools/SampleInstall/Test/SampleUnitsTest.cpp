@@ -243,10 +243,35 @@ TEST_F(SampleUnits, SpellsLeadToTheirModels) {
   const SpellVisualKitRec* kit = g_spellVisualKitDB.GetRecord(auraVisual->m_col4);
   ASSERT_NE(kit, nullptr);
   EXPECT_GE(kit->m_col2, 170);
-  for (int32_t effect : {kit->m_col6, kit->m_col7}) {
-    const SpellVisualEffectNameRec* rec = g_spellVisualEffectNameDB.GetRecord(effect);
-    ASSERT_NE(rec, nullptr);
-    EXPECT_TRUE(samplegame::InArchives(rec->m_col2)) << rec->m_col2;
+  // The aura glows about the wearer's base (the kit's base effect, the people's point
+  // 19): a shell wider than the body, additive and not writing depth, so the unit
+  // shows through it, its picture fading out upwards.
+  EXPECT_EQ(kit->m_col6, 0);
+  EXPECT_EQ(kit->m_col7, 0);
+  const SpellVisualEffectNameRec* ward = g_spellVisualEffectNameDB.GetRecord(kit->m_col5);
+  ASSERT_NE(ward, nullptr);
+  {
+    MDLDATA glow;
+    std::set<std::string> sequences;
+    std::set<uint32_t> attachments;
+    ReadModel(ward->m_col2, &glow, &sequences, &attachments);
+    EXPECT_TRUE(sequences.count("Stand"));
+    ASSERT_EQ(glow.materials.Count(), 1u);
+    ASSERT_EQ(glow.materials[0].layers.Count(), 1u);
+    const MDLTEXLAYER& layer = glow.materials[0].layers[0];
+    const uint32_t kAdditive = 3, kNoDepthSet = 0x80;
+    EXPECT_EQ(layer.filterMode, kAdditive);
+    EXPECT_EQ(layer.flags & kNoDepthSet, kNoDepthSet);
+    ASSERT_GT(glow.sequences.Count(), 0u);
+    EXPECT_GE(glow.sequences[0].bounds.max.x, 0.3f);
+    EXPECT_GE(glow.sequences[0].bounds.max.z, 1.5f);
+    ASSERT_LT(layer.textureId, glow.textures.Count());
+    EXPECT_TRUE(samplegame::InArchives(glow.textures[layer.textureId].image));
+    MDLDATA guard;
+    std::set<std::string> guardSequences;
+    std::set<uint32_t> points;
+    ReadModel(SAMPLE_UNIT_MODEL_VILLAGER, &guard, &guardSequences, &points);
+    EXPECT_TRUE(points.count(19));
   }
 
   const SpellRec* area = g_spellDB.GetRecord(SAMPLE_SPELL_AREA);
@@ -268,7 +293,8 @@ TEST_F(SampleUnits, SpellsLeadToTheirModels) {
   EXPECT_FLOAT_EQ(model.sequences[0].bounds.radius, SAMPLE_SPELL_AREA_RADIUS);
 }
 
-// A claimed corpse's skeleton, named from its race's file name and its sex.
+// A claimed corpse's skeleton, named from its race's file name and its sex, lying on
+// the ground.
 TEST_F(SampleUnits, CorpseSkeletonIsNamedByRaceAndSex) {
   const ChrRacesRec* race = g_chrRacesDB.GetRecord(SAMPLE_CORPSE_RACE);
   ASSERT_NE(race, nullptr);
@@ -277,6 +303,19 @@ TEST_F(SampleUnits, CorpseSkeletonIsNamedByRaceAndSex) {
       std::string("World\\Generic\\PassiveDoodads\\DeathSkeletons\\") + race->m_col15 + "MaleDeathSkeleton.mdx";
   EXPECT_EQ(name, SAMPLE_CORPSE_MODEL_SKELETON);
   EXPECT_TRUE(samplegame::InArchives(name));
+  // Bones lying on the ground, a person's length: skull, spine, ribs, pelvis and the
+  // limbs each a piece of its own, none of them raised more than a skull's height.
+  MDLDATA model;
+  std::set<std::string> sequences;
+  std::set<uint32_t> attachments;
+  ReadModel(name.c_str(), &model, &sequences, &attachments);
+  EXPECT_GE(model.geosets.Count(), 20u);
+  ASSERT_GT(model.sequences.Count(), 0u);
+  const auto& bounds = model.sequences[0].bounds;
+  EXPECT_GE(bounds.max.x - bounds.min.x, 1.6f);
+  EXPECT_LE(bounds.max.y - bounds.min.y, 0.9f);
+  EXPECT_LE(bounds.max.z, 0.25f);
+  EXPECT_GE(bounds.min.z, -0.01f);
 }
 
 // The sample spell as the spell code reads it: 1,500 ms from its cast-time row,

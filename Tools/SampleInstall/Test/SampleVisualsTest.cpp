@@ -172,6 +172,9 @@ TEST_F(SampleVisuals, PlayersWearTheCharacterModelAndTheShirt) {
   for (uint32_t group : {0u, SAMPLE_CHARACTER_HAIR_GEOSET_0, SAMPLE_CHARACTER_HAIR_GEOSET_1, 702u})
     EXPECT_TRUE(groups.count(group)) << group;
   for (uint32_t g = 1; g <= 15; ++g) EXPECT_TRUE(groups.count(g * 100 + 1)) << g;
+  // The appearance code merges the shown geosets of a material into one: only skinned
+  // ones keep each part on its own bone (a rigid merge moves as its first part).
+  for (uint32_t i = 0; i < model.geosets.Count(); ++i) EXPECT_TRUE(model.geosets[i].flags & 0x20) << i;
   std::set<uint32_t> replaceable;
   for (uint32_t i = 0; i < model.textures.Count(); ++i) replaceable.insert(model.textures[i].replaceableId);
   EXPECT_EQ(replaceable, (std::set<uint32_t>{1, 6}));
@@ -196,7 +199,7 @@ TEST_F(SampleVisuals, PlayersWearTheCharacterModelAndTheShirt) {
   EXPECT_EQ(components, 4);
 }
 
-// The ground's run and walk steps raise the footstep puff; the named sprays splash and
+// The ground's run and walk steps raise the footstep dust; the named sprays splash and
 // the cold breath puffs at the breath point the character model has, in front of its
 // face, whose Stand breathes; the pond's subzone is cold, the vale around it is not.
 TEST_F(SampleVisuals, StepsSplashesAndBreathLeadToTheirModels) {
@@ -209,6 +212,19 @@ TEST_F(SampleVisuals, StepsSplashesAndBreathLeadToTheirModels) {
   EXPECT_STREQ(dust->m_col2, SAMPLE_SPELL_MODEL_DUST);
   MDLDATA model;
   ExpectModel(dust->m_col2, &model);
+  // Dust: blended puffs of a picture in the archives, fading out well within the one
+  // second the effect plays, which then ends (and the client releases it).
+  ASSERT_EQ(model.particleEmitters2.Count(), 1u);
+  const MDLPARTICLEEMITTER2& puffs = model.particleEmitters2[0];
+  EXPECT_EQ(puffs.filterMode, 0u);
+  EXPECT_EQ(puffs.alpha[2], 0);
+  EXPECT_GT(puffs.lifeSpan, 0.0f);
+  EXPECT_LT(puffs.lifeSpan, 1.0f);
+  ASSERT_LT(puffs.textureId, model.textures.Count());
+  EXPECT_TRUE(samplegame::InArchives(model.textures[puffs.textureId].image)) << model.textures[puffs.textureId].image;
+  EXPECT_EQ(model.geosets.Count(), 0u);
+  ASSERT_EQ(model.sequences.Count(), 1u);
+  EXPECT_EQ(model.sequences[0].flags & 1, 1u);
   const struct {
     const char* name;
     const char* model;

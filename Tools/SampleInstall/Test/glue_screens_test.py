@@ -17,7 +17,9 @@ Cases: the whole path (terms, login with its emblem model, whose arm turns, and 
 cursor model at the pointer, realm list, character list with its scene model, Enter
 World into the sample's map, the console's "quit"); a wrong password; the login
 server closing the link in the middle of the login; the server killed before the login; a cut realm list; a
-character list one byte short; a deletion, asked first; the console key pressed
+character list one byte short; a deletion, asked first; the exhausted second
+character sitting on the ground (lower than the first, standing, its forward shin
+upright in front of it, not both legs sunk into the floor); the console key pressed
 while the account and the password boxes have the focus (both keep exactly what was
 typed); a realm the server lists but does not serve (its failure stays until OK,
 then the realm list), with the disabled buttons of the empty character list and of
@@ -565,6 +567,38 @@ def click(s, area):
 
 DELETE_BUTTON = (1024 - 24 - 160, 768 - 40 - 32, 160, 32)
 DELETE_CONFIRM = (512 - 220 + 40, 384 + 75 - 16 - 32, 160, 32)
+SECOND_CHARACTER = (1024 - 24 - 340, 72 + 40, 340, 36)
+# Sitting (the exhausted pose): the head this share of the scene lower than standing,
+# this share of the standing shins' pixels still in sight (the forward leg's).
+SIT_DROP, SIT_SHINS = 0.1, 0.4
+
+
+def pose_of(image):
+    """(the hair's top row, the shins' pixels) of the list's character in its scene."""
+    scene = rect(image, *SELECT_SCENE)
+    hair = [sample_units.rgb(sample_visuals.HAIR_COLOUR_0), sample_units.rgb(sample_visuals.HAIR_COLOUR_1)]
+    shin = [tuple(int(c * (1 - 0.25 * skin)) for c in sample_units.rgb(sample_visuals.SECTION_COLOUR_6))
+            for skin in range(sample_visuals.CHARACTER_SKIN_COLOURS)]
+    top = min((y for y, row in enumerate(scene.rows) for p in row if any(near(p, c, 20) for c in hair)),
+              default=scene.height)
+    return top, sum(1 for row in scene.rows for p in row if any(near(p, c, 20) for c in shin))
+
+
+def exhausted_sits(s):
+    """The second character (exhausted, test_world_screens.py) sits on the ground in the
+    scene where the first (rested) stands."""
+    standing = pose_of(to_character_list(s))
+    height = rect(s.window_picture("alpha"), *SELECT_SCENE).height
+
+    def sitting(image):
+        top, shins = pose_of(image)
+        return top >= standing[0] + SIT_DROP * height and shins >= SIT_SHINS * standing[1]
+    click(s, SECOND_CHARACTER)
+    top, shins = pose_of(s.picture_until("beta", sitting))
+    check(top >= standing[0] + SIT_DROP * height and shins >= SIT_SHINS * standing[1],
+          "the exhausted character does not sit: its hair's top at row %d (standing %d), %d shin pixels (standing %d)"
+          % (top, standing[0], shins, standing[1]))
+    s.quit()
 
 
 def delete_character(s):
@@ -1090,6 +1124,7 @@ PATCH_CASES = {patch_applied: "kel-patch.vek", patch_refused: "kel-patch-extract
 
 CASES = [("world", whole_path), ("world", wrong_password), ("drop_login", link_closed), ("world", server_killed),
          ("cut_realms", cut_realm_list), ("short_enum", short_character_list), ("world", delete_character),
+         ("world", exhausted_sits),
          ("world", console_in_fields), ("world", unserved_realm), ("world", create_character),
          ("world", world_frames), ("bad_hub", bad_hub_messages), ("world", addon_list),
          ("world", counter_grows), ("world", patch_applied), ("world", patch_refused)]

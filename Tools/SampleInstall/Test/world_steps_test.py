@@ -5,13 +5,16 @@
 
 Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does; keys go through the X test extension (xdotool), pictures
-are X window dumps (xwd), each effect in its flat colour (SampleVisuals.h):
+are X window dumps (xwd), each effect in its flat colour (SampleVisuals.h), the
+footstep dust in its sand colour blended over the ground:
 - at the spawn, outside the cold subzone, the player shows no breath puff;
 - at the cue "wade" the test server puts the player in the pond's shallows (the
   vale's cold subzone) at a walk (Tools/TestServer/test_world_moves.py): standing
   there, its breath puffs in front of its face;
 - W walks it along the bank: its feet splash in the shallows, then raise the
-  ground's footstep puffs on the grass beyond the bank;
+  ground's footstep dust on the grass beyond the bank; its legs stride: seen from
+  behind, one shin ends higher than the other, where at the spawn both end level;
+  once it stands again, the dust is gone;
 - at the cue "hut" the server puts it 2.5 yards outside the hut's wall, facing
   away from it: the wall stops the camera behind it (2.39 yards away, far enough not
   to fade the player), so the player's torso fills several times the pixels it fills
@@ -34,9 +37,14 @@ import world_display_test as world  # noqa: E402
 
 BREATH = sample_units.rgb(sample_visuals.SPELL_COLOUR_BREATH)
 SPLASH = sample_units.rgb(sample_visuals.SPELL_COLOUR_SPLASH)
-DUST = sample_units.rgb(sample_visuals.SPELL_COLOUR_DUST)
 # The player's torso: the shirt in its slot.
 TORSO = sample_units.rgb(sample_visuals.SHIRT_COLOUR)
+# Its shins: the lower leg's section, darkened a quarter for each skin colour.
+SHIN = tuple(int(c * (1.0 - 0.25 * sample_visuals.PLAYER_SKIN))
+             for c in sample_units.rgb(sample_visuals.SECTION_COLOUR_6))
+# Rows between the two shins' lower ends: a leg swung back and bent at the knee ends
+# well above one that stands; standing, both end in one row (give or take a blend).
+STRIDE, LEVEL = 5, 1
 # Unshaded, near the camera: close to its own colour.
 TOLERANCE = 20
 # In the interface's 1024 x 768 units: the camera looks level at the player's head
@@ -45,8 +53,9 @@ TOLERANCE = 20
 # mirror's, which walks at the player's left, stay out of it).
 HEAD = (312, 284, 400, 200)
 FEET = (256, 400, 512, 280)
-# The player's body in front of the camera.
+# The player's body in front of the camera, and its legs (the mirror's stay out).
 BODY = (192, 192, 640, 480)
+LEGS = (432, 352, 160, 320)
 # The torso seen from 2.39 yards (a camera the wall stopped) at least covers this many
 # pixels, and this many times as many as from the camera's own distance of 5.55.
 CLOSE, CLOSER = 3000, 3
@@ -58,6 +67,25 @@ CALM_PICTURES, CALM_INTERVAL = 3, 0.6
 
 def count(image, colour):
     return sum(1 for row in image.rows for p in row if glue.near(p, colour, TOLERANCE))
+
+
+def dusty(p):
+    """The dust's sand over the ground: red and green high and even, blue well under
+    them (the grass is green over red, the rock's blue near its red, the flowers carry
+    no blue, the wall's green is far under its red)."""
+    r, g, b = p
+    return r >= 140 and g >= 130 and abs(r - g) <= 45 and 60 <= b <= 0.72 * r
+
+
+def dust_until(s, name, enough):
+    found = [0]
+
+    def shown():
+        image = s.window_picture(name, area=FEET)
+        found[0] = sum(1 for row in image.rows for p in row if dusty(p))
+        return enough(found[0])
+    glue.wait_for(shown, glue.STEP_TIMEOUT, interval=0.05)
+    return found[0]
 
 
 def pixels_until(s, name, area, colour, enough):
@@ -76,6 +104,29 @@ def seen(n):
     return n >= SEEN
 
 
+def shin_ends(image):
+    """Rows between the lower ends of the shins on the left and on the right of the
+    shins' middle column (None without shins in sight)."""
+    points = [(x, y) for y, row in enumerate(image.rows) for x, p in enumerate(row) if glue.near(p, SHIN, TOLERANCE)]
+    if len(points) < 2 * SEEN:
+        return None
+    middle = sorted(x for x, _ in points)[len(points) // 2]
+    lefts = [y for x, y in points if x < middle]
+    rights = [y for x, y in points if x >= middle]
+    return abs(max(lefts) - max(rights)) if lefts and rights else None
+
+
+def legs_until(s, name, enough):
+    """Pictures of the player's legs until enough(the rows between its shins' ends)."""
+    found = [None]
+
+    def shown():
+        found[0] = shin_ends(s.window_picture(name, area=LEGS))
+        return found[0] is not None and enough(found[0])
+    glue.wait_for(shown, glue.STEP_TIMEOUT, interval=0.05)
+    return found[0]
+
+
 def steps_seen(s):
     world.entered(s)
     # The server roots the player 2 s after the login and lifts it 1 s after the
@@ -86,6 +137,8 @@ def steps_seen(s):
         calm.append(count(s.window_picture("spawn-%d" % n, area=HEAD), BREATH))
         time.sleep(CALM_INTERVAL)
     glue.check(max(calm) < SEEN, "breath puffs at the spawn, outside the cold subzone: %s pixels" % calm)
+    level = legs_until(s, "standing", lambda rows: rows <= LEVEL)
+    glue.check(level is not None and level <= LEVEL, "standing, the player's shins end %s rows apart" % level)
 
     if not world.cued(s, "wade", "the pond"):
         return
@@ -95,11 +148,16 @@ def steps_seen(s):
     glue.xdotool("keydown", key)
     try:
         splash = pixels_until(s, "splash", FEET, SPLASH, seen)
-        dust = pixels_until(s, "dust", FEET, DUST, seen)
+        dust = dust_until(s, "dust", seen)
+        stride = legs_until(s, "striding", lambda rows: rows >= STRIDE)
     finally:
         glue.xdotool("keyup", key)
+    # Each puff fades within its second and the effect goes with it.
+    left = dust_until(s, "dust-gone", lambda n: n == 0)
+    glue.check(left == 0, "%d pixels of footstep dust stay once the player stands" % left)
+    glue.check(stride is not None and stride >= STRIDE, "walking, the player's shins end %s rows apart" % stride)
     glue.check(splash >= SEEN, "no splash as the player waded (%d pixels)" % splash)
-    glue.check(dust >= SEEN, "no footstep puff on the grass (%d pixels)" % dust)
+    glue.check(dust >= SEEN, "no footstep dust on the grass (%d pixels)" % dust)
     camera_stopped(s)
     s.quit()
 
