@@ -18,6 +18,9 @@ through xdotool, pictures are X window dumps (xwd) of Interface/FrameXML's frame
   the bags' corner keeps its place and the bags open left of it.
 - link_escape: J opens the sword's link tooltip; Escape closes it (no game menu
   yet); the next Escape opens the game menu, with no tooltip over it.
+- names_first: the player frame and the party frame show their names, which came
+  with the world entry: the client never had to ask the server for them (no name
+  query of the player or the mirror in the server's log).
 """
 import os
 import sys
@@ -34,6 +37,7 @@ import world_menu_chat_test as menu  # noqa: E402
 import world_panels_test as panels  # noqa: E402
 import world_services_test as services  # noqa: E402
 import world_tooltip_test as tips  # noqa: E402
+import world_questlog_party_test as party  # noqa: E402
 
 # In the interface's 1024 x 768 units (y downwards), as the layout files place them.
 SCREEN_WIDTH = 1024
@@ -204,9 +208,27 @@ def link_escape(s):
     s.quit()
 
 
+PLAYER_NAME = (16, 16, 150, 18)  # PlayerFrameName
+ALPHA_GUID = 0x100000001  # the character the world entry plays, first of every account's
+
+
+def names_first(s):
+    world.entered(s)
+    services.interface_loaded(s)
+    shown = s.picture_until("names", lambda image: glue.text_pixels(image, PLAYER_NAME) > 20
+                            and glue.text_pixels(image, party.PARTY_MEMBER) > 8)
+    glue.check(glue.text_pixels(shown, PLAYER_NAME) > 20, "the player frame shows no name")
+    glue.check(glue.text_pixels(shown, party.PARTY_MEMBER) > 8, "the party frame shows no name")
+    log = open(s.server_log).read()
+    for guid in (ALPHA_GUID, sample_world.MIRROR_GUID):
+        glue.check("name query %#x" % guid not in log, "the client asked for the name of %#x" % guid)
+    s.quit()
+
+
 CASES = {"sword_edge": (sword_edge, "world"), "left_panels": (left_panels, "world"),
          "bags_corner": (bags_corner, "world"), "bags_after_panel": (bags_after_panel, "world"),
-         "link_escape": (link_escape, "services")}
+         "link_escape": (link_escape, "services"),
+         "names_first": (names_first, "world")}
 
 
 def main():
