@@ -47,8 +47,8 @@ AUCTION_SORT_BID = (8 + 158, LEFT_TOP + 46, 70, 18)
 AUCTION_SORT_MARK_LEVEL = (8 + 84, LEFT_TOP + 65, 70, 4)
 AUCTION_SORT_MARK_BID = (8 + 158, LEFT_TOP + 65, 70, 4)
 AUCTION_ROWS = 8
-AUCTION_ROW_1 = (8 + 10, 80 + 70, 296, 18)
-AUCTION_ROW_8 = (8 + 10, 80 + 70 + 7 * 20, 296, 18)
+AUCTION_ROW_1 = (8 + 10, LEFT_TOP + 70, 296, 18)
+AUCTION_ROW_8 = (8 + 10, LEFT_TOP + 70 + 7 * 20, 296, 18)
 AUCTION_BID = (8 + 10, LEFT_TOP + 240, 150, 18)
 # The scroll bar, its top end and its lowest thumb place (the thumb is 24 high).
 AUCTION_SCROLL_TOP = (8 + 310, LEFT_TOP + 70, 12, 6)
