@@ -212,12 +212,18 @@ PLAYER_NAME = (16, 16, 150, 18)  # PlayerFrameName
 ALPHA_GUID = 0x100000001  # the character the world entry plays, first of every account's
 
 
+def gold_letters(image, area):
+    """The player frame's gold letters (1, 0.82, 0), over the sky behind them."""
+    return sum(1 for row in glue.rect(image, *area).rows for p in row if p[0] > 150 and p[1] > 110 and p[2] < 90)
+
+
 def names_first(s):
     world.entered(s)
     services.interface_loaded(s)
-    shown = s.picture_until("names", lambda image: glue.text_pixels(image, PLAYER_NAME) > 20
+    tips.hover(s, (512, 700, 1, 1))  # the pointer off the names
+    shown = s.picture_until("names", lambda image: gold_letters(image, PLAYER_NAME) > 20
                             and glue.text_pixels(image, party.PARTY_MEMBER) > 8)
-    glue.check(glue.text_pixels(shown, PLAYER_NAME) > 20, "the player frame shows no name")
+    glue.check(gold_letters(shown, PLAYER_NAME) > 20, "the player frame shows no name")
     glue.check(glue.text_pixels(shown, party.PARTY_MEMBER) > 8, "the party frame shows no name")
     log = open(s.server_log).read()
     for guid in (ALPHA_GUID, sample_world.MIRROR_GUID):
