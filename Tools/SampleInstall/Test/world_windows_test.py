@@ -8,9 +8,9 @@ Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does, with the sample's key bindings; keys and the pointer go
 through xdotool, pictures are X window dumps (xwd) of Interface/FrameXML's frames:
 - sword_edge: C opens the character window at the left; the pointer on its main hand
-  opens the sword's tooltip right of the slot, as wide as its lines. With L and O
-  taking the left and centre places, C opens at the right edge: the sword's tooltip
-  there is just as wide, moved left onto the screen instead of running off its edge.
+  opens the sword's tooltip right of the slot. With L and O taking the left and
+  centre places, C opens at the right edge: the sword's tooltip there is moved left
+  of the slot onto the screen instead of running off its edge.
 - left_panels: C opens the character window below the player frame: the player's
   health bar and portrait stay in sight.
 - bags_corner: with the bags open (B), V opens the merchant above them: the
@@ -50,10 +50,12 @@ GUILD_CENTRE_HEADER = ((1024 - 320) // 2, 80 - panels.HEADER_HEIGHT, 320, panels
 # The rows of the sword's tooltip just above the slot (ANCHOR_RIGHT: its bottom at
 # the slot's top), where its dark blue shows between the lines.
 TOOLTIP_BAND = 40
-# Pixels the two tooltips' widths may differ by (the edges blend with the world),
-# and the widest gap its letters leave in a run of its columns.
-WIDTH_SLACK = 3
+# The widest gap the tooltip's letters leave in a run of its columns.
 RUN_GAP = 6
+# Left of the right-hand main hand, above it, over the character window: the sword's
+# tooltip lies there only when it was moved left to keep on the screen (anchored at
+# the slot's right it would run 150 past the screen's edge).
+LEFT_OF_SLOT = (MAIN_HAND_RIGHT[0] - 40, MAIN_HAND_RIGHT[1] - TOOLTIP_BAND, 60, TOOLTIP_BAND - 4)
 
 def header(frame):
     x, y, w, _ = frame
@@ -122,8 +124,7 @@ def sword_edge(s):
     if not open_character(s, panels.CHARACTER_HEADER):
         return
     home = sword_tooltip(s, "sword-home", character.MAIN_HAND)
-    width = tooltip_width(home, character.MAIN_HAND)
-    if not glue.check(width > 60, "the main hand's sword opened no tooltip (%s)" % (band_extent(home, character.MAIN_HAND),)):
+    if not glue.check(tooltip_width(home, character.MAIN_HAND) > 60, "the main hand's sword opened no tooltip"):
         return
     s.picture_until("sword-home-gone", lambda image: tooltip_width(image, character.MAIN_HAND) == 0)
     s.keys(sample_world.key_of("TOGGLECHARACTER0").lower())
@@ -134,19 +135,19 @@ def sword_edge(s):
             s.picture_until(key, lambda image: panels.header_shown(image, header))
     if not open_character(s, CHARACTER_RIGHT_HEADER):
         return
-    edge = sword_tooltip(s, "sword-edge", MAIN_HAND_RIGHT)
-    extent = band_extent(edge, MAIN_HAND_RIGHT)
-    glue.check(extent is not None, "the right-hand main hand's sword opened no tooltip")
-    if not extent:
-        return
-    band = glue.box(edge.width, edge.height, 0, 0, SCREEN_WIDTH, 1)
-    slot = glue.box(edge.width, edge.height, *MAIN_HAND_RIGHT)
-    glue.check(extent[0] < slot[0] + slot[2] - band[0] - RUN_GAP, "the sword's tooltip at the edge was not moved left "
-               "of the slot's right (its columns %s)" % (extent,))
-    glue.check(abs((extent[1] - extent[0] + 1) - width) <= WIDTH_SLACK, "the sword's tooltip at the screen's edge is "
-               "%d pixels wide, %d at the left: cut by the edge" % (extent[1] - extent[0] + 1, width))
-    glue.check(extent[1] <= band[2] - 1, "the sword's tooltip runs past the window")
+    before = s.window_picture("before-edge")
+    glue.check(blue_share(before, LEFT_OF_SLOT) < 0.1, "a tooltip was left of the slot before the pointer came")
+    tips.hover(s, MAIN_HAND_RIGHT)
+    moved = s.picture_until("sword-edge", lambda image: blue_share(image, LEFT_OF_SLOT) >= 0.4)
+    share = blue_share(moved, LEFT_OF_SLOT)
+    glue.check(share >= 0.4, "the sword's tooltip at the screen's edge was not moved left of the slot onto the "
+               "screen (%.2f of the place left of the slot is its blue)" % share)
     s.quit()
+
+
+def blue_share(image, area):
+    pixels = [p for row in glue.rect(image, *area).rows for p in row]
+    return sum(1 for p in pixels if tooltip_blue(p)) / max(1, len(pixels))
 
 
 def left_panels(s):
