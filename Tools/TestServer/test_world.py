@@ -100,6 +100,7 @@ SMSG_CHAR_CREATE, SMSG_CHAR_ENUM, SMSG_CHAR_DELETE = 58, 59, 60
 CMSG_PLAYER_LOGIN, SMSG_UPDATE_OBJECT = 61, 169
 CMSG_PING, SMSG_PONG = 474, 475
 SMSG_LOGIN_VERIFY_WORLD = 564
+SMSG_NAME_QUERY_RESPONSE = 81
 CMSG_SET_TARGET = 316
 CMSG_ZONEUPDATE = 498
 UNIT_FIELD_TARGET = 6 + 10
@@ -216,6 +217,11 @@ def verify_world():
 def enter_world(conn, character, moves=None, combat=None):
     guid = character.guid
     conn.sendall(verify_world())
+    # The character's name ahead of its object, as the server knows it: the interface's
+    # first frame names the player.
+    if character.name:
+        conn.sendall(world_frame(SMSG_NAME_QUERY_RESPONSE, struct.pack("<Q", guid) + character.name + b"\0"
+                                 + struct.pack("<III", character.race, character.looks[0], character.class_id)))
     for opcode, payload in combat.login_messages() if combat else []:
         conn.sendall(world_frame(opcode, payload))
     spawn = move_block(SPAWN["x"], SPAWN["y"], SPAWN["z"], facing=SPAWN["facing"])
@@ -407,6 +413,7 @@ class World:
                 visuals.after_login()
                 mirror = Mirror(send, self.log, peer, SPAWN, character, (move_block, create_block, player_fields))
                 with send_lock:
+                    conn.sendall(world_frame(SMSG_NAME_QUERY_RESPONSE, mirror.name_answer()))
                     conn.sendall(update_message(mirror.create_blocks()))
                 if screens:
                     screens.stop()

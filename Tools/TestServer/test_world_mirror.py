@@ -3,8 +3,8 @@ and look, the sample's mirror GUID and name) created beside the player, 3 yards 
 its left, which repeats each of the client's movement messages: the same message
 about the mirror, at the point 3 yards to the left of the player's reported place
 with the player's facing and flags (off any transport), its time moved onto the
-mirror's own clock (milliseconds since its creation block, which says 0). It answers
-the name query of the mirror.
+mirror's own clock (milliseconds since its creation block, which says 0). Its name
+goes ahead of its creation (name_answer), and it answers the name query of the mirror.
 """
 import os
 import struct
@@ -66,14 +66,17 @@ class Mirror:
         return struct.pack("<QII4f", sample_world.MIRROR_GUID, flags, self.mirror_time(client_time), *self.place,
                            facing) + rest
 
+    def name_answer(self):
+        c = self.character
+        return (struct.pack("<Q", sample_world.MIRROR_GUID) + sample_world.MIRROR_NAME.encode() + b"\0"
+                + struct.pack("<III", c.race, c.looks[0], c.class_id))
+
     def handle(self, opcode, body):
         if opcode == CMSG_NAME_QUERY and len(body) == 12:
             if struct.unpack("<Q", body[4:12])[0] != sample_world.MIRROR_GUID:
                 return False
-            c = self.character
             self.log(self.peer, "name query %#x: %s" % (sample_world.MIRROR_GUID, sample_world.MIRROR_NAME))
-            self.send(SMSG_NAME_QUERY_RESPONSE, struct.pack("<Q", sample_world.MIRROR_GUID)
-                      + sample_world.MIRROR_NAME.encode() + b"\0" + struct.pack("<III", c.race, c.looks[0], c.class_id))
+            self.send(SMSG_NAME_QUERY_RESPONSE, self.name_answer())
             return True
         if opcode in ECHOED:
             copy = self.echo(opcode, body[4:])

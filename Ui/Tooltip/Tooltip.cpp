@@ -21,6 +21,9 @@ namespace {
 TSGrowableArray<const CGTooltip*> s_liveTooltips;
 constexpr float kFadeSeconds = 2.0f;
 
+// Opaque while more than a second is left, then linearly to nothing.
+uint8_t FadeAlpha(float left) { return uint8_t((left < 1.0f ? left : 1.0f) * 255.0f); }
+
 CLayoutFrame* UIParent() {
   CSimpleFrame* frame = SimpleFrameRegistry_FindFrame("UIParent", 0);
   return frame ? static_cast<CLayoutFrame*>(frame) : nullptr;
@@ -188,6 +191,14 @@ void CGTooltip::FadeOut() {
   m_fadeLeft = kFadeSeconds;
 }
 
+void CGTooltip::RestoreFade(const FadeState& state) {
+  // A rebuild that hid the tooltip or dropped its owner leaves nothing to fade.
+  if (!state.fading || !m_owner || !m_shown) return;
+  m_fading = 1;
+  m_fadeLeft = state.left;
+  SetFrameAlpha(FadeAlpha(state.left));
+}
+
 void CGTooltip::RunOnUpdate(float elapsed) {
   CSimpleFrame::RunOnUpdate(elapsed);
   if (m_anchor == ANCHOR_CURSOR && CSimpleTop::s_instance) {
@@ -205,7 +216,7 @@ void CGTooltip::RunOnUpdate(float elapsed) {
     float left = m_fadeLeft - elapsed;
     m_fadeLeft = left;
     if (left > 0.0f) {
-      SetFrameAlpha(uint8_t((left < 1.0f ? left : 1.0f) * 255.0f));
+      SetFrameAlpha(FadeAlpha(left));
     } else {
       SetFrameAlpha(255);
       m_shown = 0;

@@ -98,14 +98,24 @@ public:
   void AddColoredLine(const char* text, const CImVector* color, bool wrap);
   // Extends the FIRST line's left text (at most 255 characters), then sizes.
   void AppendText(const char* text);
-  // Sizes the tooltip to its lines, keeps its top on the screen, re-lays it out.
+  // Sizes the tooltip to its lines, keeps it on the screen, re-lays it out.
   void CalculateSize();
+  // Moves a tooltip that reaches past an edge of the screen back onto it.
+  void KeepOnScreen();
   // Owner and anchor (owner may be null; anchor 0..6, else fatal); offset in layout
   // units. An owner clears the lines; every call cancels the item callback and the
   // unit watch and makes the tooltip opaque.
   void SetOwner(CLayoutFrame* owner, TOOLTIP_ANCHOR anchor, float offset);
   // A cursor-anchored tooltip hides at once; others fade over two seconds.
   void FadeOut();
+  // A fade-out under way, kept across a rebuild from a record that arrived late: the
+  // pointer has left what the tooltip shows, and the new lines must not hold it up.
+  struct FadeState {
+    uint32_t fading;
+    float left;
+  };
+  FadeState SaveFade() const { return {m_fading, m_fadeLeft}; }
+  void RestoreFade(const FadeState& state);
   // Extra width, in layout units.
   void SetPadding(float padding) { m_padding = padding; }
   // The anchor named by a script string (any case); unknown or null: ANCHOR_LEFT.

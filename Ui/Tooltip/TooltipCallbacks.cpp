@@ -15,9 +15,11 @@ namespace {
 
 // The rebuild of an item tooltip once its record arrived.
 void RebuildItem(CGTooltip* tooltip, uint64_t itemGUID) {
+  const CGTooltip::FadeState fade = tooltip->SaveFade();
   tooltip->BuildItem(tooltip->m_itemId, 0, itemGUID, s_tooltipItemNameOnly, s_tooltipItemCompanion,
                      tooltip->m_useItemDetails != 0, false);
   tooltip->CalculateSize();
+  tooltip->RestoreFade(fade);
 }
 
 }  // namespace
@@ -38,8 +40,10 @@ int32_t TooltipObjectRecordArrived(uint32_t, const uint64_t*, uintptr_t user, in
   CGTooltip* tooltip = reinterpret_cast<CGTooltip*>(user);
   // A record may arrive after its tooltip went with the interface.
   if (!found || !TooltipIsLive(tooltip)) return 0;
+  const CGTooltip::FadeState fade = tooltip->SaveFade();
   tooltip->BuildObject(tooltip->m_objectGUID);
   tooltip->CalculateSize();
+  tooltip->RestoreFade(fade);
   return 0;
 }
 
@@ -65,7 +69,9 @@ int32_t TooltipSpellItemArrived(uint32_t, const uint64_t* requester, uintptr_t s
   if (s_pendingSpellItems && --s_pendingSpellItems) return 0;
   CGTooltip* tooltip = TooltipGetGameTooltip();
   if (!tooltip) return 0;
+  const CGTooltip::FadeState fade = tooltip->SaveFade();
   tooltip->BuildSpell(s_tooltipSpellId, false, 0, false, nullptr);
   tooltip->CalculateSize();
+  tooltip->RestoreFade(fade);
   return 0;
 }

@@ -87,8 +87,10 @@ int32_t TooltipCorpseNameArrived(uint32_t, const uint64_t*, uintptr_t corpseGUID
   // A name that arrives after the interface went away has no tooltip to fill.
   CGTooltip* tooltip = TooltipGetGameTooltip();
   if (tooltip && found) {
+    const CGTooltip::FadeState fade = tooltip->SaveFade();
     tooltip->BuildCorpse(uint64_t(corpseGUID));
     tooltip->CalculateSize();
+    tooltip->RestoreFade(fade);
   }
   return 0;
 }

@@ -37,7 +37,34 @@ float WidestSubLine(CSimpleFontString* string, const char* text, float width) {
   return widest;
 }
 
+// The shift that brings the span [low, high] inside [0, limit]; a span longer than
+// the screen keeps its high end (the tooltip's top, its first lines) on it.
+float ShiftInto(float low, float high, float limit) {
+  if (high > limit) return limit - high;
+  if (low < 0.0f && high - low <= limit) return -low;
+  return 0.0f;
+}
+
 }  // namespace
+
+// An edge past the screen's moves the tooltip back onto it: its top left is anchored
+// to UIParent's at the corrected place.
+void CGTooltip::KeepOnScreen() {
+  const float top = GetTop();
+  const float bottom = GetBottom();
+  const float left = GetLeft();
+  const float right = GetRight();
+  CSimpleFrame* parent = SimpleFrameRegistry_FindFrame("UIParent", 0);
+  if (LayoutIsUndefined(top) || !parent || !CanAnchorTo(parent)) return;
+  const float screenTop = ScreenNormToDiagonalY(1.0f);
+  const float dy = LayoutIsUndefined(bottom) ? ShiftInto(top, top, screenTop) : ShiftInto(bottom, top, screenTop);
+  const bool across = !LayoutIsUndefined(left) && !LayoutIsUndefined(right);
+  const float dx = across ? ShiftInto(left, right, ScreenNormToDiagonalX(1.0f)) : 0.0f;
+  if (dx == 0.0f && dy == 0.0f) return;
+  ClearAllPoints(true);
+  SetPoint(FRAMEPOINT_TOPLEFT, parent, FRAMEPOINT_TOPLEFT, LayoutIsUndefined(left) ? 0.0f : left + dx,
+           top + dy - screenTop, true);
+}
 
 void CGTooltip::CalculateSize() {
   float width = ScreenNormToDiagonalX(m_moneyWidth / (ScreenGetAspectCompensation() * 1024.0f));
@@ -76,14 +103,6 @@ void CGTooltip::CalculateSize() {
   }
   SetWidth(width + kBorder + m_padding);
   SetHeight(height + kBorder);
-  if (m_anchor != ANCHOR_CURSOR) {
-    float top = GetTop();
-    CSimpleFrame* parent = SimpleFrameRegistry_FindFrame("UIParent", 0);
-    if (!LayoutIsUndefined(top) && top > ScreenNormToDiagonalY(1.0f) && parent && CanAnchorTo(parent)) {
-      float left = GetLeft();
-      ClearAllPoints(true);
-      SetPoint(FRAMEPOINT_TOPLEFT, parent, FRAMEPOINT_TOPLEFT, LayoutIsUndefined(left) ? 0.0f : left, 0.0f, true);
-    }
-  }
+  if (m_anchor != ANCHOR_CURSOR) KeepOnScreen();
   Resize(false);
 }

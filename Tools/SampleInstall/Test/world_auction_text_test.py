@@ -38,20 +38,22 @@ import sample_units  # noqa: E402
 
 # The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
 GOSSIP_LINE_4 = (512 - 160 + 10, 80 + 76 + 3 * 20, 300, 18)  # GossipTitleButton4: option 3
-AUCTION_FRAME = (8, 80, 330, 320)  # AuctionFrame, at the top left
-AUCTION_SEARCH = (8 + 10, 80 + 46, 70, 18)
-AUCTION_SORT_LEVEL = (8 + 84, 80 + 46, 70, 18)
-AUCTION_SORT_BID = (8 + 158, 80 + 46, 70, 18)
-AUCTION_SORT_MARK_LEVEL = (8 + 84, 80 + 65, 70, 4)
-AUCTION_SORT_MARK_BID = (8 + 158, 80 + 65, 70, 4)
+# A left panel's top: below the player frame and its portrait (UIParent.lua).
+LEFT_TOP = 156
+AUCTION_FRAME = (8, LEFT_TOP, 330, 320)  # AuctionFrame, at the top left
+AUCTION_SEARCH = (8 + 10, LEFT_TOP + 46, 70, 18)
+AUCTION_SORT_LEVEL = (8 + 84, LEFT_TOP + 46, 70, 18)
+AUCTION_SORT_BID = (8 + 158, LEFT_TOP + 46, 70, 18)
+AUCTION_SORT_MARK_LEVEL = (8 + 84, LEFT_TOP + 65, 70, 4)
+AUCTION_SORT_MARK_BID = (8 + 158, LEFT_TOP + 65, 70, 4)
 AUCTION_ROWS = 8
-AUCTION_ROW_1 = (8 + 10, 80 + 70, 296, 18)
-AUCTION_ROW_8 = (8 + 10, 80 + 70 + 7 * 20, 296, 18)
-AUCTION_BID = (8 + 10, 80 + 240, 150, 18)
+AUCTION_ROW_1 = (8 + 10, LEFT_TOP + 70, 296, 18)
+AUCTION_ROW_8 = (8 + 10, LEFT_TOP + 70 + 7 * 20, 296, 18)
+AUCTION_BID = (8 + 10, LEFT_TOP + 240, 150, 18)
 # The scroll bar, its top end and its lowest thumb place (the thumb is 24 high).
-AUCTION_SCROLL_TOP = (8 + 310, 80 + 70, 12, 6)
-AUCTION_THUMB_TOP = (8 + 310, 80 + 70, 12, 24)
-AUCTION_THUMB_BOTTOM = (8 + 310, 80 + 70 + 158 - 24, 12, 24)
+AUCTION_SCROLL_TOP = (8 + 310, LEFT_TOP + 70, 12, 6)
+AUCTION_THUMB_TOP = (8 + 310, LEFT_TOP + 70, 12, 24)
+AUCTION_THUMB_BOTTOM = (8 + 310, LEFT_TOP + 70 + 158 - 24, 12, 24)
 SHOWN_SHARE = 0.2
 MARK_COLOUR = (255, 230, 25)
 THUMB_COLOUR = (179, 153, 77)

@@ -52,7 +52,7 @@ def backpack_slot(inventory_slot):
 # The merchant's goods go first into the tusk's slot; the sword sits in slot 34.
 BOUGHT_SLOT = backpack_slot(sample_services.ITEM_TUSK_BACKPACK_SLOT)
 SWORD_SLOT = backpack_slot(34)
-MERCHANT_ROW_1 = (1024 - 32 - 248 + 6, 328 + 6, 236, 20)  # MerchantItem1: the apple
+MERCHANT_ROW_1 = (1024 - 32 - 248 + 6, 280 + 6, 236, 20)  # MerchantItem1: the apple
 GOSSIP_LINE_3 = (512 - 160 + 10, 80 + 76 + 2 * 20, 300, 18)  # GossipTitleButton3: the banker
 BANK_FRAME = (32, 384 - 100 - 40, 336, 200)  # BankFrame, at the left
 TRADE_FRAME = (360, 384 - 180, 344, 360)  # TradeFrame

@@ -32,17 +32,19 @@ import world_display_test as world  # noqa: E402
 import world_services_test as services  # noqa: E402
 
 # In the interface's 1024 x 768 units (y downwards), as CharacterFrame.xml places them.
-FRAME = (16, 80, 240, 332)  # the slots and the model; the stats below them
-STATS = (16 + 6, 80 + 336, 228, 64)  # the level line and the stats
-TITLE = (16 + 6, 80 - 20 + 2, 120, 16)  # the header's title: the player's name
-MODEL = (16 + 44, 80 + 6, 152, 280)
-TURN_LEFT = (16 + 48, 80 + 8, 20, 20)
-TURN_RIGHT = (16 + 172, 80 + 8, 20, 20)
+# A left panel's top: below the player frame and its portrait (UIParent.lua).
+LEFT_TOP = 156
+FRAME = (16, LEFT_TOP, 240, 332)  # the slots and the model; the stats below them
+STATS = (16 + 6, LEFT_TOP + 336, 228, 64)  # the level line and the stats
+TITLE = (16 + 6, LEFT_TOP - 20 + 2, 120, 16)  # the header's title: the player's name
+MODEL = (16 + 44, LEFT_TOP + 6, 152, 280)
+TURN_LEFT = (16 + 48, LEFT_TOP + 8, 20, 20)
+TURN_RIGHT = (16 + 172, LEFT_TOP + 8, 20, 20)
 TURN_FACE = (153, 128, 51)  # the turn buttons' colour (0.6, 0.5, 0.2)
 
-HEAD_SLOT = (16 + 6, 80 + 6, 32, 32)
-MAIN_HAND = (16 + 62, 80 + 294, 32, 32)
-OFF_HAND = (16 + 104, 80 + 294, 32, 32)
+HEAD_SLOT = (16 + 6, LEFT_TOP + 6, 32, 32)
+MAIN_HAND = (16 + 62, LEFT_TOP + 294, 32, 32)
+OFF_HAND = (16 + 104, LEFT_TOP + 294, 32, 32)
 BACKGROUND = (20, 15, 10)  # the window's colour (0.08, 0.06, 0.04)
 ERROR_LINE = (256, 112, 512, 60)  # UIErrorsFrame
 ERROR_PIXELS = 20

@@ -43,14 +43,16 @@ import world_display_test as world  # noqa: E402
 import world_quest_test as steward  # noqa: E402
 
 # The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
-GUILD_FRAME = (16, 80, 320, 200)
-GUILD_LINES = [(22, 80 + 24 + 20 * n, 308, 18) for n in range(5)]
-GUILD_NOTE = (22, 80 + 200 - 8 - 18, 72, 18)
+# A left panel's top: below the player frame and its portrait (UIParent.lua).
+LEFT_TOP = 156
+GUILD_FRAME = (16, LEFT_TOP, 320, 200)
+GUILD_LINES = [(22, LEFT_TOP + 24 + 20 * n, 308, 18) for n in range(5)]
+GUILD_NOTE = (22, LEFT_TOP + 200 - 8 - 18, 72, 18)
 GUILD_GREEN = (25, 115, 38)
 GUILD_GOLD = (153, 115, 25)  # the selected line's bar
 # The selected member's notes below the lines (their texts, right of their labels).
-GUILD_PUBLIC_NOTE = (22 + 96, 80 + 128, 212, 18)
-GUILD_OFFICER_NOTE = (22 + 96, 80 + 148, 212, 18)
+GUILD_PUBLIC_NOTE = (22 + 96, LEFT_TOP + 128, 212, 18)
+GUILD_OFFICER_NOTE = (22 + 96, LEFT_TOP + 148, 212, 18)
 NOTE_LETTERS = 10
 GOSSIP_REGISTRAR = (512 - 160 + 10, 80 + 76 + 20 * quests.OPTION_REGISTRAR, 300, 18)
 GOSSIP_BATTLEMASTER = (512 - 160 + 10, 80 + 76 + 20 * quests.OPTION_BATTLEMASTER, 300, 18)

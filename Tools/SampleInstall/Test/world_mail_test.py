@@ -33,13 +33,15 @@ import world_display_test as world  # noqa: E402
 import world_quest_test as steward  # noqa: E402
 
 # The frames of Interface/FrameXML/MailFrame.xml in the interface's 1024 x 768 units.
-MAIL_FRAME = (16, 80, 320, 300)
-MAIL_ROWS = [(26, 80 + 24 + 40 * i, 300, 36) for i in range(3)]
-TAKE_MONEY = (26, 80 + 184, 144, 20)
-RECIPIENT = (96, 80 + 242, 230, 20)
-SUBJECT = (96, 80 + 266, 230, 20)
-MONEY = (96, 80 + 314, 100, 20)
-SEND = (26, 80 + 346, 300, 24)
+# A left panel's top: below the player frame and its portrait (UIParent.lua).
+LEFT_TOP = 156
+MAIL_FRAME = (16, LEFT_TOP, 320, 300)
+MAIL_ROWS = [(26, LEFT_TOP + 24 + 40 * i, 300, 36) for i in range(3)]
+TAKE_MONEY = (26, LEFT_TOP + 184, 144, 20)
+RECIPIENT = (96, LEFT_TOP + 242, 230, 20)
+SUBJECT = (96, LEFT_TOP + 266, 230, 20)
+MONEY = (96, LEFT_TOP + 314, 100, 20)
+SEND = (26, LEFT_TOP + 346, 300, 24)
 TYPED_TO, TYPED_SUBJECT, TYPED_TEXT, TYPED_MONEY = "Mirror", "Tea at noon", "Bring the map, please.", 250
 SHOWN_SHARE = 0.2
 # The mailbox stands at the view's left, clear of the chat and the unit frames.

@@ -32,11 +32,14 @@ import world_display_test as world  # noqa: E402
 import world_quest_test as steward_screen  # noqa: E402
 
 # The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
-WORLD_MAP = ((1024 - 672) // 2, 40, 672, 364)  # WorldMapFrame, at the top
-WORLD_MAP_PICTURE = (WORLD_MAP[0] + 8, 40 + 22, 501, 334)
-WORLD_MAP_TITLE = (WORLD_MAP[0] + 10, 40 + 2, 400, 18)
-WORLD_MAP_ZONE_1 = (WORLD_MAP[0] + 514, 40 + 22, 150, 18)
-WORLD_MAP_ZOOM_OUT = (WORLD_MAP[0] + 514, 40 + 364 - 8 - 18, 150, 18)
+# WorldMapFrame, at the top middle: its top below the player frame and its portrait,
+# which its own place would cover (UIParent.lua).
+MAP_TOP = 156
+WORLD_MAP = ((1024 - 672) // 2, MAP_TOP, 672, 364)
+WORLD_MAP_PICTURE = (WORLD_MAP[0] + 8, MAP_TOP + 22, 501, 334)
+WORLD_MAP_TITLE = (WORLD_MAP[0] + 10, MAP_TOP + 2, 400, 18)
+WORLD_MAP_ZONE_1 = (WORLD_MAP[0] + 514, MAP_TOP + 22, 150, 18)
+WORLD_MAP_ZOOM_OUT = (WORLD_MAP[0] + 514, MAP_TOP + 364 - 8 - 18, 150, 18)
 PICTURE_GREEN = (64, 140, 51)
 TAXI_FRAME = ((1024 - 400) // 2, (768 - 440) // 2, 400, 440)  # TaxiFrame, in the middle
 TAXI_MAP = (TAXI_FRAME[0] + 8, TAXI_FRAME[1] + 24, 384, 384)

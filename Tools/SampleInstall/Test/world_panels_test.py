@@ -49,11 +49,13 @@ SPELL_BOOK = (354, 204, 316, 240)  # SpellBookFrame
 SPELL_BOOK_HEADER = (354, 204 - HEADER_HEIGHT, 316, HEADER_HEIGHT)
 BOOK_ICON_1 = (362 + 6, 212 + 6, 32 - 12, 32 - 12)  # SpellBookSlot1's icon, inside the frame and band
 BOOK_ICON_2 = (516 + 6, 212 + 6, 32 - 12, 32 - 12)  # SpellBookSlot2's
-CHARACTER = (16, 80, 240, 332)  # CharacterFrame
-CHARACTER_HEADER = (16, 80 - HEADER_HEIGHT, 240, HEADER_HEIGHT)
-CHARACTER_MODEL = (16 + 44 + 20, 80 + 6 + 20, 152 - 40, 280 - 40)
+# A left panel's top: below the player frame and its portrait (UIParent.lua).
+LEFT_TOP = 156
+CHARACTER = (16, LEFT_TOP, 240, 332)  # CharacterFrame
+CHARACTER_HEADER = (16, LEFT_TOP - HEADER_HEIGHT, 240, HEADER_HEIGHT)
+CHARACTER_MODEL = (16 + 44 + 20, LEFT_TOP + 6 + 20, 152 - 40, 280 - 40)
 CHARACTER_BACKGROUND = (20, 15, 10)
-QUEST_LOG_HOME_BELOW = (24 + 8, 500, 288 - 16, 564 - 8 - 500)  # its own place, below the character window
+QUEST_LOG_HOME_BESIDE = (256 + 8, 204 + 8, 24 + 288 - 256 - 16, 360 - 16)  # its own place, right of the character window
 QUEST_LOG_CENTRE = ((1024 - 288) // 2 + 8, 204 + 8, 288 - 16, 360 - 16)  # the centre place, inside its edge
 QUEST_LOG_BACKGROUND = (26, 18, 5)
 QUEST_LOG_CENTRE_HEADER = ((1024 - 288) // 2, 204 - HEADER_HEIGHT, 288, HEADER_HEIGHT)
@@ -79,8 +81,8 @@ PET_BAR = (512 - 162, 70, 324, 32)  # PetActionBarFrame
 PET_BAR_FACE = (20, 20, 46)  # its empty buttons' dark blue
 ERROR_LINE = (512 - 256, 112, 512, 24)  # UIErrorsFrame's first line
 # The world map's left place: its own, at the top middle, would cover the merchant.
-WORLD_MAP_LEFT_HEADER = (16, 40 - HEADER_HEIGHT, 672, HEADER_HEIGHT)
-MERCHANT_CANDLE = (1024 - 32 - 248 + 6, 328 + 46, 236, 20)  # MerchantItem3: the sold-out candle
+WORLD_MAP_LEFT_HEADER = (16, LEFT_TOP - HEADER_HEIGHT, 672, HEADER_HEIGHT)
+MERCHANT_CANDLE = (1024 - 32 - 248 + 6, services.MERCHANT_TOP + 46, 236, 20)  # MerchantItem3: the sold-out candle
 # The red letters (1, 0.1, 0.1) of a readable error line.
 ERROR_LETTERS = 40
 ERROR_FADE_WAIT = 30  # the line holds 5 s and fades over 1 s
@@ -155,7 +157,7 @@ def side_by_side(s):
     both = s.picture_until("both", lambda image: covered(image, QUEST_LOG_CENTRE, QUEST_LOG_BACKGROUND) >= SHARE)
     glue.check(covered(both, QUEST_LOG_CENTRE, QUEST_LOG_BACKGROUND) >= SHARE,
                "the quest log did not open in the centre place beside the character window")
-    glue.check(covered(both, QUEST_LOG_HOME_BELOW, QUEST_LOG_BACKGROUND) < 0.1,
+    glue.check(covered(both, QUEST_LOG_HOME_BESIDE, QUEST_LOG_BACKGROUND) < 0.1,
                "the quest log opened at its own place, over the character window")
     glue.check(model_drawn(both), "the quest log covers the character's model")
     s.quit()

@@ -33,9 +33,10 @@ CHAT = (16, 768 - 64 - 120, 430, 120)  # ChatFrame1
 CHAT_NEWEST = (16, 768 - 64 - 24, 430, 24)  # its newest lines, at the bottom
 LOOT_FRAME = (32, 384 - 84, 192, 168)  # LootFrame, at the screen's left
 LOOT_SLOT_2 = (32 + 6, 384 - 84 + 46, 180, 36)  # LootButton2: the tusk after the money
-MERCHANT_FRAME = (1024 - 32 - 248, 384 - 56, 248, 112)  # MerchantFrame, at the right
-MERCHANT_ROW_1 = (1024 - 32 - 248 + 6, 384 - 56 + 6, 236, 20)  # MerchantItem1: the apple
-MERCHANT_ROW_1_COUNT = (1024 - 32 - 248 + 6 + 236 - 36, 384 - 56 + 6, 36, 20)  # its count text
+MERCHANT_TOP = 280  # MerchantFrame's top, at the right above the backpack
+MERCHANT_FRAME = (1024 - 32 - 248, MERCHANT_TOP, 248, 112)
+MERCHANT_ROW_1 = (1024 - 32 - 248 + 6, MERCHANT_TOP + 6, 236, 20)  # MerchantItem1: the apple
+MERCHANT_ROW_1_COUNT = (1024 - 32 - 248 + 6 + 236 - 36, MERCHANT_TOP + 6, 36, 20)  # its count text
 # How much of a frame's area must change for it to count as shown.
 SHOWN_SHARE = 0.2
 

@@ -31,8 +31,10 @@ import world_services_test as services  # noqa: E402
 
 # In the interface's 1024 x 768 units (y downwards).
 BOOK_SLOT_2 = (514, 210, 150, 36)  # SpellBookSlot2
-TRADE_SKILL_FRAME = (16, 120, 320, 230)  # TradeSkillFrame, on the left
-CREATE = (16 + 10, 120 + 230 - 8 - 22, 145, 22)  # TradeSkillCreateButton
+# A left panel's top: below the player frame and its portrait (UIParent.lua).
+LEFT_TOP = 156
+TRADE_SKILL_FRAME = (16, LEFT_TOP, 320, 230)  # TradeSkillFrame, on the left
+CREATE = (16 + 10, LEFT_TOP + 230 - 8 - 22, 145, 22)  # TradeSkillCreateButton
 BOOK_KEY = "p"
 # The gold band of a header row (0.55, 0.4, 0.05).
 BAND = (140, 102, 13)
@@ -40,7 +42,7 @@ BAND = (140, 102, 13)
 
 def row(n):
     """TradeSkillRow<n>."""
-    return (16 + 10, 120 + 28 + 20 * (n - 1), 300, 18)
+    return (16 + 10, LEFT_TOP + 28 + 20 * (n - 1), 300, 18)
 
 
 def band_share(picture, n):

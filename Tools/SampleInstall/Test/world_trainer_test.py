@@ -27,8 +27,10 @@ import world_quest_test as steward  # noqa: E402
 
 # The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
 GOSSIP_LINE_5 = (512 - 160 + 10, 80 + 76 + 4 * 20, 300, 18)  # GossipTitleButton5: option 4
-TRAINER_FRAME = (32, 120, 280, 264)
-TRAIN_BUTTON = (32 + 8, 120 + 264 - 8 - 22, 100, 22)
+# A left panel's top: below the player frame and its portrait (UIParent.lua).
+LEFT_TOP = 156
+TRAINER_FRAME = (32, LEFT_TOP, 280, 264)
+TRAIN_BUTTON = (32 + 8, LEFT_TOP + 264 - 8 - 22, 100, 22)
 ROWS = 10
 GOLD, GREEN, BLUE = (255, 209, 0), (25, 230, 25), (51, 77, 255)
 # The first service: the arcane line's first (Arcane Bolt, spell 6514).
@@ -38,7 +40,7 @@ STEWARD = "%#x" % quests.STEWARD_GUID
 
 def mark(row):
     """The middle of row's square (ClassTrainerSkill<row>Mark)."""
-    return (32 + 8 + 2 + 3, 120 + 8 + 22 * (row - 1) + 3 + 3, 8, 8)
+    return (32 + 8 + 2 + 3, LEFT_TOP + 8 + 22 * (row - 1) + 3 + 3, 8, 8)
 
 
 def marks_near(picture, colour):

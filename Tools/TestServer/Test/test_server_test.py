@@ -13,7 +13,7 @@
    length, a full account, a malformed message) and delete (a listed and an unknown one).
 5. The characters stand at the sample map's spawn, the centre of area (32, 32) of map
    0: the character list says so, and the world entry sends SMSG_LOGIN_VERIFY_WORLD
-   with it before the player's create block there.
+   with it, then the character's name, before the player's create block there.
 6. The units' item records have the layout the client reads, and their timeline runs
    the sitter, the rider, the dying creature, the visitor and the corpse on time.
 7. The fight: the player's create words, the swings in and beyond reach with the
@@ -146,8 +146,15 @@ def test_spawn(server_dir):
         check(opcode == test_world.SMSG_LOGIN_VERIFY_WORLD and len(payload) == 20, "first frame %d" % opcode)
         expect = struct.pack("<I4f", 0, spawn["x"], spawn["y"], spawn["z"], spawn["facing"])
         check(payload == expect, "SMSG_LOGIN_VERIFY_WORLD %r" % payload)
+        # The character's name ahead of its object: GUID, name, race, sex and class.
         opcode, payload = read_frame(theirs)
-        check(opcode == test_world.SMSG_UPDATE_OBJECT, "second frame %d" % opcode)
+        check(opcode == test_world.SMSG_NAME_QUERY_RESPONSE, "second frame %d" % opcode)
+        named = test_world.Character(0x100000001, b"Kel")
+        check(payload == struct.pack("<Q", 0x100000001) + b"Kel\0" + struct.pack("<III", named.race, named.looks[0],
+                                                                                 named.class_id),
+              "the character's name %r" % payload)
+        opcode, payload = read_frame(theirs)
+        check(opcode == test_world.SMSG_UPDATE_OBJECT, "third frame %d" % opcode)
         # Count, then the player's create block: kind, GUID, type, then the movement.
         kind, guid, type_id = struct.unpack_from("<BQB", payload, 5)
         check((kind, guid, type_id) == (2, 0x100000001, 4), "the first block %r" % ((kind, guid, type_id),))

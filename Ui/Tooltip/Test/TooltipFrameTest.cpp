@@ -209,6 +209,40 @@ TEST_F(TooltipTest, ATooltipAboveTheScreenIsMovedDownKeepingItsLeft) {
   EXPECT_NEAR(m_tip->GetLeft(), 0.1f, kEps);
 }
 
+// Every edge keeps the tooltip on the screen, moving it no more than needed; one
+// inside stays where its anchor puts it.
+TEST_F(TooltipTest, ATooltipPastAnyEdgeIsMovedBackOntoTheScreen) {
+  ASSERT_TRUE(LoadTooltip(1));
+  CSimpleFrame* parent = SimpleFrameRegistry_FindFrame("UIParent", 0);
+  const float right = ScreenNormToDiagonalX(1.0f);
+  const float top = ScreenNormToDiagonalY(1.0f);
+  struct Case {
+    float x, y;  // the tooltip's bottom left asked for
+    bool moved;
+  } cases[] = {
+      {0.2f, 0.2f, false},  {right - 0.01f, 0.2f, true},   {-0.05f, 0.2f, true},
+      {0.2f, -0.03f, true}, {right - 0.01f, -0.03f, true},
+  };
+  for (const Case& c : cases) {
+    m_tip->SetOwner(parent, ANCHOR_NONE, 0.0f);
+    m_tip->SetPoint(FRAMEPOINT_BOTTOMLEFT, parent, FRAMEPOINT_BOTTOMLEFT, c.x, c.y, true);
+    m_tip->AddDefaultLine("Sample Sword", nullptr, false);
+    m_tip->CalculateSize();
+    CSimpleTop::LayoutUntilSettled();
+    const float width = m_tip->GetWidth(), height = m_tip->GetHeight();
+    EXPECT_GE(m_tip->GetLeft(), -kEps) << c.x << " " << c.y;
+    EXPECT_LE(m_tip->GetRight(), right + kEps) << c.x << " " << c.y;
+    EXPECT_GE(m_tip->GetBottom(), -kEps) << c.x << " " << c.y;
+    EXPECT_LE(m_tip->GetTop(), top + kEps) << c.x << " " << c.y;
+    const float x = c.x < 0.0f ? 0.0f : c.x + width > right ? right - width : c.x;
+    const float y = c.y < 0.0f ? 0.0f : c.y;
+    EXPECT_NEAR(m_tip->GetLeft(), x, kEps) << c.x << " " << c.y;
+    EXPECT_NEAR(m_tip->GetBottom(), y, kEps) << c.x << " " << c.y;
+    EXPECT_NEAR(m_tip->GetHeight(), height, kEps);
+    EXPECT_EQ(m_tip->m_points[FRAMEPOINT_BOTTOMLEFT] == nullptr, c.moved) << c.x << " " << c.y;
+  }
+}
+
 TEST_F(TooltipTest, FadingStaysOpaqueOneSecondThenFadesAndHides) {
   ASSERT_TRUE(LoadTooltip(1));
   m_tip->SetOwner(Owner(), ANCHOR_RIGHT, 0.0f);

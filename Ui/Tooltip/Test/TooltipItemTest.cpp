@@ -10,6 +10,7 @@
 #include "ObjectTestUtil.h"
 #include "PlayerMessages.h"
 #include "PlayerWords.h"
+#include "SimpleFrameRegistry.h"
 #include "SpellBookFrame.h"
 #include "TooltipContentInternal.h"
 #include "TooltipContentTestSupport.h"
@@ -436,3 +437,30 @@ TEST(TooltipItemLinkTest, LinksCarryTheQualityColourAndTheirNumbers) {
 }
 
 }  // namespace
+
+// The pointer left while the record travelled: the rebuild shows the new lines but the
+// fade-out goes on, so the tooltip does not stay for good.
+TEST_F(TooltipItemTest, ALateRecordKeepsTheFadeOutUnderWay) {
+  m_tip->SetOwner(SimpleFrameRegistry_FindFrame("Owner", 0), ANCHOR_RIGHT, 0.0f);
+  m_tip->AddColoredLine("old", &TOOLTIP_COLOR_WHITE, false);
+  m_tip->m_shown = 1;
+  ASSERT_TRUE(m_tip->Show());
+  EXPECT_FALSE(m_tip->BuildItem(9480, 0, 0, false, false, false, false));
+  m_tip->FadeOut();
+  m_tip->RunOnUpdate(1.5f);  // half a second left
+  CacheItem(9480, MakeItem({9480, "Late", 0, 0, 2, 0}));
+  EXPECT_EQ(TipLines(), (Lines{"Late#1eff00", "Consumable" + W}));
+  EXPECT_EQ(m_tip->m_fading, 1u);
+  EXPECT_EQ(m_tip->m_alpha, 127);
+  m_tip->RunOnUpdate(0.6f);
+  EXPECT_EQ(m_tip->m_visible, 0u);
+
+  // With no fade under way the rebuilt tooltip stays opaque and shown.
+  m_tip->SetOwner(SimpleFrameRegistry_FindFrame("Owner", 0), ANCHOR_RIGHT, 0.0f);
+  EXPECT_FALSE(m_tip->BuildItem(9481, 0, 0, false, false, false, false));
+  CacheItem(9481, MakeItem({9481, "Later", 0, 0, 2, 0}));
+  EXPECT_EQ(m_tip->m_fading, 0u);
+  EXPECT_EQ(m_tip->m_alpha, 255);
+  m_tip->RunOnUpdate(3.0f);
+  EXPECT_EQ(m_tip->m_visible, 1u);
+}

@@ -1,6 +1,7 @@
 -- Escape and the game menu: Escape stops a cast or a spell's aiming first, then
--- closes the open panels one at a time, the last opened first; with none open it
--- shows the game menu (Log Out, Exit Game, Return to Game), and hides it again.
+-- closes a clicked link's tooltip, then the open panels one at a time, the last
+-- opened first; with none open it shows the game menu (Log Out, Exit Game, Return
+-- to Game), and hides it again.
 -- The logout's wait shows its own box with a Cancel.
 
 -- The panels, their open order and CloseTopPanel are in UIParent.lua.
@@ -9,7 +10,10 @@ function ToggleGameMenu()
   if SpellStopTargeting() or SpellStopCasting() then
     return
   end
-  if GameMenuFrame:IsVisible() then
+  -- A clicked link's tooltip stays until closed: Escape closes it first.
+  if GameTooltip:IsVisible() and GameTooltip:IsOwned(ItemRefAnchor) then
+    GameTooltip:Hide()
+  elseif GameMenuFrame:IsVisible() then
     GameMenuFrame:Hide()
   elseif LogoutFrame:IsVisible() then
     LogoutFrame_Cancel()

@@ -2,8 +2,11 @@
 -- first), their header with its title and close button, and one rule for where a
 -- panel opens. A panel opens where its layout puts it when that overlaps no open
 -- panel; otherwise at its own height in the first free one of the left, centre and
--- right places; when none is free the oldest open panel closes to make room. The
--- bags keep their corner and are left out of the rule.
+-- right places; when none is free the oldest open panel closes to make room. At
+-- any place a panel keeps clear of the unit frames at the top left (it moves down
+-- below them) and of the open bags in their corner (it moves up above them). The
+-- bags keep their corner unless a panel opened before them covers it: then they
+-- move left of that panel.
 
 -- A unit under the pointer in the world (the world frame announces it only while no
 -- frame is under the pointer): its tooltip at the default place, as a game object's.
@@ -45,6 +48,15 @@ UI_PANEL_FIXED = {ContainerFrame1 = 1, ContainerFrame2 = 1}
 UI_PANEL_MARGIN = 16
 UI_PANEL_HEADER = 20 -- the header's strip over a panel's top edge
 UI_PANEL_GAP = 4
+
+-- What a panel moves down below when it would cover it (those shown), each with
+-- how far its pieces reach below it (the player's portrait hangs under its frame).
+UI_PANEL_UNIT_FRAMES = {{"PlayerFrame", 68}, {"PetFrame", 0}}
+-- The bags' column, right to left, and its distance from the screen's bottom right.
+UI_PANEL_BAGS = {"ContainerFrame1", "ContainerFrame2"}
+UI_PANEL_BAGS_RIGHT = 16
+UI_PANEL_BAGS_BOTTOM = 24
+UI_PANEL_BAGS_GAP = 8
 
 -- The shown panels in the order they opened.
 local opened = {}
@@ -96,6 +108,47 @@ local function Overlaps(name, left, right, bottom, top)
   return nil
 end
 
+local function Crosses(l, r, b, t, left, right, bottom, top)
+  return left < r + UI_PANEL_GAP and l < right + UI_PANEL_GAP and bottom < t + UI_PANEL_GAP
+      and b < top + UI_PANEL_GAP
+end
+
+-- The shown frames of a list of names or of {name, depth below}, as rectangles
+-- (left, right, bottom, top) with their headers.
+local function Shown(entries)
+  local rects = {}
+  for _, entry in ipairs(entries) do
+    local name, below = entry, 0
+    if type(entry) == "table" then
+      name, below = entry[1], entry[2]
+    end
+    local frame = getglobal(name)
+    if frame and frame:IsVisible() then
+      local l, r, b, t = Extent(frame)
+      if l then
+        table.insert(rects, {l, r, b - below, t})
+      end
+    end
+  end
+  return rects
+end
+
+-- The top a panel of this width, height and header takes at a left edge: its own,
+-- lowered below the unit frames it would cover, raised above the open bags.
+local function ClearTop(left, width, height, header, top)
+  for _, u in ipairs(Shown(UI_PANEL_UNIT_FRAMES)) do
+    if Crosses(u[1], u[2], u[3], u[4], left, left + width, top - height, top + header) then
+      top = u[3] - UI_PANEL_GAP - header
+    end
+  end
+  for _, bag in ipairs(Shown(UI_PANEL_BAGS)) do
+    if Crosses(bag[1], bag[2], bag[3], bag[4], left, left + width, top - height, top + header) then
+      top = bag[4] + UI_PANEL_GAP + height
+    end
+  end
+  return top
+end
+
 local function MoveTo(frame, left, top)
   frame:ClearAllPoints()
   frame:SetPoint("TOPLEFT", "UIParent", "BOTTOMLEFT", left - UIParent:GetLeft(), top - UIParent:GetBottom())
@@ -128,8 +181,9 @@ function UIPanel_Place(name)
   }
   while 1 do
     for _, left in ipairs(places) do
-      if not Overlaps(name, left, left + width, home.top - height, home.top + header) then
-        MoveTo(frame, left, home.top)
+      local top = ClearTop(left, width, height, header, home.top)
+      if not Overlaps(name, left, left + width, top - height, top + header) then
+        MoveTo(frame, left, top)
         return
       end
     end
@@ -141,12 +195,49 @@ function UIPanel_Place(name)
       end
     end
     if not oldest then
-      MoveTo(frame, home.left, home.top)
+      MoveTo(frame, home.left, ClearTop(home.left, width, height, header, home.top))
       return
     end
     getglobal(oldest):Hide()
     UIPanels_Update()
   end
+end
+
+-- The bags' column at its corner, or left of the open panels that cover it.
+local function PlaceBags()
+  local backpack = getglobal(UI_PANEL_BAGS[1])
+  if not backpack or not backpack:IsVisible() then
+    return
+  end
+  local width = 0
+  for i, bag in ipairs(UI_PANEL_BAGS) do
+    local frame = getglobal(bag)
+    if frame:IsVisible() then
+      width = width + frame:GetWidth() + (i > 1 and UI_PANEL_BAGS_GAP or 0)
+    end
+  end
+  local bottom = UIParent:GetBottom() + UI_PANEL_BAGS_BOTTOM
+  local top = bottom + backpack:GetHeight() + UI_PANEL_HEADER
+  local right = UIParent:GetRight() - UI_PANEL_BAGS_RIGHT
+  -- Each move passes one panel at least: as many rounds as panels are open.
+  for _ = 0, table.getn(opened) do
+    local moved
+    for _, other in ipairs(opened) do
+      local frame = getglobal(other)
+      if not UI_PANEL_FIXED[other] and frame:IsVisible() then
+        local l, r, b, t = Extent(frame)
+        if l and l - UI_PANEL_GAP < right and Crosses(l, r, b, t, right - width, right, bottom, top) then
+          right = l - UI_PANEL_GAP
+          moved = 1
+        end
+      end
+    end
+    if not moved then
+      break
+    end
+  end
+  backpack:ClearAllPoints()
+  backpack:SetPoint("BOTTOMRIGHT", "UIParent", "BOTTOMLEFT", right - UIParent:GetLeft(), UI_PANEL_BAGS_BOTTOM)
 end
 
 -- A panel's Show places it first (every opening path of the scripts goes through it).
@@ -158,11 +249,15 @@ local function Hook(name)
   hooked[name] = 1
   local show = frame.Show
   frame.Show = function(self)
-    if not self:IsShown() then
+    local opening = not self:IsShown()
+    if opening then
       UIPanel_Place(name)
     end
     show(self)
     UIPanels_Update()
+    if opening and UI_PANEL_FIXED[name] then
+      PlaceBags()
+    end
   end
 end
 
