@@ -402,6 +402,33 @@ TEST_F(GlDeviceDrawTest, RenderTargetImageIsCopiedUpright) {
   GxTexDestroy(tex);
 }
 
+// The last frame's fragments of a counter, in screens of this window.
+double Screens(uint32_t counter) { return double(GxPerfCounterGet(counter)) / double(kW * kH); }
+
+TEST_F(GlDeviceDrawTest, FillCountReadsTheFrameAndItsWorldInScreens) {
+  ASSERT_TRUE(GxFillCountEnable(1));
+  GxScenePresent();  // counting starts with the next frame
+  GxFillCountWorld(1);
+  Quad(0, 0, kW, kH, kRed);
+  GxFillCountWorld(0);
+  Quad(0, 0, kW, kH / 2, kGreen);
+  Quad(0, 0, kW / 4, kH, kBlue);
+  GxScenePresent();
+  // The driver also shades the blocks along a quad's diagonal for both its triangles.
+  EXPECT_NEAR(Screens(GxPerfCounter_WorldFragments), 1.0, 0.1);
+  EXPECT_NEAR(Screens(GxPerfCounter_Fragments), 1.75, 0.2);
+  EXPECT_GE(Screens(GxPerfCounter_Fragments) - Screens(GxPerfCounter_WorldFragments), 0.75);
+  // Off from the next present: the frame after counts nothing.
+  ASSERT_TRUE(GxFillCountEnable(0));
+  GxScenePresent();
+  GxFillCountWorld(1);
+  Quad(0, 0, kW, kH, kRed);
+  GxFillCountWorld(0);
+  GxScenePresent();
+  EXPECT_EQ(GxPerfCounterGet(GxPerfCounter_Fragments), 0u);
+  EXPECT_EQ(GxPerfCounterGet(GxPerfCounter_WorldFragments), 0u);
+}
+
 TEST_F(GlDeviceDrawTest, BrokerHandsOutBuffersInRotation) {
   if (!g_glExt.vertexBufferObject) GTEST_SKIP() << "no buffer objects";
   VboBroker* broker = new VboBroker(GL_ARRAY_BUFFER_ARB, 20);
