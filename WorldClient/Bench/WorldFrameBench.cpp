@@ -1,21 +1,21 @@
-// Frames per second of the sample's map against an empty frame loop, on the OpenGL
-// device at 1024 x 768 (Mesa's software renderer under Xvfb), in the same run. One
-// frame is what the world view does: the world's update around a camera 8 yards
-// behind and 3 above the spawn, its fog, its render with the detail doodads and the
-// water, and the present. Its reference is the least a world frame must draw: one pass
-// over the whole screen with a terrain texture of the sample (trilinear, wrapped, as
-// the terrain's layers), the fog and the depth test, then the present; a frame that
-// only clears and presents follows as a second row. The aim is 30 frames a second. The sample's frame
-// also runs on the same device told it has no texture combiners (the terrain then takes
-// a pass per layer and one for the shadow), and both report their fill: the fragments
-// shaded in one frame, in screens (the driver's count of fragment shader runs, which
-// counts the helpers of 2 x 2 quads at triangle edges too; llvmpipe counts 16 for
-// every 4 x 4 block a triangle touches, before the depth test), and the shares of the
-// terrain, the far terrain, the water, the buildings, the detail doodads, the doodads
-// and the sky in it: each the fill a frame loses without that part. Run it under
-// cmake/run-with-xvfb.sh with LIBGL_ALWAYS_SOFTWARE=1; the renderer draws on the
-// thread count stated in the output's context, and the CPU times are the process's,
-// its threads included.
+// Frames per second of the sample's map on the OpenGL device at 1024 x 768 (Mesa's
+// software renderer under Xvfb) against the least a world frame must draw, in the same
+// run. One frame is what the world view does: the world's update around a camera 8
+// yards behind and 3 above the spawn, its fog, its render with the detail doodads and
+// the water, and the present. The reference draws one pass over the whole screen with
+// a terrain texture of the sample (trilinear, wrapped, as the terrain's layers), the
+// fog and the depth test, then presents; a frame that only clears and presents
+// follows as a second row. The aim is 30 frames a second. The sample's frame also runs
+// on the same device told it has no texture combiners (the terrain then takes a pass
+// per layer and one for the shadow), and without the horizon's culls; each reports
+// its fill: the fragments shaded in one frame, in screens (the driver's count of
+// fragment shader runs, which counts the helpers of 2 x 2 quads at triangle edges
+// too; llvmpipe counts 16 for every 4 x 4 block a triangle touches, before the depth
+// test), and the shares of the terrain, the far terrain, the water, the buildings,
+// the detail doodads, the doodads and the sky in it: each the fill a frame loses
+// without that part. Run it under cmake/run-with-xvfb.sh with LIBGL_ALWAYS_SOFTWARE=1;
+// the renderer draws on the thread count stated in the output's context, and the CPU
+// times are the process's, its threads included.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -223,6 +223,18 @@ void BM_SampleMapFrameMultiPass(benchmark::State& state) {
   caps.m_numTexCombiners = combiners;
 }
 BENCHMARK(BM_SampleMapFrameMultiPass)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The horizon's culls (the far cells, the chunks, the doodads and buildings behind
+// the terrain) left out: what they save, against what the frame spends on them.
+void BM_SampleMapFrameUnculled(benchmark::State& state) {
+  if (!WorldReady(state)) return;
+  uint32_t saved = CWorld::s_enables;
+  CWorld::s_enables &= ~CWorld::Enable_TerrainCull;
+  RunSampleMap(state);
+  CWorld::s_enables = saved;
+}
+BENCHMARK(BM_SampleMapFrameUnculled)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCH_COMPARE(BM_SampleMapFrame, BM_SampleMapFrameUnculled);
 
 void BM_EmptyFrame(benchmark::State& state) {
   if (!WorldReady(state)) return;
