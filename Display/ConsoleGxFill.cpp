@@ -39,8 +39,9 @@ int32_t ConsoleGxFillCountCommand(const char*, const char* arguments) {
     ConsoleWrite("The window has no area.", DEFAULT_COLOR);
     return 1;
   }
-  ConsoleWriteFormat("Fragments of the last frame: world %.2f, whole frame %.2f screens",
-                     double(GxPerfCounterGet(GxPerfCounter_WorldFragments)) / pixels,
-                     double(GxPerfCounterGet(GxPerfCounter_Fragments)) / pixels);
+  uint32_t frame = 0, world = 0;
+  GxFillCountGet(&frame, &world);
+  ConsoleWriteFormat("Fragments of the last frame: world %.2f, whole frame %.2f screens", double(world) / pixels,
+                     double(frame) / pixels);
   return 1;
 }

@@ -148,9 +148,6 @@ enum EGxPerfCounter : uint32_t {
   GxPerfCounter_IndexBytes,
   GxPerfCounter_AgpBytes,
   GxPerfCounter_BufferUploadBytes,
-  // Fragments shaded in the frame and in its world (GxFillCountWorld), while counted.
-  GxPerfCounter_Fragments,
-  GxPerfCounter_WorldFragments,
   GxPerfCounters_Last
 };
 

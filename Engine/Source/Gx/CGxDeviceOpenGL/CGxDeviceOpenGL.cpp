@@ -259,6 +259,9 @@ void CGxDeviceOpenGl::ScenePresent() {
   // The finished frame is read before the swap: the back buffer is undefined after it.
   if (m_captureRequested) CaptureScene();
   FillCountFlush();
+  m_fillLast[0] = m_fill[0];
+  m_fillLast[1] = m_fill[1];
+  m_fill[0] = m_fill[1] = 0;
   CGxDevice::ScenePresent();
   SDL_GL_SwapBuffers();
   ClearWindow(3);
@@ -286,8 +289,13 @@ void CGxDeviceOpenGl::FillCountFlush() {
   g_glExt.glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
   GLuint fragments = 0;
   g_glExt.glGetQueryObjectuiv(m_fillQuery, GL_QUERY_RESULT, &fragments);
-  m_perfCounters[GxPerfCounter_Fragments] += fragments;
-  if (m_fillInWorld) m_perfCounters[GxPerfCounter_WorldFragments] += fragments;
+  m_fill[0] += fragments;
+  if (m_fillInWorld) m_fill[1] += fragments;
+}
+
+void CGxDeviceOpenGl::FillCountGet(uint32_t* frame, uint32_t* world) const {
+  *frame = m_fillLast[0];
+  *world = m_fillLast[1];
 }
 
 void CGxDeviceOpenGl::FillCountRestart() {

@@ -402,8 +402,15 @@ TEST_F(GlDeviceDrawTest, RenderTargetImageIsCopiedUpright) {
   GxTexDestroy(tex);
 }
 
-// The last frame's fragments of a counter, in screens of this window.
-double Screens(uint32_t counter) { return double(GxPerfCounterGet(counter)) / double(kW * kH); }
+// The last frame's fragments, the whole frame's and its world's, in screens of the window.
+struct Fill {
+  double frame, world;
+};
+Fill LastFill() {
+  uint32_t frame = 0, world = 0;
+  GxFillCountGet(&frame, &world);
+  return {double(frame) / double(kW * kH), double(world) / double(kW * kH)};
+}
 
 TEST_F(GlDeviceDrawTest, FillCountReadsTheFrameAndItsWorldInScreens) {
   ASSERT_TRUE(GxFillCountEnable(1));
@@ -415,9 +422,10 @@ TEST_F(GlDeviceDrawTest, FillCountReadsTheFrameAndItsWorldInScreens) {
   Quad(0, 0, kW / 4, kH, kBlue);
   GxScenePresent();
   // The driver also shades the blocks along a quad's diagonal for both its triangles.
-  EXPECT_NEAR(Screens(GxPerfCounter_WorldFragments), 1.0, 0.1);
-  EXPECT_NEAR(Screens(GxPerfCounter_Fragments), 1.75, 0.2);
-  EXPECT_GE(Screens(GxPerfCounter_Fragments) - Screens(GxPerfCounter_WorldFragments), 0.75);
+  Fill fill = LastFill();
+  EXPECT_NEAR(fill.world, 1.0, 0.1);
+  EXPECT_NEAR(fill.frame, 1.75, 0.2);
+  EXPECT_GE(fill.frame - fill.world, 0.75);
   // Off from the next present: the frame after counts nothing.
   ASSERT_TRUE(GxFillCountEnable(0));
   GxScenePresent();
@@ -425,8 +433,9 @@ TEST_F(GlDeviceDrawTest, FillCountReadsTheFrameAndItsWorldInScreens) {
   Quad(0, 0, kW, kH, kRed);
   GxFillCountWorld(0);
   GxScenePresent();
-  EXPECT_EQ(GxPerfCounterGet(GxPerfCounter_Fragments), 0u);
-  EXPECT_EQ(GxPerfCounterGet(GxPerfCounter_WorldFragments), 0u);
+  fill = LastFill();
+  EXPECT_EQ(fill.frame, 0.0);
+  EXPECT_EQ(fill.world, 0.0);
 }
 
 TEST_F(GlDeviceDrawTest, BrokerHandsOutBuffersInRotation) {
