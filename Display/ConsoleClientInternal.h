@@ -31,3 +31,5 @@ CONSOLEGXSTATE& ConsoleGxState();
 void ConsoleListMonitorModes(TSGrowableArray<CGxMonitorMode>* modes);
 // The "gxRestart" command.
 int32_t ConsoleGxRestartCommand(const char* command, const char* arguments);
+// The "gxFillCount" command (ConsoleGxFill.cpp).
+int32_t ConsoleGxFillCountCommand(const char* command, const char* arguments);

@@ -216,6 +216,7 @@ void ConsoleGxRegister() {
   s.gxOverride = Register("gxOverride", "gx overrides", CVAR_FLAG_SAVE, "", OverrideCallback);
   s.hwDetect = Register("hwDetect", "do hardware detection", CVAR_FLAG_SAVE, "1", nullptr);
   ConsoleCommandRegister("gxRestart", ConsoleGxRestartCommand, CATEGORY_GRAPHICS, nullptr);
+  ConsoleCommandRegister("gxFillCount", ConsoleGxFillCountCommand, CATEGORY_DEBUG, nullptr);
 }
 
 void ConsoleParseGxOverrides(const char* text) {

@@ -270,6 +270,7 @@ void CGWorldFrame::OnWorldRender() {
   const NQuorrel::C3Vector& eye = g_worldFrameView.position;
   NQuorrel::C3Vector ahead = eye + g_worldFrameView.forward;
   uint32_t depth = GxRsStackOffset();
+  GxFillCountWorld(1);
   GxRsPush();
   bool effect = FullScreenEffectActive();
   if (effect) BeginFullScreenEffect();
@@ -312,4 +313,5 @@ void CGWorldFrame::OnWorldRender() {
   GxLightEnable(0, 0);
   BRASK_ASSERTF(GxRsStackOffset() == depth, "rsStackOffset == GxRsStackOffset()");
   if (effect) EndFullScreenEffect();
+  GxFillCountWorld(0);
 }

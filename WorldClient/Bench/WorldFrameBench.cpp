@@ -1,19 +1,21 @@
-// Frames per second of the sample's map against an empty frame loop, on the OpenGL
-// device at 1024 x 768 (Mesa's software renderer under Xvfb), in the same run. One
-// frame is what the world view does: the world's update around a camera 8 yards
-// behind and 3 above the spawn, its fog, its render with the detail doodads and the
-// water, and the present; the reference
-// frame only clears and presents. The aim is 30 frames a second. The sample's frame
-// also runs on the same device told it has no texture combiners (the terrain then takes
-// a pass per layer and one for the shadow), and both report their fill: the fragments
-// shaded in one frame, in screens (the driver's count of fragment shader runs, which
-// counts the helpers of 2 x 2 quads at triangle edges too; llvmpipe counts 16 for
-// every 4 x 4 block a triangle touches, before the depth test), and the shares of the
-// terrain, the far terrain, the water, the buildings, the detail doodads, the doodads
-// and the sky in it: each the fill a frame loses without that part. Run it under
-// cmake/run-with-xvfb.sh with LIBGL_ALWAYS_SOFTWARE=1; the renderer draws on the
-// thread count stated in the output's context, and the CPU times are the process's,
-// its threads included.
+// Frames per second of the sample's map on the OpenGL device at 1024 x 768 (Mesa's
+// software renderer under Xvfb) against the least a world frame must draw, in the same
+// run. One frame is what the world view does: the world's update around a camera 8
+// yards behind and 3 above the spawn, its fog, its render with the detail doodads and
+// the water, and the present. The reference draws one pass over the whole screen with
+// a terrain texture of the sample (trilinear, wrapped, as the terrain's layers), the
+// fog and the depth test, then presents; a frame that only clears and presents
+// follows as a second row. The aim is 30 frames a second. The sample's frame also runs
+// on the same device told it has no texture combiners (the terrain then takes a pass
+// per layer and one for the shadow), and without the horizon's culls; each reports
+// its fill: the fragments shaded in one frame, in screens (the driver's count of
+// fragment shader runs, which counts the helpers of 2 x 2 quads at triangle edges
+// too; llvmpipe counts 16 for every 4 x 4 block a triangle touches, before the depth
+// test), and the shares of the terrain, the far terrain, the water, the buildings,
+// the detail doodads, the doodads and the sky in it: each the fill a frame loses
+// without that part. Run it under cmake/run-with-xvfb.sh with LIBGL_ALWAYS_SOFTWARE=1;
+// the renderer draws on the thread count stated in the output's context, and the CPU
+// times are the process's, its threads included.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -28,6 +30,7 @@
 #include "DayNight.h"
 #include "FuzzOsFiles.h"
 #include "Map.h"
+#include "MapTexture.h"
 #include "SFile.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
@@ -45,6 +48,7 @@ constexpr int kWidth = 1024, kHeight = 768;
 const NQuorrel::C3Vector kSpawn(-266.66666f, -266.66666f, 3.0f);
 
 HCAMERA s_camera = nullptr;
+HTEXTURE s_ground = nullptr;
 
 // The sample's terrain and texture files as loose files of a scratch installation.
 bool PrepareFiles() {
@@ -87,10 +91,12 @@ bool StartWorld() {
   CWorld::Initialize();
   if (!CWorld::LoadMap("Sample", &kSpawn, 0)) return false;
   s_camera = CameraCreate();
-  return true;
+  s_ground = LoadMapTexture("Tileset\\Sample\\Grass.tga");
+  return TextureGetGxTex(s_ground, 1, nullptr) != nullptr;
 }
 
 void StopWorld() {
+  HandleRelease(s_ground);
   HandleRelease(s_camera);
   CWorld::UnloadMap();
   CWorld::Destroy();
@@ -138,15 +144,16 @@ void SampleMapFrame(uint32_t now) {
   GxRsPop();
 }
 
-// The fragments one more frame shades, in screens; 0 when the driver cannot count them.
-double FrameFill(uint32_t now) {
+// The fragments one more frame of draw shades, in screens; 0 when the driver cannot
+// count them.
+double FrameFill(uint32_t now, void (*draw)(uint32_t) = SampleMapFrame) {
   // Errors the frames left behind would be taken for the query's.
   for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
   }
   GLuint query = 0;
   glGenQueries(1, &query);
   glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
-  SampleMapFrame(now);
+  draw(now);
   glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
   GLuint fragments = 0;
   if (glGetError() == GL_NO_ERROR) glGetQueryObjectuiv(query, GL_QUERY_RESULT, &fragments);
@@ -217,6 +224,18 @@ void BM_SampleMapFrameMultiPass(benchmark::State& state) {
 }
 BENCHMARK(BM_SampleMapFrameMultiPass)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+// The horizon's culls (the far cells, the chunks, the doodads and buildings behind
+// the terrain) left out: what they save, against what the frame spends on them.
+void BM_SampleMapFrameUnculled(benchmark::State& state) {
+  if (!WorldReady(state)) return;
+  uint32_t saved = CWorld::s_enables;
+  CWorld::s_enables &= ~CWorld::Enable_TerrainCull;
+  RunSampleMap(state);
+  CWorld::s_enables = saved;
+}
+BENCHMARK(BM_SampleMapFrameUnculled)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCH_COMPARE(BM_SampleMapFrame, BM_SampleMapFrameUnculled);
+
 void BM_EmptyFrame(benchmark::State& state) {
   if (!WorldReady(state)) return;
   for (auto _ : state) {
@@ -227,6 +246,44 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+// One full-screen pass: the quad half way into the fog, its texture repeated eight
+// times across as the ground's layers are, written through the depth test.
+void LeastWorldFrame(uint32_t) {
+  static const NQuorrel::C3Vector kCorners[4] = {
+      {0, 0, -0.5f}, {float(kWidth), 0, -0.5f}, {float(kWidth), float(kHeight), -0.5f}, {0, float(kHeight), -0.5f}};
+  static const NQuorrel::C3Vector kNormals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+  static const NQuorrel::CImVector kWhite(0xFF, 0xFF, 0xFF, 0xFF);
+  static const NQuorrel::CImVector kColors[4] = {kWhite, kWhite, kWhite, kWhite};
+  static const NQuorrel::C2Vector kUv[4] = {{0, 0}, {8, 0}, {8, 6}, {0, 6}};
+  GxSceneClear(3);
+  GxRsPush();
+  gltest::PixelProjection(float(kWidth), float(kHeight));
+  GxRsSet(GxRs_Lighting, 0);
+  GxRsSet(GxRs_Culling, 0);
+  GxRsSet(GxRs_Fog, 1);
+  GxRsSet(GxRs_FogStart, 0.0f);
+  GxRsSet(GxRs_FogEnd, 1.0f);
+  GxRsSet(GxRs_FogColor, NQuorrel::CImVector(0x80, 0x90, 0xA0, 0xFF));
+  GxRsSet(GxRs_DepthTest, 1);
+  GxRsSet(GxRs_DepthWrite, 1);
+  GxRsSet(GxRs_BlendingMode, int32_t(GxBlend_Opaque));
+  GxRsSet(GxRs_Texture0, static_cast<void*>(TextureGetGxTex(s_ground, 1, nullptr)));
+  gltest::DrawQuad(kCorners, kNormals, kColors, kUv);
+  GxRsPop();
+}
+
+void BM_LeastWorldFrame(benchmark::State& state) {
+  if (!WorldReady(state)) return;
+  for (auto _ : state) {
+    LeastWorldFrame(0);
+    GxScenePresent();
+  }
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["screens"] = FrameFill(0, LeastWorldFrame);
+}
+BENCHMARK(BM_LeastWorldFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+BENCH_COMPARE(BM_SampleMapFrame, BM_LeastWorldFrame);
 BENCH_COMPARE(BM_SampleMapFrame, BM_EmptyFrame);
 
 }  // namespace

@@ -2,9 +2,8 @@
 // turning movers on a floor of 1,000 facets against the same pass placing them
 // directly followed by a plain collision of each move (the facets around it asked of
 // the same provider, its box swept along the move and then down onto the ground, each
-// facet clipped to the sweep); the earlier reference, which sweeps the box against each
-// facet's plane without clipping, as a second row; and one obstacle test through 1,000
-// facets against a plain loop of nine dot products per facet.
+// facet clipped to the sweep); and one obstacle test through 1,000 facets against a
+// plain loop of nine dot products per facet.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -71,43 +70,6 @@ bool FloorQuery(const NQuorrel::CAaBox& box, uint32_t, const CFacet** facets, co
   *owners = s_owners.data();
   *count = uint32_t(s_found.size());
   return true;
-}
-
-// The plain collision of one move: the facets of the box around it from the provider;
-// steep facets stop the box where its nearest corner would cross their plane, and the
-// highest walkable facet under the end point within a step gives the ground.
-C3Vector PlainCollide(const C3Vector& from, const C3Vector& to, float r, float h) {
-  const float step = 1.0f;
-  NQuorrel::CAaBox box(
-      C3Vector(std::fmin(from.x, to.x) - r, std::fmin(from.y, to.y) - r, std::fmin(from.z, to.z) - step),
-      C3Vector(std::fmax(from.x, to.x) + r, std::fmax(from.y, to.y) + r, std::fmax(from.z, to.z) + h));
-  const CFacet* facets;
-  const uint64_t* owners;
-  uint32_t count;
-  if (!FloorQuery(box, 0, &facets, &owners, &count)) return to;
-  const C3Vector move = to - from;
-  float t = 1.0f, ground = -1e30f;
-  for (uint32_t i = 0; i < count; ++i) {
-    const NQuorrel::C4Plane& p = facets[i].plane;
-    if (p.normal.z > 0.64f) {
-      const C3Vector* v = facets[i].vertices;
-      float e0 = (v[1].x - v[0].x) * (to.y - v[0].y) - (v[1].y - v[0].y) * (to.x - v[0].x);
-      float e1 = (v[2].x - v[1].x) * (to.y - v[1].y) - (v[2].y - v[1].y) * (to.x - v[1].x);
-      float e2 = (v[0].x - v[2].x) * (to.y - v[2].y) - (v[0].y - v[2].y) * (to.x - v[2].x);
-      if ((e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0)) {
-        float z = -(p.normal.x * to.x + p.normal.y * to.y + p.distance) / p.normal.z;
-        if (z <= to.z + step) ground = std::fmax(ground, z);
-      }
-      continue;
-    }
-    C3Vector corner(p.normal.x >= 0 ? -r : r, p.normal.y >= 0 ? -r : r, p.normal.z >= 0 ? 0.0f : h);
-    float d0 = NQuorrel::Dot(p.normal, from + corner) + p.distance;
-    float d1 = NQuorrel::Dot(p.normal, to + corner) + p.distance;
-    if (d0 >= 0.0f && d1 < 0.0f) t = std::fmin(t, d0 / (d0 - d1));
-  }
-  C3Vector out = from + move * t;
-  if (ground > -1e30f) out.z = ground;
-  return out;
 }
 
 // A convex polygon for the plain clip: a triangle cut by at most four planes.
@@ -211,18 +173,16 @@ C3Vector PlainClipCollide(const C3Vector& from, const C3Vector& to, float r, flo
   return at;
 }
 
-// How the idle pass collides: through the provider, not at all, or with no provider and
-// each move collided after it by one of the plain collisions.
-enum class PASS { COLLIDE, DIRECT, PLAIN_PLANES, PLAIN_CLIP };
+// The idle pass of the movers: with the floor's provider, the real collision; without
+// it, each move placed directly and then, when plain is given, collided by it.
+using PlainCollision = C3Vector (*)(const C3Vector& from, const C3Vector& to, float r, float h);
 
-void IdlePass(benchmark::State& state, PASS pass) {
-  const bool collide = pass == PASS::COLLIDE;
-  const bool plainCollide = pass == PASS::PLAIN_PLANES || pass == PASS::PLAIN_CLIP;
+void IdlePass(benchmark::State& state, bool provider, PlainCollision plain) {
   NetClient client;
   objtest::EnterWorld(&client);
   ObjectClientSetHooks(nullptr);
   s_floor = FloorFacets();
-  WorldFacetsDoubleSet(collide ? FloorQuery : nullptr);
+  WorldFacetsDoubleSet(provider ? FloorQuery : nullptr);
   std::vector<Bytes> blocks;
   for (uint32_t k = 0; k < kMovers; ++k) {
     Move m;
@@ -237,16 +197,13 @@ void IdlePass(benchmark::State& state, PASS pass) {
   std::vector<C3Vector> before(movers.size());
   for (auto _ : state) {
     objtest::g_now += 16;
-    if (plainCollide)
+    if (plain)
       for (size_t i = 0; i < movers.size(); ++i) before[i] = movers[i]->m_position;
     MovementIdle();
-    if (plainCollide) {
+    if (plain) {
       for (size_t i = 0; i < movers.size(); ++i) {
         const CMovement& m = *movers[i];
-        const C3Vector& to = m.m_position;
-        benchmark::DoNotOptimize(pass == PASS::PLAIN_PLANES
-                                     ? PlainCollide(before[i], to, m.m_collisionRadius, m.m_collisionHeight)
-                                     : PlainClipCollide(before[i], to, m.m_collisionRadius, m.m_collisionHeight));
+        benchmark::DoNotOptimize(plain(before[i], m.m_position, m.m_collisionRadius, m.m_collisionHeight));
       }
     }
   }
@@ -255,20 +212,15 @@ void IdlePass(benchmark::State& state, PASS pass) {
   objtest::LeaveWorld();
 }
 
-void BM_MovementIdle200Collide(benchmark::State& state) { IdlePass(state, PASS::COLLIDE); }
+void BM_MovementIdle200Collide(benchmark::State& state) { IdlePass(state, true, nullptr); }
 BENCHMARK(BM_MovementIdle200Collide)->Unit(benchmark::kMicrosecond);
 
-void BM_MovementIdle200Direct(benchmark::State& state) { IdlePass(state, PASS::DIRECT); }
+void BM_MovementIdle200Direct(benchmark::State& state) { IdlePass(state, false, nullptr); }
 BENCHMARK(BM_MovementIdle200Direct)->Unit(benchmark::kMicrosecond);
 
-void BM_MovementIdle200PlainClip(benchmark::State& state) { IdlePass(state, PASS::PLAIN_CLIP); }
+void BM_MovementIdle200PlainClip(benchmark::State& state) { IdlePass(state, false, PlainClipCollide); }
 BENCHMARK(BM_MovementIdle200PlainClip)->Unit(benchmark::kMicrosecond);
 BENCH_COMPARE(BM_MovementIdle200Collide, BM_MovementIdle200PlainClip);
-
-// The earlier reference: each facet's plane alone, no polygon clip.
-void BM_MovementIdle200PlainCollide(benchmark::State& state) { IdlePass(state, PASS::PLAIN_PLANES); }
-BENCHMARK(BM_MovementIdle200PlainCollide)->Unit(benchmark::kMicrosecond);
-BENCH_COMPARE(BM_MovementIdle200Collide, BM_MovementIdle200PlainCollide);
 
 // A wall of 1,000 facets ahead: half face the mover, half face away.
 std::vector<CFacet> WallFacets() {

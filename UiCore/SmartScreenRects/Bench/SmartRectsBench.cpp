@@ -1,8 +1,7 @@
 // Placing 50, 100, 200 and 400 world texts, each starting at one of a few crowded spots,
 // against the straightforward placement of the same texts in the same run: each text
 // goes to the first of its candidate offsets that overlaps none of the texts already
-// placed. The all-pairs overlap loop over the starting rectangles, the earlier
-// reference, follows as a second row.
+// placed.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -118,24 +117,6 @@ void BM_FirstFreeOffset(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFreeOffset)->Arg(50)->Arg(100)->Arg(200)->Arg(400);
 
-void BM_AllPairsOverlap(benchmark::State& state) {
-  const int64_t n = state.range(0);
-  std::vector<NQuorrel::CRect> rects;
-  for (int64_t i = 0; i < n; ++i) rects.push_back(Start(i));
-  for (auto _ : state) {
-    uint32_t overlaps = 0;
-    for (size_t i = 0; i < rects.size(); ++i)
-      for (size_t j = 0; j < i; ++j) {
-        const NQuorrel::CRect& a = rects[i];
-        const NQuorrel::CRect& b = rects[j];
-        overlaps += a.maxx > b.minx && a.minx < b.maxx && a.maxy > b.miny && a.miny < b.maxy;
-      }
-    benchmark::DoNotOptimize(overlaps);
-  }
-}
-BENCHMARK(BM_AllPairsOverlap)->Arg(50)->Arg(100)->Arg(200)->Arg(400);
-
 }  // namespace
 
 BENCH_COMPARE(BM_SmartRectsPlace, BM_FirstFreeOffset);
-BENCH_COMPARE(BM_SmartRectsPlace, BM_AllPairsOverlap);

@@ -131,6 +131,10 @@ public:
   virtual void VertexShaderRelease(CGxVertexShader*& shader);
   virtual void PixelShaderConstantsSet(uint32_t firstRegister, const float* values, uint32_t count);
   virtual void VertexShaderConstantsSet(uint32_t firstRegister, const float* values, uint32_t count);
+  // Fragment counting (GxFillCountEnable, GxFillCountWorld): none on this device.
+  virtual bool FillCountEnable(uint32_t enable) { return false; }
+  virtual void FillCountWorld(uint32_t inside) {}
+  virtual void FillCountGet(uint32_t* frame, uint32_t* world) const { *frame = *world = 0; }
 
   // ---- render states
   void RsSetValue(EGxRenderState which, const CGxStateValue& value, bool asFloat);

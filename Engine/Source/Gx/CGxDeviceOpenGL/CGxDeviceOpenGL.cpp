@@ -132,6 +132,12 @@ void CGxDeviceOpenGl::ReleaseContextObjects() {
   // Buffer objects die with the context too: the pools get new storage on their next use
   // and their buffers report invalid until their owners fill them again.
   DestroyAllPoolsAPI();
+  // The query dies with the context; a new one starts at the first present after.
+  if (m_fillQuery) {
+    g_glExt.glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    g_glExt.glDeleteQueries(1, &m_fillQuery);
+    m_fillQuery = 0;
+  }
   GlExtReset();
   m_contextReady = 0;
 }
@@ -252,9 +258,54 @@ void CGxDeviceOpenGl::ClearWindow(uint32_t mask) {
 void CGxDeviceOpenGl::ScenePresent() {
   // The finished frame is read before the swap: the back buffer is undefined after it.
   if (m_captureRequested) CaptureScene();
+  FillCountFlush();
+  m_fillLast[0] = m_fill[0];
+  m_fillLast[1] = m_fill[1];
+  m_fill[0] = m_fill[1] = 0;
   CGxDevice::ScenePresent();
   SDL_GL_SwapBuffers();
   ClearWindow(3);
+  FillCountRestart();
+}
+
+// ---- fragment counting
+
+bool CGxDeviceOpenGl::FillCountEnable(uint32_t enable) {
+  if (!g_glExt.pipelineStatistics) return false;
+  m_fillWanted = enable ? 1 : 0;
+  return true;
+}
+
+void CGxDeviceOpenGl::FillCountWorld(uint32_t inside) {
+  if (!m_fillQuery || m_fillInWorld == inside) return;
+  // The count so far goes to the part it was drawn in; the query starts again.
+  FillCountFlush();
+  m_fillInWorld = inside ? 1 : 0;
+  g_glExt.glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, m_fillQuery);
+}
+
+void CGxDeviceOpenGl::FillCountFlush() {
+  if (!m_fillQuery) return;
+  g_glExt.glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+  GLuint fragments = 0;
+  g_glExt.glGetQueryObjectuiv(m_fillQuery, GL_QUERY_RESULT, &fragments);
+  m_fill[0] += fragments;
+  if (m_fillInWorld) m_fill[1] += fragments;
+}
+
+void CGxDeviceOpenGl::FillCountGet(uint32_t* frame, uint32_t* world) const {
+  *frame = m_fillLast[0];
+  *world = m_fillLast[1];
+}
+
+void CGxDeviceOpenGl::FillCountRestart() {
+  if (m_fillWanted && !m_fillQuery) g_glExt.glGenQueries(1, &m_fillQuery);
+  if (!m_fillWanted && m_fillQuery) {
+    g_glExt.glDeleteQueries(1, &m_fillQuery);
+    m_fillQuery = 0;
+  }
+  m_fillInWorld = 0;
+  if (m_fillQuery) g_glExt.glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, m_fillQuery);
 }
 
 // ---- render target

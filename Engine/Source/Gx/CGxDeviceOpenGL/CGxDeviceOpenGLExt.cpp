@@ -161,6 +161,15 @@ void GlExtInitialize(CGxCaps& caps) {
   }
   e.nvVertexProgram2 = GlExtIsSupported("GL_NV_vertex_program2");
   e.nvVertexProgram3 = GlExtIsSupported("GL_NV_vertex_program3");
+  if ((e.pipelineStatistics = GlExtIsSupported("GL_ARB_pipeline_statistics_query"))) {
+    Fetch(e.glGenQueries, "glGenQueries");
+    Fetch(e.glDeleteQueries, "glDeleteQueries");
+    Fetch(e.glBeginQuery, "glBeginQuery");
+    Fetch(e.glEndQuery, "glEndQuery");
+    Fetch(e.glGetQueryObjectuiv, "glGetQueryObjectuiv");
+    e.pipelineStatistics =
+        e.glGenQueries && e.glDeleteQueries && e.glBeginQuery && e.glEndQuery && e.glGetQueryObjectuiv;
+  }
 
   // The capability record.
   int32_t units = e.arbFragmentProgram ? e.textureImageUnits : e.textureUnits;

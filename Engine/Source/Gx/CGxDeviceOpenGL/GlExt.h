@@ -17,6 +17,7 @@ struct GlExt {
   bool textureShader = false, textureShader2 = false, textureShader3 = false, atiFragmentShader = false;
   bool arbFragmentProgram = false, arbVertexProgram = false;
   bool nvVertexProgram = false, nvVertexProgram2 = false, nvVertexProgram3 = false;
+  bool pipelineStatistics = false;  // with the query entry points below
   int32_t textureUnits = 1, textureImageUnits = 0, textureCoords = 0;
   int32_t maxElementsVertices = 0, maxElementsIndices = 0;
 
@@ -58,6 +59,11 @@ struct GlExt {
   PFNGLGENPROGRAMSNVPROC glGenProgramsNV = nullptr;
   PFNGLISPROGRAMNVPROC glIsProgramNV = nullptr;
   PFNGLVERTEXATTRIBPOINTERNVPROC glVertexAttribPointerNV = nullptr;
+  PFNGLGENQUERIESPROC glGenQueries = nullptr;
+  PFNGLDELETEQUERIESPROC glDeleteQueries = nullptr;
+  PFNGLBEGINQUERYPROC glBeginQuery = nullptr;
+  PFNGLENDQUERYPROC glEndQuery = nullptr;
+  PFNGLGETQUERYOBJECTUIVPROC glGetQueryObjectuiv = nullptr;
 };
 
 extern GlExt g_glExt;

@@ -402,6 +402,42 @@ TEST_F(GlDeviceDrawTest, RenderTargetImageIsCopiedUpright) {
   GxTexDestroy(tex);
 }
 
+// The last frame's fragments, the whole frame's and its world's, in screens of the window.
+struct Fill {
+  double frame, world;
+};
+Fill LastFill() {
+  uint32_t frame = 0, world = 0;
+  GxFillCountGet(&frame, &world);
+  return {double(frame) / double(kW * kH), double(world) / double(kW * kH)};
+}
+
+TEST_F(GlDeviceDrawTest, FillCountReadsTheFrameAndItsWorldInScreens) {
+  ASSERT_TRUE(GxFillCountEnable(1));
+  GxScenePresent();  // counting starts with the next frame
+  GxFillCountWorld(1);
+  Quad(0, 0, kW, kH, kRed);
+  GxFillCountWorld(0);
+  Quad(0, 0, kW, kH / 2, kGreen);
+  Quad(0, 0, kW / 4, kH, kBlue);
+  GxScenePresent();
+  // The driver also shades the blocks along a quad's diagonal for both its triangles.
+  Fill fill = LastFill();
+  EXPECT_NEAR(fill.world, 1.0, 0.1);
+  EXPECT_NEAR(fill.frame, 1.75, 0.2);
+  EXPECT_GE(fill.frame - fill.world, 0.75);
+  // Off from the next present: the frame after counts nothing.
+  ASSERT_TRUE(GxFillCountEnable(0));
+  GxScenePresent();
+  GxFillCountWorld(1);
+  Quad(0, 0, kW, kH, kRed);
+  GxFillCountWorld(0);
+  GxScenePresent();
+  fill = LastFill();
+  EXPECT_EQ(fill.frame, 0.0);
+  EXPECT_EQ(fill.world, 0.0);
+}
+
 TEST_F(GlDeviceDrawTest, BrokerHandsOutBuffersInRotation) {
   if (!g_glExt.vertexBufferObject) GTEST_SKIP() << "no buffer objects";
   VboBroker* broker = new VboBroker(GL_ARRAY_BUFFER_ARB, 20);
