@@ -153,8 +153,9 @@ def steps_seen(s):
     finally:
         glue.xdotool("keyup", key)
     # Each puff fades within its second and the effect goes with it.
-    left = dust_until(s, "dust-gone", lambda n: n == 0)
-    glue.check(left == 0, "%d pixels of footstep dust stay once the player stands" % left)
+    # A stray blend of the player's own colours can match the sand in a pixel or two.
+    left = dust_until(s, "dust-gone", lambda n: n < SEEN)
+    glue.check(left < SEEN, "%d pixels of footstep dust stay once the player stands" % left)
     glue.check(stride is not None and stride >= STRIDE, "walking, the player's shins end %s rows apart" % stride)
     glue.check(splash >= SEEN, "no splash as the player waded (%d pixels)" % splash)
     glue.check(dust >= SEEN, "no footstep dust on the grass (%d pixels)" % dust)
