@@ -40,6 +40,7 @@
 #include "Sound/SoundInterfaceVoice.h"
 #include "Tutorials.h"
 #include "UIBindings.h"
+#include "UnitNamePlates.h"
 
 namespace {
 
@@ -235,6 +236,8 @@ void GameUIUnloadUI() {
   FrameLayoutCacheSave(state.root);
   state.uiParent = nullptr;
   state.gameTooltip = nullptr;
+  // The name plates' frames go with the world frame: the pool must not hand them out again.
+  UnitNamePlatesShutdown();
   delete state.root;
   state.root = nullptr;
   CursorShutdown();

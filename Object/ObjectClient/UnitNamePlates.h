@@ -32,5 +32,7 @@ void UnitSetNamePlatesMouseDisabled(bool disabled);
 UNITNAMEPLATE* UnitNamePlatesFirst();
 UNITNAMEPLATE* UnitNamePlatesNext(UNITNAMEPLATE* plate);
 uint32_t UnitNamePlatesFreeCount();
-// Leaving the world: every plate is freed (units have released theirs).
+// Leaving the world, or the interface that owns the plates' frames unloading: every
+// plate is freed without touching its frame, which may be gone, and a unit still
+// holding one takes a fresh plate (a new frame) the next time it is placed.
 void UnitNamePlatesShutdown();

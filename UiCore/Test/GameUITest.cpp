@@ -17,11 +17,13 @@
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
+#include "ObjectMgrClient.h"
 #include "RecordingModel.h"
 #include "SLog.h"
 #include "SimpleFrameRegistry.h"
 #include "Tutorials.h"
 #include "UIBindings.h"
+#include "UnitNamePlates.h"
 
 namespace {
 
@@ -242,6 +244,22 @@ TEST_F(GameUITest, AReloadRunsOnTheNextIdleAndEntersTheWorldAgain) {
   // A fresh interpreter: the frames' handlers start again.
   EXPECT_EQ(Global("seen"), "VARIABLES_LOADED;PLAYER_ENTERING_WORLD;");
   EXPECT_TRUE(GameUIInWorld());
+}
+
+// The name plates' frames are the interface's: a reload leaves the unit code's pool
+// no plate whose frame went with the old interface.
+TEST_F(GameUITest, AReloadEmptiesTheNamePlatePool) {
+  GameUIInitialize();
+  UiTestCreatePlayer(0x10, {{6 + 14, 100}});
+  GameUIEnterWorld();
+  auto* unit = static_cast<CGUnit_C*>(ClntObjMgrFindObject(0x10));
+  ASSERT_NE(unit, nullptr);
+  unit->m_namePlate = NamePlateAcquire();
+  unit->ReleaseNamePlate();
+  ASSERT_EQ(UnitNamePlatesFreeCount(), 1u);
+  GameUIRequestReload();
+  GameUIReload(nullptr, nullptr);
+  EXPECT_EQ(UnitNamePlatesFreeCount(), 0u);
 }
 
 // The interface reads the object mirror's objects: their type masks and their unit

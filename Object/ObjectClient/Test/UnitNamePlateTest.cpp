@@ -132,6 +132,39 @@ TEST_F(UnitNamePlateTest, TwentyYardsOfTheCameraTargetAndThePool) {
   EXPECT_EQ(UnitNamePlatesFreeCount(), 0u);
 }
 
+// The interface's frames die with it (a reload, a logout): a unit that held a plate
+// and one whose plate went back to the pool both get new frames, and no hook sees an
+// old frame again.
+TEST_F(UnitNamePlateTest, AfterTheInterfaceUnloadsEveryPlateIsANewFrame) {
+  CGUnit_C* near = Make(kUnit, 3, 3, 0, {});
+  CGUnit_C* gone = Make(kUnit + 1, 3, 25, 0, {});
+  near->UpdateNamePlate();
+  gone->m_move.m_position.x = 4;
+  gone->UpdateNamePlate();
+  gone->m_move.m_position.x = 25;
+  gone->UpdateNamePlate();
+  ASSERT_EQ(s_framesMade, 2u);
+  ASSERT_EQ(UnitNamePlatesFreeCount(), 1u);
+  UnitNamePlatesShutdown();
+  EXPECT_EQ(near->m_namePlate, nullptr);
+  EXPECT_EQ(UnitNamePlatesFirst(), nullptr);
+  EXPECT_EQ(UnitNamePlatesFreeCount(), 0u);
+  s_calls.clear();
+  near->UpdateNamePlate();
+  gone->m_move.m_position.x = 4;
+  gone->UpdateNamePlate();
+  UnitLayoutNamePlates();
+  EXPECT_EQ(s_framesMade, 4u);
+  ASSERT_NE(near->m_namePlate, nullptr);
+  ASSERT_NE(gone->m_namePlate, nullptr);
+  EXPECT_EQ(near->m_namePlate->m_frame, reinterpret_cast<void*>(uintptr_t(3)));
+  EXPECT_EQ(gone->m_namePlate->m_frame, reinterpret_cast<void*>(uintptr_t(4)));
+  for (const std::string& call : s_calls) {
+    EXPECT_EQ(call.find(" 1"), std::string::npos) << call;
+    EXPECT_EQ(call.find(" 2"), std::string::npos) << call;
+  }
+}
+
 TEST_F(UnitNamePlateTest, UnitsThatGetNoPlate) {
   struct Case {
     const char* name;

@@ -17,8 +17,9 @@ menu); keys and clicks go through xdotool, pictures are X window dumps (xwd):
   Game closes it; Escape opens it again and Escape closes it;
 - logout: the menu's Log Out starts the server's wait (its box shows), Cancel stops it
   (the server logs the cancel, the world stays); "/logout" then returns to the
-  character list after the server's completion; Enter World again and the menu's
-  Exit Game ends the client (status 0) after the server's answer;
+  character list after the server's completion; Enter World again, the units' name
+  plates show their names, and the menu's Exit Game ends the client (status 0) after
+  the server's answer;
 - scroll_link: once Carol's "Look: [Sample Sword]" has faded and scrolled out of the
   window, the wheel over the chat brings it back and a click on its link
   opens the sword's tooltip.
@@ -34,6 +35,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 import glue_screens_test as glue  # noqa: E402
 import sample_world  # noqa: E402
 import world_display_test as world  # noqa: E402
+import world_looks_test as looks  # noqa: E402
 import world_services_test as services  # noqa: E402
 
 SCALE = 480 / 768.0  # layout units to the 640 x 480 window's pixels
@@ -241,6 +243,8 @@ def logout(s):
     glue.check(glue.wait_for(lambda: server_count(s, "active mover") >= 2, glue.STEP_TIMEOUT),
                "Enter World after the logout did not enter")
     s.picture_until("entered-again", world.world_shown)
+    # The interface was made anew: the units near the camera carry fresh plates.
+    looks.plates_named(s)
     menu = escape_until(s, "menu-again", menu_shown)
     glue.check(menu_shown(menu), "Escape opened no game menu after the second entry")
     click(s, EXIT_GAME)
