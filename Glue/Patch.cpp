@@ -23,6 +23,8 @@ namespace {
 const char kStoredArchive[] = FILE_DOWNLOAD_FOLDER "\\" PATCH_ARCHIVE_NAME;
 
 FileDownload* s_download = nullptr;
+// The server asked for the patch before offering the file: the download waits for it.
+bool s_awaitingOffer = false;
 uint32_t s_patchStartTick = 0;
 uint32_t s_patchProgressTick = 0;
 float s_patchProgress = 0.0f;
@@ -42,6 +44,21 @@ void LogRefused(const char* line) {
   GlueFlushConsoleStrings();
 }
 
+// A new download of the offer at hand, and the answer to the offer.
+void BeginDownload() {
+  s_download = new (SMemAlloc(sizeof(FileDownload), __FILE__, __LINE__, 0)) FileDownload;
+  char name[FILE_DOWNLOAD_NAME_MAX + 1];
+  Patch::StoredName(ClientServices_GetTransferFileName(), name, sizeof(name));
+  const uint8_t* digest = ClientServices_GetTransferDigest();
+  uint8_t md5[16] = {};
+  if (digest) memcpy(md5, digest, sizeof(md5));
+  uint64_t offset = 0;
+  // 1: data wanted from offset (0 from the start); 0: complete already, or the
+  // start failed, which the next poll reports.
+  int32_t wanted = s_download->Begin(name, md5, ClientServices_GetTransferSize(), &offset);
+  ClientServices_ReplyTransfer(wanted == 1, wanted == 1 ? offset : 0);
+}
+
 }  // namespace
 
 void Patch::SetTickFunction(uint32_t (*tick)()) { s_tick = tick ? tick : OsGetTickCount; }
@@ -58,6 +75,7 @@ void Patch::Data(const uint8_t* bytes, uint16_t count) {
 
 void Patch::Shutdown() {
   FreeDownload();
+  s_awaitingOffer = false;
   s_patchProgress = 0.0f;
 }
 
@@ -70,20 +88,24 @@ void Patch::Start() {
   s_patchStartTick = s_patchProgressTick = s_tick();
   s_patchProgress = 0.0f;
   FreeDownload();
-  s_download = new (SMemAlloc(sizeof(FileDownload), __FILE__, __LINE__, 0)) FileDownload;
-  char name[FILE_DOWNLOAD_NAME_MAX + 1];
-  StoredName(ClientServices_GetTransferFileName(), name, sizeof(name));
-  const uint8_t* digest = ClientServices_GetTransferDigest();
-  uint8_t md5[16] = {};
-  if (digest) memcpy(md5, digest, sizeof(md5));
-  uint64_t offset = 0;
-  // 1: data wanted from offset (0 from the start); 0: complete already, or the
-  // start failed, which the next poll reports.
-  int32_t wanted = s_download->Begin(name, md5, ClientServices_GetTransferSize(), &offset);
-  ClientServices_ReplyTransfer(wanted == 1, wanted == 1 ? offset : 0);
+  // A logon result may ask for the patch before the offer names it; a download of
+  // no name would only fail.
+  s_awaitingOffer = !ClientServices_HasTransferOffer();
+  if (!s_awaitingOffer) BeginDownload();
 }
 
 void Patch::Poll() {
+  if (s_awaitingOffer) {
+    if (ClientServices_HasTransferOffer()) {
+      s_awaitingOffer = false;
+      BeginDownload();
+    } else if (!ClientServices_IsLoginBusy()) {
+      // The link ended without an offer: nothing can be downloaded.
+      s_awaitingOffer = false;
+      Fail(0, 0);
+    }
+    return;
+  }
   if (!s_download) {
     g_glue.pendingOp = GLUEOP_NONE;
     return;
@@ -140,6 +162,7 @@ void Patch::Fail(uint32_t kind, uint32_t value) {
 void Patch::Cancel() {
   if (s_download) s_download->Cancel();
   FreeDownload();
+  s_awaitingOffer = false;
   ClientServices_CancelTransfer();
   g_glue.pendingOp = GLUEOP_NONE;
   ClientServices_DisconnectLogin();

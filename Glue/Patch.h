@@ -32,7 +32,9 @@ enum : uint32_t {
 namespace Patch {
 
 // From the login poll in the patch-required state: the patch screen, a new
-// download of the offered file and the answer to the offer.
+// download of the offered file and the answer to the offer. Before the offer has
+// arrived the download waits for it in Poll; a login link that ends first fails
+// the patch.
 void Start();
 // Every idle with the patch operation pending.
 void Poll();

@@ -18,6 +18,8 @@
 #include "GlueTestSupport.h"
 #include "KelConnectionNet.h"
 #include "Linux/TestLoginServer.h"
+#include "Linux/TestNetServer.h"
+#include "Login/Login.h"
 #include "Os/OsFile.h"
 #include "Patch.h"
 #include "TestConsole.h"
@@ -334,4 +336,36 @@ TEST_F(PatchTest, OnlyTheSecondAccountOfAWorldServerIsOfferedThePatch) {
   CGlueMgr::DefaultServerLogin("player", "password");
   EXPECT_TRUE(Pump([this] { return Saw("SET_GLUE_SCREEN", "charselect"); })) << Events();
   EXPECT_FALSE(Saw("SET_GLUE_SCREEN", "patchdownload"));
+}
+
+// A logon result may ask for the patch before the offer names the file (the state is
+// raised here as the services' poll would for it): the patch screen waits for the
+// offer and downloads it, or fails with its own text when the link ends without one.
+TEST_F(PatchTest, APatchAskedBeforeTheOfferWaitsForIt) {
+  std::vector<uint8_t> content = Archive({{"prepatch.lst", "# ok\n"}});
+  StartServer("Patch", content);
+  CGlueMgr::DefaultServerLogin("player", "password");
+  CGlueMgr::LoginResponse(LOGIN_STATE_PATCH_REQUIRED, 0, nullptr);
+  CGlueMgr::Idle(nullptr, nullptr);
+  EXPECT_EQ(CGlueMgr::GetPendingOp(), GLUEOP_PATCH);
+  EXPECT_TRUE(Saw("SET_GLUE_SCREEN", "patchdownload"));
+  ASSERT_TRUE(Pump([] { return CGlueMgr::GetPendingOp() == GLUEOP_NONE; })) << Events();
+  EXPECT_EQ(LastOkay(), "") << Events();
+  EXPECT_TRUE(Saw("PATCH_DOWNLOADED")) << Events();
+  EXPECT_EQ(ReadText(DownloadPath("kel-patch.vek")), std::string(content.begin(), content.end()));
+}
+
+TEST_F(PatchTest, APatchAskedWithoutAnOfferFailsWithThePatchText) {
+  NetTestClosedPort closed;
+  ASSERT_NE(closed.Port(), 0);
+  std::string address = "127.0.0.1:" + std::to_string(closed.Port());
+  ClientServices_SetRealmListAddress(address.c_str());
+  CGlueMgr::SetScreen("login");
+  CGlueMgr::DefaultServerLogin("player", "password");
+  CGlueMgr::LoginResponse(LOGIN_STATE_PATCH_REQUIRED, 0, nullptr);
+  CGlueMgr::Idle(nullptr, nullptr);
+  ASSERT_TRUE(Pump([] { return CGlueMgr::GetPendingOp() == GLUEOP_NONE; })) << Events();
+  EXPECT_EQ(LastOkay(), "The patch failed") << Events();
+  EXPECT_TRUE(Saw("SET_GLUE_SCREEN", "login"));
+  EXPECT_FALSE(Exists(DownloadPath(".partial")));
 }

@@ -56,6 +56,11 @@ void ClientServices_DisconnectLogin();
 void ClientServices_SendLoginProof(const uint8_t input[20]);
 void ClientServices_SetLoginData(const CLIENT_LOGIN_DATA* data);
 // The file the login server offers (name, size, MD5) and the answers to its offer.
+// Main thread: the details are the main thread's copy of the last offer applied by
+// the poll, whole and stable until the next poll; none ("", 0, null) before the
+// current login's offer has been applied, also when the server asked for a patch
+// without offering one yet.
+bool ClientServices_HasTransferOffer();
 const char* ClientServices_GetTransferFileName();
 uint64_t ClientServices_GetTransferSize();
 const uint8_t* ClientServices_GetTransferDigest();

@@ -97,11 +97,17 @@ void ClientServices_SendLoginProof(const uint8_t input[20]) {
 
 void ClientServices_SetLoginData(const CLIENT_LOGIN_DATA* data) { ClientServices_GetConnection()->m_loginData = *data; }
 
-const char* ClientServices_GetTransferFileName() { return s_login ? s_login->GetLogin()->m_transferName : ""; }
+namespace {
+const LOGIN_TRANSFER_OFFER* Offer() { return s_login ? s_login->GetTransferOffer() : nullptr; }
+}  // namespace
 
-uint64_t ClientServices_GetTransferSize() { return s_login ? s_login->GetLogin()->m_transferSize : 0; }
+bool ClientServices_HasTransferOffer() { return Offer() != nullptr; }
 
-const uint8_t* ClientServices_GetTransferDigest() { return s_login ? s_login->GetLogin()->m_transferMd5 : nullptr; }
+const char* ClientServices_GetTransferFileName() { return Offer() ? Offer()->name : ""; }
+
+uint64_t ClientServices_GetTransferSize() { return Offer() ? Offer()->size : 0; }
+
+const uint8_t* ClientServices_GetTransferDigest() { return Offer() ? Offer()->md5 : nullptr; }
 
 void ClientServices_ReplyTransfer(bool accept, uint64_t offset) {
   if (s_login) s_login->GetLogin()->TransferReply(accept, offset);

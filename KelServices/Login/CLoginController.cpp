@@ -22,6 +22,7 @@ bool CLoginController::Start(const char* host, uint16_t port, const char* accoun
   // whatever else is queued: the old session's end is not the new login's failure.
   while (m_login->m_link->IsReportingEnd()) std::this_thread::yield();
   m_queue.Drop();
+  m_hasOffer = false;
   m_login->SetCredentials(account, password);
   if (!m_login->m_connected) {
     m_login->m_result = -1;
@@ -31,12 +32,22 @@ bool CLoginController::Start(const char* host, uint16_t port, const char* accoun
 }
 
 void CLoginController::StateChanged(uint32_t kind, uint32_t code, const char* text) {
-  Node* node = static_cast<Node*>(SMemAlloc(sizeof(Node), __FILE__, __LINE__, SMEM_FLAG_ZERO));
+  // The offer goes with its state, so that the main thread never reads the fields
+  // the network thread writes. A result that asks for a patch before the offer
+  // carries none.
+  LOGIN_TRANSFER_OFFER offer;
+  bool hasOffer = kind == LOGIN_STATE_PATCH_REQUIRED && m_login && m_login->CopyTransferOffer(&offer);
+  uint32_t bytes = sizeof(Node) + (hasOffer ? sizeof(LOGIN_TRANSFER_OFFER) : 0);
+  Node* node = static_cast<Node*>(SMemAlloc(bytes, __FILE__, __LINE__, SMEM_FLAG_ZERO));
   node->m_kind = kind;
   node->m_code = code;
   if (text) {
     node->m_hasText = true;
     SStrCopy(node->m_text, text, sizeof(node->m_text));
+  }
+  if (hasOffer) {
+    node->m_hasOffer = true;
+    memcpy(node + 1, &offer, sizeof(offer));
   }
   m_queue.Push(node);
 }
@@ -59,6 +70,10 @@ uint32_t CLoginController::Poll() {
     if (node->m_kind == TRANSFER_DATA) {
       if (m_target) m_target->TransferData(reinterpret_cast<const uint8_t*>(node + 1), node->m_count);
     } else {
+      if (node->m_hasOffer) {
+        memcpy(&m_offer, node + 1, sizeof(m_offer));
+        m_hasOffer = true;
+      }
       if (m_target) m_target->StateChanged(node->m_kind, node->m_code, node->m_hasText ? node->m_text : nullptr);
       if (node->m_kind == LOGIN_STATE_CHECKSUM) {
         // The proof's extra bytes and entries are not used by this client.

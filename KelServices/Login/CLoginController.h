@@ -6,7 +6,9 @@
 //
 // Threads: StateChanged and TransferData (the session's LoginResponse) from any
 // thread; everything else on the main thread. The queue has its own lock, held only
-// to add or take notifications, never while one is applied.
+// to add or take notifications, never while one is applied. LOGIN_STATE_PATCH_REQUIRED
+// carries a copy of the session's offer (when one has arrived), which becomes the
+// main thread's own when the state is applied.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,9 @@ public:
   void UnregisterPollHandler();
 
   Login* GetLogin() { return m_login; }
+  // The offer of the last LOGIN_STATE_PATCH_REQUIRED applied that carried one, or null
+  // when none has been applied since Start. Main thread; rewritten only by Poll.
+  const LOGIN_TRANSFER_OFFER* GetTransferOffer() const { return m_hasOffer ? &m_offer : nullptr; }
 
   // LoginResponse: queued for the main thread.
   void StateChanged(uint32_t kind, uint32_t code, const char* text) override;
@@ -48,6 +53,7 @@ private:
     bool m_hasText;
     char m_text[LOGIN_ADDRESS_TEXT];
     uint16_t m_count;  // bytes behind the node (TransferData)
+    bool m_hasOffer;   // a LOGIN_TRANSFER_OFFER behind the node
   };
   static constexpr uint32_t TRANSFER_DATA = 0xFFFFFFFFu;
 
@@ -56,4 +62,6 @@ private:
   LoginResponse* m_target;
   HandoffQueue<Node> m_queue;
   Login* m_login;
+  LOGIN_TRANSFER_OFFER m_offer = {};
+  bool m_hasOffer = false;
 };

@@ -65,8 +65,24 @@ bool Login::HasPassword() {
   return has;
 }
 
+bool Login::CopyTransferOffer(LOGIN_TRANSFER_OFFER* out) {
+  m_link->m_lock.Enter(__FILE__, __LINE__);
+  bool offered = m_transferOffered;
+  if (offered) {
+    memcpy(out->name, m_transferName, sizeof(out->name));
+    out->size = m_transferSize;
+    memcpy(out->md5, m_transferMd5, sizeof(out->md5));
+  }
+  m_link->m_lock.Leave(__FILE__, __LINE__);
+  return offered;
+}
+
 bool Login::Connect(const char* host, uint16_t port) {
   if (m_link->GetState() != Kresk::ClientLink::STATE_DISCONNECTED) return false;
+  // An earlier login's offer is not this one's.
+  m_link->m_lock.Enter(__FILE__, __LINE__);
+  m_transferOffered = false;
+  m_link->m_lock.Leave(__FILE__, __LINE__);
   m_link->SetState(Kresk::ClientLink::STATE_CONNECTING);
   OsNetResolveHost(host, port, Kresk::ClientLink::KreskResolveCallback, m_link);
   return true;
@@ -139,12 +155,16 @@ void Login::ChallengeAccepted(const uint8_t extra[KRESK_CHALLENGE_EXTRA]) {
 bool Login::GetProofEntries(Kresk::KreskProofEntries* entries) { return false; }
 
 void Login::TransferInitiate(const char* name, uint32_t sizeLow, uint32_t sizeHigh, const uint8_t md5[16]) {
+  // Stored whole before the state change, which the response may answer by copying it.
+  m_link->m_lock.Enter(__FILE__, __LINE__);
   m_transferSize = uint64_t(sizeHigh) << 32 | sizeLow;
   memcpy(m_transferMd5, md5, sizeof(m_transferMd5));
   size_t length = strlen(name);
   if (length >= LOGIN_TRANSFER_NAME) length = LOGIN_TRANSFER_NAME - 1;
   memcpy(m_transferName, name, length);
   m_transferName[length] = 0;
+  m_transferOffered = true;
+  m_link->m_lock.Leave(__FILE__, __LINE__);
   m_response->StateChanged(LOGIN_STATE_PATCH_REQUIRED, 0, nullptr);
 }
 

@@ -56,6 +56,13 @@ enum LOGIN_RESULT : uint32_t {
 #define LOGIN_ADDRESS_TEXT 32u
 #define LOGIN_TRANSFER_NAME 260u
 
+// A file the server offers, as one whole: name, size and MD5 of the same offer.
+struct LOGIN_TRANSFER_OFFER {
+  char name[LOGIN_TRANSFER_NAME];
+  uint64_t size;
+  uint8_t md5[16];
+};
+
 // The receiver of a session's notifications (network and timer threads).
 class LoginResponse {
 public:
@@ -94,6 +101,9 @@ public:
   // LOGIN_STATE_CONNECTING is the owner's to raise. Returns false when the link is busy.
   bool Connect(const char* host, uint16_t port);
   bool HasPassword();
+  // Copies this login's transfer offer under the link's lock, so that the copy is one
+  // offer whole. False (out untouched) while none has arrived since Connect. Any thread.
+  bool CopyTransferOffer(LOGIN_TRANSFER_OFFER* out);
 
   // Kresk::ClientResponse.
   int32_t Connected(const NETADDR* peer) override;
@@ -114,9 +124,12 @@ public:
   char m_accountName[KRESK_ACCOUNT_MAX + 1] = {};
   char* m_password = nullptr;  // guarded by the link's m_lock
   uint8_t m_sessionKey[KRESK_SESSION_KEY_SIZE] = {};
+  // The offer's fields are written on the network thread: guarded by the link's
+  // m_lock, read elsewhere through CopyTransferOffer.
   uint64_t m_transferSize = 0;
   uint8_t m_transferMd5[16] = {};
   char m_transferName[LOGIN_TRANSFER_NAME] = {};
+  bool m_transferOffered = false;  // an offer arrived since Connect
   uint8_t m_challengeExtra[KRESK_CHALLENGE_EXTRA] = {};
   Kresk::ClientLink* m_link;
   LoginResponse* m_response;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -438,3 +439,77 @@ TEST_F(LoginLoopback, ConnectFailureReportsServerDown) {
 }
 
 }  // namespace
+
+// Records, for each patch-required state applied, the offer the controller then holds.
+struct OfferRecorder : LoginResponse {
+  void StateChanged(uint32_t kind, uint32_t code, const char* text) override {
+    if (kind != LOGIN_STATE_PATCH_REQUIRED) return;
+    const LOGIN_TRANSFER_OFFER* offer = controller->GetTransferOffer();
+    offers.push_back(offer ? *offer : LOGIN_TRANSFER_OFFER{});
+    carried.push_back(offer != nullptr);
+  }
+  void TransferData(const uint8_t*, uint16_t) override {}
+  CLoginController* controller = nullptr;
+  std::vector<LOGIN_TRANSFER_OFFER> offers;
+  std::vector<bool> carried;
+};
+
+// Offers written on another thread while the main thread polls: each state brings
+// the offer that raised it, never one mixed from two.
+TEST(LoginController, OffersReachTheMainThreadWholeWithTheirState) {
+  OfferRecorder screens;
+  CLoginController controller(&screens);
+  screens.controller = &controller;
+  Login* login = controller.GetLogin();
+  constexpr uint32_t kOffers = 2000;
+  std::atomic<bool> done{false};
+  std::thread network([&] {
+    for (uint32_t i = 1; i <= kOffers; ++i) {
+      uint8_t md5[16];
+      memset(md5, int(i & 0xFF), sizeof(md5));
+      // The longest name the session keeps, then short ones: a torn copy shows.
+      std::string name = i == 1 ? std::string(LOGIN_TRANSFER_NAME - 1, 'n') : "patch-" + std::to_string(i);
+      login->TransferInitiate(name.c_str(), i, i == 1 ? 0xFFFFFFFFu : 0, md5);
+    }
+    done = true;
+  });
+  while (!done) controller.Poll();
+  network.join();
+  controller.Poll();
+  ASSERT_EQ(screens.offers.size(), kOffers);
+  for (uint32_t i = 1; i <= kOffers; ++i) {
+    const LOGIN_TRANSFER_OFFER& o = screens.offers[i - 1];
+    ASSERT_TRUE(screens.carried[i - 1]) << i;
+    std::string name = i == 1 ? std::string(LOGIN_TRANSFER_NAME - 1, 'n') : "patch-" + std::to_string(i);
+    ASSERT_EQ(std::string(o.name), name) << i;
+    ASSERT_EQ(o.size, i == 1 ? (uint64_t(0xFFFFFFFFu) << 32 | 1) : uint64_t(i)) << i;
+    for (uint8_t b : o.md5) ASSERT_EQ(b, uint8_t(i & 0xFF)) << i;
+  }
+}
+
+// Result 10 asks for the patch before the offer names it: that state carries no
+// offer, nor does one from an earlier login reach a new one.
+TEST_F(LoginLoopback, APatchResultBeforeTheOfferCarriesNone) {
+  OfferRecorder screens;
+  CLoginController controller(&screens);
+  screens.controller = &controller;
+  Login* login = controller.GetLogin();
+  login->LogonResult(10, nullptr, 0);
+  controller.Poll();
+  uint8_t md5[16] = {7};
+  login->TransferInitiate("Patch", 5, 0, md5);
+  controller.Poll();
+  ASSERT_EQ(screens.carried, (std::vector<bool>{false, true}));
+  EXPECT_STREQ(screens.offers[1].name, "Patch");
+  EXPECT_EQ(screens.offers[1].size, 5u);
+  EXPECT_EQ(screens.offers[1].md5[0], 7);
+
+  NetTestClosedPort closed;
+  ASSERT_TRUE(controller.Start("127.0.0.1", closed.Port(), "alice", "password"));
+  EXPECT_EQ(controller.GetTransferOffer(), nullptr);
+  login->LogonResult(10, nullptr, 0);
+  controller.Poll();
+  ASSERT_EQ(screens.carried.size(), 3u);
+  EXPECT_FALSE(screens.carried[2]);
+  EXPECT_EQ(controller.GetTransferOffer(), nullptr);
+}
