@@ -83,10 +83,17 @@ void GameTime::SyncTime(const KelTime& t) {
     m_time = shifted;
     return;
   }
+  const KelTime shown = m_time;
   m_time = shifted;
   if (d < 0) {
     m_heldMinutes += uint32_t(-d);
     m_time.SetMinuteOfDay((m_time.GetMinuteOfDay() - d) % kMinutesPerDay);
+    // The shown time stays where the client had it, its date too: a clock held past
+    // midnight ahead of the server's shows the new day, not the server's old one.
+    m_time.weekday = shown.weekday;
+    m_time.monthday = shown.monthday;
+    m_time.month = shown.month;
+    m_time.year = shown.year;
   }
 }
 

@@ -218,6 +218,19 @@ TEST_F(GameTimeTest, LocalClockSetsOrSyncs) {
   EXPECT_TRUE(clock.m_heldMinutes == 5 || clock.m_heldMinutes == 4) << clock.m_heldMinutes;
 }
 
+// A server five minutes behind across midnight holds the clock on the client's new day.
+TEST_F(GameTimeTest, SyncBehindAcrossMidnightKeepsTheShownDate) {
+  const KelTime shown = March5(0, 2);
+  clock.SetTime(shown);
+  clock.m_heldMinutes = 0;
+  KelTime server = March5(23, 57);
+  server.weekday = 4;
+  server.monthday = 3;
+  clock.SyncTime(server);
+  EXPECT_EQ(Text(clock.m_time), Text(shown));
+  EXPECT_EQ(clock.m_heldMinutes, 5u);
+}
+
 TEST_F(GameTimeTest, PerMinuteCallbacks) {
   EXPECT_EQ(clock.RegisterCallback(Time(-1, 5), Record, 1), nullptr);
   EXPECT_EQ(clock.RegisterCallback(Time(5, -1), Record, 1), nullptr);
