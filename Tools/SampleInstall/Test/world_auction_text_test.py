@@ -69,9 +69,7 @@ def steward_point(s):
     befores = world.pictures_before(s, "before-steward")
     if not glue.check(quest.steward_arrived(s), "the steward never arrived"):
         return None
-    # Read once the arrival is drawn.
-    arrived = s.picture_until("steward", lambda image: quest.arrival_point(befores, image))
-    point = quest.arrival_point(befores, arrived)
+    arrived, point = quest.steward_arrival(s, befores)
     glue.check(point, "the steward's arrival changed no pixels in the view's middle")
     return point
 

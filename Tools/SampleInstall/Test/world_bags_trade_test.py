@@ -170,9 +170,7 @@ def bank(s):
         befores.append(s.window_picture("before-steward-%d" % n))
     if not glue.check(quest.steward_arrived(s), "the steward never arrived"):
         return
-    # Read once the arrival is drawn.
-    arrived = s.picture_until("steward", lambda image: quest.arrival_point(befores, image))
-    point = quest.arrival_point(befores, arrived)
+    arrived, point = quest.steward_arrival(s, befores)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return
     if not glue.check(quest.right_click_heard(s, point, "quests: gossip hello"),

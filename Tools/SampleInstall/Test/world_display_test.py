@@ -395,6 +395,40 @@ def pictures_before(s, name):
     return taken[-2:]
 
 
+# How far the middle of an arrival found in two successive frames may move (window
+# pixels), and by what share its pixels may grow, for the arrival to be whole.
+ARRIVAL_STILL = 4
+ARRIVAL_GROWTH = 0.1
+
+
+def arrival(s, name, find):
+    """The picture of an arrival once it is whole and the point find(picture) finds in
+    it. find gives a point and the number of pixels it stands for, or None before the
+    arrival. From the first picture that finds it, pictures of successive frames (a
+    Print Screen between them) until two in a row find about the same point and as many
+    pixels: a unit fades in over two seconds, and early in the fade only its brightest
+    parts take its colour, whose middle may miss it."""
+    first = s.picture_until(name, find)
+    taken = [(first, find(first))]
+    if taken[0][1] is None:
+        return first, None
+
+    def whole():
+        glue.check(s.printed(), "the client drew no frame for the pictures %s" % name)
+        image = s.window_picture("%s-%d" % (name, len(taken)))
+        taken.append((image, find(image)))
+        (_, was), (_, now) = taken[-2:]
+        if was is None or now is None:
+            return False
+        (x0, y0), n0 = was
+        (x1, y1), n1 = now
+        return (abs(x1 - x0) <= ARRIVAL_STILL and abs(y1 - y0) <= ARRIVAL_STILL
+                and abs(n1 - n0) <= ARRIVAL_GROWTH * max(n0, n1))
+    glue.check(glue.wait_for(whole, glue.STEP_TIMEOUT, interval=0), "the arrival %s never settled" % name)
+    image, found = taken[-1]
+    return image, found[0] if found else None
+
+
 POINTED = "chat: message type 0 language 0: pointing at "
 
 

@@ -81,8 +81,7 @@ def steward_arrival(s):
     befores = world.pictures_before(s, "before-steward")
     if not glue.check(steward.steward_arrived(s), "the steward never arrived"):
         return None, None
-    arrived = s.picture_until("steward", lambda image: steward.arrival_point(befores, image))
-    point = steward.arrival_point(befores, arrived)
+    arrived, point = steward.steward_arrival(s, befores)
     glue.check(point, "the steward's arrival changed no pixels in the view's middle")
     return arrived, point
 

@@ -160,9 +160,7 @@ def guild_and_battle(s):
     glue.check(s.printed(), "the client did not answer O")
     if not glue.check(steward.steward_arrived(s), "the steward never arrived"):
         return
-    # Read once the arrival is drawn.
-    arrived = s.picture_until("steward", lambda image: steward.arrival_point(befores, image))
-    point = steward.arrival_point(befores, arrived)
+    arrived, point = steward.steward_arrival(s, befores)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return
     # The registrar's charter, bought and signed.
@@ -239,8 +237,7 @@ def tabard(s):
     befores = world.pictures_before(s, "before-steward")
     if not glue.check(steward.steward_arrived(s), "the steward never arrived"):
         return
-    arrived = s.picture_until("steward", lambda image: steward.arrival_point(befores, image))
-    point = steward.arrival_point(befores, arrived)
+    arrived, point = steward.steward_arrival(s, befores)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return
     if not talk_to_steward(s, point, GOSSIP_TABARD, "tabard"):

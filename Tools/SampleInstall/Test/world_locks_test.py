@@ -49,8 +49,7 @@ def strongbox(s):
     s.cue("strongbox")
     if not glue.check(s.server_said("locks: the strongbox"), "the strongbox never arrived"):
         return
-    arrived = s.picture_until("strongbox", lambda image: mail.arrival_point(befores, image, CHEST_COLOUR))
-    point = mail.arrival_point(befores, arrived, CHEST_COLOUR)
+    arrived, point = mail.object_arrival(s, "strongbox", befores, CHEST_COLOUR)
     if not glue.check(point, "the strongbox's arrival changed no pixels at the view's left"):
         return
     # The key in the bank opens nothing: the error line names it.

@@ -55,9 +55,9 @@ SIGN_COLOUR = (0x20, 0xC0, 0xE0)
 SIGN_TOLERANCE = 24
 
 
-def arrival_point(befores, after, colour=SIGN_COLOUR):
+def arrival_patch(befores, after, colour=SIGN_COLOUR):
     """A point of the largest patch that took the colour (the sign's) with the arrival
-    and stood still in the pictures before it."""
+    and stood still in the pictures before it, and the patch's number of pixels."""
     first = befores[0]
     x0, y0 = int(first.width * SEARCH[0]), int(first.height * SEARCH[1])
     x1, y1 = int(first.width * SEARCH[2]), int(first.height * SEARCH[3])
@@ -75,7 +75,12 @@ def arrival_point(befores, after, colour=SIGN_COLOUR):
     # Near the sign's top: units further away stand lower in the view, and a unit on
     # the pick's ray would take the click.
     top, bottom = min(y for _, y in near), max(y for _, y in near)
-    return sum(x for x, _ in near) // len(near), top + (bottom - top) // 6
+    return (sum(x for x, _ in near) // len(near), top + (bottom - top) // 6), len(near)
+
+
+def object_arrival(s, name, befores, colour=SIGN_COLOUR):
+    """The picture of an object once it has faded in, and a point on it."""
+    return world.arrival(s, name, lambda image: arrival_patch(befores, image, colour))
 
 
 def inbox_take_and_send(s):
@@ -90,9 +95,7 @@ def inbox_take_and_send(s):
     s.cue("arrive")
     if not glue.check(s.server_said("mail: the mailbox arrives"), "the mailbox never arrived"):
         return
-    # Read once the arrival is drawn.
-    arrived = s.picture_until("mailbox", lambda image: arrival_point(befores, image))
-    point = arrival_point(befores, arrived)
+    arrived, point = object_arrival(s, "mailbox", befores)
     if not glue.check(point, "the mailbox's arrival changed no pixels at the view's left"):
         return
     if not glue.check(steward.right_click_heard(s, point, "mail: mail list at " + MAILBOX, "nothing"),

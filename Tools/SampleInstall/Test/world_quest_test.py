@@ -78,11 +78,12 @@ def changed_share(a, b, area):
     return sum(1 for p, q in pairs if not glue.near(p, q, 40)) / max(1, len(pairs))
 
 
-def arrival_point(befores, after):
+def arrival_patch(befores, after):
     """The window point in the middle of the largest patch of pixels that took the
     steward's colour with its arrival and stood still in the pictures before it (the
-    clouds drift, idle units move). A unit's moving colour before is no arrival: the
-    dying creature lying there may vanish meanwhile and show what stood behind it."""
+    clouds drift, idle units move), and the patch's number of pixels. A unit's moving
+    colour before is no arrival: the dying creature lying there may vanish meanwhile and
+    show what stood behind it."""
     first = befores[0]
     x0, y0 = int(first.width * SEARCH[0]), int(first.height * SEARCH[1])
     x1, y1 = int(first.width * SEARCH[2]), int(first.height * SEARCH[3])
@@ -98,7 +99,12 @@ def arrival_point(befores, after):
         cells[(x // CELL, y // CELL)] = cells.get((x // CELL, y // CELL), 0) + 1
     cx, cy = max(cells, key=cells.get)
     near = [(x, y) for x, y in points if abs(x // CELL - cx) <= 2 and abs(y // CELL - cy) <= 2]
-    return sum(x for x, _ in near) // len(near), sum(y for _, y in near) // len(near)
+    return (sum(x for x, _ in near) // len(near), sum(y for _, y in near) // len(near)), len(near)
+
+
+def steward_arrival(s, befores):
+    """The picture of the steward once it has faded in, and a point on it."""
+    return world.arrival(s, "steward", lambda image: arrival_patch(befores, image))
 
 
 def gossip_shown(s, before):
@@ -169,9 +175,7 @@ def gossip_and_quest(s):
         return
     if not glue.check(steward_arrived(s), "the steward never arrived"):
         return
-    # Read once the arrival is drawn.
-    arrived = s.picture_until("steward", lambda image: arrival_point(befores, image))
-    point = arrival_point(befores, arrived)
+    arrived, point = steward_arrival(s, befores)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return
     if not glue.check(right_click_heard(s, point, "quests: gossip hello " + STEWARD), "the right click on the steward (%d, %d) "

@@ -76,9 +76,7 @@ def stable(s):
     befores = world.pictures_before(s, "before-steward")
     if not glue.check(quest_screen.steward_arrived(s), "the steward never arrived"):
         return False
-    # Read once the arrival is drawn.
-    arrived = s.picture_until("steward", lambda image: quest_screen.arrival_point(befores, image))
-    point = quest_screen.arrival_point(befores, arrived)
+    arrived, point = quest_screen.steward_arrival(s, befores)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return False
     if not glue.check(quest_screen.right_click_heard(s, point, "quests: gossip hello " + STEWARD), "no gossip hello"):

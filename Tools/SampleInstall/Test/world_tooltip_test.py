@@ -152,8 +152,7 @@ def world_object(s):
     s.cue("banner")
     if not glue.check(s.server_said("locks: the banner"), "the banner never arrived"):
         return
-    arrived = s.picture_until("banner", lambda image: mail.arrival_point(befores, image))
-    point = mail.arrival_point(befores, arrived)
+    arrived, point = mail.object_arrival(s, "banner", befores)
     if not glue.check(point, "the banner's arrival changed no pixels at the view's left"):
         return
     x, y = point[0] * LAYOUT_PER_PIXEL, point[1] * LAYOUT_PER_PIXEL

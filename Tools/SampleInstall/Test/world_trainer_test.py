@@ -61,9 +61,7 @@ def buy_service(s, headers=3, first_spell=FIRST_SERVICE_SPELL):
     befores = world.pictures_before(s, "before-steward")
     if not glue.check(steward.steward_arrived(s), "the steward never arrived"):
         return
-    # Read once the arrival is drawn.
-    arrived = s.picture_until("steward", lambda image: steward.arrival_point(befores, image))
-    point = steward.arrival_point(befores, arrived)
+    arrived, point = steward.steward_arrival(s, befores)
     if not glue.check(point, "the steward's arrival changed no pixels in the view's middle"):
         return
     if not glue.check(steward.right_click_heard(s, point, "quests: gossip hello " + STEWARD),
