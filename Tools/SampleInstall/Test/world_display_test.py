@@ -402,21 +402,23 @@ ARRIVAL_GROWTH = 0.1
 
 
 def arrival(s, name, find):
-    """The picture of an arrival once it is whole and the point find(picture) finds in
-    it. find gives a point and the number of pixels it stands for, or None before the
-    arrival. From the first picture that finds it, pictures of successive frames (a
+    """The picture of an arrival once it is whole and the point find(picture, kept) finds
+    in it: the point and the number of pixels it stands for, or None before the arrival,
+    counting with kept (a picture of an earlier frame) only the pixels that show the
+    same there. From the first picture that finds it, pictures of successive frames (a
     Print Screen between them) until two in a row find about the same point and as many
     pixels: a unit fades in over two seconds, and early in the fade only its brightest
-    parts take its colour, whose middle may miss it."""
-    first = s.picture_until(name, find)
-    taken = [(first, find(first))]
+    parts take its colour, whose middle may miss it; a walker that came into the view
+    meanwhile is in no two frames at the same pixels."""
+    first = s.picture_until(name, lambda image: find(image, None))
+    taken = [(first, find(first, None))]
     if taken[0][1] is None:
         return first, None
 
     def whole():
         glue.check(s.printed(), "the client drew no frame for the pictures %s" % name)
         image = s.window_picture("%s-%d" % (name, len(taken)))
-        taken.append((image, find(image)))
+        taken.append((image, find(image, taken[-1][0])))
         (_, was), (_, now) = taken[-2:]
         if was is None or now is None:
             return False

@@ -55,16 +55,18 @@ SIGN_COLOUR = (0x20, 0xC0, 0xE0)
 SIGN_TOLERANCE = 24
 
 
-def arrival_patch(befores, after, colour=SIGN_COLOUR):
+def arrival_patch(befores, after, colour=SIGN_COLOUR, kept=None):
     """A point of the largest patch that took the colour (the sign's) with the arrival
-    and stood still in the pictures before it, and the patch's number of pixels."""
+    and stood still in the pictures before it, and the patch's number of pixels; with
+    kept, of the pixels that show the same there."""
     first = befores[0]
     x0, y0 = int(first.width * SEARCH[0]), int(first.height * SEARCH[1])
     x1, y1 = int(first.width * SEARCH[2]), int(first.height * SEARCH[3])
     points = [(x, y) for y in range(y0, y1) for x in range(x0, x1)
               if all(glue.near(first.pixel(x, y), b.pixel(x, y), 30) for b in befores[1:])
               and not glue.near(first.pixel(x, y), after.pixel(x, y), 60)
-              and glue.near(after.pixel(x, y), colour, SIGN_TOLERANCE)]
+              and glue.near(after.pixel(x, y), colour, SIGN_TOLERANCE)
+              and (kept is None or glue.near(kept.pixel(x, y), after.pixel(x, y), 30))]
     if len(points) < SEEN:
         return None
     cells = {}
@@ -80,7 +82,7 @@ def arrival_patch(befores, after, colour=SIGN_COLOUR):
 
 def object_arrival(s, name, befores, colour=SIGN_COLOUR):
     """The picture of an object once it has faded in, and a point on it."""
-    return world.arrival(s, name, lambda image: arrival_patch(befores, image, colour))
+    return world.arrival(s, name, lambda image, kept: arrival_patch(befores, image, colour, kept))
 
 
 def inbox_take_and_send(s):

@@ -78,12 +78,12 @@ def changed_share(a, b, area):
     return sum(1 for p, q in pairs if not glue.near(p, q, 40)) / max(1, len(pairs))
 
 
-def arrival_patch(befores, after):
+def arrival_patch(befores, after, kept=None):
     """The window point in the middle of the largest patch of pixels that took the
     steward's colour with its arrival and stood still in the pictures before it (the
-    clouds drift, idle units move), and the patch's number of pixels. A unit's moving
-    colour before is no arrival: the dying creature lying there may vanish meanwhile and
-    show what stood behind it."""
+    clouds drift, idle units move), and the patch's number of pixels; with kept, of the
+    pixels that show the same there. A unit's moving colour before is no arrival: the
+    dying creature lying there may vanish meanwhile and show what stood behind it."""
     first = befores[0]
     x0, y0 = int(first.width * SEARCH[0]), int(first.height * SEARCH[1])
     x1, y1 = int(first.width * SEARCH[2]), int(first.height * SEARCH[3])
@@ -91,7 +91,8 @@ def arrival_patch(befores, after):
               if all(glue.near(first.pixel(x, y), b.pixel(x, y), 30) for b in befores[1:])
               and not world.moving(first.pixel(x, y))
               and not glue.near(first.pixel(x, y), after.pixel(x, y), 60)
-              and glue.near(after.pixel(x, y), STEWARD_COLOUR, 60)]
+              and glue.near(after.pixel(x, y), STEWARD_COLOUR, 60)
+              and (kept is None or glue.near(kept.pixel(x, y), after.pixel(x, y), 30))]
     if len(points) < SEEN:
         return None
     cells = {}
@@ -104,7 +105,7 @@ def arrival_patch(befores, after):
 
 def steward_arrival(s, befores):
     """The picture of the steward once it has faded in, and a point on it."""
-    return world.arrival(s, "steward", lambda image: arrival_patch(befores, image))
+    return world.arrival(s, "steward", lambda image, kept: arrival_patch(befores, image, kept))
 
 
 def gossip_shown(s, before):
