@@ -33,11 +33,12 @@ int32_t EffectPointsMin(uint32_t spell, uint32_t effectType) {
   return 0;
 }
 
-// A point at or behind the eye is not on the screen (the projection gives 0, 0).
+// A name point off the view, beside the screen or at or behind the eye, has no place
+// on it: clamped to the screen's edge it would mark a corner, not its unit (a pet
+// beside the camera put its plate over the player frame).
 bool WorldToScreen(const NQuorrel::C3Vector& point, float* x, float* y) {
-  if (!CGWorldFrame::GetCurrent()) return false;
+  if (!CGWorldFrame::GetCurrent() || !CGWorldFrame::InView(point)) return false;
   NQuorrel::C2Vector screen = CGWorldFrame::WorldToScreen(point);
-  if (screen.x == 0.0f && screen.y == 0.0f) return false;
   *x = screen.x;
   *y = screen.y;
   return true;

@@ -122,7 +122,11 @@ void CGUnit_C::PlaceNamePlate() {
   uint32_t flags = UnitGlobalsGetFlags();
   if (m_namePlate) {
     if ((flags & 0x4) && hooks.namePlateRefreshLevel) hooks.namePlateRefreshLevel(m_namePlate->m_frame, false);
-    if (!GetNamePlateScreenPoint(&x, &y)) return;
+    // A plate left where its unit's point was last on the screen would name nothing there.
+    if (!GetNamePlateScreenPoint(&x, &y)) {
+      ReleaseNamePlate();
+      return;
+    }
     if (!(flags & 0x2) && x == m_namePlate->m_anchorX && y == m_namePlate->m_anchorY) return;
   } else {
     // Without a world frame there is no point to anchor a plate to.

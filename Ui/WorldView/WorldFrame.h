@@ -109,6 +109,9 @@ public:
   // A world point in the screen's diagonal units, within 0..0.8 across and 0..0.6
   // up; a point at or behind the eye is not on the screen and gives (0, 0).
   static NQuorrel::C2Vector WorldToScreen(const NQuorrel::C3Vector& point);
+  // Whether a world point lies inside the view: ahead of the eye and within the
+  // screen's edges, where WorldToScreen needs no clamp.
+  static bool InView(const NQuorrel::C3Vector& point);
   static NQuorrel::C2Vector ProjectPoint(const NQuorrel::C3Vector& point, const NQuorrel::C44Matrix& matrix,
                                          bool noClamp, bool cameraRelative);
   // Keeps a leaving object's model fading out over 2 seconds (first fade only).

@@ -37,6 +37,13 @@ NQuorrel::C2Vector CGWorldFrame::WorldToScreen(const NQuorrel::C3Vector& point) 
   return ToScreen(norm);
 }
 
+bool CGWorldFrame::InView(const NQuorrel::C3Vector& point) {
+  BRASK_ASSERT(s_currentWorldFrame);
+  NQuorrel::C2Vector norm;
+  return Project(CameraRelative(point), s_currentWorldFrame->m_viewProjection, &norm) && norm.x > 0.0f &&
+         norm.x < 1.0f && norm.y > 0.0f && norm.y < 1.0f;
+}
+
 NQuorrel::C2Vector CGWorldFrame::ProjectPoint(const NQuorrel::C3Vector& point, const NQuorrel::C44Matrix& matrix,
                                               bool noClamp, bool cameraRelative) {
   NQuorrel::C4Vector p = cameraRelative ? CameraRelative(point) : NQuorrel::C4Vector(point.x, point.y, point.z, 1.0f);

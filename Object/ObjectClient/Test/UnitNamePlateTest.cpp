@@ -192,6 +192,25 @@ TEST_F(UnitNamePlateTest, UnitsThatGetNoPlate) {
   EXPECT_EQ(player->m_namePlate, nullptr);
 }
 
+// A unit whose point leaves the screen (beside it, or behind the eye) gives its plate
+// back, rather than leaving it where the unit was last on the screen.
+TEST_F(UnitNamePlateTest, APlateWhoseUnitLeavesTheScreenGoesBackToThePool) {
+  CGUnit_C* unit = Make(kUnit, 3, 5, 0, {});
+  unit->UpdateNamePlate();
+  ASSERT_NE(unit->m_namePlate, nullptr);
+  UNITNAMEPLATE* plate = unit->m_namePlate;
+  s_worldFrame = false;
+  s_calls.clear();
+  unit->UpdateNamePlate();
+  EXPECT_EQ(unit->m_namePlate, nullptr);
+  EXPECT_FALSE(plate->m_shown);
+  EXPECT_EQ(ActiveCount(), 0u);
+  EXPECT_EQ(s_calls, std::vector<std::string>{"hide 1"});
+  s_worldFrame = true;
+  unit->UpdateNamePlate();
+  EXPECT_EQ(unit->m_namePlate, plate);
+}
+
 TEST_F(UnitNamePlateTest, OwnedUnitsFollowPetNamePlates) {
   // The player's pet (its summon), a party member's totem and the player's charm.
   CGUnit_C* pet = Make(kUnit, 3, 2, 0, {});

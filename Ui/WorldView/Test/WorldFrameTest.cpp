@@ -218,22 +218,25 @@ TEST_F(WorldFrameTest, TheListenerFollowsTheCharacterOrTheCamera) {
 }
 
 // Through the identity projection about the eye: points ahead land within the
-// screen; a point at or behind the eye (w not above 0) is not on it and never
-// mirrored or NaN.
+// screen, clamped to its edge when they lie beside it; a point at or behind the eye
+// (w not above 0) is not on it and never mirrored or NaN. Only a point inside the
+// view is in it.
 TEST_F(WorldFrameTest, WorldPointsLandOnTheScreenOrAtItsCorner) {
   struct Case {
     NQuorrel::C3Vector point;
     NQuorrel::C4Vector viewProjectionW;  // the matrix's w column
     float x, y;
+    bool inView;
   };
   g_worldFrameView.position = NQuorrel::C3Vector(0.0f, 0.0f, 0.0f);
   const Case cases[] = {
-      {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, 0.4f, 0.3f},
-      {{50.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, 0.8f, 0.3f},
-      {{-50.0f, -50.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, 0.0f, 0.0f},
+      {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, 0.4f, 0.3f, true},
+      {{0.5f, -0.5f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, 0.6f, 0.15f, true},
+      {{50.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, 0.8f, 0.3f, false},
+      {{-50.0f, -50.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, 0.0f, 0.0f, false},
       // w = x: a point behind the eye (x < 0) and one in its plane (x = 0).
-      {{-2.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}, 0.0f, 0.0f},
-      {{0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}, 0.0f, 0.0f},
+      {{-2.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}, 0.0f, 0.0f, false},
+      {{0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}, 0.0f, 0.0f, false},
   };
   for (const Case& c : cases) {
     NQuorrel::C44Matrix m;
@@ -247,6 +250,7 @@ TEST_F(WorldFrameTest, WorldPointsLandOnTheScreenOrAtItsCorner) {
     EXPECT_NEAR(p.y, c.y, 1e-4) << c.point.x << "," << c.point.y;
     NQuorrel::C2Vector q = CGWorldFrame::ProjectPoint(c.point, m, true, false);
     EXPECT_FALSE(std::isnan(q.x) || std::isnan(q.y));
+    EXPECT_EQ(CGWorldFrame::InView(c.point), c.inView) << c.point.x << "," << c.point.y;
   }
 }
 
