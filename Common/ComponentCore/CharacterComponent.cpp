@@ -140,7 +140,8 @@ void PlaceRecords() {
     COMPONENTVARIATION* found = VariationOfRecord(ListOfRecord(*rec), *rec);
     if (!found) continue;
     COMPONENTVARIATION& variation = *found;
-    int32_t slot = (rec->m_col9 & 1) ? variation.baseCount + rec->m_col5 : rec->m_col5;
+    // Wide: a flagged record's colour index from the file may be near the largest.
+    int64_t slot = (rec->m_col9 & 1) ? int64_t(variation.baseCount) + rec->m_col5 : rec->m_col5;
     if (slot >= 0 && slot < variation.colorCount) variation.recordIds[slot] = rec->m_ID;
   }
 }

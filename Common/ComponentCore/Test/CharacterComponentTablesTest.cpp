@@ -19,7 +19,7 @@
 namespace {
 
 struct Section {
-  int32_t race, sex, kind, variation, color;
+  int32_t race, sex, kind, variation, color, flags = 0;
 };
 
 // Replaces the table with the rows written by w (none: an empty table).
@@ -44,7 +44,7 @@ void LoadSections(const std::vector<Section>& sections) {
   int32_t id = 1;
   for (const Section& s : sections) {
     w.Row().I32(id++).I32(s.race).I32(s.sex).I32(s.kind).I32(s.variation).I32(s.color);
-    w.Str("").Str("").Str("").I32(0);
+    w.Str("").Str("").Str("").I32(s.flags);
   }
   Replace(&g_charSectionsDB, w);
 }
@@ -68,6 +68,9 @@ const std::vector<Case>& Cases() {
       // Indices beyond a byte have no slot; the lists stay the size of their records.
       {"the largest colour", {1}, {kSkin0, {1, 0, COMPONENT_VARIATION_SKIN, 0, INT32_MAX}}, nullptr, 2},
       {"the largest variation", {1}, {kSkin0, {1, 0, COMPONENT_VARIATION_SKIN, INT32_MAX, 0}}, nullptr, 1},
+      // A flagged record's slot follows the base colours: past the largest index.
+      {"the largest colour of a flagged record", {1}, {kSkin0, {1, 0, COMPONENT_VARIATION_SKIN, 0, INT32_MAX, 1}},
+       nullptr, 1},
       {"no races",
        {},
        {kSkin0},
