@@ -200,8 +200,12 @@ void MovementFlushEvents(CMovement& m) {
         MovementSetHover(m, MovementGlobals().currentTime, ev.type == PMOVE_HOVER_ON);
         Report(m, 244);
         break;
-      // The teleport itself is not made: only its acknowledgement goes out.
-      case PMOVE_TELEPORT: Report(m, 199); break;
+      // Made as well as acknowledged: an acknowledged teleport left undone would keep the
+      // mover where the server no longer has it (a root arriving right after it).
+      case PMOVE_TELEPORT:
+        MovementTeleport(m, ev.position, ev.facing);
+        Report(m, 199);
+        break;
       default: break;
     }
   }

@@ -168,7 +168,7 @@ TEST_F(MovementEventsTest, KnockBackOfAMoverThatCannotFallIsRefusedWithALogLine)
   EXPECT_EQ(MovementKnockBack(m, direction, 5.0f, -2.0f), 1);
 }
 
-TEST_F(MovementEventsTest, FlushAppliesModesSpeedsAndAcknowledgementsOnly) {
+TEST_F(MovementEventsTest, FlushAppliesModesSpeedsTeleportsAndAcknowledgementsOnly) {
   CMovement m(C3Vector(0, 0, 0), 0, &m_guid);
   Init(m, 0);
   MovementAddEvent(m, s_now + 100, PMOVE_SET_WALK_MODE);
@@ -183,7 +183,8 @@ TEST_F(MovementEventsTest, FlushAppliesModesSpeedsAndAcknowledgementsOnly) {
   EXPECT_FLOAT_EQ(m.m_runSpeed, 9.0f);
   EXPECT_FLOAT_EQ(m.m_swimSpeed, 3.0f);
   EXPECT_FALSE(m.m_flags & MOVEFLAG_FORWARD);
-  EXPECT_FLOAT_EQ(m.m_position.x, 10.0f);  // the teleport is only acknowledged
+  EXPECT_FLOAT_EQ(m.m_position.x, 500.0f);  // the acknowledged teleport is made
+  EXPECT_FLOAT_EQ(m.m_facing, 1.0f);
   EXPECT_EQ(s_reports, std::vector<uint32_t>({227, 229, 199}));
 }
 

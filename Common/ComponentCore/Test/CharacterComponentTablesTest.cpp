@@ -69,8 +69,11 @@ const std::vector<Case>& Cases() {
       {"the largest colour", {1}, {kSkin0, {1, 0, COMPONENT_VARIATION_SKIN, 0, INT32_MAX}}, nullptr, 2},
       {"the largest variation", {1}, {kSkin0, {1, 0, COMPONENT_VARIATION_SKIN, INT32_MAX, 0}}, nullptr, 1},
       // A flagged record's slot follows the base colours: past the largest index.
-      {"the largest colour of a flagged record", {1}, {kSkin0, {1, 0, COMPONENT_VARIATION_SKIN, 0, INT32_MAX, 1}},
-       nullptr, 1},
+      {"the largest colour of a flagged record",
+       {1},
+       {kSkin0, {1, 0, COMPONENT_VARIATION_SKIN, 0, INT32_MAX, 1}},
+       nullptr,
+       1},
       {"no races",
        {},
        {kSkin0},
