@@ -153,6 +153,11 @@ void ScriptEventsSignalUnitEvent(uint64_t guid, uint32_t eventId) {
   for (uint32_t i = 0; i < count; ++i) FrameScript_SignalEventArgs(eventId, "%s", copies[i]);
 }
 
+void GameUIRefreshUnitFrame(uint64_t guid) {
+  ScriptEventsSignalUnitEvent(guid, EVENT_UNIT_NAME_UPDATE);
+  ScriptEventsSignalUnitEvent(guid, EVENT_UNIT_PORTRAIT_UPDATE);
+}
+
 void ScriptEventsWatchUnit(uint64_t guid) { ForEachWatch(guid, true); }
 
 void ScriptEventsUnwatchUnit(uint64_t guid) { ForEachWatch(guid, false); }

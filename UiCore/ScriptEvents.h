@@ -35,6 +35,9 @@ CGObject_C* GetUnitFromName(const char* token);
 const char* const* ScriptEventsGetUnitTokens(uint64_t guid, uint32_t* count);
 // Fires the event once per token of the GUID with the token as arg1.
 void ScriptEventsSignalUnitEvent(uint64_t guid, uint32_t eventId);
+// The unit frames that show the GUID are drawn anew: each of its tokens gets
+// UNIT_NAME_UPDATE (a frame's whole update) and then UNIT_PORTRAIT_UPDATE.
+void GameUIRefreshUnitFrame(uint64_t guid);
 
 // Called through the unit's watch count only.
 void ScriptEventsWatchUnit(uint64_t guid);

@@ -153,7 +153,7 @@ UNITCLIENTHOOKS ClientUnitClientHooks() {
   hooks.playerIsAttacking = PlayerIsAttacking;
   hooks.playerStopAttack = PlayerMeleeStopAttack;
   hooks.gameUISetPlayerHasControl = [](bool control) { GameUISetPlayerHasControl(control ? 1 : 0); };
-  hooks.gameUIRefreshUnitFrame = nullptr;  // no provider
+  hooks.gameUIRefreshUnitFrame = GameUIRefreshUnitFrame;
   hooks.gameUIUnlockAllItems = GameUIUnlockAllItems;
   hooks.chatRestoreState = nullptr;  // no provider
   hooks.chatAddGlobalString = [](const char* name) {

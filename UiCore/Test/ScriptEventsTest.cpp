@@ -99,6 +99,16 @@ TEST_F(ScriptEventsTest, AUnitEventFiresOncePerToken) {
   EXPECT_EQ(Events(), "");
 }
 
+TEST_F(ScriptEventsTest, AUnitFrameReloadRedrawsEachFrameShowingTheUnit) {
+  UiTestCreatePlayer(kPlayer);
+  g_world.target = kPlayer;
+  GameUIRefreshUnitFrame(kPlayer);
+  EXPECT_EQ(Events(),
+            "UNIT_NAME_UPDATE:player;UNIT_NAME_UPDATE:target;UNIT_PORTRAIT_UPDATE:player;UNIT_PORTRAIT_UPDATE:target;");
+  GameUIRefreshUnitFrame(kOther);
+  EXPECT_EQ(Events(), "");
+}
+
 TEST_F(ScriptEventsTest, TheFirstWatchFiresEveryNamedUnitEventOnce) {
   objtest::InitLogs();
   NetClient client;

@@ -48,6 +48,7 @@ UNITCLIENTHOOKS RecordingUnitHooks() {
   h.unitEffectRemoveKind = [](uint64_t) { s_calls.push_back("effect removed"); };
   h.inputSyncMover = [](uint32_t now) { s_calls.push_back("sync " + std::to_string(now - objtest::g_now)); };
   h.activeMoverCleared = UnitClearActiveMover;
+  h.gameUIRefreshUnitFrame = [](uint64_t guid) { s_calls.push_back("reload frame " + std::to_string(guid)); };
   return h;
 }
 
@@ -192,6 +193,19 @@ TEST_F(UnitFieldHandlersTest, TheLootableFlagSparklesOnTheDead) {
   Set(kUnit + 2, {{UNIT_DYNAMIC_FLAGS, 0x1}});
   alive->ShowLootSparkle(true);
   EXPECT_EQ(s_calls, std::vector<std::string>{"tutorial 6"});
+}
+
+TEST_F(UnitFieldHandlersTest, FlagBit26ReloadsTheUnitFramesEitherWay) {
+  Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
+  const std::vector<std::string> reload = {"reload frame " + std::to_string(kUnit)};
+  Set(kUnit, {{UNIT_FIELD_FLAGS, 0x4000000}});
+  EXPECT_EQ(s_calls, reload);
+  s_calls.clear();
+  Set(kUnit, {{UNIT_FIELD_FLAGS, 0x4000000 | 0x8000000}});  // another bit: its own event only
+  EXPECT_EQ(s_calls, std::vector<std::string>{"unit event 39"});
+  s_calls.clear();
+  Set(kUnit, {{UNIT_FIELD_FLAGS, 0x8000000}});
+  EXPECT_EQ(s_calls, reload);
 }
 
 TEST_F(UnitFieldHandlersTest, ANewDisplayRebuildsTheModel) {
