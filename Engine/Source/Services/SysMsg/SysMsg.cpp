@@ -47,6 +47,8 @@ int32_t SysMsgAdd(const char* text, uint32_t severity, uint32_t categories) {
     SStrPrintf(line, sizeof(line), "%s|%s|%s\r\n", letters, kSeverities[severity].name, text);
     uint32_t written = 0;
     OsWriteFile(s_sysMsgLogFile, line, SStrLen(line), &written);
+    // On disk at once: a crash must not take the lines that explain it.
+    OsFlushFile(s_sysMsgLogFile);
   }
   if (s_sysMsgCallback) s_sysMsgCallback(text, severity);
   return 1;

@@ -50,6 +50,15 @@ TEST_F(SysMsgTest, FiltersAndLogLines) {
   EXPECT_EQ(s_seen[0], std::make_pair(std::string("kept"), 1u));
 }
 
+TEST_F(SysMsgTest, EachLineIsOnDiskWhileTheLogIsOpen) {
+  std::string dir = m_install.Root() + "Logs/";
+  SysMsgOpenLog(dir.c_str());
+  SysMsgAdd("first", SYSMSG_WARNING, SYSMSG_CAT_UI);
+  std::ifstream in(dir + "SysMsgLog000.txt", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+            "--U----|WARNING|first\r\n");
+}
+
 TEST_F(SysMsgTest, SeverityRangeMovesTogether) {
   SysMsgSetMinSeverity(2);
   SysMsgSetMaxSeverity(0);
