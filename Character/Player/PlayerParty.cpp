@@ -127,9 +127,12 @@ int32_t PlayerOnGroupDestroyed(void*, NETMESSAGE, uint32_t, CDataStore*) {
 
 int32_t PlayerOnGroupList(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
   uint64_t remembered[PARTY_REMEMBERED] = {};
+  bool wasOnline[PARTY_REMEMBERED] = {};
   bool hadParty = false;
   for (uint32_t i = 0; i < PARTY_REMEMBERED; ++i) {
     remembered[i] = PartyGetMemberGuid(i);
+    const PARTYMEMBERDATA* data = PartyGetMemberData(i);
+    wasOnline[i] = data && remembered[i] && data->enabled;
     hadParty = hadParty || remembered[i] != 0;
   }
   uint32_t count = 0;
@@ -153,16 +156,20 @@ int32_t PlayerOnGroupList(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
     msg->Get64(guid).Get8(online);
     if (msg->m_read > msg->m_size) break;
     bool known = false;
+    bool onlineBefore = false;
     for (uint32_t j = 0; j < PARTY_REMEMBERED; ++j) {
       if (remembered[j] != guid) continue;
       stays[j] = true;
       known = true;
+      onlineBefore = onlineBefore || wasOnline[j];
     }
     if (hadParty && !known) {
       DisplayGameError(PERR_JOINED_GROUP_S, name);
       joined = true;
     }
     PartyAddMember(guid, online != 0);
+    // A member the list now says is offline: the party frames hear of it.
+    if (onlineBefore && !online) PartySetMemberEnabled(guid, false);
   }
   uint64_t leader = 0;
   msg->Get64(leader);

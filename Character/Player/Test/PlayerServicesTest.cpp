@@ -197,11 +197,12 @@ protected:
     ScriptEventNames();
     FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
     FrameScript_ExecuteText(kTexts, "texts");
-    m_events.Start({"UI_ERROR_MESSAGE", "CHAT_MSG_SYSTEM", "PARTY_INVITE_REQUEST", "PARTY_INVITE_CANCEL",
-                    "PARTY_MEMBERS_CHANGED", "PARTY_LEADER_CHANGED", "PARTY_LOOT_METHOD_CHANGED", "UNIT_HEALTH",
-                    "UNIT_MAXHEALTH", "UNIT_MANA", "UNIT_MAXMANA", "UNIT_RAGE", "UNIT_MAXRAGE", "UNIT_PVP_UPDATE",
-                    "PETITION_CLOSED", "GUILD_REGISTRAR_CLOSED", "ITEM_LOCK_CHANGED", "UNIT_COMBAT"},
-                   kRecord);
+    m_events.Start(
+        {"UI_ERROR_MESSAGE", "CHAT_MSG_SYSTEM", "PARTY_INVITE_REQUEST", "PARTY_INVITE_CANCEL", "PARTY_MEMBERS_CHANGED",
+         "PARTY_MEMBER_DISABLE", "PARTY_LEADER_CHANGED", "PARTY_LOOT_METHOD_CHANGED", "UNIT_HEALTH", "UNIT_MAXHEALTH",
+         "UNIT_MANA", "UNIT_MAXMANA", "UNIT_RAGE", "UNIT_MAXRAGE", "UNIT_PVP_UPDATE", "PETITION_CLOSED",
+         "GUILD_REGISTRAR_CLOSED", "ITEM_LOCK_CHANGED", "UNIT_COMBAT"},
+        kRecord);
     ClientServices_Initialize(nullptr);
     PlayerInitialize();
     PlayerClientInitialize();
@@ -355,6 +356,22 @@ TEST_F(PlayerServicesTest, GroupListJoinsLeavesAndLootRules) {
   EXPECT_EQ(joins, 6u);
   EXPECT_NE(seen.find("!Bo leaves"), std::string::npos);
   EXPECT_EQ(PartyGetMemberGuid(3), 0x103u);
+}
+
+TEST_F(PlayerServicesTest, AMemberTheListSaysWentOfflineIsDisabled) {
+  MakePlayer();
+  Deliver(SMSG_GROUP_LIST, GroupList({{"Bo", kBo, 1}, {"Di", kDi, 0}}, kBo, 0));
+  m_events.Take();
+  // Bo goes offline (slot 1); Di stays offline and hears nothing new.
+  Deliver(SMSG_GROUP_LIST, GroupList({{"Bo", kBo, 0}, {"Di", kDi, 0}}, kBo, 0));
+  EXPECT_EQ(
+      m_events.Take(),
+      "PARTY_MEMBERS_CHANGED;PARTY_MEMBERS_CHANGED;PARTY_MEMBER_DISABLE:1;PARTY_MEMBERS_CHANGED;PARTY_LEADER_CHANGED;"
+      "PARTY_LOOT_METHOD_CHANGED;");
+  EXPECT_FALSE(PartyGetMemberData(0)->enabled);
+  // Offline again: no second disable.
+  Deliver(SMSG_GROUP_LIST, GroupList({{"Bo", kBo, 0}, {"Di", kDi, 0}}, kBo, 0));
+  EXPECT_EQ(m_events.Take().find("PARTY_MEMBER_DISABLE"), std::string::npos);
 }
 
 TEST_F(PlayerServicesTest, GroupListCountPastTheBodyStops) {
