@@ -36,6 +36,7 @@ elsewhere (the underwear layers are drawn opaque: no alpha of theirs shows the s
 shirt's components (ItemDisplayInfo row 1) are below Item\\TextureComponents in the
 shirt's colour, named with "U" (for both sexes).
 """
+import collections
 import math
 import os
 import subprocess
@@ -132,7 +133,9 @@ def textures():
         result[name] = (SECTIONS[n][2], SECTIONS[n][3], flat(shirt))
     for m in effect_models():
         result[m.texture()] = (8, 8, flat(units.rgb(m.colour)))
-    result[DUST_TEXTURE] = (32, 32, soft_disc(units.rgb(V.SPELL_COLOUR_DUST)))
+    result[DUST.texture] = (32, 32, soft_disc(units.rgb(V.SPELL_COLOUR_DUST)))
+    result[SPLASH.texture] = (16, 16, cored_disc(units.rgb(V.SPELL_COLOUR_SPLASH)))
+    result[BREATH.texture] = (32, 32, cored_disc(units.rgb(V.SPELL_COLOUR_BREATH)))
     result[V.SPELL_CHAIN_TEXTURE] = (32, 8, flat((160, 200, 255)))
     return result
 
@@ -145,33 +148,53 @@ def soft_disc(rgb):
     return paint
 
 
-# The footstep dust: its picture, its burst (emitting for the first DUST_BURST_MS of
-# its one-second Stand) and the puffs' life, sizes (yards) and alphas over it.
-DUST_TEXTURE = "Spells\\Sample\\DustPuff.tga"
-DUST_BURST_MS = 150
-DUST_LIFE = 0.6
-DUST_SIZES = (0.12, 0.3, 0.45)
-DUST_ALPHAS = (200, 110, 0)
+def cored_disc(rgb):
+    # Opaque out to half the radius, so that a puff's middle shows its own colour,
+    # then clear towards the rim.
+    def paint(x, y, w, h):
+        r = math.hypot((x + 0.5) / w - 0.5, (y + 0.5) / h - 0.5) * 2.0
+        return rgb + (int(255 * min(1.0, max(0.0, 2.0 * (1.0 - r)))),)
+    return paint
 
 
-def dust_text():
-    """The footstep dust's text model: no geometry, one emitter at the foot."""
-    folder, name = file_part(V.SPELL_MODEL_DUST)
-    top = DUST_SIZES[2] + 0.3
+# A short burst of blended particles: emitting for the first burst_ms of its
+# one-second Stand, each particle living life seconds with three sizes (yards) and
+# alphas over it, leaving at speed (yards per second, varied by its share) within
+# latitude (radians) of straight up, pulled down by gravity.
+Burst = collections.namedtuple("Burst", "name path texture burst_ms life sizes alphas speed variation latitude "
+                                        "gravity rate pivot")
+# Footstep dust: soft sand-coloured puffs that rise, grow and fade.
+DUST = Burst("Dust", V.SPELL_MODEL_DUST, "Spells\\Sample\\DustPuff.tga", 150, 0.6, (0.12, 0.3, 0.45),
+             (200, 110, 0), 0.5, 0.5, 1.2, -0.3, 60, 0.05)
+# A foot in the shallows: drops thrown up in a narrow spray that fall back.
+SPLASH = Burst("Spray", V.SPELL_MODEL_SPLASH, "Spells\\Sample\\SplashDrop.tga", 200, 0.5, (0.07, 0.09, 0.06),
+               (255, 230, 0), 2.2, 0.4, 0.45, 8.0, 90, 0.05)
+# Breath in the cold: a small cloud that drifts up, swells and thins out.
+BREATH = Burst("Breath", V.SPELL_MODEL_BREATH, "Spells\\Sample\\BreathMist.tga", 250, 1.0, (0.12, 0.3, 0.42),
+               (255, 240, 0), 0.45, 0.3, 0.7, -0.3, 50, 0.0)
+BURSTS = (DUST, SPLASH, BREATH)
+
+
+def burst_text(b):
+    """A burst's text model: no geometry, one emitter at the effect's point."""
+    folder, name = file_part(b.path)
+    top = b.sizes[1] + b.speed * b.life + 0.3
     extents = unit_models.extent_lines("\t", (-top, -top, 0.0), (top, top, top), top * 1.5)
     lines = ["Version {", "\tFormatVersion 800,", "}", 'Model "%s" {' % name, "\tNumParticleEmitters2 1,"]
     lines += extents + ["}", "Sequences 1 {", '\tAnim "Stand" {', "\t\tInterval { 0, 1000 },", "\t\tNonLooping,"]
     lines += ["\t" + line for line in extents] + ["\t}", "}", "Textures 1 {", "\tBitmap {",
-                                                    '\t\tImage "%s",' % DUST_TEXTURE, "\t}", "}"]
-    lines += ['ParticleEmitter2 "Dust" {', "\tObjectId 0,", "\tVisibility 2 {", "\t\tDontInterp,", "\t\t0: 1,",
-              "\t\t%d: 0," % DUST_BURST_MS, "\t}", "\tUnshaded,", "\tType 0,", "\tstatic Speed 0.5,",
-              "\tstatic Variation 0.5,", "\tstatic Latitude 1.2,", "\tstatic Gravity -0.3,",
-              "\tstatic LifeSpan %g," % DUST_LIFE, "\tstatic EmissionRate 60,", "\tstatic Width 0.2,",
+                                                    '\t\tImage "%s",' % b.texture, "\t}", "}"]
+    lines += ['ParticleEmitter2 "%s" {' % b.name, "\tObjectId 0,", "\tVisibility 2 {", "\t\tDontInterp,",
+              "\t\t0: 1,", "\t\t%d: 0," % b.burst_ms, "\t}", "\tUnshaded,", "\tType 0,",
+              "\tstatic Speed %g," % b.speed, "\tstatic Variation %g," % b.variation,
+              "\tstatic Latitude %g," % b.latitude, "\tstatic Gravity %g," % b.gravity,
+              "\tstatic LifeSpan %g," % b.life, "\tstatic EmissionRate %g," % b.rate, "\tstatic Width 0.2,",
               "\tstatic Length 0.2,", "\tBlend,", "\tRows 1,", "\tColumns 1,", "\tHead,", "\tTailLength 0,",
               "\tTime 0.3,", "\tSegmentColor {"] + ["\t\tColor { 1, 1, 1 }," for _ in range(3)]
-    lines += ["\t},", "\tAlpha {%d, %d, %d}," % DUST_ALPHAS, "\tParticleScaling {%g, %g, %g}," % DUST_SIZES,
+    lines += ["\t},", "\tAlpha {%d, %d, %d}," % b.alphas, "\tParticleScaling {%g, %g, %g}," % b.sizes,
               "\tLifeSpanUVAnim {0, 0, 1},", "\tDecayUVAnim {0, 0, 1},", "\tTailUVAnim {0, 0, 1},",
-              "\tTailDecayUVAnim {0, 0, 1},", "\tTextureID 0,", "}", "PivotPoints 1 {", "\t{ 0, 0, 0.05 },", "}"]
+              "\tTailDecayUVAnim {0, 0, 1},", "\tTextureID 0,", "}", "PivotPoints 1 {",
+              "\t{ 0, 0, %g }," % b.pivot, "}"]
     return "\n".join(lines) + "\n"
 
 
@@ -196,15 +219,13 @@ def cube(path, colour, half, looping=True):
 
 def effect_models():
     # The bolt's glow stays while the cast lasts, large enough to be seen in the boar's
-    # hands from the player's distance; the impact, the blood, the spark and the puffs
-    # and splash of feet and breath end with their first second.
+    # hands from the player's distance; the impact, the blood and the spark end with
+    # their first second.
     return [cube(V.SPELL_MODEL_PRECAST, V.SPELL_COLOUR_PRECAST, 0.25),
             cube(V.SPELL_MODEL_MISSILE, V.SPELL_COLOUR_MISSILE, V.SPELL_MISSILE_SIZE),
             cube(V.SPELL_MODEL_IMPACT, V.SPELL_COLOUR_IMPACT, 0.5, looping=False),
             cube(V.SPELL_MODEL_BLOOD, V.SPELL_COLOUR_BLOOD, 0.08, looping=False),
             cube(V.SPELL_MODEL_SPARK, V.SPELL_COLOUR_SPARK, 0.05, looping=False),
-            cube(V.SPELL_MODEL_SPLASH, V.SPELL_COLOUR_SPLASH, 0.18, looping=False),
-            cube(V.SPELL_MODEL_BREATH, V.SPELL_COLOUR_BREATH, 0.2, looping=False),
             cube(V.MODEL_PLACEHOLDER + ".mdx", V.MODEL_PLACEHOLDER_COLOUR, 0.5)]
 
 
@@ -317,4 +338,5 @@ def write_models(stage, mdlconvert, timeout):
         with open(placeholder + ".mdx", "rb") as f, open(placeholder, "wb") as out:
             out.write(f.read())
         convert(work, character_text(), os.path.join(root, *V.CHARACTER_MODEL.split("\\")), mdlconvert, timeout)
-        convert(work, dust_text(), os.path.join(root, *V.SPELL_MODEL_DUST.split("\\")), mdlconvert, timeout)
+        for b in BURSTS:
+            convert(work, burst_text(b), os.path.join(root, *b.path.split("\\")), mdlconvert, timeout)

@@ -199,8 +199,8 @@ TEST_F(SampleVisuals, PlayersWearTheCharacterModelAndTheShirt) {
   EXPECT_EQ(components, 4);
 }
 
-// The ground's run and walk steps raise the footstep dust; the named sprays splash and
-// the cold breath puffs at the breath point the character model has, in front of its
+// The ground's run and walk steps raise the footstep dust; the named sprays throw drops
+// and the cold breath puffs a cloud at the breath point the character model has, in front of its
 // face, whose Stand breathes; the pond's subzone is cold, the vale around it is not.
 TEST_F(SampleVisuals, StepsSplashesAndBreathLeadToTheirModels) {
   const TerrainTypeRec* ground = g_terrainTypeDB.GetRecord(0);
@@ -242,6 +242,9 @@ TEST_F(SampleVisuals, StepsSplashesAndBreathLeadToTheirModels) {
     EXPECT_EQ(found->m_col3, named.attach) << named.name;
     MDLDATA effect;
     ExpectModel(found->m_col2, &effect);
+    // A spray of drops or a cloud of breath: particles, no box.
+    EXPECT_EQ(effect.particleEmitters2.Count(), 1u) << named.name;
+    EXPECT_EQ(effect.geosets.Count(), 0u) << named.name;
   }
   MDLDATA character;
   ExpectModel(SAMPLE_CHARACTER_MODEL, &character);

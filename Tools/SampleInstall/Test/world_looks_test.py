@@ -26,7 +26,6 @@ PLATES_TIMEOUT = 30
 # A row of names over the units near the spawn has well over this many strokes.
 MIN_STROKES = 20
 MIN_SHADOWED = 50
-SHADOW_ATTEMPTS = 3
 # A frame after a command: seconds even on a build ten times slower.
 SHADOW_TIMEOUT = 30
 
@@ -79,16 +78,17 @@ def shadowed_ground(shadows, flat, again):
     return pairs
 
 
-def shadow_pictures(s, attempt):
-    """With shadows, without and with them again: each picture after a command is the
-    first that shows the command done, as a slow build draws its frames late."""
-    shadows = s.window_picture("shadows-%d" % attempt)
+def shadow_pictures(s):
+    """With shadows, without and with them again: the first once the view has settled
+    under the commands before it, each later one the first that shows its command
+    done, as a slow build draws its frames late."""
+    shadows = world.pictures_before(s, "shadows")[-1]
     world.console(s, "mapShadows 0")
-    flat = s.picture_until("no-shadows-%d" % attempt,
+    flat = s.picture_until("no-shadows",
                            lambda image: len(shadowed_ground(shadows, image, shadows)) >= MIN_SHADOWED,
                            SHADOW_TIMEOUT)
     world.console(s, "mapShadows 1")
-    again = s.picture_until("shadows-again-%d" % attempt,
+    again = s.picture_until("shadows-again",
                             lambda image: len(shadowed_ground(shadows, flat, image)) >= MIN_SHADOWED,
                             SHADOW_TIMEOUT)
     return shadowed_ground(shadows, flat, again)
@@ -99,13 +99,7 @@ def shadows_darken(s):
     # The chat's backdrop fades in with each new line over the shadowed grass near the
     # camera: a line arriving between the pictures would change that grass.
     world.console(s, "script ChatFrame1:Hide()")
-    # The first picture may still show the nearer far clip; the pictures that disagree
-    # with it then leave too few pixels, and the three are taken again.
-    pairs = []
-    for attempt in range(SHADOW_ATTEMPTS):
-        pairs = shadow_pictures(s, attempt)
-        if len(pairs) >= MIN_SHADOWED:
-            break
+    pairs = shadow_pictures(s)
     glue.check(len(pairs) >= MIN_SHADOWED, "mapShadows 0 changes only %d grass pixels" % len(pairs))
     green = sum(1 for p, _ in pairs if p[1] > p[0] + 8 and p[1] > p[2] + 8)
     # The shadow colour is a grey of a third of the day's ambient light: laid over the
