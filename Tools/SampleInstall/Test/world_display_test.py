@@ -374,8 +374,10 @@ def answer(s, expression):
     return log().rsplit(ANSWERED, 1)[1].split("\n", 1)[0]
 
 
-# The share of the window two pictures of the settled view may differ in: the idle
-# units and the clouds, not the name plates going or the terrain streaming in.
+# The share of the window two pictures of the settled view may differ in, leaving out
+# the objects that never stop (the lift and the ship cross a good part of the view
+# between two slow frames): the idle units and the clouds, not the name plates going
+# or the terrain streaming in.
 SETTLED_SHARE = 0.03
 
 
@@ -390,7 +392,7 @@ def pictures_before(s, name):
         glue.check(s.printed(), "the client drew no frame for the pictures %s" % name)
         taken.append(s.window_picture("%s-%d" % (name, len(taken))))
         a, b = taken[-2:]
-        return changed(a, b) <= SETTLED_SHARE * a.width * a.height
+        return changed(a, b, moving) <= SETTLED_SHARE * a.width * a.height
     glue.check(glue.wait_for(settled, glue.STEP_TIMEOUT, interval=0), "the view never settled for the pictures %s" % name)
     return taken[-2:]
 
