@@ -1,5 +1,6 @@
 #include <string>
 
+#include "ChatFrameInternal.h"
 #include "ChatOutgoingFixture.h"
 
 using chattest::ChatOutgoingTest;
@@ -244,6 +245,22 @@ TEST_F(ChatChannelsTest, NoticesNamingPlayersWaitForTheirNames) {
   EXPECT_EQ(Events(),
             "CHAT_MSG_CHANNEL_NOTICE_USER:UNSET_MODERATOR,Ann,,1. Foo,,,0,1,Foo;"
             "CHAT_MSG_CHANNEL_NOTICE_USER:SET_VOICE,Ann,,1. Foo,,,0,1,Foo;");
+}
+
+TEST_F(ChatChannelsTest, NoticesHeldBackForNamesAreBounded) {
+  Run("JoinChannelByName('Foo')");
+  Joined("Foo");
+  Events();
+  // Each names a player whose name never comes: the oldest make way.
+  static uint64_t s_guid;
+  for (s_guid = 0x1000; s_guid < 0x1000 + CHAT_MOST_PENDING + 3; ++s_guid)
+    Notify(0, "Foo", [](CDataStore& m) { m.Put64(s_guid); });
+  EXPECT_EQ(ChatChannelsPendingCount(), CHAT_MOST_PENDING);
+  EXPECT_TRUE(ConsoleTestSaw("Too many channel notices held back: the oldest dropped"));
+  // The newest still wait for their names and come when they do.
+  g_world.names[0x1000 + CHAT_MOST_PENDING + 2] = "Cy";
+  ChatFrameNameArrived(0x1000 + CHAT_MOST_PENDING + 2);
+  EXPECT_EQ(Events(), "CHAT_MSG_CHANNEL_JOIN:,Cy,,1. Foo,,,0,1,Foo;");
 }
 
 TEST_F(ChatChannelsTest, MalformedNoticesAreDropped) {
