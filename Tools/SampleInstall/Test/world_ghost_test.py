@@ -61,6 +61,9 @@ TAXI_STATUS_QUERY = "maps: taxi node status query " + STEWARD
 CLOUDS = sample_shaders.ghost_look(sample_units.rgb(sample_unit_models.DEATH_CLOUDS_COLOUR))
 CLOUDS_SHARE = 0.8
 DARKER = 0.8
+# What moves near the spawn, as the ghost's effect shows it (a figure's darkest colour
+# untoned lies as near the toned clouds as they lie to the clouds themselves).
+GHOST_MOVING = [sample_shaders.ghost_look(colour) for colour in world.MOVING]
 
 
 def icon_pixels(image):
@@ -144,6 +147,13 @@ def clouds(p):
     return glue.near(p, CLOUDS, 30)
 
 
+def ghost_sky_share(window, test):
+    """world.sky_share through the ghost's effect: the moving things' colours toned too."""
+    pixels = [p for row in world.top_rows(window).rows for p in row
+              if not any(glue.near(p, colour, 40) for colour in GHOST_MOVING)]
+    return sum(1 for p in pixels if test(p)) / max(1, len(pixels))
+
+
 def ghost_world(s):
     alive = world.entered(s)
     world.sky_at_noon(alive)
@@ -153,10 +163,10 @@ def ghost_world(s):
     if not view.release(s):
         return
     lit = brightness(alive)
-    ghost = s.picture_until("ghost", lambda image: world.sky_share(image, clouds) >= CLOUDS_SHARE
+    ghost = s.picture_until("ghost", lambda image: ghost_sky_share(image, clouds) >= CLOUDS_SHARE
                             and brightness(image) <= DARKER * lit)
-    glue.check(world.sky_share(ghost, clouds) >= CLOUDS_SHARE, "only %.0f %% of the top rows show the ghost's sky "
-               "through its effect" % (100 * world.sky_share(ghost, clouds)))
+    glue.check(ghost_sky_share(ghost, clouds) >= CLOUDS_SHARE, "only %.0f %% of the top rows show the ghost's sky "
+               "through its effect" % (100 * ghost_sky_share(ghost, clouds)))
     glue.check(brightness(ghost) <= DARKER * lit, "the ghost's ground is not darker (%.1f, alive %.1f)"
                % (brightness(ghost), lit))
     s.cue("resurrect")
