@@ -1,4 +1,4 @@
-"""The ghost's full-screen effect's pixel shaders: shader files ("SPXG", version
+"""The world frame's full-screen effect's pixel shaders: shader files ("SPXG", version
 0x00010003, one permutation) holding ARB fragment-program text for pixel target 10,
 the target of a device with ARB fragment programs (Mesa's among them). Other targets
 have no code: on such a device the shaders stay off and the world is drawn plainly.
@@ -49,6 +49,20 @@ END
 """ % ((GLOW_SHARE,) * 3)
 
 
+# The world frame loads a blur beside them, which no effect draws with: the mean of two
+# samples.
+BLUR = "Shaders\\Pixel\\FFXBlur_2.bls"
+BLUR_CODE = """!!ARBfp1.0
+PARAM half = {0.5, 0.5, 0.5, 0.5};
+TEMP a, b;
+TEX a, fragment.texcoord[0], texture[0], 2D;
+TEX b, fragment.texcoord[1], texture[1], 2D;
+ADD a, a, b;
+MUL result.color, a, half;
+END
+"""
+
+
 def param(name, register, value, kind):
     """One parameter record (144 bytes): name, register, 16 floats, type, two kept words."""
     values = list(value) + [0.0] * (16 - len(value))
@@ -67,7 +81,8 @@ def shader_file(code, params=()):
 
 
 def files():
-    return {MIDTONE: shader_file(MIDTONE_CODE, [("tone", 0, TONE, TYPE_VECTOR4)]), GLOW: shader_file(GLOW_CODE)}
+    return {MIDTONE: shader_file(MIDTONE_CODE, [("tone", 0, TONE, TYPE_VECTOR4)]), GLOW: shader_file(GLOW_CODE),
+            BLUR: shader_file(BLUR_CODE)}
 
 
 def ghost_look(colour):

@@ -293,7 +293,7 @@ TEST_F(SampleInstall, CreatureDisplayNamesItsModel) {
   EXPECT_TRUE(Load(nullptr, "Creature\\Sample\\Walker.tga", &got));
 }
 
-// The ghost effect's pixel shaders, read by the program's reader and loaded by the
+// The full-screen effect's pixel shaders, read by the program's reader and loaded by the
 // device: ARB fragment programs for that target, the midtone's tone constant the world
 // frame sets; a device of another target finds no code and leaves them off.
 TEST_F(SampleInstall, GhostEffectShadersLoadForTheFragmentProgramTarget) {
@@ -302,7 +302,8 @@ TEST_F(SampleInstall, GhostEffectShadersLoadForTheFragmentProgramTarget) {
   ASSERT_NE(device, nullptr);
   device->m_caps = GxTestCaps();
   GxShaderSetFileReader(ClientReadShaderFile);
-  const char* const names[] = {"Shaders\\Pixel\\FFXMidtoneMap.bls", "Shaders\\Pixel\\FFXGlow_2.bls"};
+  const char* const names[] = {"Shaders\\Pixel\\FFXMidtoneMap.bls", "Shaders\\Pixel\\FFXGlow_2.bls",
+                               "Shaders\\Pixel\\FFXBlur_2.bls"};
   const int32_t targets[] = {CGxPixelShader::Target_arbfp1, CGxPixelShader::Target_nvrc};
   for (int32_t target : targets) {
     device->m_caps.m_pixelShaderTarget = target;

@@ -35,8 +35,7 @@ of the client as one line (Tools/TestServer/test_world_moves.py):
   (a toggle) turns them on again, pale dots over the view without them;
 - at the cue "die" the player dies on the plateau behind the spawn; RepopMe (through
   the console's script command) releases its spirit: its corpse lies there dressed in
-  the player's shirt (toned by the ghost's full-screen effect), ahead of the ghost on
-  the left, and the minimap marks it.
+  the player's shirt, ahead of the ghost on the left, and the minimap marks it.
 Each key is held until the client has sent the movement it starts and then for the
 movement's length; what the client did is read from the times its messages carry,
 never from how long the test held the key (a loaded machine sees the key late).
@@ -52,7 +51,6 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.dirname(HERE))
 import glue_screens_test as glue  # noqa: E402
 import sample_media  # noqa: E402
-import sample_shaders  # noqa: E402
 import sample_spells  # noqa: E402
 import sample_units  # noqa: E402
 import sample_visuals  # noqa: E402
@@ -109,8 +107,6 @@ WORLD = (0, 140, 1024, 400)
 # the ghost's own body.
 SHIRT = sample_units.rgb(sample_visuals.SHIRT_COLOUR)
 SHIRT_SLACK = 40
-# The corpse's shirt as the ghost sees it, through its full-screen effect.
-GHOST_SHIRT = sample_shaders.ghost_look(SHIRT)
 CORPSE_AREA = (160, 300, 300, 200)
 # The player's back in the middle of the view after the login: a bare torso shows a
 # handful of the shirt's colour (blends at its edges), a dressed one many.
@@ -517,15 +513,15 @@ def corpse_marked(s):
         return
 
     def dressed(image):
-        return shirt_pixels(image, CORPSE_AREA, GHOST_SHIRT)
+        return shirt_pixels(image, CORPSE_AREA)
     shown = s.picture_until("corpse", lambda image: dressed(image) >= SEEN and mark(image) >= before + MARK_SEEN)
     glue.check(dressed(shown) >= SEEN, "the corpse beside the ghost shows only %d shirt pixels" % dressed(shown))
     glue.check(mark(shown) >= before + MARK_SEEN,
                "the minimap shows %d pixels of the corpse's mark, %d before the death" % (mark(shown), before))
 
 
-def shirt_pixels(image, area, shirt=SHIRT):
-    return count(glue.rect(image, *area), shirt, SHIRT_SLACK)
+def shirt_pixels(image, area):
+    return count(glue.rect(image, *area), SHIRT, SHIRT_SLACK)
 
 
 def wears_shirt(s):
