@@ -14,6 +14,7 @@
 #include "ClientPanelJoins.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
+#include "ClientShaderFiles.h"
 #include "ClientSpellHooks.h"
 #include "ClientUnitOverlayJoins.h"
 #include "ClientUnitTables.h"
@@ -36,6 +37,7 @@
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "GameUIZone.h"
+#include "Gx/CGxDevice/CGxDevice.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
 #include "ObjectClasses.h"
@@ -220,16 +222,18 @@ void InstallWorld() {
 }
 
 // The tables whose answers come from the modules beside them: the caches' link to
-// the world connection, the object mirror's answers to the movement code and the
-// console window's fonts for its text.
+// the world connection, the object mirror's answers to the movement code, the
+// console window's fonts for its text and the device's shader files.
 void InstallProviders() {
   const DBCACHEHOOKS caches = {ClientServices_SendMessage, CacheSetHandler, CacheClearHandler};
   DBCacheSetHooks(&caches);
   MovementSetHooks(ClntMovementHooks());
   ConsoleTextSetHooks(ConsoleWindowTextHooks());
+  GxShaderSetFileReader(ClientReadShaderFile);
 }
 
 void RemoveProviders() {
+  GxShaderSetFileReader(nullptr);
   ConsoleTextSetHooks(nullptr);
   MovementSetHooks(nullptr);
   DBCacheSetHooks(nullptr);

@@ -25,7 +25,8 @@ is refused. Writes, below --out:
                            whose list asks to extract and run a file (the client refuses it)
 Interface files kept in the source folder (Interface/...) go into interface.VEK beside
 the generated pictures; the text models kept there (Models/*.mdl) go into model.VEK as
-binary models (Glues\Models\<name>.mdx) beside their textures.
+binary models (Glues\Models\<name>.mdx) beside their textures. misc.VEK holds the
+ghost effect's pixel shaders (Shaders\Pixel\, sample_shaders.py).
 """
 import argparse
 import hashlib
@@ -48,6 +49,8 @@ import sample_maps  # noqa: E402
 import sample_character  # noqa: E402
 # ---- The cinematic
 import sample_cinematic  # noqa: E402
+# ---- The ghost's full-screen effect
+import sample_shaders  # noqa: E402
 
 # The base archives in the order the client opens them (highest priority first).
 BASE_ARCHIVES = ["model", "texture", "terrain", "wmo", "sound", "misc", "interface", "fonts", "speech", "dbc"]
@@ -171,6 +174,8 @@ def main():
     sample_character.write_into(stage, sample_media.write, sample_media.targa)
     # ---- The cinematic: its camera model.
     sample_cinematic.write_model(stage, args.mdlconvert, TIMEOUT)
+    # ---- The ghost's full-screen effect: its pixel shaders.
+    sample_shaders.write_into(stage, sample_media.write)
     for name, face in FONTS.items():
         src = os.path.join(args.fonts, face)
         if not os.path.isfile(src):

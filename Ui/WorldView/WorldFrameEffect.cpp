@@ -3,6 +3,7 @@
 // The only effect is the ghost's: the scene toned toward a pale blue, with a soft
 // glow from a 256 x 256 copy when the device builds its mip levels.
 #include "Base/ScreenUnits.h"
+#include "Base/Status.h"
 #include "ConsoleVar.h"
 #include "Gx/CGxDevice/CGxShader.h"
 #include "Gx/GxApi/GxApi.h"
@@ -11,6 +12,7 @@
 #include "Quorrel/C4Vector.h"
 #include "Quorrel/CImVector.h"
 #include "Quorrel/CRect.h"
+#include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
 #include "WorldFrame.h"
 #include "WorldFrameInternal.h"
@@ -51,6 +53,16 @@ CGxTex* CreateTarget(uint32_t size, EGxTexFilter filter, uint32_t generateMipMap
                    &texture))
     return nullptr;
   return texture;
+}
+
+// A device with a shader target whose file is missing, damaged or does not compile is
+// told in the system messages; without a target no shader ever loads.
+void CreateShader(CGxPixelShader** shader, const char* fileName) {
+  GxPixelShaderCreate(shader, fileName);
+  if (Loaded(*shader) || GxCaps().m_pixelShaderTarget < 0) return;
+  CStatus status;
+  status.Add(SYSMSG_WARNING, "Pixel shader %s did not load: the full-screen effect that needs it stays off", fileName);
+  SysMsgAddStatus(status, SYSMSG_CAT_UI);
 }
 
 void ReleaseShader(CGxPixelShader*& shader) {
@@ -99,10 +111,10 @@ void CGWorldFrame::CreateFullScreenEffect() {
   FULLSCREENSTATE& f = s_ffx;
   f.effectTarget = CreateTarget(kEffectTargetSize, GxTex_Linear, 0);
   f.glowTarget = CreateTarget(kGlowTargetSize, GxTex_LinearMipLinear, GxCaps().m_generateMipMaps ? 1 : 0);
-  GxPixelShaderCreate(&f.midtone, "Shaders\\Pixel\\FFXMidtoneMap.bls");
+  CreateShader(&f.midtone, "Shaders\\Pixel\\FFXMidtoneMap.bls");
   f.tone = Loaded(f.midtone) ? GxShaderParamFind(f.midtone, "tone") : nullptr;
-  GxPixelShaderCreate(&f.glow, "Shaders\\Pixel\\FFXGlow_2.bls");
-  GxPixelShaderCreate(&f.blur, "Shaders\\Pixel\\FFXBlur_2.bls");
+  CreateShader(&f.glow, "Shaders\\Pixel\\FFXGlow_2.bls");
+  CreateShader(&f.blur, "Shaders\\Pixel\\FFXBlur_2.bls");
 }
 
 void CGWorldFrame::DestroyFullScreenEffect() {

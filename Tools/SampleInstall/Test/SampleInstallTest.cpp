@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "ClientArchives.h"
+#include "ClientShaderFiles.h"
 #include "DBClient.h"
+#include "Gx/CGxDevice/CGxShader.h"
 #include "SFile.h"
 #include "SampleGame.h"
 #include "ShipPath.h"
 #include "TestFiles.h"
+#include "TestGxDevice.h"
 #include "Texture/Formats/CTgaFile.h"
 #include "TransportKeys.h"
 
@@ -288,4 +291,44 @@ TEST_F(SampleInstall, CreatureDisplayNamesItsModel) {
   ASSERT_TRUE(Load(nullptr, model->m_col2, &got));
   EXPECT_EQ(Bytes(got.begin(), got.begin() + 4), Bytes({'M', 'D', 'L', 'X'}));
   EXPECT_TRUE(Load(nullptr, "Creature\\Sample\\Walker.tga", &got));
+}
+
+// The full-screen effect's pixel shaders, read by the program's reader and loaded by the
+// device: ARB fragment programs for that target, the midtone's tone constant the world
+// frame sets; a device of another target finds no code and leaves them off.
+TEST_F(SampleInstall, GhostEffectShadersLoadForTheFragmentProgramTarget) {
+  GxDevSetFactory(GxDeviceRecordingCreate);
+  CGxDevice* device = GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat());
+  ASSERT_NE(device, nullptr);
+  device->m_caps = GxTestCaps();
+  GxShaderSetFileReader(ClientReadShaderFile);
+  const char* const names[] = {"Shaders\\Pixel\\FFXMidtoneMap.bls", "Shaders\\Pixel\\FFXGlow_2.bls",
+                               "Shaders\\Pixel\\FFXBlur_2.bls"};
+  const int32_t targets[] = {CGxPixelShader::Target_arbfp1, CGxPixelShader::Target_nvrc};
+  for (int32_t target : targets) {
+    device->m_caps.m_pixelShaderTarget = target;
+    for (const char* name : names) {
+      CGxPixelShader* shader = nullptr;
+      GxPixelShaderCreate(&shader, name);
+      ASSERT_NE(shader, nullptr);
+      bool arb = target == CGxPixelShader::Target_arbfp1;
+      EXPECT_EQ(shader->m_valid, arb ? 1u : 0u) << name << " " << target;
+      if (arb) {
+        std::string code(shader->m_code.Ptr(), shader->m_code.Ptr() + shader->m_code.Count());
+        EXPECT_EQ(code.compare(0, 11, "!!ARBfp1.0\n"), 0) << name;
+        EXPECT_NE(code.find("END"), std::string::npos) << name;
+      }
+      CGxShaderParam* tone = GxShaderParamFind(shader, "tone");
+      if (arb && name == names[0]) {
+        ASSERT_NE(tone, nullptr);
+        EXPECT_EQ(tone->m_type, uint32_t(CGxShaderParam::Type_Vector4));
+        EXPECT_EQ(tone->m_constantRegister, 0u);
+      } else {
+        EXPECT_EQ(tone, nullptr) << name << " " << target;
+      }
+      GxPixelShaderRelease(&shader);
+    }
+  }
+  GxShaderSetFileReader(nullptr);
+  GxDevDestroy(device);
 }

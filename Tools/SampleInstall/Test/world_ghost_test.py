@@ -18,8 +18,10 @@ world_display_test.py does; clicks and keys go through the X test extension
   server logs a query after the death);
 - ghost_world (mode no_steward): the player dies and RepopMe releases its spirit:
   the ghost's sky, the sample's death clouds, fills the top rows in place of the noon
-  blue and the ground darkens under the ghost's light; at the cue resurrect the ghost
-  lives again and the noon sky comes back;
+  blue, seen through the ghost's full-screen effect (the sample's pixel shaders: the
+  clouds' colour toned and glowing as sample_shaders.ghost_look says, not their own),
+  and the ground darkens under the ghost's light; at the cue resurrect the ghost lives
+  again and the noon sky comes back, untoned;
 - below_map_alone (mode no_steward): the server puts the player under the ground (cue
   under_map), where it falls with no key pressed; once its place is impossible (below
   the map's floor) the client tells the server its place with a heartbeat, and the
@@ -33,6 +35,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "TestServer"))
 import glue_screens_test as glue  # noqa: E402
+import sample_shaders  # noqa: E402
 import sample_unit_models  # noqa: E402
 import sample_units  # noqa: E402
 import sample_world  # noqa: E402
@@ -53,10 +56,14 @@ ICON_SEEN = 20
 GONE_SHARE = 0.5
 TAXI_STATUS_QUERY = "maps: taxi node status query " + STEWARD
 
-# The ghost's sky: its colour in the top rows, and how much darker the lower half is.
-CLOUDS = sample_units.rgb(sample_unit_models.DEATH_CLOUDS_COLOUR)
+# The ghost's sky: its colour in the top rows through the ghost's effect, and how much
+# darker the lower half is.
+CLOUDS = sample_shaders.ghost_look(sample_units.rgb(sample_unit_models.DEATH_CLOUDS_COLOUR))
 CLOUDS_SHARE = 0.8
 DARKER = 0.8
+# What moves near the spawn, as the ghost's effect shows it (a figure's darkest colour
+# untoned lies as near the toned clouds as they lie to the clouds themselves).
+GHOST_MOVING = [sample_shaders.ghost_look(colour) for colour in world.MOVING]
 
 
 def icon_pixels(image):
@@ -140,6 +147,13 @@ def clouds(p):
     return glue.near(p, CLOUDS, 30)
 
 
+def ghost_sky_share(window, test):
+    """world.sky_share through the ghost's effect: the moving things' colours toned too."""
+    pixels = [p for row in world.top_rows(window).rows for p in row
+              if not any(glue.near(p, colour, 40) for colour in GHOST_MOVING)]
+    return sum(1 for p in pixels if test(p)) / max(1, len(pixels))
+
+
 def ghost_world(s):
     alive = world.entered(s)
     world.sky_at_noon(alive)
@@ -149,10 +163,10 @@ def ghost_world(s):
     if not view.release(s):
         return
     lit = brightness(alive)
-    ghost = s.picture_until("ghost", lambda image: world.sky_share(image, clouds) >= CLOUDS_SHARE
+    ghost = s.picture_until("ghost", lambda image: ghost_sky_share(image, clouds) >= CLOUDS_SHARE
                             and brightness(image) <= DARKER * lit)
-    glue.check(world.sky_share(ghost, clouds) >= CLOUDS_SHARE, "only %.0f %% of the top rows show the ghost's sky"
-               % (100 * world.sky_share(ghost, clouds)))
+    glue.check(ghost_sky_share(ghost, clouds) >= CLOUDS_SHARE, "only %.0f %% of the top rows show the ghost's sky "
+               "through its effect" % (100 * ghost_sky_share(ghost, clouds)))
     glue.check(brightness(ghost) <= DARKER * lit, "the ghost's ground is not darker (%.1f, alive %.1f)"
                % (brightness(ghost), lit))
     s.cue("resurrect")

@@ -20,6 +20,7 @@
 #include "Gx/Test/GxShaderWriter.h"
 #include "Net/NetClient.h"
 #include "ObjectTestUtil.h"
+#include "Services/SysMsg/SysMsg.h"
 #include "TestGxDevice.h"
 #include "TestHome.h"
 #include "UnitTestTables.h"
@@ -102,6 +103,14 @@ int32_t ReadShader(const char* name, TSGrowableArray<uint8_t>& out) {
   return 1;
 }
 
+std::vector<std::string> s_messages;
+void RecordMessage(const char* text, uint32_t) { s_messages.push_back(text); }
+bool Reported(const char* fileName) {
+  for (const std::string& m : s_messages)
+    if (m.find(fileName) != std::string::npos) return true;
+  return false;
+}
+
 void Usable(int32_t* usable) {
   if (usable) s_asked.push_back(*usable);
 }
@@ -120,10 +129,15 @@ protected:
     GxShaderSetFileReader(ReadShader);
     s_shaderFiles.clear();
     s_asked.clear();
+    SysMsgInitialize();
+    SysMsgSetCallback(RecordMessage);
+    s_messages.clear();
   }
   void TearDown() override {
     CGWorldFrame::SetFullScreenEffect(nullptr);
     CGWorldFrame::DestroyFullScreenEffect();
+    SysMsgSetCallback(nullptr);
+    SysMsgDestroy();
     GxShaderSetFileReader(nullptr);
     GxDeviceFixture::TearDown();
   }
@@ -145,20 +159,39 @@ TEST_F(WorldFrameEffectTest, AnEffectIsInstalledOnlyWhenItLeavesTheFlagSet) {
   EXPECT_EQ(CGWorldFrame::SetFullScreenEffect(nullptr), nullptr);
 }
 
+// A shader that did not load (missing, or damaged: cut short) is told in the system
+// messages and leaves the ghost off.
 TEST_F(WorldFrameEffectTest, TheGhostIsUsableOnlyWithItsMidtoneAndGlowShaders) {
+  const char* const midtone = "Shaders\\Pixel\\FFXMidtoneMap.bls";
+  const char* const glow = "Shaders\\Pixel\\FFXGlow_2.bls";
+  enum { Missing, Damaged, Good };
   struct Case {
-    bool midtone, glow, usable;
-  } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+    int midtone, glow;
+    bool usable;
+  } cases[] = {{Good, Good, true},        {Good, Missing, false}, {Missing, Good, false},
+               {Missing, Missing, false}, {Damaged, Good, false}, {Good, Damaged, false}};
   for (const Case& c : cases) {
     s_shaderFiles.clear();
-    if (c.midtone) Provide("Shaders\\Pixel\\FFXMidtoneMap.bls");
-    if (c.glow) Provide("Shaders\\Pixel\\FFXGlow_2.bls");
+    s_messages.clear();
+    if (c.midtone != Missing) Provide(midtone);
+    if (c.glow != Missing) Provide(glow);
+    if (c.midtone == Damaged) s_shaderFiles[midtone].resize(s_shaderFiles[midtone].size() - 8);
+    if (c.glow == Damaged) s_shaderFiles[glow].resize(s_shaderFiles[glow].size() - 8);
     CGWorldFrame::CreateFullScreenEffect();
     CGWorldFrame::SetFullScreenEffect(CGWorldFrame::GhostEffect);
     EXPECT_EQ(CGWorldFrame::SetFullScreenEffect(nullptr) == &CGWorldFrame::GhostEffect, c.usable)
         << c.midtone << c.glow;
+    EXPECT_EQ(Reported(midtone), c.midtone != Good) << c.midtone << c.glow;
+    EXPECT_EQ(Reported(glow), c.glow != Good) << c.midtone << c.glow;
     CGWorldFrame::DestroyFullScreenEffect();
   }
+}
+
+// Without a shader target no shader ever loads: nothing to tell.
+TEST_F(WorldFrameEffectTest, ADeviceWithoutShadersReportsNoShader) {
+  m_device->m_caps.m_pixelShaderTarget = -1;
+  CGWorldFrame::CreateFullScreenEffect();
+  EXPECT_TRUE(s_messages.empty());
 }
 
 }  // namespace

@@ -44,18 +44,32 @@ void CGxDevice::ShaderCreate(TSHashTable<T, HASHKEY_STRI>& table, T** out, const
   TSGrowableArray<uint8_t> file;
   if (!s_fileReader(fileName, file)) return;
   // Shader files come from archives and patches: every field is checked against the
-  // file, and a bad file leaves the shaders invalid.
+  // file, and a bad file leaves the shaders invalid with a line in the log. A file
+  // without code for this target is no fault.
   const uint8_t* data = file.Ptr();
   uint32_t size = file.Count();
-  if (size < GxShaderFile::kHeaderBytes + targets * 4) return;
-  if (memcmp(data, magic, 4) != 0) return;
-  if (ReadU32(data + 4) != GxShaderFile::kVersion) return;
-  if (ReadU32(data + 8) != count) return;
+  if (size < GxShaderFile::kHeaderBytes + targets * 4) {
+    Log("Shader file %s is damaged: %u bytes hold no header", fileName, size);
+    return;
+  }
+  if (memcmp(data, magic, 4) != 0 || ReadU32(data + 4) != GxShaderFile::kVersion) {
+    Log("Shader file %s is damaged: not a %.4s file of version 0x%08X", fileName, magic, GxShaderFile::kVersion);
+    return;
+  }
+  if (ReadU32(data + 8) != count) {
+    Log("Shader file %s holds %u permutations, %u wanted", fileName, ReadU32(data + 8), count);
+    return;
+  }
   uint32_t offset = ReadU32(data + GxShaderFile::kHeaderBytes + uint32_t(target) * 4);
-  if (offset == 0 || offset >= size) return;
+  if (offset == 0) return;
+  if (offset >= size) {
+    Log("Shader file %s is damaged: target %d lies past its end", fileName, target);
+    return;
+  }
   for (uint32_t i = 0; i < count; ++i) {
     if (!out[i]->Load(data, size, &offset)) {
       for (uint32_t j = 0; j < count; ++j) out[j]->Clear();
+      Log("Shader file %s is damaged: permutation %u of target %d is cut short", fileName, i, target);
       return;
     }
   }

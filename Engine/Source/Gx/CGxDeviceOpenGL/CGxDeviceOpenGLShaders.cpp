@@ -149,6 +149,12 @@ void CGxDeviceOpenGl::CompileProgram(CGxShader* shader, uint32_t glTarget) {
   e.glGetProgramivARB(glTarget, GL_PROGRAM_UNDER_NATIVE_LIMITS_ARB, &native);
   shader->m_apiProgram = name;
   shader->m_valid = errorPos == -1 && native != 0;
+  // The program stays named, so a failed one is neither compiled nor reported again.
+  if (!shader->m_valid) {
+    const GLubyte* error = glGetString(GL_PROGRAM_ERROR_STRING_ARB);
+    Log("A %s program did not compile (error at %d%s): %s", glTarget == GL_VERTEX_PROGRAM_ARB ? "vertex" : "fragment",
+        int32_t(errorPos), native ? "" : ", over the native limits", error ? reinterpret_cast<const char*>(error) : "");
+  }
   *m_programShaders.New() = shader;
 }
 
