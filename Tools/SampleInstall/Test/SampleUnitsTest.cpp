@@ -341,3 +341,24 @@ TEST_F(SampleUnits, TheSampleSpellHasItsTimeRangeCooldownAndSkillLine) {
   EXPECT_EQ(SpellTableGetSkillLineAbility(SAMPLE_PLAYER_RACE + 1, SAMPLE_PLAYER_CLASS, SAMPLE_SPELL_BOLT), nullptr);
   SpellTableShutdown();
 }
+
+// The warrior's and the hunter's first spells: cast as the bolt is, each an ability of
+// its own class alone.
+TEST_F(SampleUnits, EachClassStartsWithASpellOfItsOwn) {
+  const uint32_t kWarrior = 1, kMage = 2, kHunter = 3;
+  struct Case {
+    uint32_t classId, spell, otherClass;
+  };
+  const Case cases[] = {{kWarrior, SAMPLE_SPELL_WARRIOR_START, kMage}, {kHunter, SAMPLE_SPELL_HUNTER_START, kWarrior}};
+  SpellTableInitialize();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spell);
+    const SpellRec* spell = g_spellDB.GetRecord(int32_t(c.spell));
+    ASSERT_NE(spell, nullptr);
+    EXPECT_EQ(spell->m_col14, int32_t(SAMPLE_SPELL_CAST_TIMES_BOLT));
+    EXPECT_EQ(spell->m_col16, int32_t(SAMPLE_SPELL_BOLT_COOLDOWN_MS));
+    EXPECT_NE(SpellTableGetSkillLineAbility(SAMPLE_PLAYER_RACE, c.classId, c.spell), nullptr);
+    EXPECT_EQ(SpellTableGetSkillLineAbility(SAMPLE_PLAYER_RACE, c.otherClass, c.spell), nullptr);
+  }
+  SpellTableShutdown();
+}
