@@ -6,12 +6,22 @@
 // The steward's trainer teaches each class its own services, each learning one spell
 // on a skill line of that class: the mage's six under the fire line of the sample's
 // bolt, frost (6501) and arcane (6502); the warrior's four under arms (6503) and
-// defence (6504); the hunter's four under beasts (6505) and marksmanship (6506).
+// defence (6504); the hunter's four under beasts (6505) and marksmanship (6506). The
+// warrior's and the hunter's first spells stand on arms and marksmanship.
 namespace {
 
 const uint32_t kFrost = 6501, kArcane = 6502, kArms = 6503, kDefence = 6504, kBeasts = 6505, kMarks = 6506;
 const uint32_t kWarrior = 1, kMage = 2, kHunter = 3;
 const uint32_t kFirstAbility = 6530;
+
+struct Start {
+  uint32_t classId, line, spell, icon;
+  const char* name;
+};
+const Start kStarts[] = {
+    {kWarrior, kArms, SAMPLE_SPELL_WARRIOR_START, SAMPLE_SPELL_ICON_WARRIOR_START, SAMPLE_SPELL_WARRIOR_START_NAME},
+    {kHunter, kMarks, SAMPLE_SPELL_HUNTER_START, SAMPLE_SPELL_ICON_HUNTER_START, SAMPLE_SPELL_HUNTER_START_NAME},
+};
 
 struct Service {
   uint32_t classId;
@@ -72,6 +82,30 @@ SampleRow Spell(uint32_t id, uint32_t effect, uint32_t trigger, uint32_t icon, c
   return row;
 }
 
+// A class's first spell, cast as the bolt is: its category, cast time, cooldown,
+// duration and range rows, physical damage of base points + one die of one side at an
+// enemy (implicit target 6).
+SampleRow StartSpell(const Start& start) {
+  SampleRow row = {{0, Id(start.spell)},
+                   {1, "0"},
+                   {2, Id(SAMPLE_SPELL_CATEGORY_BOLT)},
+                   {14, Id(SAMPLE_SPELL_CAST_TIMES_BOLT)},
+                   {16, Id(SAMPLE_SPELL_BOLT_COOLDOWN_MS)},
+                   {24, "1"},
+                   {26, Id(SAMPLE_SPELL_DURATION_BOLT)},
+                   {32, Id(SAMPLE_SPELL_RANGE_BOLT)},
+                   {54, "-1"},
+                   {56, "2"},
+                   {59, "1"},
+                   {62, "1"},
+                   {71, Id(SAMPLE_SPELL_BOLT_DAMAGE - 1u)},
+                   {74, "6"},
+                   {108, Id(start.icon)}};
+  Loc(row, 111, start.name);
+  Loc(row, 129, "Hits the enemy for $s1 damage.");
+  return row;
+}
+
 // Calls visit(service, its place in kServices, its service spell, the spell it teaches).
 template <typename Visit>
 void EachService(Visit visit) {
@@ -87,6 +121,7 @@ std::vector<SampleRow> Spells() {
     rows.push_back(Spell(service, 36, taught, icon, s.name, ""));
     rows.push_back(Spell(taught, 0, 0, icon, s.name, "A spell the steward teaches."));
   });
+  for (const Start& start : kStarts) rows.push_back(StartSpell(start));
   return rows;
 }
 
@@ -118,6 +153,14 @@ std::vector<SampleRow> Abilities() {
                     {3, Id(SAMPLE_OFFERED_RACES_MASK)},
                     {4, Id(ClassMask(s.classId))}});
   });
+  // After the services' abilities.
+  uint32_t id = kFirstAbility + kServiceCount;
+  for (const Start& start : kStarts)
+    rows.push_back({{0, Id(id++)},
+                    {1, Id(start.line)},
+                    {2, Id(start.spell)},
+                    {3, Id(SAMPLE_OFFERED_RACES_MASK)},
+                    {4, Id(ClassMask(start.classId))}});
   return rows;
 }
 

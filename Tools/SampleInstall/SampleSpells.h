@@ -16,8 +16,8 @@
 #define SAMPLE_PLAYER_HEALTH 100u
 #define SAMPLE_PLAYER_FACTION 1u
 // Every race (ChrRaces 1-3) and class (ChrClasses 1-3) the creation screen offers: the
-// spells, skills, talents and profession below belong to all of them, so a character
-// made there meets the same world as the ready-made ones.
+// skills, talents and profession below belong to all of them, so a character made
+// there meets the same world as the ready-made ones; its spells are its class's.
 #define SAMPLE_OFFERED_RACES_MASK 0x7u
 #define SAMPLE_OFFERED_CLASSES_MASK 0x7u
 // The steward's trainer teaches each class its own services: per class its first
@@ -53,6 +53,15 @@
 #define SAMPLE_SKILL_LINE_FIRE 8u
 #define SAMPLE_SKILL_LINE_ABILITY_BOLT 1u
 #define SAMPLE_SKILL_RACE_CLASS_FIRE 1u
+// Each class starts with a spell of its own in the bolt's button slot and book entry:
+// the mage with the bolt, the warrior with the strike on its arms line, the hunter
+// with the shot on its marksmanship line (the trainer's lines of the class). The
+// strike and the shot are cast as the bolt is (its cast time, range, cooldown and
+// damage).
+#define SAMPLE_SPELL_WARRIOR_START 302u
+#define SAMPLE_SPELL_WARRIOR_START_NAME "Sample Strike"
+#define SAMPLE_SPELL_HUNTER_START 303u
+#define SAMPLE_SPELL_HUNTER_START_NAME "Sample Shot"
 // The bolt's icon: its SpellIcon row and the texture below Interface\Icons.
 #define SAMPLE_SPELL_ICON_BOLT 1u
 #define SAMPLE_SPELL_ICON_BOLT_NAME "Spell_Sample_Bolt"
@@ -76,7 +85,9 @@
 #define SAMPLE_SPELL_ICON_GROWL 13u
 #define SAMPLE_SPELL_ICON_TRAINER_FIRST 14u
 #define SAMPLE_SPELL_ICON_TRAINER_COUNT 14u
-#define SAMPLE_SPELL_ICONS 27u
+#define SAMPLE_SPELL_ICON_WARRIOR_START 28u
+#define SAMPLE_SPELL_ICON_HUNTER_START 29u
+#define SAMPLE_SPELL_ICONS 29u
 // The spell's action button: slot 0 of SMSG_ACTION_BUTTONS (the interface's action
 // 1, key 1), and its place in the spell book (the first entry).
 #define SAMPLE_ACTION_SLOT_BOLT 0u

@@ -160,7 +160,7 @@ class Character:
         # Its money from login to login, whichever module charges or pays it.
         self.purse = Purse(sample_services.PLAYER_MONEY)
         # Its spells, action buttons and quest log, kept the same way.
-        self.progress = Progress(first_spells(), first_buttons(), QuestLog.first_slots())
+        self.progress = Progress(first_spells(class_id), first_buttons(class_id), QuestLog.first_slots())
 
     def bytes_2(self, flags=0, rest_state=0, bank_slots=0):
         """PLAYER_BYTES_2: the player's flags, its facial hair, its bought bank bags, the rest state."""

@@ -3,8 +3,9 @@ boar it can fight.
 
 - At the login, before the player's create block: SMSG_INITIAL_SPELLS and
   SMSG_ACTION_BUTTONS of what the character keeps (test_world_module.Progress; a new
-  one knows the sample spell and test_world_craft's profession, no cooldowns, and has
-  the sample spell in its button slot).
+  one knows its class's spell, CLASS_SPELLS: a mage the sample spell, a warrior and a
+  hunter their own, and test_world_craft's profession, no cooldowns, and has its
+  class's spell in the sample spell's button slot).
 - The player's create block carries race, class and sex (UNIT_FIELD_BYTES_0 and
   PLAYER_BYTES_3), the look (skin, face, hair style and colour in PLAYER_BYTES, the
   facial hair in byte 1 of PLAYER_BYTES_2), the
@@ -25,13 +26,14 @@ boar it can fight.
   death once no loot window is open on it (the player has until the loot is taken or
   released, at most CORPSE_SECONDS), or at once at the cue "revive"; the services
   (test_world_services) hear of its death, revival and the bolt's hits.
-- CMSG_CAST_SPELL of the sample spell at the boar: SMSG_SPELL_START, 1.5 s later
+- CMSG_CAST_SPELL of the class's spell at the boar (by the sample spell's rules):
+  SMSG_SPELL_START, 1.5 s later
   SMSG_SPELL_GO, SMSG_CAST_RESULT 0, SMSG_SPELL_COOLDOWN and the boar's health.
   In the cooldown, or for another spell, target or a dead boar: SMSG_CAST_RESULT 2
   with the failure code. CMSG_CANCEL_CAST of the running cast: SMSG_SPELL_FAILURE.
 - CMSG_SET_SELECTION is logged.
 
-Mode cast_demo: the server starts one cast of the sample spell at the boar for the
+Mode cast_demo: the server starts one cast of the class's spell at the boar for the
 player CAST_DEMO_AT seconds after the login (as if the client had asked; logged as
 "combat: demo cast starts"). Mode bad_combat: after the login, malformed combat and
 spell messages the client must drop with a log line (bad_messages lists them).
@@ -163,15 +165,22 @@ def creature_answer():
             + struct.pack("<6I", 0, 1, 0, 0, 0, 0))
 
 
-def first_spells():
-    """A new character's spells: the sample spell, then the profession and its recipes."""
-    return [S.SPELL_BOLT] + test_world_craft.LOGIN_SPELLS
+# Class id -> the spell the class starts with (SampleSpells.h); the trainer's
+# CLASS_SERVICES teach the rest of the class's lines.
+CLASS_SPELLS = {1: S.SPELL_WARRIOR_START, 2: S.SPELL_BOLT, 3: S.SPELL_HUNTER_START}
 
 
-def first_buttons():
-    """A new character's action buttons: the sample spell in its slot."""
+def first_spells(class_id):
+    """A new character's spells: its class's own, then the profession and its recipes
+    (a class the sample does not offer has no spell of its own)."""
+    own = [CLASS_SPELLS[class_id]] if class_id in CLASS_SPELLS else []
+    return own + test_world_craft.LOGIN_SPELLS
+
+
+def first_buttons(class_id):
+    """A new character's action buttons: its class's spell in the bolt's slot."""
     buttons = [0] * ACTION_BUTTONS
-    buttons[S.ACTION_SLOT_BOLT] = S.SPELL_BOLT
+    buttons[S.ACTION_SLOT_BOLT] = CLASS_SPELLS.get(class_id, 0)
     return buttons
 
 
@@ -189,6 +198,8 @@ class Combat(WorldModule):
         WorldModule.__init__(self, send, log, peer, mode)
         self.player = character.guid
         self.progress = character.progress
+        # The class's own spell, cast by the bolt's rules.
+        self.spell = CLASS_SPELLS.get(character.class_id)
         self.move_block, self.create_block, self.values = builders
         x, y, z, facing = spawn["x"], spawn["y"], spawn["z"], spawn["facing"]
         self.position = (x, y, z)
@@ -392,7 +403,7 @@ class Combat(WorldModule):
 
     def refusal(self, spell, target):
         """The failure code of a cast request, or None when it may start."""
-        if spell != S.SPELL_BOLT:
+        if spell != self.spell:
             return FAILED_NOT_KNOWN
         if self.cast:
             return FAILED_SPELL_IN_PROGRESS
@@ -454,11 +465,11 @@ class Combat(WorldModule):
 
     def demo_cast(self):
         with self.lock:
-            if self.stopped.is_set() or self.refusal(S.SPELL_BOLT, S.BOAR_GUID) is not None:
+            if self.stopped.is_set() or self.refusal(self.spell, S.BOAR_GUID) is not None:
                 self.say("demo cast not possible")
                 return
             self.say("demo cast starts")
-            self.start_cast(S.SPELL_BOLT, S.BOAR_GUID)
+            self.start_cast(self.spell, S.BOAR_GUID)
 
     # ---- the bad messages ----
 

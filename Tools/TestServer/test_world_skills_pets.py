@@ -82,6 +82,8 @@ PLAYER_CHARACTER_POINTS1 = PLAYER_CHARACTER_POINTS2 - 1
 PET_ENTRY, STABLED_ENTRIES = 6780, (6781, 6782)
 PET_GUID = 0xF13000 << 40 | PET_ENTRY << 24 | 0x000101  # pet_guid(PET_ENTRY)
 PET_FAMILY = 6770
+# The creature names of the pet and of the stabled pets (the pet frame names a pet by them).
+PET_NAME, STABLED_NAME = "Sample Wolf", "Stabled Wolf"
 # Far behind the camera: no screen test sees it.
 PET_BEHIND = 30.0
 BITE, GROWL = 6740, 6741
@@ -180,9 +182,9 @@ class SkillsPets(WorldModule):
         return fields
 
     def create_blocks(self):
-        self.send(SMSG_CREATURE_QUERY_RESPONSE, creature_answer(PET_ENTRY, "Sample Wolf"))
+        self.send(SMSG_CREATURE_QUERY_RESPONSE, creature_answer(PET_ENTRY, PET_NAME))
         for entry in STABLED_ENTRIES:
-            self.send(SMSG_CREATURE_QUERY_RESPONSE, creature_answer(entry, "Stabled Wolf"))
+            self.send(SMSG_CREATURE_QUERY_RESPONSE, creature_answer(entry, STABLED_NAME))
         self.say("the pet %#x at (%.1f, %.1f)" % (PET_GUID, *self.place[:2]))
         return [self.pet_block(PET_GUID, PET_ENTRY, 10)]
 

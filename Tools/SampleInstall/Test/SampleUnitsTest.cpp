@@ -341,3 +341,26 @@ TEST_F(SampleUnits, TheSampleSpellHasItsTimeRangeCooldownAndSkillLine) {
   EXPECT_EQ(SpellTableGetSkillLineAbility(SAMPLE_PLAYER_RACE + 1, SAMPLE_PLAYER_CLASS, SAMPLE_SPELL_BOLT), nullptr);
   SpellTableShutdown();
 }
+
+// The warrior's and the hunter's first spells: cast as the bolt is, each an ability of
+// its own class alone (of a race the sample pairs with both classes).
+TEST_F(SampleUnits, EachClassStartsWithASpellOfItsOwn) {
+  const uint32_t kHuman = 1, kDwarf = 2, kWarrior = 1, kMage = 2, kHunter = 3;
+  struct Case {
+    uint32_t race, classId, spell, otherClass;
+  };
+  const Case cases[] = {{kHuman, kWarrior, SAMPLE_SPELL_WARRIOR_START, kMage},
+                        {kDwarf, kHunter, SAMPLE_SPELL_HUNTER_START, kWarrior}};
+  SpellTableInitialize();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spell);
+    const SpellRec* spell = g_spellDB.GetRecord(int32_t(c.spell));
+    ASSERT_NE(spell, nullptr);
+    EXPECT_EQ(spell->m_col14, int32_t(SAMPLE_SPELL_CAST_TIMES_BOLT));
+    EXPECT_EQ(spell->m_col16, int32_t(SAMPLE_SPELL_BOLT_COOLDOWN_MS));
+    EXPECT_NE(SpellTableGetSkillLineAbility(c.race, c.classId, c.spell), nullptr);
+    EXPECT_EQ(SpellTableGetSkillLineAbility(c.race, c.otherClass, c.spell), nullptr);
+    EXPECT_NE(SpellTableGetSkillLineAbility(c.race, c.otherClass, SAMPLE_SPELL_BOLT), nullptr);
+  }
+  SpellTableShutdown();
+}

@@ -10,7 +10,9 @@ case logs in, opens the creation screen, picks the Dwarf (race 2) and the Warrio
 the world with the new character the list chose (the server logs its login with race
 2 and class 1) and waits for the end of the cinematic its first login plays. Then, as
 the ready-made character's tests drive them:
-- panels (mode steward_late): O draws the guild roster's five members; N draws the
+- panels (mode steward_late): the character has joined "General - Sample Vale" as
+  the cinematic ended (the server logs the join), so "/1 hi" speaks there, its echo is
+  the chat window's new line and the box is closed (world_chat_test.py's steps); O draws the guild roster's five members; N draws the
   talent window and a click on its first talent sends CMSG_LEARN_TALENT; the
   steward's trainer lists the warrior's own four services under two headers (Arms,
   Defense; not the mage's three) and Train buys the first row under Arms, Overpower (the
@@ -28,6 +30,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "TestServer"))
 import glue_screens_test as glue  # noqa: E402
 import sample_spells  # noqa: E402
+import world_chat_test as chat  # noqa: E402
 import world_display_test as world  # noqa: E402
 import world_guild_battle_test as guild  # noqa: E402
 import world_skills_pets_test as skills  # noqa: E402
@@ -73,6 +76,19 @@ def enter_after_cinematic(s):
     glue.check(s.server_said("cinematic: complete"), "the new character's first cinematic did not end")
 
 
+def on_general(s):
+    """The first world entry joined the zone's channel 1: "/1 hi" speaks there."""
+    if not glue.check(s.server_said("chat: join channel General - Sample Vale"),
+                      "the new character joined no General - Sample Vale after the cinematic"):
+        return
+    for command in chat.PROBE:
+        world.console(s, command)
+    spoken = chat.read_line(s, "General - Sample Vale] ", lambda: chat.typed(s, "/1 hi"), "/1 hi")
+    glue.check(s.server_said("chat: message type 13 language 0 to General - Sample Vale: hi"),
+               "/1 hi did not speak in General - Sample Vale")
+    glue.check(spoken.endswith("]: hi"), "/1 hi: the echo reads %r" % spoken)
+
+
 def roster_and_talents(s):
     s.keys("o")
     glue.check(s.server_said("guild: roster request"), "O sent no roster request")
@@ -92,6 +108,7 @@ def roster_and_talents(s):
 
 def panels(s):
     world.entered(s)
+    on_general(s)
     roster_and_talents(s)
     # Sorted by name, Arms' second service (Overpower) is its first row.
     trainer.buy_service(s, headers=2, first_spell=sample_spells.TRAINER_WARRIOR_FIRST_SERVICE + 1)

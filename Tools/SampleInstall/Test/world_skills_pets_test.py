@@ -14,7 +14,8 @@ skills and free skill points; the steward's option 5 is the stable master):
   master line (option 5) asks for the stable (the server logs it) and the stable
   window lists the pet with the player and two stabled pets and says how to swap
   them; a stabled pet dragged onto the pet with the player sends CMSG_STABLE_SWAP_PET
-  (the server logs its number), and Stable sends CMSG_STABLE_PET;
+  (the server logs its number), the pet frame's name turns from the old pet's to the
+  one taken out (a hook on it says it), and Stable sends CMSG_STABLE_PET;
 - K shows the skill window; a click on its first skill adds a skill-up and Accept sends
   CMSG_SKILL_BUY_RANK (the server logs the pair);
 - N shows the talent window with three talents in their grid and the points to
@@ -63,6 +64,12 @@ TALENT_TOOLTIP = (512 - 130 + 8 + 118, 430 + 92 - 40, 120, 60)  # right of Fury,
 ARROW_GREY, ARROW_GOLD = (128, 128, 128), (255, 209, 0)
 ARROW_PIXELS = 8
 SAID = "chat: message type 0 language 0: said "
+# Once the pet frame's name holds the stabled pet's, a hook on it says the name.
+PET_NAMED = "chat: message type 0 language 0: petname "
+PET_NAME_HOOK = ("script PN_SET = PetFrameName.SetText",
+                 'script function PN_SEE(t) if not PN_SEEN and string.find(t, "%s", 1, 1) then PN_SEEN = 1 '
+                 'SendChatMessage("petname " .. t, "SAY") end end' % sp.STABLED_NAME,
+                 "script function PetFrameName:SetText(t) PN_SET(self, t) if t then PN_SEE(t) end end")
 STEWARD = "%#x" % quests.STEWARD_GUID
 # The pet's bite and growl wear icons of their own (sample_media.py).
 PET_ICONS = (sample_media.spell_icon_colour(sample_spells.SPELL_ICON_BITE),
@@ -90,10 +97,17 @@ def stable(s):
     glue.check(glue.text_pixels(shown, STABLE_LIST) > 60, "the stable window lists no pets")
     glue.check(letters(shown, STABLE_HINT) > 20, "the stable window does not say how to swap")
     glue.check(letters(shown, STABLE_BUTTON) > 10, "the stable window shows no Stable button")
+    named = said(s, "PetFrameName:GetText()") or ""
+    glue.check(named.startswith(sp.PET_NAME), "before the swap the pet frame reads %r" % named)
+    for command in PET_NAME_HOOK:
+        world.console(s, command)
     drag(s, STABLE_SLOT_1, STABLE_SLOT_0)
     number = sp.STABLE_PETS[1][0]
     glue.check(s.server_said("skills pets: stable swap pet %d" % number),
                "the stabled pet dragged onto the pet with the player sent no swap")
+    if not s.server_said(PET_NAMED + sp.STABLED_NAME):
+        glue.check(False, "after the swap the pet frame does not name %r: it reads %r"
+                   % (sp.STABLED_NAME, said(s, "PetFrameName:GetText()")))
     glue.click(s, STABLE_BUTTON)
     glue.check(s.server_said("skills pets: stable pet at"), "Stable sent no CMSG_STABLE_PET")
     return True

@@ -271,16 +271,17 @@ def test_combat(server_dir):
           and fields[combat.UNIT_FIELD_DISPLAYID] == combat.V.CHARACTER_DISPLAY_BASE + 5,
           "an orc woman's create words %r" % fields)
     sent = []
+    spell = S.SPELL_WARRIOR_START
     fight = combat.Combat(lambda opcode, payload: sent.append((opcode, payload)), lambda peer, text: None,
                           ("127.0.0.1", 1), test_world.SPAWN, player, "world",
                           (test_world.move_block, test_world.create_block, test_world.values))
     messages = dict(fight.login_messages())
-    # The bolt first; the panel modules' spells follow it.
+    # The class's spell first (a warrior's strike); the panel modules' spells follow it.
     spells = messages[combat.SMSG_INITIAL_SPELLS]
-    check(spells[:7] == struct.pack("<BHHh", 0, struct.unpack_from("<H", spells, 1)[0], S.SPELL_BOLT, 0)
+    check(spells[:7] == struct.pack("<BHHh", 0, struct.unpack_from("<H", spells, 1)[0], spell, 0)
           and len(spells) == 3 + 4 * struct.unpack_from("<H", spells, 1)[0] + 2 and spells[-2:] == b"\0\0",
           "the initial spells %r" % spells)
-    check(struct.unpack_from("<I", messages[combat.SMSG_ACTION_BUTTONS], 4 * S.ACTION_SLOT_BOLT)[0] == S.SPELL_BOLT
+    check(struct.unpack_from("<I", messages[combat.SMSG_ACTION_BUTTONS], 4 * S.ACTION_SLOT_BOLT)[0] == spell
           and len(messages[combat.SMSG_ACTION_BUTTONS]) == 480, "the action buttons")
     check(abs(fight.boar_distance() - S.BOAR_DISTANCE) < 1e-3, "the boar's distance %.2f" % fight.boar_distance())
     fight.swing_once(True)
@@ -296,25 +297,25 @@ def test_combat(server_dir):
     check([o for o, _ in sent] == [combat.SMSG_ATTACKSWING_NOTINRANGE], "a swing beyond reach %r" % sent)
     fight.position = (x, y, z)
     del sent[:]
-    request = struct.pack("<II", combat.CMSG_CAST_SPELL, S.SPELL_BOLT) + combat.target_block(S.BOAR_GUID)
+    request = struct.pack("<II", combat.CMSG_CAST_SPELL, spell) + combat.target_block(S.BOAR_GUID)
     fight.handle(combat.CMSG_CAST_SPELL, request)
     fight.cast[2].cancel()
     check([o for o, _ in sent] == [combat.SMSG_SPELL_START] and struct.unpack_from("<I", sent[0][1], 22)[0] ==
           S.SPELL_BOLT_CAST_MS, "the cast's start %r" % sent)
     del sent[:]
-    fight.finish_cast(S.SPELL_BOLT)
+    fight.finish_cast(spell)
     opcodes = [o for o, _ in sent]
     check(opcodes[:3] == [combat.SMSG_SPELL_GO, combat.SMSG_CAST_RESULT, combat.SMSG_SPELL_COOLDOWN]
-          and sent[1][1] == struct.pack("<IB", S.SPELL_BOLT, 0), "the cast's release %r" % opcodes)
-    check(fight.boar_health == S.BOAR_HEALTH - S.PLAYER_HIT - S.SPELL_BOLT_DAMAGE, "the bolt's damage")
+          and sent[1][1] == struct.pack("<IB", spell, 0), "the cast's release %r" % opcodes)
+    check(fight.boar_health == S.BOAR_HEALTH - S.PLAYER_HIT - S.SPELL_BOLT_DAMAGE, "the strike's damage (the bolt's)")
     del sent[:]
     fight.handle(combat.CMSG_CAST_SPELL, request)
-    check(sent == [(combat.SMSG_CAST_RESULT, struct.pack("<IBB", S.SPELL_BOLT, 2, S.CAST_FAILED_NOT_READY))],
+    check(sent == [(combat.SMSG_CAST_RESULT, struct.pack("<IBB", spell, 2, S.CAST_FAILED_NOT_READY))],
           "a cast in the cooldown %r" % sent)
     fight.cooldown_end = 0
     fight.handle(combat.CMSG_CAST_SPELL, request)
-    fight.handle(combat.CMSG_CANCEL_CAST, struct.pack("<II", combat.CMSG_CANCEL_CAST, S.SPELL_BOLT))
-    check(sent[-1] == (combat.SMSG_SPELL_FAILURE, struct.pack("<QIB", player.guid, S.SPELL_BOLT,
+    fight.handle(combat.CMSG_CANCEL_CAST, struct.pack("<II", combat.CMSG_CANCEL_CAST, spell))
+    check(sent[-1] == (combat.SMSG_SPELL_FAILURE, struct.pack("<QIB", player.guid, spell,
                                                              S.CAST_FAILED_INTERRUPTED)) and not fight.cast,
           "a cancelled cast %r" % sent[-1:])
     for block, expect in ((combat.target_block(5), (5, 10)), (struct.pack("<H", 0x2040) + bytes(140), (0, 142)),
@@ -329,6 +330,41 @@ def test_combat(server_dir):
           and struct.unpack_from("<BQB", sent[1][1], 22) == (1, player.guid, 0), "the boar's bolt %r" % sent)
     fight.stop()
     test_combat_corpse(fight)
+
+
+def test_class_spells(server_dir):
+    """Each class starts with its own spell in the bolt's book and button places, casts it
+    alone, and knows none of the trainer's spells of any class until it buys them."""
+    import test_world
+    import test_world_combat as combat
+    import test_world_craft as craft
+    import test_world_trainer as trainer
+    S = combat.S
+    taught = {first + i for first, _, count in trainer.CLASS_SERVICES.values() for i in range(count)}
+    taught |= {first + i for _, first, count in trainer.CLASS_SERVICES.values() for i in range(count)}
+    for class_id, own in ((1, S.SPELL_WARRIOR_START), (2, S.SPELL_BOLT), (3, S.SPELL_HUNTER_START), (9, None)):
+        made = test_world.Character(0x100000003, b"Thorin", race=2, class_id=class_id)
+        with made.progress.lock:
+            spells, buttons = list(made.progress.spells), list(made.progress.buttons)
+        check(spells == ([own] if own else []) + craft.LOGIN_SPELLS and not taught & set(spells),
+              "class %d starts with %s" % (class_id, spells))
+        check(buttons[S.ACTION_SLOT_BOLT] == (own or 0) and not any(buttons[S.ACTION_SLOT_BOLT + 1:]),
+              "class %d's first button %d" % (class_id, buttons[S.ACTION_SLOT_BOLT]))
+        sent = []
+        fight = combat.Combat(lambda opcode, payload: sent.append((opcode, payload)), lambda peer, text: None,
+                              ("127.0.0.1", 1), test_world.SPAWN, made, "world",
+                              (test_world.move_block, test_world.create_block, test_world.values))
+        for spell in (S.SPELL_BOLT, S.SPELL_WARRIOR_START, S.SPELL_HUNTER_START):
+            del sent[:]
+            fight.handle(combat.CMSG_CAST_SPELL, struct.pack("<II", combat.CMSG_CAST_SPELL, spell)
+                         + combat.target_block(S.BOAR_GUID))
+            if spell == own:
+                check([o for o, _ in sent] == [combat.SMSG_SPELL_START], "class %d casts its %d" % (class_id, spell))
+                fight.cancel_cast(spell)
+            else:
+                check(sent == [(combat.SMSG_CAST_RESULT, struct.pack("<IBB", spell, 2, combat.FAILED_NOT_KNOWN))],
+                      "class %d does not know %d: %r" % (class_id, spell, sent))
+        fight.stop()
 
 
 def test_combat_corpse(fight):
@@ -686,6 +722,7 @@ def main():
     test_moves(os.path.dirname(server))
     test_units(os.path.dirname(server))
     test_combat(os.path.dirname(server))
+    test_class_spells(os.path.dirname(server))
     test_progress(os.path.dirname(server))
     test_looks(os.path.dirname(server))
     test_visuals(os.path.dirname(server))
