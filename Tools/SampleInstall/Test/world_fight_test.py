@@ -218,10 +218,11 @@ TURN_PIXELS, TURN_STEPS = -400, 10
 HAIR = [sample_units.rgb(sample_visuals.HAIR_COLOUR_0), sample_units.rgb(sample_visuals.HAIR_COLOUR_1)]
 # How far below its name a head may begin (window pixels): the name sits just over it.
 NAME_OVER_HEAD = 40
-DAMAGE_PIXELS = 8
+# A hit's number in window pixels: enough of them, in a box no larger than a few
+# digits (a walker passing behind the boar is taller).
+DAMAGE_PIXELS, DAMAGE_SIDE = 8, 40
 # The sample's DefaultBindings.ktf binds T to ATTACKTARGET.
 ATTACK_KEY = "t"
-DAMAGE_PIXELS = 8
 
 
 def boar_box(image, near=None):
@@ -251,13 +252,15 @@ def damage_colour(p):
 
 def damage_over(image, box):
     """The box of the damage number's pixels over the boar (above its top, between its
-    sides, within twice its height), or None."""
+    sides, within twice its height), or None without a number's worth of them."""
     x0, y0, x1, y1 = box
     found = [(x, y) for y in range(max(0, y0 - 2 * (y1 - y0)), y0) for x in range(x0, x1 + 1)
              if damage_colour(image.rows[y][x])]
     if len(found) < DAMAGE_PIXELS:
         return None
     xs, ys = [x for x, _ in found], [y for _, y in found]
+    if max(xs) - min(xs) > DAMAGE_SIDE or max(ys) - min(ys) > DAMAGE_SIDE:
+        return None
     return min(xs), min(ys), max(xs), max(ys)
 
 
