@@ -24,7 +24,11 @@ world_display_test.py does. Keys and clicks go through the X test extension
   under_map; Tools/TestServer/test_world_moves.py), where it falls and sees no ground;
   at its next movement (W) the server finds it below the map and returns it to the
   spawn, which the client acknowledges; it lands there (the ground fills the lower
-  half again) and walks on from the spawn, no longer falling.
+  half again) and walks on from the spawn, no longer falling;
+- fight_texts (mode no_steward): Tab selects the boar, a right-button drag turns the
+  player until the boar stands beside it, T attacks; while they fight, the number of a
+  hit (white after its red flash) shows over the boar, above its top, and the mirror's
+  name (a player's, yellow) over the mirror's head, just above its hair.
 """
 import os
 import sys
@@ -34,6 +38,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.dirname(HERE))
 import glue_screens_test as glue  # noqa: E402
+import sample_units  # noqa: E402
+import sample_visuals  # noqa: E402
 import sample_world  # noqa: E402
 import world_display_test as world  # noqa: E402
 import world_services_test as services  # noqa: E402
@@ -202,8 +208,116 @@ def below_map(s):
     s.quit()
 
 
+# The world's middle rows in window shares, where the boar stands once the player has
+# turned (below the bars at the top, above the chat and the action bar).
+WORLD_ROWS = (0.25, 0.75)
+# A right-button drag to the left turns the player (and the camera) by its pixels: the
+# boar ahead of the spawn then stands right of the player, no longer behind it.
+TURN_PIXELS, TURN_STEPS = -400, 10
+# The hair of the character's looks (the mirror wears the player's).
+HAIR = [sample_units.rgb(sample_visuals.HAIR_COLOUR_0), sample_units.rgb(sample_visuals.HAIR_COLOUR_1)]
+# How far below its name a head may begin (window pixels): the name sits just over it.
+NAME_OVER_HEAD = 40
+# A hit's number in window pixels: enough of them, in a box no larger than a few
+# digits (a walker passing behind the boar is taller).
+DAMAGE_PIXELS, DAMAGE_SIDE = 8, 40
+# The sample's DefaultBindings.ktf binds T to ATTACKTARGET.
+ATTACK_KEY = "t"
+
+
+def boar_box(image, near=None):
+    """The box (x0, y0, x1, y1) around the boar's pixels in the world's middle rows,
+    or within NEAR (a box) when given; None without enough of them."""
+    x0, y0, x1, y1 = near or (0, int(WORLD_ROWS[0] * image.height), image.width - 1,
+                              int(WORLD_ROWS[1] * image.height))
+    found = [(x, y) for y in range(max(0, y0), min(image.height, y1 + 1))
+             for x in range(max(0, x0), min(image.width, x1 + 1)) if glue.near(image.rows[y][x], view.BOAR, 16)]
+    if len(found) < 50:
+        return None
+    xs, ys = [x for x, _ in found], [y for _, y in found]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def grown(box):
+    x0, y0, x1, y1 = box
+    w, h = x1 - x0, y1 - y0
+    return x0 - w, y0 - h, x1 + w, y1 + h
+
+
+def damage_colour(p):
+    """A melee damage number's: white, or on its way there from the red it flashes in
+    (the red and green of the world's shapes and the pink walker are not)."""
+    return p[0] >= 240 and p[1] >= 100 and abs(p[1] - p[2]) <= 20
+
+
+def damage_over(image, box):
+    """The box of the damage number's pixels over the boar (above its top, between its
+    sides, within twice its height), or None without a number's worth of them."""
+    x0, y0, x1, y1 = box
+    found = [(x, y) for y in range(max(0, y0 - 2 * (y1 - y0)), y0) for x in range(x0, x1 + 1)
+             if damage_colour(image.rows[y][x])]
+    if len(found) < DAMAGE_PIXELS:
+        return None
+    xs, ys = [x for x, _ in found], [y for _, y in found]
+    if max(xs) - min(xs) > DAMAGE_SIDE or max(ys) - min(ys) > DAMAGE_SIDE:
+        return None
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def name_yellow(p):
+    return p[0] >= 230 and p[1] >= 230 and p[2] <= 60
+
+
+def name_over_head(image):
+    """(name bottom, head top) of a player's floating name (the mirror's: players' names
+    show; its colour says it may be attacked) over a head of the character's hair just
+    below it, or None: the name's pixels with hair under them, the highest hair under
+    the name's lowest pixel."""
+    rows = image.rows
+    top, bottom = int(0.15 * image.height), int(WORLD_ROWS[1] * image.height)
+    hair = lambda x, y: any(glue.near(rows[y][x], colour, 24) for colour in HAIR)
+    name = [(x, y) for y in range(top, bottom) for x in range(image.width) if name_yellow(rows[y][x])
+            and any(hair(x, y + d) for d in range(1, NAME_OVER_HEAD) if y + d < image.height)]
+    if len(name) < 20:
+        return None
+    lowest = max(y for _, y in name)
+    xs = {x for x, _ in name}
+    heads = [y for y in range(lowest + 1, min(image.height, lowest + NAME_OVER_HEAD)) if any(hair(x, y) for x in xs)]
+    return (lowest, heads[0]) if heads else None
+
+
+def fight_texts(s):
+    """While the player fights the boar: its damage numbers over the boar, and the
+    mirror's name over the mirror's head."""
+    world.entered(s)
+    glue.check(s.server_said("unroot acknowledged"), "the server's root was never lifted")
+    world.hide_name_plates(s)
+    if not world.select_boar(s):
+        return
+    view.point_at(s, *view.centre(s))
+    view.drag(view.RIGHT, TURN_PIXELS, TURN_STEPS)
+    # Walkers may pass between the camera and the boar.
+    before = s.picture_until("turned", boar_box)
+    at = boar_box(before)
+    if not glue.check(at, "the boar is not in sight after the turn"):
+        return
+    glue.check(not damage_over(before, at), "a damage number over the boar at %s before the fight" % (at,))
+    s.keys(ATTACK_KEY)
+    if not glue.check(s.server_said("combat: the player hits the boar"), "the attack never hit the boar"):
+        return
+
+    # Each hit's number lives 0.8 s; the boar may shift as it fights back.
+    def number(image):
+        box = boar_box(image, grown(at))
+        return box and damage_over(image, box)
+    hit = s.picture_until("damage", number)
+    glue.check(number(hit), "no damage number rose over the boar at %s while the player hit it" % (at,))
+    named = s.picture_until("names", name_over_head)
+    glue.check(name_over_head(named), "no player's name over a head while the player fought")
+    s.quit()
+
 CASES = {"revival": (revival, "services"), "right_click": (right_click, "no_steward"), "wheel": (wheel, "no_steward"),
-         "below_map": (below_map, "no_steward")}
+         "below_map": (below_map, "no_steward"), "fight_texts": (fight_texts, "no_steward")}
 
 
 def main():

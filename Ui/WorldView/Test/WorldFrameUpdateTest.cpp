@@ -1,7 +1,7 @@
 // The world frame's per-frame update over the object mirror, the recording model
 // and the recording device: the idle logout with the services' sends captured, the
-// paint of a frame without area, the floating texts of the units it draws and the
-// map entities it steps.
+// paint of a frame without area, the floating texts of the units it draws, the
+// map entities it steps and the game objects' behaviours it runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Base/CDataStore.h"
+#include "CGGameObject_C.h"
 #include "CGObject_C.h"
 #include "CSimpleTop.h"
 #include "ClientServices/ClientConnection.h"
@@ -18,6 +19,9 @@
 #include "ConsoleVar.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
+#include "GameObjectClientHooks.h"
+#include "GameObjectDefs.h"
+#include "GameObjectTypes.h"
 #include "Map.h"
 #include "Net/NetClient.h"
 #include "Net/Opcodes.h"
@@ -260,6 +264,7 @@ protected:
     if (s_name) HandleRelease(s_name);
     s_name = nullptr;
     s_drawName = false;
+    GameObjectClientSetHooks(nullptr);
     ObjectWorldDoubleInstall(nullptr);
     PlayerNameSetCalls(nullptr);
     PlayerNameShutdown();
@@ -339,4 +344,53 @@ TEST_F(WorldFramePassTest, EachPaintStepsTheEntitiesOfUnitsAndGameObjects) {
   }
   object->m_worldEntity = nullptr;
   unit->m_worldEntity = nullptr;
+}
+
+namespace {
+
+std::vector<std::pair<uint32_t, NQuorrel::C3Vector>> s_emitterMoves;
+
+uint32_t FloatWord(float f) {
+  uint32_t w;
+  std::memcpy(&w, &f, sizeof(w));
+  return w;
+}
+
+}  // namespace
+
+// Each paint runs the game objects' behaviours: a door's looping sound follows the
+// door wherever it stands now.
+TEST_F(WorldFramePassTest, EachPaintMovesAnAnimatedObjectsLoopingSoundWithIt) {
+  const uint64_t kObject = 0xF110000000000200ull;
+  const uint32_t kPosX = 6u + GAMEOBJECT_WORD_POS_X;  // the game object's words follow the object's 6
+  GAMEOBJECTCLIENTHOOKS hooks = {};
+  hooks.soundEntryGetLooping = [](uint32_t, bool* looping) {
+    *looping = true;
+    return true;
+  };
+  hooks.soundAddEmitter = [](uint32_t sound, const NQuorrel::C3Vector&) { return sound + 1000; };
+  hooks.soundMoveEmitter = [](uint32_t emitter, const NQuorrel::C3Vector& at) {
+    s_emitterMoves.push_back({emitter, at});
+  };
+  GameObjectClientSetHooks(&hooks);
+  objtest::DispatchUpdate(&m_client,
+                          {Create(kObject, 5, Move(), {{6u + GAMEOBJECT_WORD_TYPE_ID, GAMEOBJECT_TYPE_DOOR}})});
+  CGObject_C* object = ClntObjMgrFindObject(kObject);
+  ASSERT_NE(object, nullptr);
+  auto* door = static_cast<CGGameObject_C*>(object);
+  door->m_baseObj->OnModelEvent("$DSL12", NQuorrel::C3Vector(0, 0, 0));
+  ASSERT_EQ(static_cast<CGGameObject_C_TypeAnimated*>(door->m_baseObj)->m_soundEmitter, 1012u);
+  const float places[][3] = {{1.0f, 2.0f, 3.0f}, {-40.0f, 5.5f, 0.25f}};
+  for (const auto& at : places) {
+    objtest::DispatchUpdate(
+        &m_client,
+        {Values(kObject, {{kPosX, FloatWord(at[0])}, {kPosX + 1, FloatWord(at[1])}, {kPosX + 2, FloatWord(at[2])}})});
+    s_emitterMoves.clear();
+    Paint();
+    ASSERT_EQ(s_emitterMoves.size(), 1u) << at[0];
+    EXPECT_EQ(s_emitterMoves[0].first, 1012u);
+    EXPECT_EQ(s_emitterMoves[0].second.x, at[0]);
+    EXPECT_EQ(s_emitterMoves[0].second.y, at[1]);
+    EXPECT_EQ(s_emitterMoves[0].second.z, at[2]);
+  }
 }
