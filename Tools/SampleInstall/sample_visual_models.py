@@ -136,7 +136,6 @@ def textures():
     result[DUST.texture] = (32, 32, soft_disc(units.rgb(V.SPELL_COLOUR_DUST)))
     result[SPLASH.texture] = (16, 16, cored_disc(units.rgb(V.SPELL_COLOUR_SPLASH)))
     result[BREATH.texture] = (32, 32, cored_disc(units.rgb(V.SPELL_COLOUR_BREATH)))
-    result[IMPACT.texture] = (16, 16, cored_disc(units.rgb(V.SPELL_COLOUR_IMPACT)))
     result[V.SPELL_CHAIN_TEXTURE] = (32, 8, flat((160, 200, 255)))
     return result
 
@@ -173,10 +172,7 @@ SPLASH = Burst("Spray", V.SPELL_MODEL_SPLASH, "Spells\\Sample\\SplashDrop.tga", 
 # Breath in the cold: a small cloud that drifts up, swells and thins out.
 BREATH = Burst("Breath", V.SPELL_MODEL_BREATH, "Spells\\Sample\\BreathMist.tga", 250, 1.0, (0.12, 0.3, 0.42),
                (255, 240, 0), 0.45, 0.3, 0.7, -0.3, 50, 0.0)
-# The bolt's impact: hot sparks thrown out every way that fall and fade.
-IMPACT = Burst("Sparks", V.SPELL_MODEL_IMPACT, "Spells\\Sample\\ImpactSpark.tga", 150, 0.6, (0.16, 0.12, 0.06),
-               (255, 255, 0), 3.0, 0.5, 3.14, 2.0, 300, 0.5)
-BURSTS = (DUST, SPLASH, BREATH, IMPACT)
+BURSTS = (DUST, SPLASH, BREATH)
 
 
 def burst_text(b):
@@ -223,10 +219,11 @@ def cube(path, colour, half, looping=True):
 
 def effect_models():
     # The bolt's glow stays while the cast lasts, large enough to be seen in the boar's
-    # hands from the player's distance; the blood and the spark end with their first
-    # second.
+    # hands from the player's distance; the impact, the blood and the spark end with
+    # their first second.
     return [cube(V.SPELL_MODEL_PRECAST, V.SPELL_COLOUR_PRECAST, 0.25),
             cube(V.SPELL_MODEL_MISSILE, V.SPELL_COLOUR_MISSILE, V.SPELL_MISSILE_SIZE),
+            cube(V.SPELL_MODEL_IMPACT, V.SPELL_COLOUR_IMPACT, 0.5, looping=False),
             cube(V.SPELL_MODEL_BLOOD, V.SPELL_COLOUR_BLOOD, 0.08, looping=False),
             cube(V.SPELL_MODEL_SPARK, V.SPELL_COLOUR_SPARK, 0.05, looping=False),
             cube(V.MODEL_PLACEHOLDER + ".mdx", V.MODEL_PLACEHOLDER_COLOUR, 0.5)]
