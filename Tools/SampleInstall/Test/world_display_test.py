@@ -381,11 +381,25 @@ def answer(s, expression):
 SETTLED_SHARE = 0.03
 
 
+# How long a unit or an object takes to fade in from its arrival, by the client's clock.
+FADE_SECONDS = 2.0
+
+
+def client_clock(s):
+    """The client's own clock (GetTime), in seconds."""
+    value = answer(s, "GetTime()")
+    glue.check(value is not None, "the client did not tell its clock")
+    return float(value or 0)
+
+
 def pictures_before(s, name):
     """Two pictures of the view before an arrival, for the pixels that stand still in
     them: successive pictures, each of a frame the client drew after the one before
     (a Print Screen between them), until two differ in no more than the idle motion
-    (the view has settled); those two."""
+    (the view has settled); the last of those, and one of a frame drawn once the
+    client's clock has run a whole fade on. Successive fast frames of an object still
+    fading in differ by too little to see: only the fade's whole length shows it, and
+    its pixels then do not count as standing still."""
     taken = [s.window_picture("%s-0" % name)]
 
     def settled():
@@ -394,7 +408,11 @@ def pictures_before(s, name):
         a, b = taken[-2:]
         return changed(a, b, moving) <= SETTLED_SHARE * a.width * a.height
     glue.check(glue.wait_for(settled, glue.STEP_TIMEOUT, interval=0), "the view never settled for the pictures %s" % name)
-    return taken[-2:]
+    start = client_clock(s)
+    glue.check(glue.wait_for(lambda: client_clock(s) >= start + FADE_SECONDS, glue.STEP_TIMEOUT),
+               "the client's clock did not run on for the pictures %s" % name)
+    glue.check(s.printed(), "the client drew no frame for the pictures %s" % name)
+    return [taken[-1], s.window_picture("%s-faded" % name)]
 
 
 # How far the middle of an arrival found in two successive frames may move (window
