@@ -194,6 +194,7 @@ void EmitterOutput(ANIMINFO& info, CAnimEmitter2* obj, CEmitterStatus* st) {
   CParticleEmitter2* e = (*data.emitters2)[obj->splitIndex];
   if (!e) return;
   float v = 1.0f;
+  bool wasVisible = e->IsVisible();
   if (AnimEvaluateIfChanged(obj->visibility, info, st->state, st->visibility, 1.0f, v) || !obj->visibility.TotalKeys())
     e->SetVisible(v > 0.0f && !obj->squirt);
   struct {
@@ -212,6 +213,16 @@ void EmitterOutput(ANIMINFO& info, CAnimEmitter2* obj, CEmitterStatus* st) {
   }
   C44Matrix m = MatrixStackTop();
   m.Rotate(float(M_PI / 2), C3Vector(0, 0, 1), true);
+  // A key that hid the emitter within this pass still lets it emit up to the key: a
+  // burst shorter than one slow frame would otherwise throw nothing at all.
+  float shown = st->time - float(st->visibility.elapsed) * 0.001f;
+  if (wasVisible && !e->IsVisible() && !s_evalOverride && shown > 0.0f && shown <= st->time) {
+    e->SetVisible(true);
+    e->Update(shown, m, info.position);
+    e->SetVisible(false);
+    e->Update(st->time - shown, m, info.position);
+    return;
+  }
   e->Update(st->time, m, info.position);
 }
 

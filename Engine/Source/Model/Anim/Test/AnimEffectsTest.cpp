@@ -214,6 +214,46 @@ TEST(AnimEffects, EmitterAndRibbonValuesWhenChanged) {
   HandleRelease(anim);
 }
 
+// A burst shown for the first 150 ms of its sequence emits for those 150 ms whether the
+// frames are quick or one slow frame covers them all.
+TEST(AnimEffects, EmitterHiddenWithinAPassEmitsUpToItsKey) {
+  for (const std::vector<uint32_t>& passes : {std::vector<uint32_t>{400}, std::vector<uint32_t>{50, 50, 50, 250}}) {
+    MdlxTestWriter w;
+    AnimTestHeader(w, 1, {{0, 1000, 0, 1, 0, 0, 150}});
+    w.BeginSection("PRE2");
+    w.U32(1);
+    w.BeginRecord();
+    w.GenObject("Burst", 0, -1, 0x800);
+    w.U32(8), w.U32(0);  // the block of static values, its length first
+    w.U32(0);            // no squirt
+    w.FloatTrack("KP2E", 0, -1, {0}, {60}, 1);
+    w.FloatTrack("KVIS", 0, -1, {0, 150}, {1, 0}, 1);
+    w.FloatTrack("KLIF", 0, -1, {0}, {1}, 1);
+    w.EndRecord();
+    w.EndSection();
+    HANIM anim = AnimCreateFromModelData(w.Bytes().data() + 4, uint32_t(w.Size() - 4), 0);
+    ASSERT_NE(anim, nullptr);
+    AnimUseDefaultOrdering(anim);
+    AnimSetAnimationBase(anim, 0, 0);
+    CRecordingEmitter emitter;
+    TSFixedArray<CParticleEmitter2*> emitters;
+    emitters.SetCount(1);
+    emitters[0] = &emitter;
+    ANIMEVALDATA data;
+    data.emitters2 = &emitters;
+    MatrixStackLoadIdentity();
+    AnimAdvanceTime(anim, 0);
+    AnimEvaluateInstance(anim, data);
+    for (uint32_t ms : passes) {
+      AnimAdvanceTime(anim, ms);
+      AnimEvaluateInstance(anim, data);
+    }
+    EXPECT_FALSE(emitter.IsVisible());
+    EXPECT_NEAR(double(emitter.NumLive()), 9.0, 1.0) << passes.size() << " passes";  // 0.15 s at 60 a second
+    HandleRelease(anim);
+  }
+}
+
 namespace {
 
 std::vector<C3Vector> g_segment;
