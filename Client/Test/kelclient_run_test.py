@@ -174,6 +174,7 @@ def test_installations(client, vekpack, root):
         ("Resistances", 12, "Error, no physical damage class found in DamageClass table!"),
         ("ItemClass", 12, "Error, at least one entry in the ItemClass has to be a weapon!"),
         ("ItemSubClass", 28, "Error, there has to be one weapon subclass that's marked as unarmed!"),
+        ("SpellAuraNames", 12, "the aura number 130 has no row"),
     ]
     for table, columns, reason in checked:
         name = "DBFilesClient\\%s.dbc" % table
