@@ -1,6 +1,7 @@
 #include <string>
 
 #include "SamplePanelRows.h"
+#include "SampleSpellTables.h"
 #include "SampleSpells.h"
 
 // The steward's trainer teaches each class its own services, each learning one spell
@@ -82,25 +83,9 @@ SampleRow Spell(uint32_t id, uint32_t effect, uint32_t trigger, uint32_t icon, c
   return row;
 }
 
-// A class's first spell, cast as the bolt is: its category, cast time, cooldown,
-// duration and range rows, physical damage of base points + one die of one side at an
-// enemy (implicit target 6).
+// A class's first spell, cast as the bolt is, of physical damage.
 SampleRow StartSpell(const Start& start) {
-  SampleRow row = {{0, Id(start.spell)},
-                   {1, "0"},
-                   {2, Id(SAMPLE_SPELL_CATEGORY_BOLT)},
-                   {14, Id(SAMPLE_SPELL_CAST_TIMES_BOLT)},
-                   {16, Id(SAMPLE_SPELL_BOLT_COOLDOWN_MS)},
-                   {24, "1"},
-                   {26, Id(SAMPLE_SPELL_DURATION_BOLT)},
-                   {32, Id(SAMPLE_SPELL_RANGE_BOLT)},
-                   {54, "-1"},
-                   {56, "2"},
-                   {59, "1"},
-                   {62, "1"},
-                   {71, Id(SAMPLE_SPELL_BOLT_DAMAGE - 1u)},
-                   {74, "6"},
-                   {108, Id(start.icon)}};
+  SampleRow row = SampleBoltCastRow(start.spell, 0, start.icon);
   Loc(row, 111, start.name);
   Loc(row, 129, "Hits the enemy for $s1 damage.");
   return row;

@@ -14,32 +14,34 @@ void Loc(SampleRow& row, int first, const std::string& text) {
   for (int i = 0; i < 8; ++i) row[first + i] = text;
 }
 
-// Bit (value - 1) of a race or class mask.
-
 }  // namespace
 
-// The bolt: school, category, cast-time row, category cooldown, level 1, duration
-// row, range row, the missile's speed, no equipped item (class -1), effect 2 (school
-// damage) of base points + one die of one side at an enemy (implicit target 6), the visual,
-// the icon, the name.
+// Category, cast-time row, category cooldown, level 1, duration row, range row, no
+// equipped item (class -1), effect 2 (school damage) of base points + one die of one
+// side at an enemy (implicit target 6).
+SampleRow SampleBoltCastRow(uint32_t spell, uint32_t school, uint32_t icon) {
+  return {{0, Id(spell)},
+          {1, Id(school)},
+          {2, Id(SAMPLE_SPELL_CATEGORY_BOLT)},
+          {14, Id(SAMPLE_SPELL_CAST_TIMES_BOLT)},
+          {16, Id(SAMPLE_SPELL_BOLT_COOLDOWN_MS)},
+          {24, "1"},
+          {26, Id(SAMPLE_SPELL_DURATION_BOLT)},
+          {32, Id(SAMPLE_SPELL_RANGE_BOLT)},
+          {54, "-1"},
+          {56, "2"},
+          {59, "1"},
+          {62, "1"},
+          {71, Id(SAMPLE_SPELL_BOLT_DAMAGE - 1u)},
+          {74, "6"},
+          {108, Id(icon)}};
+}
+
+// The bolt: cast by its own rules, with the missile's speed, the visual and the name.
 std::vector<SampleRow> SampleCombatSpell() {
-  SampleRow bolt = {{0, Id(SAMPLE_SPELL_BOLT)},
-                    {1, Id(SAMPLE_SPELL_BOLT_SCHOOL)},
-                    {2, Id(SAMPLE_SPELL_CATEGORY_BOLT)},
-                    {14, Id(SAMPLE_SPELL_CAST_TIMES_BOLT)},
-                    {16, Id(SAMPLE_SPELL_BOLT_COOLDOWN_MS)},
-                    {24, "1"},
-                    {26, Id(SAMPLE_SPELL_DURATION_BOLT)},
-                    {32, Id(SAMPLE_SPELL_RANGE_BOLT)},
-                    {33, std::to_string(SAMPLE_SPELL_BOLT_SPEED)},
-                    {54, "-1"},
-                    {56, "2"},
-                    {59, "1"},
-                    {62, "1"},
-                    {71, Id(SAMPLE_SPELL_BOLT_DAMAGE - 1u)},
-                    {74, "6"},
-                    {107, Id(SAMPLE_SPELL_VISUAL_BOLT)},
-                    {108, Id(SAMPLE_SPELL_ICON_BOLT)}};
+  SampleRow bolt = SampleBoltCastRow(SAMPLE_SPELL_BOLT, SAMPLE_SPELL_BOLT_SCHOOL, SAMPLE_SPELL_ICON_BOLT);
+  bolt[33] = std::to_string(SAMPLE_SPELL_BOLT_SPEED);
+  bolt[107] = Id(SAMPLE_SPELL_VISUAL_BOLT);
   Loc(bolt, 111, SAMPLE_SPELL_BOLT_NAME);
   // The description the sample sword's tooltip shows for its spell; its token shows
   // the first effect's points.

@@ -4,12 +4,16 @@
 // hands them out by table name.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "SampleTables.h"
 
 // The sample spell's Spell row (appended to the units' spells).
 std::vector<SampleRow> SampleCombatSpell();
+// A Spell row cast by the bolt's rules (its category, cast time, cooldown, duration and
+// range rows, its damage at an enemy) with its own id, school and icon; no name.
+SampleRow SampleBoltCastRow(uint32_t spell, uint32_t school, uint32_t icon);
 std::vector<SampleRow> SampleSpellIcon();
 std::vector<SampleRow> SampleSpellCastTimes();
 std::vector<SampleRow> SampleSpellRange();
