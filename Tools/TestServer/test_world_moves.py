@@ -12,7 +12,8 @@ shallows, facing along the bank, and slows its run to a walk: a walk forward wad
 out of the water onto the grass beyond the bank. The cue "dive" puts the player on
 the pond's floor in its middle, the camera behind it under the surface. The cue "hut" puts the player
 beside the hut's +Y wall, facing away from it: the camera behind the player meets
-the wall.
+the wall. The cue "spawn" puts the player back at the spawn, facing +x, with open grass
+behind it.
 Creature queries are answered; acknowledgements are logged, and each of the client's
 own movement messages as one line: its name, time, flags, x y z and facing.
 
@@ -340,6 +341,9 @@ class Moves:
             self.by_the_hut()
         elif word == "dive":
             self.dive()
+        elif word == "spawn":
+            self.log(self.peer, "the player is put back at the spawn")
+            self.teleport(*self.spawn)
         elif word == "under_map":
             x, y, z = self.spawn
             self.log(self.peer, "the player is put under the map")

@@ -406,6 +406,11 @@ def walks_to_click(s):
     """With AutoInteract on, a right click on the ground walks the player there with no
     key held. The walk goes on until the player arrives, even across a teleport: a W
     tap ends whatever is left of it."""
+    # From the spawn, facing the village: where the walks before it ended hangs on how
+    # long a loaded machine let the keys be seen, and the camera could stand over the
+    # dying creature, which then lies under every point of the ground below it.
+    if not world.cued(s, "spawn", "the spawn"):
+        return
     world.console(s, "AutoInteract 1")
     cx, cy = centre(s)
     seen = len(moves(s))
