@@ -60,6 +60,10 @@ DRAG_START = 10
 LETTERS = 40
 LONG_WAIT = 60
 REOPEN_WAIT = 5  # how long the list is watched for opening by itself after a login
+# The second button's icon, inside its border; the pixels a macro's icon changes there
+# (the whole button is some 22 x 22 window pixels).
+BUTTON_ICON = (spellbook.ACTION_BUTTON_2[0] + 4, spellbook.ACTION_BUTTON_2[1] + 4, 28, 28)
+ICON_PIXELS = 80
 SAID_HI = "chat: message type 0 language 0: hi"
 UPLOAD_WAIT = 75  # the client sends changed account data half a minute after the change
 
@@ -141,6 +145,9 @@ def macro(s):
     spellbook.drag(s, MACRO_NAME_1, spellbook.ACTION_BUTTON_2)
     glue.check(s.server_said("set action button slot 1 action"), "the dragged macro reached no action button")
     glue.check("(macro " in open(s.server_log).read(), "the action button got no macro")
+    placed = poll_picture(s, "placed", lambda image: glue.changed_pixels(before, image, BUTTON_ICON) >= ICON_PIXELS,
+                          LONG_WAIT)
+    glue.check(placed, "the button shows no macro after the drag")
     glue.click(s, MACRO_CLOSE)
     glue.check(poll_picture(s, "macro-closed", lambda image: not macro_list_shown(image), LONG_WAIT),
                "the close button left the macro list open")
@@ -152,9 +159,17 @@ def macro(s):
             lambda: world.server_count(s, "account data digests sent") > digests, LONG_WAIT),
             "no account data digests at the second entry"):
         services.interface_loaded(s)
-        text = glue.wait_for(lambda: world.answer(s, 'GetActionText(2) or "nothing"') == "Hi", LONG_WAIT)
-        glue.check(text, "after logging out and in the second action button holds %r, not the macro Hi"
-                   % world.answer(s, 'GetActionText(2) or "nothing"'))
+        glue.xdotool("mousemove", "1270", "1010")
+        # The button shows the macro as it did before the logout.
+        shown = poll_picture(s, "placed-again", lambda image: glue.changed_pixels(before, image, BUTTON_ICON)
+                             >= ICON_PIXELS and glue.changed_pixels(placed, image, BUTTON_ICON) < ICON_PIXELS, LONG_WAIT)
+        last = shown or s.window_picture("placed-again-last")
+        print("placed again: %d icon pixels differ from the empty button, %d from the placed one"
+              % (glue.changed_pixels(before, last, BUTTON_ICON), glue.changed_pixels(placed or before, last,
+                                                                                     BUTTON_ICON)), flush=True)
+        glue.check(shown, "after logging out and in the button does not show the macro it showed before")
+        text = world.answer(s, 'GetActionText(2) or "nothing"')
+        glue.check(text == "Hi", "after logging out and in the second action button holds %r, not the macro Hi" % text)
         glue.click(s, spellbook.ACTION_BUTTON_2)
         glue.check(glue.wait_for(lambda: world.server_count(s, SAID_HI) >= 2, glue.STEP_TIMEOUT),
                    "after logging out and in the macro's button ran none of its lines")

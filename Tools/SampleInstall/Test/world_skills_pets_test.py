@@ -166,9 +166,9 @@ def skills_talents_and_pets(s):
     talent_tree(s, talents)
     if world.log_out_and_in(s):
         name = 'PetFrameName:GetText() or "nothing"'
-        named = glue.wait_for(lambda: (said(s, name) or "").startswith(sp.STABLED_NAME), glue.STEP_TIMEOUT)
-        glue.check(named, "after logging out and in the pet frame reads %r, not the swapped pet's %r"
-                   % (said(s, name), sp.STABLED_NAME))
+        if not glue.wait_for(lambda: (said(s, name) or "").startswith(sp.STABLED_NAME), glue.STEP_TIMEOUT):
+            glue.check(False, "after logging out and in the pet frame reads %r, not the swapped pet's %r"
+                       % (said(s, name), sp.STABLED_NAME))
     s.quit()
 
 
