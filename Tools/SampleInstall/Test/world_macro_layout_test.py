@@ -161,8 +161,10 @@ def macro(s):
         services.interface_loaded(s)
         glue.xdotool("mousemove", "1270", "1010")
         # The button shows the macro as it did before the logout.
-        shown = poll_picture(s, "placed-again", lambda image: glue.changed_pixels(before, image, BUTTON_ICON)
-                             >= ICON_PIXELS and glue.changed_pixels(placed, image, BUTTON_ICON) < ICON_PIXELS, LONG_WAIT)
+        def as_placed(image):
+            return (glue.changed_pixels(before, image, BUTTON_ICON) >= ICON_PIXELS
+                    and glue.changed_pixels(placed or before, image, BUTTON_ICON) < ICON_PIXELS)
+        shown = poll_picture(s, "placed-again", as_placed, LONG_WAIT)
         last = shown or s.window_picture("placed-again-last")
         print("placed again: %d icon pixels differ from the empty button, %d from the placed one"
               % (glue.changed_pixels(before, last, BUTTON_ICON), glue.changed_pixels(placed or before, last,
