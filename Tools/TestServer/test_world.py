@@ -75,7 +75,7 @@ PANEL_MODULES.append(Trainer)
 from test_world_craft import Craft  # noqa: E402
 PANEL_MODULES.append(Craft)
 # ---- Skills, talents, the pet and the stable
-from test_world_skills_pets import SkillsPets  # noqa: E402
+from test_world_skills_pets import Kept as SkillsPetsKept, SkillsPets  # noqa: E402
 PANEL_MODULES.append(SkillsPets)
 # ---- The guild, petitions, duels and battlefields
 from test_world_guild import Guild  # noqa: E402
@@ -161,6 +161,8 @@ class Character:
         self.purse = Purse(sample_services.PLAYER_MONEY)
         # Its spells, action buttons and quest log, kept the same way.
         self.progress = Progress(first_spells(class_id), first_buttons(class_id), QuestLog.first_slots())
+        # Its skills and its pets (the one out and the stabled ones).
+        self.skills_pets = SkillsPetsKept()
 
     def bytes_2(self, flags=0, rest_state=0, bank_slots=0):
         """PLAYER_BYTES_2: the player's flags, its facial hair, its bought bank bags, the rest state."""

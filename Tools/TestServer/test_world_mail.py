@@ -9,7 +9,9 @@ answers to the mail requests.
 - CMSG_MAIL_TAKE_MONEY, _TAKE_ITEM, _RETURN_TO_SENDER, _DELETE, _CREATE_TEXT_ITEM:
   SMSG_SEND_MAIL_RESULT of the action done; CMSG_MAIL_MARK_AS_READ is only logged.
   Taken money goes to the player's money and leaves the mail (later lists show none).
-- CMSG_SEND_MAIL: SMSG_SEND_MAIL_RESULT of a sent mail.
+- CMSG_SEND_MAIL: the postage (MAIL_POSTAGE) and the money sent are taken from the
+  player's money and SMSG_SEND_MAIL_RESULT tells of the sent mail; a player whose money
+  falls short is answered MAIL_ERR_NOT_ENOUGH_MONEY and keeps it.
 - The stationery item's record (item queries) and the mailbox's record.
 
 Mode mail_late: the mailbox arrives at the cue "arrive" (a screen test's before and
@@ -67,6 +69,10 @@ test_world_units.ITEMS.update(ITEMS)
 MAIL_LETTER, MAIL_SOLD, MAIL_COD = 6331, 6332, 6333
 LETTER_MONEY, SOLD_MONEY, COD_AMOUNT = 120, 500, 250
 MONEY = {MAIL_LETTER: LETTER_MONEY, MAIL_SOLD: SOLD_MONEY}
+
+# What the server takes for a mail sent, beside the money it carries.
+MAIL_POSTAGE = 30
+MAIL_ERR_NOT_ENOUGH_MONEY = 31
 
 ACTION_SEND, ACTION_MONEY, ACTION_ITEM, ACTION_RETURNED, ACTION_DELETED, ACTION_TEXT = range(6)
 ACTIONS = {CMSG_MAIL_TAKE_MONEY: ("take money", ACTION_MONEY), CMSG_MAIL_TAKE_ITEM: ("take item", ACTION_ITEM),
@@ -201,6 +207,13 @@ class Mail(WorldModule):
                 return True
             self.say("send mail: mailbox %#x to %r subject %r body %r stationery %d package %d item %#x money %d"
                      " cod %d" % fields)
+            cost = MAIL_POSTAGE + fields[7]
+            copper = self.pay(self.player, self.purse, -cost)
+            if copper is None:
+                self.say("send refused: %d copper needed" % cost)
+                self.result(0, ACTION_SEND, MAIL_ERR_NOT_ENOUGH_MONEY)
+                return True
+            self.say("charged %d copper (money %d)" % (cost, copper))
             self.result(0, ACTION_SEND)
             return True
         return False

@@ -18,8 +18,9 @@ Steward").
   logged with its fields and puts the tusks in the player's quest-log slot 1 (kept), whose
   record (three tusks to bring) CMSG_QUEST_QUERY then gets; CMSG_QUESTGIVER_COMPLETE_QUEST of the letter: the items it
   asks for (completable); CMSG_QUESTGIVER_REQUEST_REWARD: the offered reward (two
-  choices); CMSG_QUESTGIVER_CHOOSE_REWARD: SMSG_QUESTGIVER_QUEST_COMPLETE, its money
-  added to the player's and the chosen item given (by test_world_services, in the
+  choices); CMSG_QUESTGIVER_CHOOSE_REWARD: SMSG_QUESTGIVER_QUEST_COMPLETE (its money,
+  none of the letter's items: it has no reward besides the choice, which the client
+  names itself), the money added to the player's and the chosen item given (by test_world_services, in the
   backpack with its push result).
 - Item queries of the quests' items that the services module does not know.
 
@@ -290,8 +291,9 @@ class Quests(WorldModule):
             quest, choice = struct.unpack("<II", body[12:20])
             self.say("choose reward: giver %#x, quest %d, choice %d" % (guid, quest, choice))
             item, count, _ = LETTER_CHOICES[choice] if choice < len(LETTER_CHOICES) else (0, 0, 0)
-            self.send(SMSG_QUESTGIVER_QUEST_COMPLETE,
-                      struct.pack("<IIIII", quest, 0, 0, LETTER_MONEY, 1) + struct.pack("<II", item, count))
+            # The completion lists the quest's own reward items, which the letter has none
+            # of: the client announces the chosen one from its quest frame.
+            self.send(SMSG_QUESTGIVER_QUEST_COMPLETE, struct.pack("<IIIII", quest, 0, 0, LETTER_MONEY, 0))
             # The money and the item the completion announces are the player's.
             self.say("reward money %d (money %d)" % (LETTER_MONEY, self.pay(self.player, self.purse, LETTER_MONEY)))
             if item and self.quests_services:

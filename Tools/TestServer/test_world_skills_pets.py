@@ -25,6 +25,9 @@
   changes the pet in the world: the old one's SMSG_DESTROY_OBJECT, the create block
   of the pet taken out (its entry and level, a GUID of its own), the player's
   UNIT_FIELD_SUMMON naming it and SMSG_PET_SPELLS of it.
+- The skills, the skill points, the stable's pets (which one is out) and its slots are
+  kept by the character (Kept) from login to login: the next login's pet is the one
+  last taken out.
 
 Mode bad_trainer_guild: 2 s after the login the pet and stable messages the client
 must survive, each logged: a bar with mode id 5 and order id 9, a cut SMSG_PET_SPELLS,
@@ -37,6 +40,7 @@ import math
 import os
 import struct
 import sys
+import threading
 
 from test_world_module import SMSG_UPDATE_OBJECT, WorldModule
 
@@ -127,6 +131,23 @@ def stable_list(pets, slots, count=None):
     return body
 
 
+class Kept:
+    """What the server keeps of a character's skills and pets from login to login
+    while it runs; its modules change it under its lock."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.skills = [list(s) for s in SKILLS]
+        self.points = FREE_POINTS
+        self.pets = list(STABLE_PETS)
+        self.slots = 2
+
+    def pet_out(self):
+        """The stable's entry of the pet with the player."""
+        with self.lock:
+            return next((pet for pet in self.pets if not pet[5] & 0x2), self.pets[0])
+
+
 class SkillsPets(WorldModule):
     """The skills, talents, pet bar and stable of one world connection."""
 
@@ -140,11 +161,9 @@ class SkillsPets(WorldModule):
         place, facing = (spawn["x"], spawn["y"], spawn["z"]), spawn["facing"]
         self.place = sample_world.ahead(place, facing, -PET_BEHIND)
         self.facing = facing
-        self.skills = [list(s) for s in SKILLS]
-        self.points = FREE_POINTS
-        self.pets = list(STABLE_PETS)
-        self.slots = 2
-        self.pet = PET_GUID  # the pet with the player in the world
+        self.kept = character.skills_pets
+        self.out = self.kept.pet_out()
+        self.pet = pet_guid(self.out[1])  # the pet with the player in the world
 
     def talent_rank(self, talent):
         """The highest rank index of the talent the character knows, -1 for none."""
@@ -175,8 +194,10 @@ class SkillsPets(WorldModule):
         return None
 
     def skill_fields(self):
-        fields = {PLAYER_CHARACTER_POINTS2: self.points, PLAYER_CHARACTER_POINTS1: self.talent_points()}
-        for i, (line, step, value, maximum) in enumerate(self.skills):
+        with self.kept.lock:
+            skills, points = [tuple(skill) for skill in self.kept.skills], self.kept.points
+        fields = {PLAYER_CHARACTER_POINTS2: points, PLAYER_CHARACTER_POINTS1: self.talent_points()}
+        for i, (line, step, value, maximum) in enumerate(skills):
             base = PLAYER_SKILL_INFO_1_1 + 3 * (SKILL_SLOT + i)
             fields.update({base: line | step << 16, base + 1: value | maximum << 16, base + 2: 0})
         return fields
@@ -185,8 +206,8 @@ class SkillsPets(WorldModule):
         self.send(SMSG_CREATURE_QUERY_RESPONSE, creature_answer(PET_ENTRY, PET_NAME))
         for entry in STABLED_ENTRIES:
             self.send(SMSG_CREATURE_QUERY_RESPONSE, creature_answer(entry, STABLED_NAME))
-        self.say("the pet %#x at (%.1f, %.1f)" % (PET_GUID, *self.place[:2]))
-        return [self.pet_block(PET_GUID, PET_ENTRY, 10)]
+        self.say("the pet %#x at (%.1f, %.1f)" % (self.pet, *self.place[:2]))
+        return [self.pet_block(self.pet, self.out[1], self.out[2])]
 
     def pet_block(self, guid, entry, level):
         fields = {OBJECT_FIELD_ENTRY: entry, OBJECT_FIELD_SCALE_X: 0x3F800000,
@@ -200,7 +221,7 @@ class SkillsPets(WorldModule):
 
     def after_login(self):
         fields = self.skill_fields()
-        fields.update({UNIT_FIELD_SUMMON: PET_GUID & 0xFFFFFFFF, UNIT_FIELD_SUMMON + 1: PET_GUID >> 32})
+        fields.update({UNIT_FIELD_SUMMON: self.pet & 0xFFFFFFFF, UNIT_FIELD_SUMMON + 1: self.pet >> 32})
         self.set_fields(self.player, fields)
         self.send_pet_spells()
         if self.mode == "bad_trainer_guild":
@@ -211,8 +232,10 @@ class SkillsPets(WorldModule):
         self.say("pet spells: %d actions, mode %#x" % (len(PET_ACTIONS), PET_MODE))
 
     def send_list(self):
-        self.send(MSG_LIST_STABLED_PETS, stable_list(self.pets, self.slots))
-        self.say("stable list: %d pets, %d slots" % (len(self.pets), self.slots))
+        with self.kept.lock:
+            pets, slots = list(self.kept.pets), self.kept.slots
+        self.send(MSG_LIST_STABLED_PETS, stable_list(pets, slots))
+        self.say("stable list: %d pets, %d slots" % (len(pets), slots))
 
     def result(self, code):
         self.send(SMSG_STABLE_RESULT, struct.pack("<B", code))
@@ -221,7 +244,7 @@ class SkillsPets(WorldModule):
     def send_bad_messages(self):
         many = [(10 + i, STABLED_ENTRIES[0], 1, "Pet %d" % i, 1, 0x2) for i in range(300)]
         whole = pet_spells(PET_ACTIONS)
-        bad_list = stable_list(self.pets, self.slots)
+        bad_list = stable_list(STABLE_PETS, 2)
         for label, opcode, body in (
                 ("a bar with mode id 5 and order id 9", SMSG_PET_SPELLS,
                  pet_spells([6 << 24 | 5, 7 << 24 | 9] + PET_ACTIONS[2:])),
@@ -251,11 +274,12 @@ class SkillsPets(WorldModule):
             count = struct.unpack_from("<I", fields)[0]
             pairs = [struct.unpack_from("<II", fields, 4 + 8 * i) for i in range(count) if 12 + 8 * i <= len(fields)]
             self.say("skill buy rank: %d pairs %s" % (count, " ".join("%d+%d" % p for p in pairs)))
-            for line, points in pairs:
-                for skill in self.skills:
-                    if skill[0] == line and points <= self.points:
-                        skill[2] = min(skill[2] + points, skill[3])
-                        self.points -= points
+            with self.kept.lock:
+                for line, points in pairs:
+                    for skill in self.kept.skills:
+                        if skill[0] == line and points <= self.kept.points:
+                            skill[2] = min(skill[2] + points, skill[3])
+                            self.kept.points -= points
             self.set_fields(self.player, self.skill_fields())
             return True
         if opcode in (CMSG_SKILL_BUY_STEP, CMSG_UNLEARN_SKILL) and len(fields) == 4:
@@ -314,8 +338,11 @@ class SkillsPets(WorldModule):
             self.result(8)
         elif opcode == CMSG_BUY_STABLE_SLOT:
             self.say("buy stable slot at %#x" % master)
-            if self.slots < 2:
-                self.slots += 1
+            with self.kept.lock:
+                bought = self.kept.slots < 2
+                if bought:
+                    self.kept.slots += 1
+            if bought:
                 self.result(10)
             else:
                 self.result(1)
@@ -324,20 +351,23 @@ class SkillsPets(WorldModule):
     def swap(self, number):
         """The pet with the player goes into the stable, the stabled pet comes out."""
         swapped = []
-        for pet in self.pets:
-            if pet[0] == number:
-                swapped.append(pet[:5] + (0x1,))
-            elif not pet[5] & 0x2:
-                swapped.append(pet[:5] + (0x2,))
-            else:
-                swapped.append(pet)
-        self.pets = swapped
+        with self.kept.lock:
+            if not any(pet[0] == number for pet in self.kept.pets):
+                return
+            for pet in self.kept.pets:
+                if pet[0] == number:
+                    swapped.append(pet[:5] + (0x1,))
+                elif not pet[5] & 0x2:
+                    swapped.append(pet[:5] + (0x2,))
+                else:
+                    swapped.append(pet)
+            self.kept.pets = swapped
         out = next((pet for pet in swapped if pet[0] == number), None)
         if out is None or pet_guid(out[1]) == self.pet:
             return
         # The world's pet follows the stable: the old one leaves, the one taken out comes.
         self.send(SMSG_DESTROY_OBJECT, struct.pack("<Q", self.pet))
-        self.pet = pet_guid(out[1])
+        self.pet, self.out = pet_guid(out[1]), out
         self.send(SMSG_UPDATE_OBJECT, struct.pack("<IB", 1, 0) + self.pet_block(self.pet, out[1], out[2]))
         self.set_fields(self.player, {UNIT_FIELD_SUMMON: self.pet & 0xFFFFFFFF, UNIT_FIELD_SUMMON + 1: self.pet >> 32})
         self.send_pet_spells()

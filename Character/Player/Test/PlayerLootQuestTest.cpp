@@ -52,7 +52,8 @@ const uint32_t kQuest = 500, kOtherQuest = 501;
 const uint32_t kPlayerWord = 6 + 158;
 
 std::vector<std::string> s_calls;
-uint64_t s_giver;  // the quest frame's giver
+uint64_t s_giver;   // the quest frame's giver
+uint32_t s_chosen;  // the quest frame's chosen reward item
 std::vector<std::vector<uint8_t>> s_sent;
 
 void Call(const std::string& text) { s_calls.push_back(text); }
@@ -94,6 +95,11 @@ PLAYERPANELHOOKS RecordingPanels() {
     Call("confirm " + std::to_string(quest) + " " + title + " " + std::to_string(sharer));
   };
   p.questFrameGetGiver = [] { return s_giver; };
+  p.questFrameTakeChosenReward = [] {
+    uint32_t chosen = s_chosen;
+    s_chosen = 0;
+    return chosen;
+  };
   p.questLogClearQuestPOI = [](uint32_t quest) { Call("poi cleared " + std::to_string(quest)); };
   return p;
 }
@@ -164,6 +170,7 @@ protected:
     s_calls.clear();
     s_sent.clear();
     s_giver = 0;
+    s_chosen = 0;
     m_events.Take();
     m_logLines = objtest::ConnectionLog().size();
   }
@@ -488,6 +495,30 @@ TEST_F(PlayerLootQuestTest, QuestCompleteMoneyIsJoinedFromGoldDown) {
   for (const Case& c : cases) {
     Deliver(SMSG_QUESTGIVER_QUEST_COMPLETE, Bytes().u32(kQuest).u32(0).u32(0).u32(c.copper).u32(0));
     EXPECT_EQ(m_events.Take(), "CHAT_MSG_SYSTEM:Received " + std::string(c.text) + ".;") << c.copper;
+    EXPECT_EQ(Calls(), "close;");
+  }
+}
+
+TEST_F(PlayerLootQuestTest, QuestCompleteNamesEachListedRewardAndTheChosenOneOnce) {
+  FrameScript_ExecuteText("ERR_QUEST_REWARD_ITEM_S = 'Received item: %s.'", "test");
+  const uint32_t kApple = 101;
+  AddItemRecord(kTusk, "Tusk", "Tusks");
+  AddItemRecord(kApple, "Apple", "Apples");
+  struct Case {
+    std::vector<uint32_t> listed;
+    uint32_t chosen;
+    const char* lines;
+  } cases[] = {{{}, kApple, "CHAT_MSG_SYSTEM:Received item: Apple.;"},
+               {{kTusk}, kApple, "CHAT_MSG_SYSTEM:Received item: Tusk.;CHAT_MSG_SYSTEM:Received item: Apple.;"},
+               {{kTusk}, 0, "CHAT_MSG_SYSTEM:Received item: Tusk.;"},
+               {{}, 0, ""}};
+  for (const Case& c : cases) {
+    s_chosen = c.chosen;
+    Bytes body = Bytes().u32(kQuest).u32(0).u32(0).u32(0).u32(uint32_t(c.listed.size()));
+    for (uint32_t item : c.listed) body.u32(item).u32(1);
+    Deliver(SMSG_QUESTGIVER_QUEST_COMPLETE, body);
+    EXPECT_EQ(m_events.Take(), c.lines) << c.listed.size() << " " << c.chosen;
+    EXPECT_EQ(s_chosen, 0u) << "the chosen reward is taken";
     EXPECT_EQ(Calls(), "close;");
   }
 }

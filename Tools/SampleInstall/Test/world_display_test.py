@@ -295,6 +295,38 @@ def entered(s, shown=world_shown):
     return s.picture_until("entered", shown)
 
 
+def server_count(s, text):
+    return open(s.server_log).read().count(text) if os.path.exists(s.server_log) else 0
+
+
+# The test server's wait before a logout completes (test_world_logout.LOGOUT_WAIT), and more.
+LOGOUT_TIMEOUT = 20 + glue.STEP_TIMEOUT
+
+
+def log_out_and_in(s):
+    """Logs the character out (the script's Logout, through the server's wait) and enters
+    the world with it again on the same server: True once the world is drawn again."""
+    logouts, movers = server_count(s, "logout: complete"), server_count(s, "active mover")
+    lists = s.read("Logs", "connection.log").count("Completed: COP_GET_CHARACTERS code=37 result=TRUE")
+    console(s, "script Logout()")
+    if not glue.check(glue.wait_for(lambda: server_count(s, "logout: complete") > logouts, LOGOUT_TIMEOUT),
+                      "the logout did not complete"):
+        return False
+    if not glue.check(glue.wait_for(lambda: s.read("Logs", "connection.log").count(
+            "Completed: COP_GET_CHARACTERS code=37 result=TRUE") > lists, glue.STEP_TIMEOUT),
+            "the character list did not come back after the logout"):
+        return False
+    # The list takes Enter World once its scene shows the character.
+    s.picture_until("character-list", lambda image: glue.share_near(image, glue.SELECT_SCENE,
+                                                                    glue.character_colours()) > 0.02)
+    s.keys("Return")
+    if not glue.check(glue.wait_for(lambda: server_count(s, "active mover") > movers, glue.STEP_TIMEOUT),
+                      "Enter World after the logout did not enter"):
+        return False
+    s.picture_until("entered-again", world_shown)
+    return True
+
+
 BOAR_SELECTED = "combat: selection 0xf130000000000b01"
 
 

@@ -14,13 +14,17 @@ Interface/FrameXML:
   (MacroFrame, hidden while there is none) shows its name; the server receives the
   macros with it; the name dragged onto an action button places the macro there
   (the server is told), the header's close button closes the list, the button
-  pressed runs the macro (the server hears "hi" said); the client
+  pressed runs the macro (the server hears "hi" said); the character logs out and in
+  again on the same server: the button the server kept holds the macro ("Hi") and
+  pressed runs it again; the client
   quits and starts again on the same home folder, logs in again: the list stays
   closed until "/macro" opens it, showing "Hi" again;
 - layout: the chat window dragged with the left button moves: what is said next
   shows at its new place; "/reload" makes the interface anew, the layout cache keeps
   the window's place, and what is said after the reload shows there, nothing at the
-  old place; so too after the client quits and the character logs in again.
+  old place; so too after the client quits and the character logs in again. The
+  counter add-on's saved count of logins is 1 after the first session, its reload
+  not counted, and 2 after the second.
 Every wait polls for what it waits for, bounded.
 """
 import glob
@@ -56,6 +60,11 @@ DRAG_START = 10
 LETTERS = 40
 LONG_WAIT = 60
 REOPEN_WAIT = 5  # how long the list is watched for opening by itself after a login
+# The second button's icon, inside its border; the pixels a macro's icon changes there
+# (the whole button is some 22 x 22 window pixels).
+BUTTON_ICON = (spellbook.ACTION_BUTTON_2[0] + 4, spellbook.ACTION_BUTTON_2[1] + 4, 28, 28)
+ICON_PIXELS = 80
+SAID_HI = "chat: message type 0 language 0: hi"
 UPLOAD_WAIT = 75  # the client sends changed account data half a minute after the change
 
 
@@ -136,12 +145,36 @@ def macro(s):
     spellbook.drag(s, MACRO_NAME_1, spellbook.ACTION_BUTTON_2)
     glue.check(s.server_said("set action button slot 1 action"), "the dragged macro reached no action button")
     glue.check("(macro " in open(s.server_log).read(), "the action button got no macro")
+    placed = poll_picture(s, "placed", lambda image: glue.changed_pixels(before, image, BUTTON_ICON) >= ICON_PIXELS,
+                          LONG_WAIT)
+    glue.check(placed, "the button shows no macro after the drag")
     glue.click(s, MACRO_CLOSE)
     glue.check(poll_picture(s, "macro-closed", lambda image: not macro_list_shown(image), LONG_WAIT),
                "the close button left the macro list open")
     # Pressed, the button runs the macro: its line is said.
     glue.click(s, spellbook.ACTION_BUTTON_2)
-    glue.check(s.server_said("chat: message type 0 language 0: hi"), "the macro's button ran none of its lines")
+    glue.check(s.server_said(SAID_HI), "the macro's button ran none of its lines")
+    digests = world.server_count(s, "account data digests sent")
+    if world.log_out_and_in(s) and glue.check(glue.wait_for(
+            lambda: world.server_count(s, "account data digests sent") > digests, LONG_WAIT),
+            "no account data digests at the second entry"):
+        services.interface_loaded(s)
+        glue.xdotool("mousemove", "1270", "1010")
+        # The button shows the macro as it did before the logout.
+        def as_placed(image):
+            return (glue.changed_pixels(before, image, BUTTON_ICON) >= ICON_PIXELS
+                    and glue.changed_pixels(placed or before, image, BUTTON_ICON) < ICON_PIXELS)
+        shown = poll_picture(s, "placed-again", as_placed, LONG_WAIT)
+        last = shown or s.window_picture("placed-again-last")
+        print("placed again: %d icon pixels differ from the empty button, %d from the placed one"
+              % (glue.changed_pixels(before, last, BUTTON_ICON), glue.changed_pixels(placed or before, last,
+                                                                                     BUTTON_ICON)), flush=True)
+        glue.check(shown, "after logging out and in the button does not show the macro it showed before")
+        text = world.answer(s, 'GetActionText(2) or "nothing"')
+        glue.check(text == "Hi", "after logging out and in the second action button holds %r, not the macro Hi" % text)
+        glue.click(s, spellbook.ACTION_BUTTON_2)
+        glue.check(glue.wait_for(lambda: world.server_count(s, SAID_HI) >= 2, glue.STEP_TIMEOUT),
+                   "after logging out and in the macro's button ran none of its lines")
     s.quit()
     s.close()
     os.replace(s.server_log, s.server_log + ".first")  # the second server's log starts empty
@@ -236,6 +269,7 @@ def layout(s):
     glue.check(there >= LETTERS and old <= 5, "after /reload the chat window is not where it was dragged: %d new letter "
                "pixels at the new place, %d at the old" % (there, old))
     s.quit()
+    glue.check(glue.saved_counter(s) == 1, "one login and a reload saved the login count %s" % glue.saved_counter(s))
     s.close()
     os.replace(s.server_log, s.server_log + ".first")
     again = glue.Session((s.client_path, s.sample, s.server_path), s.root, "world", ("--account-data", account_data))
@@ -246,6 +280,8 @@ def layout(s):
             glue.check(there >= LETTERS and old <= 5, "at the next login the chat window is not where it was dragged: "
                        "%d new letter pixels at the new place, %d at the old" % (there, old))
             again.quit()
+            glue.check(glue.saved_counter(again) == 2, "the second login saved the login count %s"
+                       % glue.saved_counter(again))
     finally:
         again.close()
 

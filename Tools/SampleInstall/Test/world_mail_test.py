@@ -17,7 +17,8 @@ Tools/TestServer/test_world_mail.py). Clicks go through the X test extension
 - send a mail: clicks into the send form's boxes, the recipient, subject, text (reached
   with Tab) and money typed into them, then Send: CMSG_SEND_MAIL carries what was typed
   on the sample's stationery (the server logs its fields), and the server's answer
-  empties the form.
+  empties the form; the server takes the money sent and the postage, and the money
+  line shows the smaller amount.
 """
 import os
 import sys
@@ -132,6 +133,12 @@ def inbox_take_and_send(s):
                "Send sent no CMSG_SEND_MAIL with the typed recipient, subject, text and money")
     cleared = s.picture_until("sent", lambda image: glue.text_pixels(image, RECIPIENT) <= 2)
     glue.check(glue.text_pixels(cleared, RECIPIENT) <= 2, "the server's answer left the form filled")
+    charged = "mail: charged %d copper (money " % (TYPED_MONEY + mail.MAIL_POSTAGE)
+    if glue.check(s.server_said(charged), "the server took no money and postage for the mail"):
+        left = open(s.server_log).read().split(charged, 1)[1].split(")", 1)[0]
+        bags.money_changed(s, filled, "money-sent", "the mail was sent")
+        glue.check(world.answer(s, 'GetMoney() .. ""') == left, "the client's money is not the %s copper the server "
+                   "left after the mail" % left)
     s.quit()
 
 

@@ -24,7 +24,9 @@ skills and free skill points; the steward's option 5 is the stable master):
   rank 0 of 2, the Might point and the five tab points it needs and its first rank's
   description; a click on Might sends CMSG_LEARN_TALENT for its first rank (the
   server logs the talent and rank), and once the server teaches it the arrow turns
-  gold, a point less is left and Might's tooltip offers its next rank.
+  gold, a point less is left and Might's tooltip offers its next rank;
+- the character logs out and in again on the same server: the pet frame names the pet
+  taken out of the stable, which the server kept.
 """
 import os
 import sys
@@ -162,6 +164,11 @@ def skills_talents_and_pets(s):
     talents = s.picture_until("talents", lambda image: glue.text_pixels(image, TALENT_FRAME) > 40)
     glue.check(glue.text_pixels(talents, TALENT_FRAME) > 40, "N drew no talent window")
     talent_tree(s, talents)
+    if world.log_out_and_in(s):
+        name = 'PetFrameName:GetText() or "nothing"'
+        if not glue.wait_for(lambda: (said(s, name) or "").startswith(sp.STABLED_NAME), glue.STEP_TIMEOUT):
+            glue.check(False, "after logging out and in the pet frame reads %r, not the swapped pet's %r"
+                       % (said(s, name), sp.STABLED_NAME))
     s.quit()
 
 

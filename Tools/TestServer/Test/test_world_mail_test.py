@@ -84,9 +84,23 @@ def main():
 
     request = (struct.pack("<IQ", 566, mail.MAILBOX_GUID) + b"Mirror\0Hello\0Body\0"
                + struct.pack("<IIQII", mail.STATIONERY_ID, 0, 0, 5, 0))
+    money = player.purse.copper
     check(world.handle(mail.CMSG_SEND_MAIL, request), "a mail is sent")
     check(sent[-1] == (mail.SMSG_SEND_MAIL_RESULT, struct.pack("<III", 0, 0, 0)), "its result")
-    check("to 'Mirror' subject 'Hello'" in said[-1] and "money 5" in said[-1], "the send logged with its fields")
+    check("to 'Mirror' subject 'Hello'" in said[-2] and "money 5" in said[-2], "the send logged with its fields")
+    # The money sent and the postage leave the sender's money, and its field follows.
+    check(player.purse.copper == money - 5 - mail.MAIL_POSTAGE, "the send takes its money and the postage")
+    check(sent[-2][0] == mail.SMSG_UPDATE_OBJECT and sent[-2][1].endswith(struct.pack("<I", player.purse.copper)),
+          "the money field follows the send")
+    # The whole purse may be sent; a copper more is refused and nothing is taken.
+    for extra, result, left in ((1, mail.MAIL_ERR_NOT_ENOUGH_MONEY, player.purse.copper), (0, 0, 0)):
+        sent.clear()
+        everything = player.purse.copper - mail.MAIL_POSTAGE + extra
+        world.handle(mail.CMSG_SEND_MAIL, request[:-8] + struct.pack("<II", everything, 0))
+        check(sent[-1] == (mail.SMSG_SEND_MAIL_RESULT, struct.pack("<III", 0, 0, result)),
+              "sending %d copper answered %d" % (everything, result))
+        check(player.purse.copper == left, "after sending %d copper the player has %d" % (everything, left))
+    player.purse.change(money)
     world.handle(mail.CMSG_SEND_MAIL, request[:-3])
     check("cut request" in said[-1], "a cut send is logged, not answered")
 

@@ -114,8 +114,10 @@ def main():
           and sent[1][1].endswith(struct.pack("<I", money + quests.LETTER_MONEY)),
           "the reward's money is the player's, and the money field says so")
     entry, count, _ = quests.LETTER_CHOICES[1]
-    check(sent[0][1][20:] == struct.pack("<II", entry, count) and given == [(entry, False, count)],
-          "the chosen reward item announced and given %r" % given)
+    # The chosen item is given once, and not listed with the quest's own rewards: the
+    # client announces the choice itself, so a listed one would be announced twice.
+    check(struct.unpack_from("<I", sent[0][1], 16)[0] == 0 and len(sent[0][1]) == 20
+          and given == [(entry, False, count)], "the completion lists no reward item, the chosen one given %r" % given)
     del given[:]
     request(quests.CMSG_QUESTGIVER_CHOOSE_REWARD, guid + struct.pack("<II", quests.QUEST_LETTER, 7))
     check(given == [], "a choice past the offer gives an item %r" % given)

@@ -135,6 +135,24 @@ def main():
     request(sp.MSG_LIST_STABLED_PETS, steward)
     _, _, pets, _ = parse_list(sent[0][1])
     check([(p[0], p[5]) for p in pets] == [(1, 2), (2, 1), (3, 2)], "the swapped list")
+    request(sp.CMSG_STABLE_SWAP_PET, steward + struct.pack("<I", 9))
+    request(sp.MSG_LIST_STABLED_PETS, steward)
+    check([(p[0], p[5]) for p in parse_list(sent[0][1])[2]] == [(1, 2), (2, 1), (3, 2)],
+          "a swap of no such pet changes no pet")
+    # The next login brings the pet last taken out, and the stable as it was left.
+    del sent[:]
+    again = make("world")
+    (block,) = again.create_blocks()
+    check(struct.unpack_from("<BQB", block) == (2, tusk, sp.TYPE_UNIT)
+          and struct.pack("<I", sp.STABLED_ENTRIES[0]) in block, "the next login's pet is the one taken out")
+    del sent[:]
+    again.after_login()
+    check(struct.pack("<II", tusk & 0xFFFFFFFF, tusk >> 32) in sent[0][1]
+          and struct.unpack_from("<Q", sent[1][1])[0] == tusk, "the next login's summon and pet bar name it")
+    del sent[:]
+    again.handle(sp.MSG_LIST_STABLED_PETS, struct.pack("<I", sp.MSG_LIST_STABLED_PETS) + steward)
+    check([(p[0], p[5]) for p in parse_list(sent[0][1])[2]] == [(1, 2), (2, 1), (3, 2)],
+          "the next login's stable list")
     handled, ops = request(sp.CMSG_BUY_STABLE_SLOT, steward)
     check(sent[0][1] == b"\x01", "no third slot")
 
@@ -147,7 +165,7 @@ def main():
     check(handled and any("slot 3 word 0" in s and "slot 5 word 0x81001a54" in s for s in said),
           "a swap of two slots logged in one line")
     handled, ops = request(sp.CMSG_SKILL_BUY_RANK, struct.pack("<IIIII", 2, sp.SWORDS, 2, sp.FIRST_AID, 1))
-    check(handled and ops == [test_world.SMSG_UPDATE_OBJECT] and world.points == sp.FREE_POINTS - 3,
+    check(handled and ops == [test_world.SMSG_UPDATE_OBJECT] and world.kept.points == sp.FREE_POINTS - 3,
           "skill-ups raise the skills and spend the points")
     check(any("2 pairs" in s for s in said), "the skill-ups logged with their pairs")
 

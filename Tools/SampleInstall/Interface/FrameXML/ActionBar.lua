@@ -4,6 +4,8 @@ function ActionButton_OnLoad()
   this:RegisterForDrag("LeftButton")
   this:RegisterEvent("ACTIONBAR_SLOT_CHANGED")
   this:RegisterEvent("UPDATE_BONUS_ACTIONBAR")
+  -- A macro's icon comes with the macros, which a login reads after the buttons.
+  this:RegisterEvent("UPDATE_MACROS")
   ActionButton_Update()
 end
 
