@@ -36,7 +36,8 @@
 // The merchant: a friendly vendor (NPC flags 0x4, the players' faction) on the
 // villager's display, 4.5 yards from the spawn at 150 degrees to the left of its
 // facing (inside the merchant window's reach, out of the view the screen tests
-// look at). CMSG_LIST_INVENTORY of it, or its selection, lists its three wares.
+// look at). CMSG_LIST_INVENTORY of it, or its selection, lists its twelve wares,
+// one for each row of the merchant window.
 #define SAMPLE_MERCHANT_GUID 0xF130000000000C01ull
 #define SAMPLE_MERCHANT_ENTRY 29u
 #define SAMPLE_MERCHANT_NAME "Sample Merchant"
@@ -46,9 +47,9 @@
 #define SAMPLE_MERCHANT_LEVEL 10u
 #define SAMPLE_MERCHANT_DISTANCE 4.5f
 #define SAMPLE_MERCHANT_BEARING_DEGREES 150.0f
-#define SAMPLE_MERCHANT_ROWS 3u
+#define SAMPLE_MERCHANT_ROWS 12u
 
-// Its wares, one vendor slot each (1-3): the apple and the water in stock, the
+// Its first wares, one vendor slot each (1-3): the apple and the water in stock, the
 // candle sold out. Price in copper, number available, items per purchase.
 #define SAMPLE_WARE_SLOT_APPLE 1u
 #define SAMPLE_WARE_SLOT_WATER 2u
@@ -72,6 +73,13 @@
 #define SAMPLE_WARE_AVAILABLE_WATER 3u
 #define SAMPLE_WARE_AVAILABLE_CANDLE 0u
 #define SAMPLE_WARE_PER_PURCHASE 1u
+// The rest of the list (vendor slots 4-12): provisions, the items from the first
+// entry on, named "Sample Provision <slot>", on the apple's display, in stock.
+#define SAMPLE_WARE_SLOT_PROVISION_FIRST 4u
+#define SAMPLE_ITEM_ENTRY_PROVISION_FIRST 3030u
+#define SAMPLE_ITEM_NAME_PROVISION "Sample Provision"
+#define SAMPLE_WARE_PRICE_PROVISION 10u
+#define SAMPLE_WARE_AVAILABLE_PROVISION 4u
 
 // The other items the test world gives (the recipes' rings, potion, bar and cloth, the
 // mail's stationery, the strongbox's key, the tonic and the loot's ring): each an icon

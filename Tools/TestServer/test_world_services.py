@@ -16,7 +16,7 @@ the kill's experience and the sample spell's damage logs.
   loot gone (a later take finds nothing there), and a loot still open on it ended
   with SMSG_LOOT_RELEASE_RESPONSE.
 - CMSG_LIST_INVENTORY of the merchant, or its selection (CMSG_SET_SELECTION):
-  SMSG_LIST_INVENTORY of its three wares (the candle sold out). CMSG_BUY_ITEM:
+  SMSG_LIST_INVENTORY of its twelve wares (the candle sold out). CMSG_BUY_ITEM:
   SMSG_BUY_ITEM with the number left, the player's money and the bought item in the
   backpack (SMSG_ITEM_PUSH_RESULT); a sold-out ware or too little money gets
   SMSG_BUY_FAILED. CMSG_SELL_ITEM of an item bought or looted here: SMSG_SELL_ITEM,
@@ -96,6 +96,10 @@ BAD_SERVICES_AT = 2.0
 WARES = ((P.WARE_SLOT_APPLE, P.ITEM_ENTRY_APPLE, P.WARE_PRICE_APPLE, P.WARE_AVAILABLE_APPLE),
          (P.WARE_SLOT_WATER, P.ITEM_ENTRY_WATER, P.WARE_PRICE_WATER, P.WARE_AVAILABLE_WATER),
          (P.WARE_SLOT_CANDLE, P.ITEM_ENTRY_CANDLE, P.WARE_PRICE_CANDLE, P.WARE_AVAILABLE_CANDLE))
+# The provisions fill the rest of the list's rows.
+PROVISIONS = range(P.WARE_SLOT_PROVISION_FIRST, P.MERCHANT_ROWS + 1)
+WARES += tuple((slot, P.ITEM_ENTRY_PROVISION_FIRST + slot - P.WARE_SLOT_PROVISION_FIRST, P.WARE_PRICE_PROVISION,
+                P.WARE_AVAILABLE_PROVISION) for slot in PROVISIONS)
 # Bought items and the tusk get GUIDs from here on.
 FIRST_ITEM_GUID = P.ITEM_GUID_TUSK
 # What the merchant pays for an item (its record's sell price): a quarter of a ware's
@@ -113,6 +117,9 @@ ITEMS = {item.entry: item for item in (
          sell_price=SELL_PRICES[P.ITEM_ENTRY_WATER]),
     Item(P.ITEM_ENTRY_CANDLE, 15, 0, P.ITEM_NAME_CANDLE.encode(), P.ITEM_DISPLAY_CANDLE, 0, stack=20,
          sell_price=SELL_PRICES[P.ITEM_ENTRY_CANDLE]))}
+ITEMS.update((item, Item(item, 0, 0, b"%s %d" % (P.ITEM_NAME_PROVISION.encode(), slot), P.ITEM_DISPLAY_APPLE, 0,
+                         stack=20, sell_price=SELL_PRICES[item]))
+             for slot, item, _, _ in WARES if slot in PROVISIONS)
 # ---- The loot window and the buffs: the ring's record
 ITEMS[ring_loot.RING_ENTRY] = ring_loot.RING
 

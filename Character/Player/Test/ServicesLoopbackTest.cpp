@@ -171,22 +171,29 @@ TEST_F(ServicesLoopback, TheMerchantSellsItsWares) {
   ASSERT_TRUE(Seen("MERCHANT_SHOW")) << m_events.Seen();
   EXPECT_EQ(PlayerMerchantVendor(), kMerchant);
   EXPECT_EQ(MerchantFrameGetVendor(), kMerchant);
-  const struct {
+  struct Ware {
     uint32_t slot, item, available, price;
-  } kRows[] = {
+  };
+  const Ware kRows[] = {
       {SAMPLE_WARE_SLOT_APPLE, SAMPLE_ITEM_ENTRY_APPLE, SAMPLE_WARE_AVAILABLE_APPLE, SAMPLE_WARE_PRICE_APPLE},
       {SAMPLE_WARE_SLOT_WATER, SAMPLE_ITEM_ENTRY_WATER, SAMPLE_WARE_AVAILABLE_WATER, SAMPLE_WARE_PRICE_WATER},
       {SAMPLE_WARE_SLOT_CANDLE, SAMPLE_ITEM_ENTRY_CANDLE, SAMPLE_WARE_AVAILABLE_CANDLE, SAMPLE_WARE_PRICE_CANDLE}};
   const PLAYERVENDORROW* rows = PlayerMerchantItems();
   ASSERT_NE(rows, nullptr);
   for (uint32_t i = 0; i < SAMPLE_MERCHANT_ROWS; ++i) {
-    EXPECT_EQ(rows[i].values[0], kRows[i].slot) << i;
-    EXPECT_EQ(rows[i].values[1], kRows[i].item) << i;
-    EXPECT_EQ(rows[i].values[3], kRows[i].available) << i;
-    EXPECT_EQ(rows[i].values[4], kRows[i].price) << i;
+    // After the three named wares come the provisions, one per slot.
+    const uint32_t provision = i - (SAMPLE_WARE_SLOT_PROVISION_FIRST - 1);
+    const Ware row =
+        i < 3 ? kRows[i]
+              : Ware{SAMPLE_WARE_SLOT_PROVISION_FIRST + provision, SAMPLE_ITEM_ENTRY_PROVISION_FIRST + provision,
+                     SAMPLE_WARE_AVAILABLE_PROVISION, SAMPLE_WARE_PRICE_PROVISION};
+    EXPECT_EQ(rows[i].values[0], row.slot) << i;
+    EXPECT_EQ(rows[i].values[1], row.item) << i;
+    EXPECT_EQ(rows[i].values[3], row.available) << i;
+    EXPECT_EQ(rows[i].values[4], row.price) << i;
   }
   EXPECT_EQ(rows[SAMPLE_MERCHANT_ROWS].values[0], 0u);
-  EXPECT_EQ(ScriptValue("GetMerchantNumItems()"), "3");
+  EXPECT_EQ(ScriptValue("GetMerchantNumItems()"), std::to_string(SAMPLE_MERCHANT_ROWS));
 
   // CMSG_BUY_ITEM (A0 01 00 00): the vendor, the apple, count 1 and the constant 1;
   // the row's number and the money drop.

@@ -38,8 +38,8 @@ import sample_units  # noqa: E402
 
 # The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
 GOSSIP_LINE_4 = (512 - 160 + 10, 80 + 76 + 3 * 20, 300, 18)  # GossipTitleButton4: option 3
-# A left panel's top: below the player frame and its portrait (UIParent.lua).
-LEFT_TOP = 156
+# A left panel's top: below the player frame, its portrait and the party frame (UIParent.lua).
+LEFT_TOP = 214
 AUCTION_FRAME = (8, LEFT_TOP, 330, 320)  # AuctionFrame, at the top left
 AUCTION_SEARCH = (8 + 10, LEFT_TOP + 46, 70, 18)
 AUCTION_SORT_LEVEL = (8 + 84, LEFT_TOP + 46, 70, 18)

@@ -32,8 +32,8 @@ import world_display_test as world  # noqa: E402
 import world_services_test as services  # noqa: E402
 
 # In the interface's 1024 x 768 units (y downwards), as CharacterFrame.xml places them.
-# A left panel's top: below the player frame and its portrait (UIParent.lua).
-LEFT_TOP = 156
+# A left panel's top: below the player frame, its portrait and the party frame (UIParent.lua).
+LEFT_TOP = 214
 FRAME = (16, LEFT_TOP, 240, 332)  # the slots and the model; the stats below them
 STATS = (16 + 6, LEFT_TOP + 336, 228, 64)  # the level line and the stats
 TITLE = (16 + 6, LEFT_TOP - 20 + 2, 120, 16)  # the header's title: the player's name

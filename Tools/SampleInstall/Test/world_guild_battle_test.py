@@ -43,8 +43,8 @@ import world_display_test as world  # noqa: E402
 import world_quest_test as steward  # noqa: E402
 
 # The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
-# A left panel's top: below the player frame and its portrait (UIParent.lua).
-LEFT_TOP = 156
+# A left panel's top: below the player frame, its portrait and the party frame (UIParent.lua).
+LEFT_TOP = 214
 GUILD_FRAME = (16, LEFT_TOP, 320, 200)
 GUILD_LINES = [(22, LEFT_TOP + 24 + 20 * n, 308, 18) for n in range(5)]
 GUILD_NOTE = (22, LEFT_TOP + 200 - 8 - 18, 72, 18)

@@ -45,10 +45,13 @@ import world_spellbook_actionbar_test as spellbook  # noqa: E402
 
 # In the interface's 1024 x 768 units (y downwards); the window is 640 x 480.
 SCALE = 480 / 768.0
-MACRO_FRAME = (1024 - 16 - 160, 200, 160, 124)  # MacroFrame, at the right below the minimap
-MACRO_NAME_1 = (1024 - 16 - 160 + 6, 200 + 22, 148, 16)  # MacroFrameName1
-MACRO_NAME_2 = (1024 - 16 - 160 + 6, 200 + 38, 148, 16)  # MacroFrameName2
-MACRO_CLOSE = (1024 - 16 - 1 - 18, 200 - 20 + 1, 18, 18)  # the close button on its header
+# MacroFrame, at the right: its header kept clear of the minimap's zoom buttons above it
+# (UIParent.lua).
+MACRO_TOP = 204
+MACRO_FRAME = (1024 - 16 - 160, MACRO_TOP, 160, 124)
+MACRO_NAME_1 = (1024 - 16 - 160 + 6, MACRO_TOP + 22, 148, 16)  # MacroFrameName1
+MACRO_NAME_2 = (1024 - 16 - 160 + 6, MACRO_TOP + 38, 148, 16)  # MacroFrameName2
+MACRO_CLOSE = (1024 - 16 - 1 - 18, MACRO_TOP - 20 + 1, 18, 18)  # the close button on its header
 CHAT_FRAME = services.CHAT
 # Where the chat window is dragged: right and up, clear of the player in the middle.
 DRAG = (560, -80)

@@ -34,8 +34,8 @@ import world_display_test as world  # noqa: E402
 import world_quest_test as steward  # noqa: E402
 
 # The frames of Interface/FrameXML/MailFrame.xml in the interface's 1024 x 768 units.
-# A left panel's top: below the player frame and its portrait (UIParent.lua).
-LEFT_TOP = 156
+# A left panel's top: below the player frame, its portrait and the party frame (UIParent.lua).
+LEFT_TOP = 214
 MAIL_FRAME = (16, LEFT_TOP, 320, 300)
 MAIL_ROWS = [(26, LEFT_TOP + 24 + 40 * i, 300, 36) for i in range(3)]
 TAKE_MONEY = (26, LEFT_TOP + 184, 144, 20)

@@ -32,9 +32,9 @@ import world_display_test as world  # noqa: E402
 import world_quest_test as steward_screen  # noqa: E402
 
 # The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
-# WorldMapFrame, at the top middle: its top below the player frame and its portrait,
-# which its own place would cover (UIParent.lua).
-MAP_TOP = 156
+# WorldMapFrame, at the top middle: its top below the player frame, its portrait and
+# the party frame, which its own place would cover (UIParent.lua).
+MAP_TOP = 214
 WORLD_MAP = ((1024 - 672) // 2, MAP_TOP, 672, 364)
 WORLD_MAP_PICTURE = (WORLD_MAP[0] + 8, MAP_TOP + 22, 501, 334)
 WORLD_MAP_TITLE = (WORLD_MAP[0] + 10, MAP_TOP + 2, 400, 18)

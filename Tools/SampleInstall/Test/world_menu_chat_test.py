@@ -40,7 +40,9 @@ import world_services_test as services  # noqa: E402
 
 SCALE = 480 / 768.0  # layout units to the 640 x 480 window's pixels
 CHAT = (16, 768 - 64 - 160, 430, 160)  # ChatFrame1
-QUEST_LOG = (24 + 8, 204 + 8, 288 - 16, 360 - 16)  # QuestLogFrame, inside its edge
+# The quest log's top: its own, lowered below the party frame (UIParent.lua).
+QUEST_LOG_TOP = 214
+QUEST_LOG = (24 + 8, QUEST_LOG_TOP + 8, 288 - 16, 360 - 16)  # QuestLogFrame, inside its edge
 QUEST_LOG_BACKGROUND = (26, 18, 5)
 SPELL_BOOK = (354, 204, 316, 240)  # SpellBookFrame
 MENU_BUTTONS = (512 - 80, 384 - 66 + 32, 160, 88)  # the game menu's three buttons

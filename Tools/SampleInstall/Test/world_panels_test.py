@@ -49,18 +49,20 @@ SPELL_BOOK = (354, 204, 316, 240)  # SpellBookFrame
 SPELL_BOOK_HEADER = (354, 204 - HEADER_HEIGHT, 316, HEADER_HEIGHT)
 BOOK_ICON_1 = (362 + 6, 212 + 6, 32 - 12, 32 - 12)  # SpellBookSlot1's icon, inside the frame and band
 BOOK_ICON_2 = (516 + 6, 212 + 6, 32 - 12, 32 - 12)  # SpellBookSlot2's
-# A left panel's top: below the player frame and its portrait (UIParent.lua).
-LEFT_TOP = 156
+# A left panel's top: below the player frame, its portrait and the party frame (UIParent.lua).
+LEFT_TOP = 214
 CHARACTER = (16, LEFT_TOP, 240, 332)  # CharacterFrame
 CHARACTER_HEADER = (16, LEFT_TOP - HEADER_HEIGHT, 240, HEADER_HEIGHT)
 CHARACTER_MODEL = (16 + 44 + 20, LEFT_TOP + 6 + 20, 152 - 40, 280 - 40)
 CHARACTER_BACKGROUND = (20, 15, 10)
-QUEST_LOG_HOME_BESIDE = (256 + 8, 204 + 8, 24 + 288 - 256 - 16, 360 - 16)  # its own place, right of the character window
+QUEST_LOG_HOME_BESIDE = (256 + 8, LEFT_TOP + 8, 24 + 288 - 256 - 16, 360 - 16)  # its own place, right of the character window
 QUEST_LOG_CENTRE = ((1024 - 288) // 2 + 8, 204 + 8, 288 - 16, 360 - 16)  # the centre place, inside its edge
 QUEST_LOG_BACKGROUND = (26, 18, 5)
 QUEST_LOG_CENTRE_HEADER = ((1024 - 288) // 2, 204 - HEADER_HEIGHT, 288, HEADER_HEIGHT)
-GUILD_RIGHT_HEADER = (1024 - 16 - 320, 80 - HEADER_HEIGHT, 320, HEADER_HEIGHT)
-SPELL_BOOK_LEFT_HEADER = (16, 204 - HEADER_HEIGHT, 316, HEADER_HEIGHT)
+# A right panel's top: below the minimap and its zoom buttons (UIParent.lua).
+RIGHT_TOP = 204
+GUILD_RIGHT_HEADER = (1024 - 16 - 320, RIGHT_TOP - HEADER_HEIGHT, 320, HEADER_HEIGHT)
+SPELL_BOOK_LEFT_HEADER = (16, LEFT_TOP - HEADER_HEIGHT, 316, HEADER_HEIGHT)
 HEADER_FACE = (41, 31, 10)  # the header strip's colour (0.16, 0.12, 0.04)
 CLOSE_FACE = (140, 20, 13)  # the close button's face (0.55, 0.08, 0.05)
 SHARE = 0.5

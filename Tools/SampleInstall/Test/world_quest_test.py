@@ -46,11 +46,13 @@ GOSSIP_LINE_10 = (512 - 160 + 10, 80 + 76 + 9 * 20, 300, 18)  # GossipTitleButto
 QUEST_TEXT = (512 - 160 + 10, 80 + 28, 300, 80)  # QuestFrameMainText
 QUEST_ACCEPT = (512 - 160 + 10, 80 + 262, 145, 18)  # QuestFrameAcceptButton
 CHAT_NEWEST = (16, 768 - 64 - 24, 430, 24)  # ChatFrame1's newest lines, at its bottom
-QUEST_LOG_LINE_3 = (24 + 6, 204 + 60, 276, 18)  # QuestLogTitle3: the accepted quest, under the other
-QUEST_LOG_OBJECTIVES = (24 + 6, 204 + 210, 276, 60)  # QuestLogObjectives
-QUEST_LOG_DESCRIPTION = (24 + 6, 204 + 274, 276, 52)  # QuestLogDescription
+# The quest log's top: its own, lowered below the party frame (UIParent.lua).
+QUEST_LOG_Y = 214
+QUEST_LOG_LINE_3 = (24 + 6, QUEST_LOG_Y + 60, 276, 18)  # QuestLogTitle3: the accepted quest, under the other
+QUEST_LOG_OBJECTIVES = (24 + 6, QUEST_LOG_Y + 210, 276, 60)  # QuestLogObjectives
+QUEST_LOG_DESCRIPTION = (24 + 6, QUEST_LOG_Y + 274, 276, 52)  # QuestLogDescription
 # The log's top strip above its first line: its title is the header's, above the frame.
-QUEST_LOG_TOP = (24 + 6, 204 + 2, 276, 20)
+QUEST_LOG_TOP = (24 + 6, QUEST_LOG_Y + 2, 276, 20)
 # The selected line's highlight over the log's background.
 SELECTED_BACKGROUND = (70, 69, 140)
 SHOWN_SHARE = 0.2

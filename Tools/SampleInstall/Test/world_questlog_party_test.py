@@ -31,9 +31,11 @@ import world_display_test as world  # noqa: E402
 import world_services_test as services  # noqa: E402
 
 # In the interface's 1024 x 768 units (y downwards).
-QUEST_LOG = (24 + 8, 204 + 8, 288 - 16, 360 - 16)  # QuestLogFrame, inside its edge
-QUEST_OBJECTIVES = (24 + 6, 204 + 210, 276, 60)  # QuestLogObjectives
-QUEST_LINE_2 = (24 + 6, 204 + 42, 276, 18)  # QuestLogTitle2: the quest under its header
+# The quest log's top: its own, lowered below the party frame (UIParent.lua).
+QUEST_LOG_TOP = 214
+QUEST_LOG = (24 + 8, QUEST_LOG_TOP + 8, 288 - 16, 360 - 16)  # QuestLogFrame, inside its edge
+QUEST_OBJECTIVES = (24 + 6, QUEST_LOG_TOP + 210, 276, 60)  # QuestLogObjectives
+QUEST_LINE_2 = (24 + 6, QUEST_LOG_TOP + 42, 276, 18)  # QuestLogTitle2: the quest under its header
 PARTY_MEMBER = (16 + 4, 150 + 2, 160 - 8, 40 - 4)  # PartyMemberFrame1
 # The frames' backgrounds at 0.9 over the world.
 QUEST_LOG_BACKGROUND = (26, 18, 5)

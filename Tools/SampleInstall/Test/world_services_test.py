@@ -14,8 +14,8 @@ window dumps (xwd) of the interface frames of Interface/FrameXML:
   the tusk's slot takes it (the server logs the slot), the slot clears and the chat
   window's newest line changes to the loot line's text;
 - merchant: V targets the merchant by its name and the server's list opens the
-  merchant frame with its rows' text; a click on the first row buys it (the server
-  logs the request) and the row's count text changes.
+  merchant frame with its rows' text, each of its twelve rows a ware; a click on the
+  first row buys it (the server logs the request) and the row's count text changes.
 """
 import os
 import sys
@@ -37,6 +37,7 @@ MERCHANT_TOP = 280  # MerchantFrame's top, at the right above the backpack
 MERCHANT_FRAME = (1024 - 32 - 248, MERCHANT_TOP, 248, 112)
 MERCHANT_ROW_1 = (1024 - 32 - 248 + 6, MERCHANT_TOP + 6, 236, 20)  # MerchantItem1: the apple
 MERCHANT_ROW_1_COUNT = (1024 - 32 - 248 + 6 + 236 - 36, MERCHANT_TOP + 6, 36, 20)  # its count text
+MERCHANT_ROWS = [(MERCHANT_ROW_1[0], MERCHANT_TOP + 6 + 20 * i, 236, 20) for i in range(12)]  # MerchantItem1-12
 # How much of a frame's area must change for it to count as shown.
 SHOWN_SHARE = 0.2
 
@@ -95,10 +96,11 @@ def merchant(s):
         return
     # The rows' text comes with the items' records, a frame or more after the frame.
     shown = s.picture_until("merchant-open", lambda image: changed_share(before, image, MERCHANT_FRAME) >= SHOWN_SHARE
-                            and glue.text_pixels(image, MERCHANT_ROW_1) > 20)
+                            and all(glue.text_pixels(image, row) > 20 for row in MERCHANT_ROWS))
     share = changed_share(before, shown, MERCHANT_FRAME)
     glue.check(share >= SHOWN_SHARE, "the merchant frame did not appear (%.2f of its pixels changed)" % share)
-    glue.check(glue.text_pixels(shown, MERCHANT_ROW_1) > 20, "the merchant's first row shows no text")
+    empty = [n + 1 for n, row in enumerate(MERCHANT_ROWS) if glue.text_pixels(shown, row) <= 20]
+    glue.check(not empty, "the merchant's rows %s show no ware" % empty)
     glue.click(s, MERCHANT_ROW_1)
     glue.check(s.server_said("services: buy request"), "the row's click sent no buy request")
     glue.check(s.server_said("services: buy 1 of"), "the server did not sell the row's item")

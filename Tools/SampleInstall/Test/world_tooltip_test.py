@@ -62,9 +62,9 @@ DEFAULT_TOOLTIP = (1024 - 16 - 90, 768 - 96 - 26, 80, 20)
 ABOVE_POINTER = (-20, -20, 40, 12)
 # The window's pixels to the interface's layout units.
 LAYOUT_PER_PIXEL = 768 / 480.0
-# The world map (WorldMapFrame, at the top middle below the player frame) opened over
-# the player.
-WORLD_MAP = (176 + 8, 156 + 8, 672 - 16, 364 - 16)
+# The world map (WorldMapFrame, at the top middle below the player and party frames)
+# opened over the player.
+WORLD_MAP = (176 + 8, 214 + 8, 672 - 16, 364 - 16)
 MAP_FACE_SHARE = 0.5
 # How long the pointer waits over the map for a tooltip that must not come.
 NO_TIP_WAIT = 4

@@ -31,8 +31,8 @@ import world_services_test as services  # noqa: E402
 
 # In the interface's 1024 x 768 units (y downwards).
 BOOK_SLOT_2 = (514, 210, 150, 36)  # SpellBookSlot2
-# A left panel's top: below the player frame and its portrait (UIParent.lua).
-LEFT_TOP = 156
+# A left panel's top: below the player frame, its portrait and the party frame (UIParent.lua).
+LEFT_TOP = 214
 TRADE_SKILL_FRAME = (16, LEFT_TOP, 320, 230)  # TradeSkillFrame, on the left
 CREATE = (16 + 10, LEFT_TOP + 230 - 8 - 22, 145, 22)  # TradeSkillCreateButton
 BOOK_KEY = "p"

@@ -27,8 +27,8 @@ import world_quest_test as steward  # noqa: E402
 
 # The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
 GOSSIP_LINE_5 = (512 - 160 + 10, 80 + 76 + 4 * 20, 300, 18)  # GossipTitleButton5: option 4
-# A left panel's top: below the player frame and its portrait (UIParent.lua).
-LEFT_TOP = 156
+# A left panel's top: below the player frame, its portrait and the party frame (UIParent.lua).
+LEFT_TOP = 214
 TRAINER_FRAME = (32, LEFT_TOP, 280, 264)
 TRAIN_BUTTON = (32 + 8, LEFT_TOP + 264 - 8 - 22, 100, 22)
 ROWS = 10

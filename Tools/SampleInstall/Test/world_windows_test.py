@@ -11,8 +11,12 @@ through xdotool, pictures are X window dumps (xwd) of Interface/FrameXML's frame
   opens the sword's tooltip right of the slot. With L and O taking the left and
   centre places, C opens at the right edge: the sword's tooltip there is moved left
   of the slot onto the screen instead of running off its edge.
-- left_panels: C opens the character window below the player frame: the player's
-  health bar and portrait stay in sight.
+- left_panels: C opens the character window below the player frame and the party
+  frame: the player's health bar and portrait and the party member's frame with its
+  name stay in sight.
+- minimap_clear: with C's character window at the left and P's spell book in the
+  centre, the profession's recipes open at the right below the minimap, whose
+  tiles stay in sight.
 - bags_corner: with the bags open (B), V opens the merchant above them: the
   backpack's title stays readable. K then B in a new session: the skill window in
   the bags' corner keeps its place and the bags open left of it.
@@ -36,14 +40,16 @@ import world_display_test as world  # noqa: E402
 import world_menu_chat_test as menu  # noqa: E402
 import world_panels_test as panels  # noqa: E402
 import world_services_test as services  # noqa: E402
+import world_minimap_test as minimap  # noqa: E402
 import world_tooltip_test as tips  # noqa: E402
 import world_questlog_party_test as party  # noqa: E402
+import world_tradeskill_test as tradeskill  # noqa: E402
 
 # In the interface's 1024 x 768 units (y downwards), as the layout files place them.
 SCREEN_WIDTH = 1024
 CHARACTER_RIGHT_LEFT = 1024 - 16 - 240  # the character window in the right place
-# Away from the player frame the right place keeps the window's own top.
-CHARACTER_RIGHT_TOP = 80
+# The right place puts the window's top below the minimap.
+CHARACTER_RIGHT_TOP = panels.RIGHT_TOP
 MAIN_HAND_RIGHT = (CHARACTER_RIGHT_LEFT + 62, CHARACTER_RIGHT_TOP + 294, 32, 32)
 CHARACTER_RIGHT_HEADER = (CHARACTER_RIGHT_LEFT, CHARACTER_RIGHT_TOP - panels.HEADER_HEIGHT, 240, panels.HEADER_HEIGHT)
 GUILD_CENTRE_HEADER = ((1024 - 320) // 2, 80 - panels.HEADER_HEIGHT, 320, panels.HEADER_HEIGHT)
@@ -150,16 +156,61 @@ def blue_share(image, area):
     return sum(1 for p in pixels if tooltip_blue(p)) / max(1, len(pixels))
 
 
+def party_shown(image):
+    return (party.covered(image, party.PARTY_MEMBER, party.PARTY_BACKGROUND) >= party.COVERED_SHARE
+            and glue.text_pixels(image, party.PARTY_MEMBER) > 8)
+
+
 def left_panels(s):
     world.entered(s)
     services.interface_loaded(s)
+    grouped = s.picture_until("party", party_shown)
+    if not glue.check(party_shown(grouped), "the party frame is not shown"):
+        return
     if not open_character(s, panels.CHARACTER_HEADER):
         return
     shown = s.window_picture("character-open")
+    glue.check(party_shown(shown), "the character window covers the party frame")
     health = panels.covered(shown, panels.PLAYER_HEALTH, panels.HEALTH_GREEN, 40)
     glue.check(health >= 0.8, "the character window covers the player's health bar (%.2f in sight)" % health)
     portrait = panels.covered(shown, panels.PLAYER_PORTRAIT, character.BACKGROUND, 12)
     glue.check(portrait < 0.1, "the character window covers the player's portrait (%.2f its colour)" % portrait)
+    s.quit()
+
+
+# The trade-skill window in the right place, below the minimap.
+TRADE_SKILL_RIGHT_HEADER = (1024 - 16 - 320, panels.RIGHT_TOP - panels.HEADER_HEIGHT, 320, panels.HEADER_HEIGHT)
+TILES_SHARE = 0.9
+
+
+def right_end_shown(image, header):
+    """A header strip's right end with its close button: the spell's tooltip, which
+    the click on the book leaves up, may lie over its title."""
+    x, y, w, h = header
+    strip = panels.covered(image, (x + w // 2, y + 2, w // 2 - 26, h - 4), panels.HEADER_FACE)
+    close = panels.covered(image, panels.close_button(header), panels.CLOSE_FACE, 40)
+    return strip >= 0.3 and close >= 0.3
+
+
+def minimap_clear(s):
+    world.entered(s)
+    services.interface_loaded(s)
+    tiles = s.picture_until("minimap", lambda image: minimap.green_share(image, minimap.inner(minimap.MAP)) > TILES_SHARE)
+    if not glue.check(minimap.green_share(tiles, minimap.inner(minimap.MAP)) > TILES_SHARE, "the minimap shows no tiles"):
+        return
+    if not open_character(s, panels.CHARACTER_HEADER):
+        return
+    s.keys(tradeskill.BOOK_KEY)
+    book = s.picture_until("book", panels.book_shown)
+    if not glue.check(panels.book_shown(book), "P showed no spell book"):
+        return
+    glue.click(s, tradeskill.BOOK_SLOT_2)
+    shown = s.picture_until("trade-skill", lambda image: right_end_shown(image, TRADE_SKILL_RIGHT_HEADER))
+    if not glue.check(right_end_shown(shown, TRADE_SKILL_RIGHT_HEADER), "the profession's recipes did not open "
+                      "at the right below the minimap"):
+        return
+    share = minimap.green_share(shown, minimap.inner(minimap.MAP))
+    glue.check(share > TILES_SHARE, "the recipes cover the minimap (%.2f of its tiles in sight)" % share)
     s.quit()
 
 
@@ -233,6 +284,7 @@ def names_first(s):
 
 
 CASES = {"sword_edge": (sword_edge, "world"), "left_panels": (left_panels, "world"),
+         "minimap_clear": (minimap_clear, "world"),
          "bags_corner": (bags_corner, "world"), "bags_after_panel": (bags_after_panel, "world"),
          "link_escape": (link_escape, "services"),
          "names_first": (names_first, "world")}

@@ -3,10 +3,10 @@
 -- panel opens. A panel opens where its layout puts it when that overlaps no open
 -- panel; otherwise at its own height in the first free one of the left, centre and
 -- right places; when none is free the oldest open panel closes to make room. At
--- any place a panel keeps clear of the unit frames at the top left (it moves down
--- below them) and of the open bags in their corner (it moves up above them). The
--- bags keep their corner unless a panel opened before them covers it: then they
--- move left of that panel.
+-- any place a panel keeps clear of the unit frames at the top left and of the
+-- minimap at the top right (it moves down below them) and of the open bags in
+-- their corner (it moves up above them). The bags keep their corner unless a panel
+-- opened before them covers it: then they move left of that panel.
 
 -- A unit under the pointer in the world (the world frame announces it only while no
 -- frame is under the pointer): its tooltip at the default place, as a game object's.
@@ -49,9 +49,10 @@ UI_PANEL_MARGIN = 16
 UI_PANEL_HEADER = 20 -- the header's strip over a panel's top edge
 UI_PANEL_GAP = 4
 
--- What a panel moves down below when it would cover it (those shown), each with
--- how far its pieces reach below it (the player's portrait hangs under its frame).
-UI_PANEL_UNIT_FRAMES = {{"PlayerFrame", 68}, {"PetFrame", 0}}
+-- What a panel moves down below when it would cover it (those shown), from the top
+-- down, each with how far its pieces reach below it (the player's portrait hangs
+-- under its frame, the zoom buttons under the minimap).
+UI_PANEL_TOP_FRAMES = {{"PlayerFrame", 68}, {"PetFrame", 0}, {"PartyMemberFrame1", 0}, {"Minimap", 22}}
 -- The bags' column, right to left, and its distance from the screen's bottom right.
 UI_PANEL_BAGS = {"ContainerFrame1", "ContainerFrame2"}
 UI_PANEL_BAGS_RIGHT = 16
@@ -134,9 +135,10 @@ local function Shown(entries)
 end
 
 -- The top a panel of this width, height and header takes at a left edge: its own,
--- lowered below the unit frames it would cover, raised above the open bags.
+-- lowered below the unit frames and the minimap it would cover, raised above the
+-- open bags.
 local function ClearTop(left, width, height, header, top)
-  for _, u in ipairs(Shown(UI_PANEL_UNIT_FRAMES)) do
+  for _, u in ipairs(Shown(UI_PANEL_TOP_FRAMES)) do
     if Crosses(u[1], u[2], u[3], u[4], left, left + width, top - height, top + header) then
       top = u[3] - UI_PANEL_GAP - header
     end
