@@ -134,7 +134,7 @@ def test_spawn(server_dir):
     centre = 17066.666 - 32.5 * 533.3333
     check(spawn["map"] == 0 and abs(spawn["x"] - centre) < 0.01 and abs(spawn["y"] - centre) < 0.01,
           "the spawn %r is not the centre of area (32, 32)" % spawn)
-    entry = test_world.Character(7, b"Kel").entry(0)
+    entry = test_world.Character(7, b"Kel").entry()
     place = struct.unpack_from("<II3f", entry, 8 + 4 + 2 + 7)
     check(place[1:] == struct.unpack("<I3f", struct.pack("<I3f", 0, spawn["x"], spawn["y"], spawn["z"])),
           "the character list's place %r" % (place,))
@@ -235,7 +235,7 @@ def test_looks(server_dir):
         code, _ = world.create(b"KEL", struct.pack("<I", 54) + name + b"\0" + bytes([2, 1, 0, 1, 1, 1, 1, beard, 0]))
         made = world.roster(b"KEL")[-1]
         check(code == test_world.CHAR_CREATE_SUCCESS and made.name == name, "%s is made" % name)
-        entry = made.entry(2)
+        entry = made.entry()
         at = 8 + len(name) + 1
         check(entry[at:at + 8] == bytes([2, 1, 0, 1, 1, 1, 1, beard]), "%s's list entry %r" % (name, entry[at:at + 8]))
         bytes_2 = combat.player_fields(made)[combat.PLAYER_BYTES_2]
@@ -539,12 +539,20 @@ def test_screens(server_dir):
     cases = [(0, S.EXHAUSTION_RESTED, (S.PET_DISPLAY, S.PET_LEVEL, S.PET_FAMILY),
               {3: (V.ITEM_DISPLAY_SHIRT, 4), 15: (U.ITEM_DISPLAY_SWORD, 13), 16: (U.ITEM_DISPLAY_SHIELD, 14)}),
              (1, S.EXHAUSTION_EXHAUSTED, (0, 0, 0), {3: (V.ITEM_DISPLAY_SHIRT, 4)})]
-    for index, rest, pet, items in cases:
-        entry = test_world.Character(7, b"Kel").entry(index)
-        values = struct.unpack(tail, entry[8 + 4:])
+    # A character keeps its looks wherever it stands later: Beta, once Alpha is deleted,
+    # is first in the list and still the exhausted one without a pet.
+    world = test_world.World({}, lambda peer, text: None)
+    alpha, beta = world.roster(b"KEL")
+    check(world.delete(b"KEL", alpha.guid) == 0 and world.roster(b"KEL") == [beta], "Alpha deleted")
+    made = [(test_world.Character(7, b"Kel"), cases[0]), (test_world.Character(7, b"Kel", place=1), cases[1]),
+            (beta, cases[1])]
+    for character, (index, rest, pet, items) in made:
+        entry = character.entry()
+        values = struct.unpack(tail, entry[8 + len(character.name) + 1:])
         slots = {slot: (values[20 + 2 * slot], values[21 + 2 * slot]) for slot in range(20)}
-        check(values[16] == rest and values[17:20] == pet, "entry %d's rest state and pet %r" % (index, values[15:20]))
-        check({k: v for k, v in slots.items() if v != (0, 0)} == items, "entry %d's items %r" % (index, slots))
+        name = character.name.decode()
+        check(values[16] == rest and values[17:20] == pet, "%s's rest state and pet %r" % (name, values[15:20]))
+        check({k: v for k, v in slots.items() if v != (0, 0)} == items, "%s's items %r" % (name, slots))
     sent = []
     place = (1.0, 2.0, 3.0)
     hub = screens.Screens(lambda opcode, payload: sent.append((opcode, payload)), lambda peer, text: None,
