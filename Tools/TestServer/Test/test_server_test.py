@@ -35,6 +35,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 
 TIMEOUT = 20
 failures = []
@@ -44,6 +45,16 @@ def check(condition, message):
     if not condition:
         failures.append(message)
         print("FAIL: " + message)
+
+
+def wait_for(predicate, timeout):
+    """Whether predicate holds within timeout seconds (a guard against a hang)."""
+    end = time.monotonic() + timeout
+    while not predicate():
+        if time.monotonic() > end:
+            return False
+        time.sleep(0.05)
+    return True
 
 
 def test_refused_addresses(server):
@@ -330,6 +341,48 @@ def test_combat(server_dir):
           and struct.unpack_from("<BQB", sent[1][1], 22) == (1, player.guid, 0), "the boar's bolt %r" % sent)
     fight.stop()
     test_combat_corpse(fight)
+
+
+def test_boar_fights_back(server_dir):
+    """The boar casts its bolt at the player from the player's first blow, a swing or a
+    spell that hits it, and stops at the player's attack stop; a spell that kills it
+    starts nothing."""
+    import test_world
+    import test_world_combat as combat
+    S = combat.S
+    player = test_world.Character(0x100000001, b"Alpha")
+    period = combat.V.BOAR_CAST_MS
+    # The first bolt starts half a second after the blow and goes a cast time later.
+    combat.V.BOAR_CAST_MS = S.SPELL_BOLT_CAST_MS + 500
+    swing = struct.pack("<IQ", combat.CMSG_ATTACKSWING, S.BOAR_GUID)
+    cast = struct.pack("<II", combat.CMSG_CAST_SPELL, S.SPELL_BOLT) + combat.target_block(S.BOAR_GUID)
+
+    def by_spell(fight):
+        fight.handle(combat.CMSG_CAST_SPELL, cast)
+        fight.cast[2].cancel()
+        fight.finish_cast(S.SPELL_BOLT)
+    try:
+        for how, blow, health in (("a swing", lambda fight: fight.handle(combat.CMSG_ATTACKSWING, swing), S.BOAR_HEALTH),
+                                  ("a spell", by_spell, S.BOAR_HEALTH), ("a killing spell", by_spell,
+                                                                         S.SPELL_BOLT_DAMAGE)):
+            sent = []
+            fight = combat.Combat(lambda opcode, payload: sent.append((opcode, payload)), lambda peer, text: None,
+                                  ("127.0.0.1", 1), test_world.SPAWN, player, "world",
+                                  (test_world.move_block, test_world.create_block, test_world.values))
+            fight.boar_health = health
+            blow(fight)
+            bolts = lambda: [o for o, p in list(sent) if o in (combat.SMSG_SPELL_START, combat.SMSG_SPELL_GO)
+                             and struct.unpack_from("<Q", p)[0] == S.BOAR_GUID]
+            if health > S.SPELL_BOLT_DAMAGE:
+                check(wait_for(lambda: bolts()[:2] == [combat.SMSG_SPELL_START, combat.SMSG_SPELL_GO], 30),
+                      "after %s the boar's bolt %r" % (how, bolts()))
+                fight.handle(combat.CMSG_ATTACKSTOP, struct.pack("<I", combat.CMSG_ATTACKSTOP))
+                check(not fight.engaged, "after %s the attack stop leaves the boar fighting" % how)
+            else:
+                check(fight.boar_health == 0 and not fight.engaged, "a dead boar fights back")
+            fight.stop()
+    finally:
+        combat.V.BOAR_CAST_MS = period
 
 
 def test_class_spells(server_dir):
@@ -730,6 +783,7 @@ def main():
     test_moves(os.path.dirname(server))
     test_units(os.path.dirname(server))
     test_combat(os.path.dirname(server))
+    test_boar_fights_back(os.path.dirname(server))
     test_class_spells(os.path.dirname(server))
     test_progress(os.path.dirname(server))
     test_looks(os.path.dirname(server))
