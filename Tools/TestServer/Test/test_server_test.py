@@ -177,6 +177,9 @@ def test_moves(server_dir):
     # The monster path's packed offsets and body, and the walker's square.
     sys.path.insert(0, server_dir)
     import test_world_moves as moves
+    for entry, name in ((moves.CREATURE_ENTRY, b"Walker"), (moves.PATHER_ENTRY, b"Pather")):
+        check(moves.creature_answer(entry)[:5 + len(name)] == struct.pack("<I", entry) + name + b"\0",
+              "creature %d's name %r" % (entry, moves.creature_answer(entry)))
     check(moves.pack_offset(-0.25, -0.25, -0.25) == 0xFFFFFFFF, "an offset of a quarter back")
     check(moves.pack_offset(1.0, -2.0, 0.5) == 4 | (0x7F8 << 11) | (2 << 22), "a mixed offset")
     body = moves.monster_move(7, (0, 0, 0), [(1, 0, 0), (2, 0, 0), (3, 0, 0)], 1000)
