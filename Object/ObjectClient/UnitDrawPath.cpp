@@ -1,6 +1,6 @@
 // The debug display of a unit's last monster path: a flyer's sampled curve as
 // white spheres joined by a white line, a walker's path as red boxes around its
-// points beside a green box at the path's start. Drawn at once, relative to the
+// points and a green box of twice their size around the path's start. Drawn at once, relative to the
 // world view's camera, while the world draws its objects.
 #include "UnitDrawPath.h"
 
@@ -25,7 +25,9 @@ namespace {
 constexpr uint32_t kStartColor = 0xFF00FF00;
 constexpr uint32_t kPointColor = 0xFFFF0000;
 constexpr float kSphereRadius = 0.5f;
-const C3Vector kBoxHalf(0.5f, 0.5f, 1.0f);
+// The start is where the first point lies too: its larger box shows around that point's.
+const C3Vector kStartHalf(1.0f, 1.0f, 2.0f);
+const C3Vector kPointHalf(0.5f, 0.5f, 1.0f);
 
 HMODEL s_sphere = nullptr;
 TSGrowableArray<uint16_t> s_stripIndices;
@@ -53,11 +55,11 @@ void PopStates() {
   GxXformPop(GxXform_World);
 }
 
-void DrawBox(const C3Vector& centre, uint32_t argb) {
+void DrawBox(const C3Vector& centre, const C3Vector& half, uint32_t argb) {
   C3Vector positions[MODEL_BOX_VERTICES], normals[MODEL_BOX_VERTICES];
   float texCoords[2 * MODEL_BOX_VERTICES];
   uint16_t indices[MODEL_BOX_INDICES];
-  ModelBoxMesh(centre - kBoxHalf, centre + kBoxHalf, positions, normals, texCoords, indices);
+  ModelBoxMesh(centre - half, centre + half, positions, normals, texCoords, indices);
   CImVector color = Color(argb);
   GxPrimLockVertexPtrs(MODEL_BOX_VERTICES, positions, sizeof(C3Vector), nullptr, 0, &color, 0, nullptr, 0, nullptr, 0,
                        nullptr, 0);
@@ -112,8 +114,8 @@ void CGUnit_C::DrawPath() const {
     return;
   }
   PushStates(camera);
-  DrawBox(m_monsterMoveStart, kStartColor);
-  for (uint32_t i = 0; i < count; ++i) DrawBox(points[i], kPointColor);
+  DrawBox(m_monsterMoveStart, kStartHalf, kStartColor);
+  for (uint32_t i = 0; i < count; ++i) DrawBox(points[i], kPointHalf, kPointColor);
   PopStates();
 }
 

@@ -155,8 +155,11 @@ LOOKS = bytes([0, sample_visuals.PLAYER_SKIN, sample_visuals.PLAYER_FACE, sample
 
 
 class Character:
-    def __init__(self, guid, name, race=1, class_id=2, looks=LOOKS):
+    def __init__(self, guid, name, race=1, class_id=2, looks=LOOKS, place=0):
         self.guid, self.name, self.race, self.class_id, self.looks = guid, name, race, class_id, looks
+        # Flags, rest state, pet and items by the character's place in the list when it was
+        # made: kept with it, so that a deletion before it leaves its pose and pet.
+        self.extras = character_extras(place)
         # Its money from login to login, whichever module charges or pays it.
         self.purse = Purse(sample_services.PLAYER_MONEY)
         # Its spells, action buttons and quest log, kept the same way.
@@ -168,9 +171,8 @@ class Character:
         """PLAYER_BYTES_2: the player's flags, its facial hair, its bought bank bags, the rest state."""
         return flags | self.looks[5] << 8 | bank_slots << 16 | rest_state << 24
 
-    def entry(self, index):
-        # Flags, rest state, pet and items by the character's place in the list.
-        flags, rest, pet_display, pet_level, pet_family, items = character_extras(index)
+    def entry(self):
+        flags, rest, pet_display, pet_level, pet_family, items = self.extras
         entry = struct.pack("<Q", self.guid) + self.name + b"\0" + bytes([self.race, self.class_id])
         # The level the world's create block gives the player (test_world_combat).
         entry += self.looks + bytes([sample_spells.PLAYER_LEVEL])
@@ -265,7 +267,8 @@ class World:
         # Every account starts with the same two characters.
         with self.lock:
             if account not in self.characters:
-                self.characters[account] = [Character(0x100000001, b"Alpha"), Character(0x100000002, b"Beta")]
+                self.characters[account] = [Character(0x100000001, b"Alpha"),
+                                             Character(0x100000002, b"Beta", place=1)]
             return self.characters[account]
 
     def create(self, account, body):
@@ -282,7 +285,7 @@ class World:
             if len(roster) >= MAX_CHARACTERS:
                 return CHAR_CREATE_FAILED, "the account is full"
             # Record: race, class, then the six looks (sex first); the outfit byte is not kept.
-            roster.append(Character(self.next_guid, name, record[0], record[1], record[2:8]))
+            roster.append(Character(self.next_guid, name, record[0], record[1], record[2:8], len(roster)))
             self.unplayed.add(self.next_guid)
             self.next_guid += 1
             return CHAR_CREATE_SUCCESS, "created %s" % name.decode("latin-1")
@@ -354,8 +357,8 @@ class World:
                 roster = self.roster(account)
                 with self.lock:
                     if self.mode == "eleven":
-                        roster = [Character(0x100000001 + i, b"Hero%d" % i) for i in range(11)]
-                    entries = b"".join(c.entry(i) for i, c in enumerate(roster))
+                        roster = [Character(0x100000001 + i, b"Hero%d" % i, place=i) for i in range(11)]
+                    entries = b"".join(c.entry() for c in roster)
                     count = len(roster)
                 self.log(peer, "character list: %d characters" % count)
                 if self.mode == "disorder":

@@ -18,8 +18,9 @@ boar it can fight.
   melee reach (from the player's last reported position) the player's swing is
   refused with SMSG_ATTACKSWING_NOTINRANGE and the boar does not swing.
   CMSG_ATTACKSTOP: SMSG_ATTACKSTOP both ways and the player's health back to full.
-  While they fight the boar casts the sample spell at the player every
-  BOAR_CAST_MS (SampleVisuals.h): SMSG_SPELL_START, after the cast time
+  From the player's first blow, a swing or a spell that hits it, until it dies or the
+  player's CMSG_ATTACKSTOP, the boar fights back: it casts the sample spell at the
+  player every BOAR_CAST_MS (SampleVisuals.h): SMSG_SPELL_START, after the cast time
   SMSG_SPELL_GO naming the player as hit (logged "combat: the boar's bolt goes";
   the bolt shows its missile and costs the player no health).
   A boar at 0 health lies dead (the fight ends) and stands up again 5 s after its
@@ -213,6 +214,10 @@ class Combat(WorldModule):
         self.lock = threading.RLock()
         self.fighting = False
         self.fight = 0  # counts fights, so that an old fight's swing thread ends
+        # Whether the boar fights back, and a count of its fights, so that an old one's
+        # cast thread ends.
+        self.engaged = False
+        self.engagement = 0
         self.cast = None  # (spell, target, timer) of the running cast
         self.cooldown_end = 0.0
 
@@ -250,6 +255,7 @@ class Combat(WorldModule):
         self.stopped.set()
         with self.lock:
             self.fight += 1
+            self.engagement += 1
             if self.cast:
                 self.cast[2].cancel()
 
@@ -275,13 +281,28 @@ class Combat(WorldModule):
             self.fighting = True
             self.fight += 1
             fight = self.fight
+            self.engage()
         self.send(SMSG_ATTACKSTART, struct.pack("<QQ", self.player, S.BOAR_GUID))
         self.send(SMSG_ATTACKSTART, struct.pack("<QQ", S.BOAR_GUID, self.player))
         threading.Thread(target=self.swings, args=(fight,), daemon=True).start()
-        threading.Thread(target=self.boar_casts, args=(fight,), daemon=True).start()
+
+    def engage(self):
+        """The boar fights back from now on, unless it does already (the lock held)."""
+        if self.engaged or self.boar_health <= 0:
+            return
+        self.engaged = True
+        self.engagement += 1
+        self.say("the boar fights back")
+        threading.Thread(target=self.boar_casts, args=(self.engagement,), daemon=True).start()
+
+    def disengage(self):
+        """The boar's fight ends (the lock held)."""
+        self.engaged = False
+        self.engagement += 1
 
     def stop_attack(self, why):
         with self.lock:
+            self.disengage()
             if not self.fighting:
                 return False
             self.fighting = False
@@ -325,8 +346,8 @@ class Combat(WorldModule):
             self.set_fields(self.player, {UNIT_FIELD_HEALTH: self.player_health})
             self.say("the boar hits the player for %d (health %d)" % (S.BOAR_HIT, self.player_health))
 
-    def boar_casts(self, fight):
-        """The boar's bolt at the player every cast period of the fight: its start,
+    def boar_casts(self, engagement):
+        """The boar's bolt at the player every cast period of its fight: its start,
         and after the cast time its go naming the player."""
         period, cast = V.BOAR_CAST_MS / 1000.0, S.SPELL_BOLT_CAST_MS / 1000.0
         t0 = time.monotonic()
@@ -337,7 +358,7 @@ class Combat(WorldModule):
                 if self.stopped.wait(max(0.0, at - time.monotonic())):
                     return
                 with self.lock:
-                    if self.fight != fight:
+                    if self.engagement != engagement:
                         return
                     self.boar_bolt(going)
 
@@ -452,6 +473,7 @@ class Combat(WorldModule):
             if self.services:
                 self.services.bolt_hit(S.SPELL_BOLT_DAMAGE)
             self.boar_health_changed()
+            self.engage()
 
     def cancel_cast(self, spell):
         with self.lock:

@@ -2,7 +2,7 @@
 (start forward, stop after 2 s, stand 2 s, turn a quarter and start again), a pacer
 far from it that walks the same legs to and fro (turning half round), a
 creature on monster paths between two points (packed offsets, 3 s each way, every
-4 s), and the forced states of the player's mover: a run speed change 1 s after
+4 s; the "Pather", the others are "Walker"s), and the forced states of the player's mover: a run speed change 1 s after
 login and a root 2 s after login, lifted 1 s after the client acknowledges it.
 A player whose movement says it fell below the map (BELOW_MAP yards under the spawn)
 is returned to the spawn with MSG_MOVE_TELEPORT_ACK, once until the client
@@ -61,6 +61,9 @@ WALKER, PATHER, PACER = 0xF130000000000103, 0xF130000000000104, 0xF1300000000001
 # Away from the spawn, where the test world has always had a walking unit.
 PACER_START = (30.0, 40.0, 0.0)
 CREATURE_ENTRY = 1
+# The creature on monster paths has a name of its own, to be told from the walkers.
+PATHER_ENTRY = 2
+CREATURE_NAMES = {CREATURE_ENTRY: b"Walker", PATHER_ENTRY: b"Pather"}
 # The walking creatures' look: the sample's CreatureDisplayInfo row 1 (SampleModels.h).
 UNIT_FIELD_DISPLAYID, WALKER_DISPLAY = 6 + 128, 1
 MONSTER_FACTION = 14  # the sample tables' template hostile to players
@@ -131,7 +134,7 @@ def monster_move(guid, start, points, duration, kind=0, flags=0):
 
 
 def creature_answer(entry):
-    return struct.pack("<I", entry) + b"Walker\0\0\0\0\0" + struct.pack("<6I", 0, 7, 0, 0, 0, 0)
+    return struct.pack("<I", entry) + CREATURE_NAMES[entry] + b"\0\0\0\0\0" + struct.pack("<6I", 0, 7, 0, 0, 0, 0)
 
 
 def named_creature(health):
@@ -208,7 +211,7 @@ class Moves:
         a = self.path[0]
         fields = {**named_creature(50), 33: MONSTER_FACTION}
         return [create_block(WALKER, 3, move_block(w.x, w.y, w.z, WALK_FLAG), fields),
-                create_block(PATHER, 3, move_block(a[0], a[1], a[2]), fields),
+                create_block(PATHER, 3, move_block(a[0], a[1], a[2]), {**fields, 3: PATHER_ENTRY}),
                 create_block(PACER, 3, move_block(p.x, p.y, p.z, WALK_FLAG | 0x1), named_creature(50))]
 
     def after_login(self):
@@ -276,7 +279,7 @@ class Moves:
             entry = struct.unpack("<I", body[4:8])[0]
             self.log(self.peer, "creature query %d" % entry)
             self.send(SMSG_CREATURE_QUERY_RESPONSE,
-                      creature_answer(entry) if entry == CREATURE_ENTRY else struct.pack("<I", entry | 0x80000000))
+                      creature_answer(entry) if entry in CREATURE_NAMES else struct.pack("<I", entry | 0x80000000))
             return True
         if opcode not in CLIENT_MOVES:
             return False

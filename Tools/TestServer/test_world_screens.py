@@ -1,9 +1,10 @@
 """The test world's side of the character screens and the in-world hub
 (Tools/SampleInstall/SampleScreens.h):
 
-- The character list's looks: the first character is rested (it fidgets) and brings
-  the sample pet; the second is exhausted (it sits). Both wear the shirt, the first
-  also the sword and the shield (character_extras).
+- The character list's looks, by a character's place in the list when it was made
+  (character_extras; kept with the character): the first is rested (it fidgets) and
+  brings the sample pet; the others are exhausted (they sit). All wear the shirt, the
+  first also the sword and the shield.
 - MSG_CORPSE_QUERY (no body) answers where the player's corpse lies: found, map 0 and
   the place of the sample's corpse.
 - Mode bad_hub: after the login, malformed hub messages the client must read whole or
@@ -35,7 +36,7 @@ SLOTS = 20
 
 def character_extras(index):
     """(flags, exhaustion, pet display, pet level, pet family, [(display, inventory
-    type)] per slot) of the list's character at index (0 the first)."""
+    type)] per slot) of the character made at index of the list (0 the first)."""
     items = [(0, 0)] * SLOTS
     items[SLOT_SHIRT] = (V.ITEM_DISPLAY_SHIRT, INVTYPE_SHIRT)
     if index == 0:

@@ -97,6 +97,18 @@ TEST_F(UnitDrawPathDisplay, AWalkersPathShowsAGreenStartAndRedPoints) {
   EXPECT_TRUE(gltest::Near(gltest::Pixel(300, 150), {0, 0, 0}, 8));
 }
 
+// A path starts where the walker stands, its first point: the start's green box
+// shows there around that point's red one.
+TEST_F(UnitDrawPathDisplay, TheStartShowsOverTheFirstPoint) {
+  m_unit->m_monsterMoveStart = C3Vector(3.0f, 1.5f, 0.0f);
+  m_unit->m_pathPoints.SetCount(1);
+  m_unit->m_pathPoints[0] = m_unit->m_monsterMoveStart;
+  Draw();
+  EXPECT_TRUE(gltest::Near(gltest::Pixel(300, 150), {0, 255, 0}, 8));
+  EXPECT_TRUE(gltest::Near(gltest::Pixel(375, 150), {0, 255, 0}, 8));
+  EXPECT_TRUE(gltest::Near(gltest::Pixel(450, 150), {0, 0, 0}, 8));
+}
+
 TEST_F(UnitDrawPathDisplay, AFlyersPathShowsWhiteSpheresAlongIt) {
   // A flight from (1.5, 1.5) to (4.5, 1.5): spheres a yard across along it.
   Bytes body = Bytes().u64(kUnit).f32(1.5f).f32(1.5f).f32(0).u32(7).u8(0).u32(0x200).u32(1000).u32(1);

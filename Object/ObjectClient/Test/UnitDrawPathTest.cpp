@@ -93,17 +93,17 @@ protected:
   CGUnit_C* m_unit = nullptr;
 };
 
-void ExpectBoxAround(const std::vector<C3Vector>& corners, const C3Vector& centre) {
+void ExpectBoxAround(const std::vector<C3Vector>& corners, const C3Vector& centre, float half) {
   ASSERT_EQ(corners.size(), size_t(MODEL_BOX_VERTICES));
   C3Vector lo = corners[0], hi = corners[0];
   for (const C3Vector& c : corners) {
     lo = C3Vector(std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z));
     hi = C3Vector(std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z));
   }
-  EXPECT_FLOAT_EQ(lo.x, centre.x - 0.5f);
-  EXPECT_FLOAT_EQ(hi.y, centre.y + 0.5f);
-  EXPECT_FLOAT_EQ(lo.z, centre.z - 1.0f);
-  EXPECT_FLOAT_EQ(hi.z, centre.z + 1.0f);
+  EXPECT_FLOAT_EQ(lo.x, centre.x - half);
+  EXPECT_FLOAT_EQ(hi.y, centre.y + half);
+  EXPECT_FLOAT_EQ(lo.z, centre.z - 2.0f * half);
+  EXPECT_FLOAT_EQ(hi.z, centre.z + 2.0f * half);
 }
 
 }  // namespace
@@ -117,8 +117,9 @@ TEST_F(UnitDrawPathTest, AWalkersPathIsABoxAtItsStartAndOneAroundEachPoint) {
   std::vector<CGxBatch> draws = Draws();
   ASSERT_EQ(draws.size(), 1u + 5u);
   for (const CGxBatch& b : draws) EXPECT_EQ(b.m_primType, uint32_t(GxPrim_Triangles));
-  ExpectBoxAround(m_device->m_drawPositions[0], kStart);
-  for (uint32_t i = 0; i < 5; ++i) ExpectBoxAround(m_device->m_drawPositions[1 + i], m_unit->m_pathPoints[i]);
+  // The start's box twice the points' size, so that it shows around the first point's.
+  ExpectBoxAround(m_device->m_drawPositions[0], kStart, 1.0f);
+  for (uint32_t i = 0; i < 5; ++i) ExpectBoxAround(m_device->m_drawPositions[1 + i], m_unit->m_pathPoints[i], 0.5f);
 }
 
 TEST_F(UnitDrawPathTest, AFlyersPathIsASphereAtEachPointAndAWhiteLineThroughThem) {

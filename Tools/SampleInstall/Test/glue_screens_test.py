@@ -861,9 +861,27 @@ def beard(s):
           "hair's colour" % beard_pixels(before, bearded))
 
 
+# In the rows of a list character's face, the hair-coloured pixels per face-coloured one:
+# some 0.2 for the hair over the upper face, more than 1 with the beard over the lower.
+BEARD_SHARE = 0.6
+
+
+def beard_share(image):
+    """The hair-coloured pixels per face-coloured one in the rows of the list scene that
+    show the face (of any skin's shade)."""
+    faces = [tuple(int(c * (1 - 0.25 * skin)) for c in sample_units.rgb(getattr(sample_visuals, "FACE_COLOUR_%d" % n)))
+             for n in range(2) for skin in range(sample_visuals.CHARACTER_SKIN_COLOURS)]
+    hairs = [sample_units.rgb(sample_visuals.HAIR_COLOUR_0), sample_units.rgb(sample_visuals.HAIR_COLOUR_1)]
+    rows = [row for row in rect(image, *SELECT_SCENE).rows if any(near(p, c, 20) for p in row for c in faces)]
+    face = sum(1 for row in rows for p in row if any(near(p, c, 20) for c in faces))
+    hair = sum(1 for row in rows for p in row if any(near(p, c, 20) for c in hairs))
+    return hair / max(1, face)
+
+
 def create_character(s):
     """The list's character and pet stand in the scene; creation shows a character that
-    Randomize changes, and Accept makes the named character, which ends the list."""
+    Randomize changes, and Accept makes the named character, which ends the list and,
+    selected, wears there the beard it was made with (the first wears none)."""
     to_character_list(s)
     pet = sample_units.rgb(sample_screens.PET_COLOUR)
 
@@ -875,6 +893,8 @@ def create_character(s):
     # shows no pet yet.
     image = s.picture_until("charselect-pet", lambda image: share_near(image, SELECT_SCENE, character_colours()) > 0.02
                             and pet_shown(image))
+    check(beard_share(image) < BEARD_SHARE, "the first character, made without a beard, shows %.2f hair-coloured "
+          "pixels per face pixel" % beard_share(image))
     check(share_near(image, SELECT_SCENE, character_colours()) > 0.02, "the character list's scene shows no character")
     middle = colour_middle(image, SELECT_SCENE, character_colours())
     check(middle is not None and abs(middle - image.width // 2) <= MIDDLE_SLACK,
@@ -903,6 +923,10 @@ def create_character(s):
     image = s.picture_until("created", lambda image: mean(image, THIRD_CHARACTER)[0] > mean(image, THIRD_CHARACTER)[2]
                             + 20)
     drawn(image, THIRD_CHARACTER, "red", "the new character's button")
+    click(s, THIRD_CHARACTER)
+    image = s.picture_until("created-bearded", lambda image: beard_share(image) > BEARD_SHARE)
+    check(beard_share(image) > BEARD_SHARE, "the new character wears no beard in the list: %.2f hair-coloured pixels "
+          "per face pixel" % beard_share(image))
     s.quit()
 
 

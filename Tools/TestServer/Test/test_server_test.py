@@ -35,6 +35,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 
 TIMEOUT = 20
 failures = []
@@ -44,6 +45,16 @@ def check(condition, message):
     if not condition:
         failures.append(message)
         print("FAIL: " + message)
+
+
+def wait_for(predicate, timeout):
+    """Whether predicate holds within timeout seconds (a guard against a hang)."""
+    end = time.monotonic() + timeout
+    while not predicate():
+        if time.monotonic() > end:
+            return False
+        time.sleep(0.05)
+    return True
 
 
 def test_refused_addresses(server):
@@ -134,7 +145,7 @@ def test_spawn(server_dir):
     centre = 17066.666 - 32.5 * 533.3333
     check(spawn["map"] == 0 and abs(spawn["x"] - centre) < 0.01 and abs(spawn["y"] - centre) < 0.01,
           "the spawn %r is not the centre of area (32, 32)" % spawn)
-    entry = test_world.Character(7, b"Kel").entry(0)
+    entry = test_world.Character(7, b"Kel").entry()
     place = struct.unpack_from("<II3f", entry, 8 + 4 + 2 + 7)
     check(place[1:] == struct.unpack("<I3f", struct.pack("<I3f", 0, spawn["x"], spawn["y"], spawn["z"])),
           "the character list's place %r" % (place,))
@@ -166,6 +177,9 @@ def test_moves(server_dir):
     # The monster path's packed offsets and body, and the walker's square.
     sys.path.insert(0, server_dir)
     import test_world_moves as moves
+    for entry, name in ((moves.CREATURE_ENTRY, b"Walker"), (moves.PATHER_ENTRY, b"Pather")):
+        check(moves.creature_answer(entry)[:5 + len(name)] == struct.pack("<I", entry) + name + b"\0",
+              "creature %d's name %r" % (entry, moves.creature_answer(entry)))
     check(moves.pack_offset(-0.25, -0.25, -0.25) == 0xFFFFFFFF, "an offset of a quarter back")
     check(moves.pack_offset(1.0, -2.0, 0.5) == 4 | (0x7F8 << 11) | (2 << 22), "a mixed offset")
     body = moves.monster_move(7, (0, 0, 0), [(1, 0, 0), (2, 0, 0), (3, 0, 0)], 1000)
@@ -235,7 +249,7 @@ def test_looks(server_dir):
         code, _ = world.create(b"KEL", struct.pack("<I", 54) + name + b"\0" + bytes([2, 1, 0, 1, 1, 1, 1, beard, 0]))
         made = world.roster(b"KEL")[-1]
         check(code == test_world.CHAR_CREATE_SUCCESS and made.name == name, "%s is made" % name)
-        entry = made.entry(2)
+        entry = made.entry()
         at = 8 + len(name) + 1
         check(entry[at:at + 8] == bytes([2, 1, 0, 1, 1, 1, 1, beard]), "%s's list entry %r" % (name, entry[at:at + 8]))
         bytes_2 = combat.player_fields(made)[combat.PLAYER_BYTES_2]
@@ -330,6 +344,48 @@ def test_combat(server_dir):
           and struct.unpack_from("<BQB", sent[1][1], 22) == (1, player.guid, 0), "the boar's bolt %r" % sent)
     fight.stop()
     test_combat_corpse(fight)
+
+
+def test_boar_fights_back(server_dir):
+    """The boar casts its bolt at the player from the player's first blow, a swing or a
+    spell that hits it, and stops at the player's attack stop; a spell that kills it
+    starts nothing."""
+    import test_world
+    import test_world_combat as combat
+    S = combat.S
+    player = test_world.Character(0x100000001, b"Alpha")
+    period = combat.V.BOAR_CAST_MS
+    # The first bolt starts half a second after the blow and goes a cast time later.
+    combat.V.BOAR_CAST_MS = S.SPELL_BOLT_CAST_MS + 500
+    swing = struct.pack("<IQ", combat.CMSG_ATTACKSWING, S.BOAR_GUID)
+    cast = struct.pack("<II", combat.CMSG_CAST_SPELL, S.SPELL_BOLT) + combat.target_block(S.BOAR_GUID)
+
+    def by_spell(fight):
+        fight.handle(combat.CMSG_CAST_SPELL, cast)
+        fight.cast[2].cancel()
+        fight.finish_cast(S.SPELL_BOLT)
+    try:
+        for how, blow, health in (("a swing", lambda fight: fight.handle(combat.CMSG_ATTACKSWING, swing), S.BOAR_HEALTH),
+                                  ("a spell", by_spell, S.BOAR_HEALTH), ("a killing spell", by_spell,
+                                                                         S.SPELL_BOLT_DAMAGE)):
+            sent = []
+            fight = combat.Combat(lambda opcode, payload: sent.append((opcode, payload)), lambda peer, text: None,
+                                  ("127.0.0.1", 1), test_world.SPAWN, player, "world",
+                                  (test_world.move_block, test_world.create_block, test_world.values))
+            fight.boar_health = health
+            blow(fight)
+            bolts = lambda: [o for o, p in list(sent) if o in (combat.SMSG_SPELL_START, combat.SMSG_SPELL_GO)
+                             and struct.unpack_from("<Q", p)[0] == S.BOAR_GUID]
+            if health > S.SPELL_BOLT_DAMAGE:
+                check(wait_for(lambda: bolts()[:2] == [combat.SMSG_SPELL_START, combat.SMSG_SPELL_GO], 30),
+                      "after %s the boar's bolt %r" % (how, bolts()))
+                fight.handle(combat.CMSG_ATTACKSTOP, struct.pack("<I", combat.CMSG_ATTACKSTOP))
+                check(not fight.engaged, "after %s the attack stop leaves the boar fighting" % how)
+            else:
+                check(fight.boar_health == 0 and not fight.engaged, "a dead boar fights back")
+            fight.stop()
+    finally:
+        combat.V.BOAR_CAST_MS = period
 
 
 def test_class_spells(server_dir):
@@ -539,12 +595,20 @@ def test_screens(server_dir):
     cases = [(0, S.EXHAUSTION_RESTED, (S.PET_DISPLAY, S.PET_LEVEL, S.PET_FAMILY),
               {3: (V.ITEM_DISPLAY_SHIRT, 4), 15: (U.ITEM_DISPLAY_SWORD, 13), 16: (U.ITEM_DISPLAY_SHIELD, 14)}),
              (1, S.EXHAUSTION_EXHAUSTED, (0, 0, 0), {3: (V.ITEM_DISPLAY_SHIRT, 4)})]
-    for index, rest, pet, items in cases:
-        entry = test_world.Character(7, b"Kel").entry(index)
-        values = struct.unpack(tail, entry[8 + 4:])
+    # A character keeps its looks wherever it stands later: Beta, once Alpha is deleted,
+    # is first in the list and still the exhausted one without a pet.
+    world = test_world.World({}, lambda peer, text: None)
+    alpha, beta = world.roster(b"KEL")
+    check(world.delete(b"KEL", alpha.guid) == 0 and world.roster(b"KEL") == [beta], "Alpha deleted")
+    made = [(test_world.Character(7, b"Kel"), cases[0]), (test_world.Character(7, b"Kel", place=1), cases[1]),
+            (beta, cases[1])]
+    for character, (index, rest, pet, items) in made:
+        entry = character.entry()
+        values = struct.unpack(tail, entry[8 + len(character.name) + 1:])
         slots = {slot: (values[20 + 2 * slot], values[21 + 2 * slot]) for slot in range(20)}
-        check(values[16] == rest and values[17:20] == pet, "entry %d's rest state and pet %r" % (index, values[15:20]))
-        check({k: v for k, v in slots.items() if v != (0, 0)} == items, "entry %d's items %r" % (index, slots))
+        name = character.name.decode()
+        check(values[16] == rest and values[17:20] == pet, "%s's rest state and pet %r" % (name, values[15:20]))
+        check({k: v for k, v in slots.items() if v != (0, 0)} == items, "%s's items %r" % (name, slots))
     sent = []
     place = (1.0, 2.0, 3.0)
     hub = screens.Screens(lambda opcode, payload: sent.append((opcode, payload)), lambda peer, text: None,
@@ -722,6 +786,7 @@ def main():
     test_moves(os.path.dirname(server))
     test_units(os.path.dirname(server))
     test_combat(os.path.dirname(server))
+    test_boar_fights_back(os.path.dirname(server))
     test_class_spells(os.path.dirname(server))
     test_progress(os.path.dirname(server))
     test_looks(os.path.dirname(server))
