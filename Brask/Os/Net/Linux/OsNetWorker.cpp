@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "BTPLArray.h"
@@ -16,6 +17,7 @@
 #include "SErr.h"
 #include "SMem.h"
 #include "SStr.h"
+#include "SThreadId.h"
 
 OsNetWorker g_osNetWorkers[OS_NET_WORKERS];
 
@@ -326,8 +328,34 @@ void OsNetCloseConnection(NetConnection* c) {
   OsNetRelease(c);
 }
 
+namespace {
+
+// A program that exits while the workers run (a table check that ends a start) stops
+// them first: the workers' list is destroyed after this, and they read it until they
+// stop. A worker that exits itself cannot wait for its own stop and leaves them be; a
+// worker held up (in a callback waiting on the exiting thread) is waited for a while only.
+void StopWorkersAtExit() {
+  uint32_t self = SGetCurrentThreadId();
+  for (const OsNetWorker& worker : g_osNetWorkers)
+    if (worker.m_threadId.load() == self) return;
+  for (OsNetWorker& worker : g_osNetWorkers) {
+    worker.m_stop = true;
+    OsNetWakeWorker(&worker);
+  }
+  for (int32_t waited = 0; waited < 2000; ++waited) {
+    bool all = true;
+    for (const OsNetWorker& worker : g_osNetWorkers) all = all && worker.m_stopped.load();
+    if (all) return;
+    OsSleep(1);
+  }
+}
+
+}  // namespace
+
 bool OsNetCreateWorkerThreads() {
   s_startLock.Enter();
+  static bool s_stopAtExit = false;
+  if (!s_stopAtExit) s_stopAtExit = std::atexit(StopWorkersAtExit) == 0;
   if (s_startCount++ == 0) {
     for (int32_t i = 0; i < OS_NET_WORKERS; ++i) {
       OsNetWorker& worker = g_osNetWorkers[i];
