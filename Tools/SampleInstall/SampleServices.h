@@ -73,11 +73,12 @@
 #define SAMPLE_WARE_AVAILABLE_WATER 3u
 #define SAMPLE_WARE_AVAILABLE_CANDLE 0u
 #define SAMPLE_WARE_PER_PURCHASE 1u
-// The rest of the list (vendor slots 4-12): provisions, the items from the first
-// entry on, named "Sample Provision <slot>", on the apple's display, in stock.
+// The rest of the list (vendor slots 4-12): rations, the items from the first entry
+// on, named "Sample Ration <slot>" (short enough for the list's name column), on the
+// apple's display, in stock.
 #define SAMPLE_WARE_SLOT_PROVISION_FIRST 4u
 #define SAMPLE_ITEM_ENTRY_PROVISION_FIRST 3030u
-#define SAMPLE_ITEM_NAME_PROVISION "Sample Provision"
+#define SAMPLE_ITEM_NAME_PROVISION "Sample Ration"
 #define SAMPLE_WARE_PRICE_PROVISION 10u
 #define SAMPLE_WARE_AVAILABLE_PROVISION 4u
 
