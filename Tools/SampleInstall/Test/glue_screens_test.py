@@ -587,8 +587,14 @@ def pose_of(image):
 def exhausted_sits(s):
     """The second character (exhausted, test_world_screens.py) sits on the ground in the
     scene where the first (rested) stands."""
-    standing = pose_of(to_character_list(s))
-    height = rect(s.window_picture("alpha"), *SELECT_SCENE).height
+    to_character_list(s)
+    # The scene's platform alone may pass for the list's character: the first one's pose
+    # is read once its hair and shins are drawn.
+    alpha = s.picture_until("alpha", lambda image: pose_of(image)[0] < rect(image, *SELECT_SCENE).height
+                            and pose_of(image)[1] > 0)
+    standing = pose_of(alpha)
+    height = rect(alpha, *SELECT_SCENE).height
+    check(standing[0] < height and standing[1] > 0, "the first character never showed in the list's scene")
 
     def sitting(image):
         top, shins = pose_of(image)
