@@ -156,16 +156,10 @@ std::string Call(const char* what, double v) { return std::string(what) + " " + 
 TEST(AnimEffects, EmitterAndRibbonValuesWhenChanged) {
   MdlxTestWriter w;
   AnimTestHeader(w, 2, {{0, 1000, 0, 1, 0, 0, 150}});
-  w.BeginSection("PRE2");
-  w.U32(1);
-  w.BeginRecord();
-  w.GenObject("Squirt", 0, -1, 0x800);
-  w.U32(8), w.U32(0);  // the block of static values, its length first
-  w.U32(1);            // squirt
-  w.FloatTrack("KP2E", 1, -1, {0, 500}, {0, 5}, 1);
-  w.FloatTrack("KP2S", 0, -1, {0}, {3}, 1);
-  w.EndRecord();
-  w.EndSection();
+  AnimTestEmitter(w, "Squirt", 1, [&] {
+    w.FloatTrack("KP2E", 1, -1, {0, 500}, {0, 5}, 1);
+    w.FloatTrack("KP2S", 0, -1, {0}, {3}, 1);
+  });
   w.BeginSection("RIBB");
   w.U32(1);
   w.BeginRecord();
@@ -174,10 +168,8 @@ TEST(AnimEffects, EmitterAndRibbonValuesWhenChanged) {
   w.FloatTrack("KRCO", 0, -1, {0}, {0.1f, 0.2f, 0.3f}, 3);
   w.EndRecord();
   w.EndSection();
-  HANIM anim = AnimCreateFromModelData(w.Bytes().data() + 4, uint32_t(w.Size() - 4), 0);
+  HANIM anim = AnimTestInstance(w);
   ASSERT_NE(anim, nullptr);
-  AnimUseDefaultOrdering(anim);
-  AnimSetAnimationBase(anim, 0, 0);
   CRecordingEmitter emitter;
   CRibbonEmitter ribbon;
   TSFixedArray<CParticleEmitter2*> emitters;
@@ -220,21 +212,13 @@ TEST(AnimEffects, EmitterHiddenWithinAPassEmitsUpToItsKey) {
   for (const std::vector<uint32_t>& passes : {std::vector<uint32_t>{400}, std::vector<uint32_t>{50, 50, 50, 250}}) {
     MdlxTestWriter w;
     AnimTestHeader(w, 1, {{0, 1000, 0, 1, 0, 0, 150}});
-    w.BeginSection("PRE2");
-    w.U32(1);
-    w.BeginRecord();
-    w.GenObject("Burst", 0, -1, 0x800);
-    w.U32(8), w.U32(0);  // the block of static values, its length first
-    w.U32(0);            // no squirt
-    w.FloatTrack("KP2E", 0, -1, {0}, {60}, 1);
-    w.FloatTrack("KVIS", 0, -1, {0, 150}, {1, 0}, 1);
-    w.FloatTrack("KLIF", 0, -1, {0}, {1}, 1);
-    w.EndRecord();
-    w.EndSection();
-    HANIM anim = AnimCreateFromModelData(w.Bytes().data() + 4, uint32_t(w.Size() - 4), 0);
+    AnimTestEmitter(w, "Burst", 0, [&] {
+      w.FloatTrack("KP2E", 0, -1, {0}, {60}, 1);
+      w.FloatTrack("KVIS", 0, -1, {0, 150}, {1, 0}, 1);
+      w.FloatTrack("KLIF", 0, -1, {0}, {1}, 1);
+    });
+    HANIM anim = AnimTestInstance(w);
     ASSERT_NE(anim, nullptr);
-    AnimUseDefaultOrdering(anim);
-    AnimSetAnimationBase(anim, 0, 0);
     CRecordingEmitter emitter;
     TSFixedArray<CParticleEmitter2*> emitters;
     emitters.SetCount(1);

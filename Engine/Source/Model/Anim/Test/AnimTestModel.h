@@ -46,6 +46,30 @@ inline void AnimTestHeader(MdlxTestWriter& w, uint32_t objects, const std::vecto
   w.EndSection();
 }
 
+// The instance of a written image on its default ordering, at sequence 0; null when the
+// image does not load.
+inline HANIM AnimTestInstance(const MdlxTestWriter& w) {
+  HANIM anim = AnimCreateFromModelData(w.Bytes().data() + 4, uint32_t(w.Size() - 4), 0);
+  if (!anim) return nullptr;
+  AnimUseDefaultOrdering(anim);
+  AnimSetAnimationBase(anim, 0, 0);
+  return anim;
+}
+
+// A PRE2 section of one particle emitter (object 0, flags 0x800): an empty block of
+// static values, the squirt flag, then the tracks tracks() writes.
+inline void AnimTestEmitter(MdlxTestWriter& w, const char* name, uint32_t squirt, const std::function<void()>& tracks) {
+  w.BeginSection("PRE2");
+  w.U32(1);
+  w.BeginRecord();
+  w.GenObject(name, 0, -1, 0x800);
+  w.U32(8), w.U32(0);  // the block of static values, its length first
+  w.U32(squirt);
+  tracks();
+  w.EndRecord();
+  w.EndSection();
+}
+
 // A bone record: generic header with the tracks the callback writes, then its geoset
 // id and geoset animation id.
 inline void AnimTestBone(MdlxTestWriter& w, const char* name, uint32_t id, int32_t parent, uint32_t flags,
