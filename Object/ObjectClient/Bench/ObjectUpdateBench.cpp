@@ -82,16 +82,76 @@ void BM_ApplyValueUpdates(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyValueUpdates);
 
-// Reference: the plain version of the same work. Each block's unit found in a hash
-// table of units, its mask words read, each sent word stored over the old one, and
-// where a handler watches the word and the value changed, the handler called through
-// a pointer from a table by word.
+// Reference: the plain version of the same work, in the passes the handlers need
+// (they run once the whole message is applied, against the values from before it).
+// First each block's unit found in a hash table of units, its mask words read, and
+// each sent word stored over the old one, a watched word's old value kept first; then
+// each block walked again, its unit found again, and where a handler watches a sent
+// word whose value changed, the handler called through a pointer from a table by word.
 struct PlainWatch {
   int32_t (*handler)(uint64_t, uint32_t, uint32_t, const void*, void*);
   void* param;
 };
 
+struct PlainFields {
+  std::vector<uint32_t> fields = std::vector<uint32_t>(164);
+  std::vector<uint32_t> old = std::vector<uint32_t>(164);
+};
+
+// Calls fn(guid, unit, field, the value's bytes) for each sent word of a known unit
+// in every block of msg.
+template <class Fn>
+void PlainBlocks(const Bytes& msg, std::unordered_map<uint64_t, PlainFields>& units, Fn fn) {
+  const uint8_t* p = msg.b.data() + 2 + 5;
+  for (uint32_t b = 0; b < kBlocks; ++b) {
+    uint64_t guid;
+    memcpy(&guid, p + 1, 8);
+    const uint32_t maskWords = p[9];
+    const uint8_t* values = p + 10 + 4 * maskWords;
+    auto it = units.find(guid);
+    PlainFields* unit = it == units.end() ? nullptr : &it->second;
+    for (uint32_t w = 0; w < maskWords; ++w) {
+      uint32_t mask;
+      memcpy(&mask, p + 10 + 4 * w, 4);
+      for (; mask; mask &= mask - 1, values += 4) {
+        const uint32_t field = w * 32 + uint32_t(__builtin_ctz(mask));
+        if (unit && field < 164) fn(guid, *unit, field, values);
+      }
+    }
+    p = values;
+  }
+}
+
 void BM_ReferenceApplyValues(benchmark::State& state) {
+  std::vector<Bytes> messages;
+  for (uint32_t m = 0; m < 64; ++m) messages.push_back(ValuesMessage(m));
+  std::unordered_map<uint64_t, PlainFields> units;
+  for (uint32_t k = 0; k < kUnits; ++k) units[kUnit + k].fields[20] = 100;
+  uint64_t calls = 0;
+  std::vector<PlainWatch> watches(164, PlainWatch{nullptr, nullptr});
+  for (uint32_t w : kWatchedWords) watches[w] = {Counting, &calls};
+  uint32_t i = 0;
+  for (auto _ : state) {
+    const Bytes& msg = messages[i++ % messages.size()];
+    PlainBlocks(msg, units, [&](uint64_t, PlainFields& unit, uint32_t field, const uint8_t* value) {
+      if (watches[field].handler) unit.old[field] = unit.fields[field];
+      memcpy(&unit.fields[field], value, 4);
+    });
+    PlainBlocks(msg, units, [&](uint64_t guid, PlainFields& unit, uint32_t field, const uint8_t*) {
+      if (watches[field].handler && unit.old[field] != unit.fields[field])
+        watches[field].handler(guid, field * 4, 4, &unit.old[field], watches[field].param);
+    });
+    benchmark::DoNotOptimize(calls);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()));
+  state.counters["handlerCalls"] = double(calls);
+}
+BENCHMARK(BM_ReferenceApplyValues);
+BENCH_COMPARE(BM_ApplyValueUpdates, BM_ReferenceApplyValues);
+
+// The former reference, kept beside the new one for a turn: one pass, each handler
+// called as its word is stored (before the rest of the message is applied).
+void BM_ReferenceApplyValuesOnePass(benchmark::State& state) {
   std::vector<Bytes> messages;
   for (uint32_t m = 0; m < 64; ++m) messages.push_back(ValuesMessage(m));
   std::unordered_map<uint64_t, std::vector<uint32_t>> units;
@@ -135,8 +195,8 @@ void BM_ReferenceApplyValues(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()));
   state.counters["handlerCalls"] = double(calls);
 }
-BENCHMARK(BM_ReferenceApplyValues);
-BENCH_COMPARE(BM_ApplyValueUpdates, BM_ReferenceApplyValues);
+BENCHMARK(BM_ReferenceApplyValuesOnePass);
+BENCH_COMPARE(BM_ApplyValueUpdates, BM_ReferenceApplyValuesOnePass);
 
 void BM_MovementIdle200(benchmark::State& state) {
   NetClient client;
