@@ -30,10 +30,7 @@ void SetBit(uint64_t* bits, uint32_t i, bool on) {
 }
 
 // The words a handler's range covers from its first word: the walk's counter.
-uint32_t SpanWords(const CMirrorHandler* h) {
-  uint32_t words = ((h->dataOffset % 4) + h->byteCount + 3) / 4;
-  return words ? words : 1;
-}
+uint32_t SpanWords(const CMirrorHandler* h) { return h->span ? h->span : 1; }
 
 uint32_t ListSpan(CMirrorWordList& list) {
   uint32_t span = 0;
@@ -107,6 +104,8 @@ CMirrorHandler* NewHandler(uint32_t level, uint32_t offset, uint32_t bytes, MIRR
   h->param = param;
   h->dataOffset = ObjectLevelByteBase(level) + offset;
   h->byteCount = bytes;
+  h->levelOffset = offset;
+  h->span = ((h->dataOffset % 4) + bytes + 3) / 4;
   h->level = level;
   h->first = first ? 1 : 0;
   return h;
@@ -354,28 +353,30 @@ uint32_t MirrorNextWord(const uint64_t bits[MIRROR_BIT_WORDS], uint32_t word, ui
   return words;
 }
 
+// Copies the old bytes of every record of a list, ranges reaching beyond a smaller
+// class (another player's private words) cut to the object's own words.
+static void CopyOld(CMirrorWordList& list, const int16_t* slots, const uint8_t* data, uint8_t* mirror, uint32_t limit) {
+  for (CMirrorHandler* h = list.Head(); h; h = list.Next(h)) {
+    uint32_t end = h->dataOffset + h->byteCount;
+    uint32_t bytes = end <= limit ? h->byteCount : limit - h->dataOffset;
+    CopyBytes(mirror + MirrorByte(slots, h->dataOffset), data + h->dataOffset, bytes);
+  }
+}
+
 void MirrorTakeOldCopies(CGObject_C* object, const uint64_t* bits, uint32_t bitWords) {
   const uint8_t* levels = ObjectLevelTable(object->m_typeID);
   const int16_t* slots = MirrorSlotTable(object->m_typeID, object->m_activePlayer);
-  uint8_t* data = reinterpret_cast<uint8_t*>(object->m_obj);
+  const uint8_t* data = reinterpret_cast<const uint8_t*>(object->m_obj);
   uint8_t* mirror = reinterpret_cast<uint8_t*>(object->m_objSaved);
   uint32_t words = object->m_fieldWords;
   uint32_t limit = words * 4;
+  CMirrorHandlerList* own = object->m_fieldHandlers;
   for (uint32_t i = 0; i < bitWords; ++i) {
     for (uint64_t rest = bits[i]; rest; rest &= rest - 1) {
       uint32_t word = (i << 6) + uint32_t(__builtin_ctzll(rest));
       if (word >= words) return;
-      CMirrorWordList* lists[2] = {&TypeList(levels, word), ObjectList(object, word)};
-      for (CMirrorWordList* list : lists) {
-        if (!list) continue;
-        for (CMirrorHandler* h = list->Head(); h; h = list->Next(h)) {
-          // Ranges reaching beyond a smaller class (another player's private words)
-          // are cut to the object's own words.
-          uint32_t end = h->dataOffset + h->byteCount;
-          uint32_t bytes = end <= limit ? h->byteCount : limit - h->dataOffset;
-          CopyBytes(mirror + MirrorByte(slots, h->dataOffset), data + h->dataOffset, bytes);
-        }
-      }
+      CopyOld(TypeList(levels, word), slots, data, mirror, limit);
+      if (own && word < own->m_words) CopyOld(own->m_lists[word], slots, data, mirror, limit);
     }
   }
 }
@@ -388,6 +389,14 @@ MirrorRun::MirrorRun(CGObject_C* object)
 
 MirrorRun::~MirrorRun() { m_pending.UnlinkAll(); }
 
+// Joins the records of a list to the pending ones: at the front when first, else at the back.
+static void JoinPending(CMirrorPendingList& pending, CMirrorWordList& list) {
+  for (CMirrorHandler* h = list.Head(); h; h = list.Next(h)) {
+    h->counter = h->span;
+    pending.LinkNode(h, h->first ? BTPL_LINK_AFTER : BTPL_LINK_BEFORE);
+  }
+}
+
 void MirrorRun::Word(uint32_t word, bool selected, uint32_t advance) {
   for (CMirrorHandler* h = m_pending.Head(); h;) {
     CMirrorHandler* next = m_pending.Next(h);
@@ -395,14 +404,8 @@ void MirrorRun::Word(uint32_t word, bool selected, uint32_t advance) {
     if (!h->counter) m_pending.UnlinkNode(h);
     h = next;
   }
-  CMirrorWordList* lists[2] = {&TypeList(m_levels, word), ObjectList(m_object, word)};
-  for (CMirrorWordList* list : lists) {
-    if (!list) continue;
-    for (CMirrorHandler* h = list->Head(); h; h = list->Next(h)) {
-      h->counter = ((h->dataOffset % 4) + h->byteCount + 3) / 4;
-      m_pending.LinkNode(h, h->first ? BTPL_LINK_AFTER : BTPL_LINK_BEFORE);
-    }
-  }
+  JoinPending(m_pending, TypeList(m_levels, word));
+  if (CMirrorWordList* own = ObjectList(m_object, word)) JoinPending(m_pending, *own);
   if (!selected) return;
   const uint8_t* data = reinterpret_cast<const uint8_t*>(m_object->m_obj);
   const uint8_t* mirror = reinterpret_cast<const uint8_t*>(m_object->m_objSaved);
@@ -412,9 +415,7 @@ void MirrorRun::Word(uint32_t word, bool selected, uint32_t advance) {
     h->counter = 1;  // compared once per walk
     uint32_t bytes = h->dataOffset + h->byteCount <= limit ? h->byteCount : limit - h->dataOffset;
     const uint8_t* old = mirror + MirrorByte(m_slots, h->dataOffset);
-    if (!SameBytes(data + h->dataOffset, old, bytes)) {
-      h->handler(m_guid, h->dataOffset - ObjectLevelByteBase(h->level), h->byteCount, old, h->param);
-    }
+    if (!SameBytes(data + h->dataOffset, old, bytes)) h->handler(m_guid, h->levelOffset, h->byteCount, old, h->param);
     CMirrorHandler* next = m_pending.Next(h);
     if (h->removeRequested) {
       delete h;

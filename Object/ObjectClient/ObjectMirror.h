@@ -27,6 +27,8 @@ struct CMirrorHandler {
   uint32_t counter = 0;
   uint32_t dataOffset = 0;  // byte offset in the data block
   uint32_t byteCount = 0;
+  uint32_t levelOffset = 0;  // byte offset within the level, as the handler is told
+  uint32_t span = 1;         // the words the range touches, from its first
   uint32_t level = 0;
   uint8_t first = 0;
   uint8_t running = 0;

@@ -96,9 +96,18 @@ uint32_t NextSent(const UPDATEMASK& mask, uint32_t from, uint32_t limit) {
   return limit;
 }
 
+// Counted in place: without a population-count instruction in the target the builtin
+// is a library call per word.
+uint32_t BitsIn(uint32_t x) {
+  x -= (x >> 1) & 0x55555555u;
+  x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+  return (x * 0x01010101u) >> 24;
+}
+
 uint32_t CountBits(const UPDATEMASK& mask) {
   uint32_t n = 0;
-  for (uint32_t w = 0; w < mask.words; ++w) n += uint32_t(__builtin_popcount(mask.bits[w]));
+  for (uint32_t w = 0; w < mask.words; ++w) n += BitsIn(mask.bits[w]);
   return n;
 }
 
