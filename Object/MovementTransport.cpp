@@ -18,9 +18,11 @@ float WrapOnce(float f) {
   return f;
 }
 
+// Most movers are on no transport: their frame is the world's, without asking the host.
 bool Frame(uint64_t transport, C3Vector* position, float* facing) {
+  if (!transport) return false;
   const MOVEMENTHOOKS& hooks = MovementHooks();
-  return transport && hooks.transportFrame && hooks.transportFrame(transport, position, facing);
+  return hooks.transportFrame && hooks.transportFrame(transport, position, facing);
 }
 
 C3Vector Rotate(const C3Vector& v, float angle) {
