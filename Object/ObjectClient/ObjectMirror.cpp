@@ -24,6 +24,9 @@ uint64_t s_classLongBits[NUM_CLIENT_OBJECT_TYPES][MIRROR_BIT_WORDS];
 uint16_t s_typeSpans[NUM_CLIENT_OBJECT_TYPES][OBJECT_MAX_FIELDS];
 uint32_t s_classSpans[NUM_CLIENT_OBJECT_TYPES];
 
+// Counts the changes to any list of records.
+uint32_t s_generation;
+
 void SetBit(uint64_t* bits, uint32_t i, bool on) {
   uint64_t bit = uint64_t(1) << (i & 63);
   bits[i >> 6] = on ? (bits[i >> 6] | bit) : (bits[i >> 6] & ~bit);
@@ -170,6 +173,7 @@ CMirrorHandlerList::~CMirrorHandlerList() {
 
 void ClntObjMgrAddTypeFieldHandler(uint32_t level, uint32_t offset, uint32_t bytes, MIRRORHANDLER handler, void* param,
                                    int32_t first) {
+  ++s_generation;
   ActivityScope activity;
   BRASK_VALIDATE(level < NUM_CLIENT_OBJECT_TYPES, "type < NUM_CLIENT_OBJECT_TYPES");
   BRASK_VALIDATE(offset / 4 < ObjectLevelWords(level), "dataOffset < GetDataSize()");
@@ -180,6 +184,7 @@ void ClntObjMgrAddTypeFieldHandler(uint32_t level, uint32_t offset, uint32_t byt
 }
 
 void ClntObjMgrRemoveTypeFieldHandler(uint32_t level, uint32_t offset, MIRRORHANDLER handler, void* param) {
+  ++s_generation;
   ActivityScope activity;
   BRASK_VALIDATE(level < NUM_CLIENT_OBJECT_TYPES, "type < NUM_CLIENT_OBJECT_TYPES");
   BRASK_VALIDATE(offset / 4 < ObjectLevelWords(level), "dataOffset < GetDataSize()");
@@ -189,6 +194,7 @@ void ClntObjMgrRemoveTypeFieldHandler(uint32_t level, uint32_t offset, MIRRORHAN
 
 void ClntObjMgrAddObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t offset, uint32_t bytes,
                                      MIRRORHANDLER handler, void* param, int32_t first) {
+  ++s_generation;
   ActivityScope activity;
   BRASK_VALIDATE(level < NUM_CLIENT_OBJECT_TYPES, "identity < NUM_OBJECT_TYPES");
   CGObject_C* object = ClntObjMgrFindObject(guid);
@@ -208,6 +214,7 @@ void ClntObjMgrAddObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t off
 
 void ClntObjMgrRemoveObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t offset, MIRRORHANDLER handler,
                                         void* param) {
+  ++s_generation;
   ActivityScope activity;
   CGObject_C* object = ClntObjMgrFindObject(guid);
   if (!object || !object->m_fieldHandlers || level >= NUM_CLIENT_OBJECT_TYPES) return;
@@ -218,6 +225,7 @@ void ClntObjMgrRemoveObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t 
 }
 
 void MirrorFreeTypeHandlers() {
+  ++s_generation;
   for (auto& level : s_typeLists) {
     for (CMirrorWordList& list : level) FreeList(list);
   }
@@ -228,12 +236,15 @@ void MirrorFreeTypeHandlers() {
   memset(s_classSpans, 0, sizeof(s_classSpans));
 }
 
+uint32_t MirrorGeneration() { return s_generation; }
+
 bool MirrorHasTypeHandler(uint32_t level, uint32_t offset) {
   if (level >= NUM_CLIENT_OBJECT_TYPES || offset / 4 >= ObjectLevelWords(level)) return false;
   return !s_typeLists[level][offset / 4].IsEmpty();
 }
 
 void ClntObjMgrFreeObjectHandlers(CGObject_C* object) {
+  ++s_generation;
   delete object->m_fieldHandlers;
   object->m_fieldHandlers = nullptr;
 }
@@ -418,6 +429,7 @@ void MirrorRun::Word(uint32_t word, bool selected, uint32_t advance) {
     if (!SameBytes(data + h->dataOffset, old, bytes)) h->handler(m_guid, h->levelOffset, h->byteCount, old, h->param);
     CMirrorHandler* next = m_pending.Next(h);
     if (h->removeRequested) {
+      ++s_generation;
       delete h;
     } else {
       h->running = 0;

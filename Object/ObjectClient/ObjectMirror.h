@@ -64,6 +64,9 @@ void ClntObjMgrRemoveObjectFieldHandler(uint64_t guid, uint32_t level, uint32_t 
                                         void* param);
 // Frees every per-type handler (manager shutdown) or one object's handlers.
 void MirrorFreeTypeHandlers();
+// Changes with every registration, removal or freeing of a handler: what was worked
+// out from the handlers still holds while it is unchanged.
+uint32_t MirrorGeneration();
 // Whether a per-type handler watches the word at a level's byte offset.
 bool MirrorHasTypeHandler(uint32_t level, uint32_t offset);
 void ClntObjMgrFreeObjectHandlers(CGObject_C* object);

@@ -30,14 +30,47 @@ enum BLOCK_TYPE : uint8_t {
 
 uint32_t s_localPlayerUpdates;
 
+// The handler words pass 2 worked out for a values block of an object's first 64
+// words, kept for pass 3 while no handler changed in between (it needs the same ones).
+#define KEPT_BLOCKS 64u
+struct KEPTWORDS {
+  const CGObject_C* object;
+  uint32_t generation;
+  uint32_t typeId, words;  // the object's class and size: another one at its address differs
+  uint64_t bits;
+};
+
 // One message being applied. A protocol error stops it: what was applied stays.
 struct UPDATECTX {
+  // kept is read only where keptBlocks says it was written.
+  UPDATECTX(CClientObjectManager* m, CDataStore* store, uint32_t t, uint32_t number)
+      : mgr(m), msg(store), time(t), serial(number) {}
   CClientObjectManager* mgr;
   CDataStore* msg;
   uint32_t time;
   uint32_t serial;  // this message's number, stamped on each object whose values it reads
   bool failed = false;
+  uint32_t block = 0;       // the block being read, counted from the message's first
+  uint64_t keptBlocks = 0;  // a bit per entry of kept that holds its block's words
+  KEPTWORDS kept[KEPT_BLOCKS];
 };
+
+void KeepWords(UPDATECTX& ctx, const CGObject_C* object, const uint64_t* bits, uint32_t bitWords) {
+  if (ctx.block >= KEPT_BLOCKS || bitWords != 1) return;
+  ctx.kept[ctx.block] = {object, MirrorGeneration(), object->m_typeID, object->m_fieldWords, bits[0]};
+  ctx.keptBlocks |= uint64_t(1) << ctx.block;
+}
+
+// The words kept for the block being read, when they still hold for object.
+bool KeptWords(const UPDATECTX& ctx, const CGObject_C* object, uint64_t* bits) {
+  if (ctx.block >= KEPT_BLOCKS || !((ctx.keptBlocks >> ctx.block) & 1)) return false;
+  const KEPTWORDS& kept = ctx.kept[ctx.block];
+  if (kept.object != object || kept.generation != MirrorGeneration() || kept.typeId != object->m_typeID ||
+      kept.words != object->m_fieldWords)
+    return false;
+  bits[0] = kept.bits;
+  return true;
+}
 
 void Fail(UPDATECTX& ctx, const char* text) {
   if (ctx.failed) return;
@@ -145,8 +178,13 @@ void ReadValues(UPDATECTX& ctx, CGObject_C* object, uint32_t* data, uint32_t wor
     bool every = zeroUnsent || object->m_valuesSerial == ctx.serial;
     object->m_valuesSerial = ctx.serial;
     uint64_t copied[MIRROR_BIT_WORDS];
-    uint32_t bitWords =
-        every ? MirrorHandlerWords(object, copied) : MirrorSentHandlerWords(object, mask.bits, mask.words, copied);
+    uint32_t bitWords = 0;
+    if (every) {
+      bitWords = MirrorHandlerWords(object, copied);
+    } else {
+      bitWords = MirrorSentHandlerWords(object, mask.bits, mask.words, copied);
+      KeepWords(ctx, object, copied, bitWords);
+    }
     MirrorTakeOldCopies(object, copied, bitWords);
   }
   if (zeroUnsent) {
@@ -348,6 +386,7 @@ void NearObjectsBlock(UPDATECTX& ctx, bool passP) {
 
 void ProcessBlocks(UPDATECTX& ctx, uint32_t first, uint32_t count, bool passP) {
   for (uint32_t i = first; i < count && !ctx.failed; ++i) {
+    ctx.block = i;
     uint8_t type = 0xFF;
     ctx.msg->Get8(type);
     switch (type) {
@@ -393,7 +432,7 @@ void RunValueHandlers(UPDATECTX& ctx, CGObject_C* object, bool all) {
   // Only the words where a needed handler starts or a sent word lies matter: the walk
   // jumps between them, the pending ranges counted down by the words jumped.
   uint64_t sent[MIRROR_BIT_WORDS];
-  uint32_t bitWords = MirrorSentHandlerWords(object, mask.bits, mask.words, sent);
+  uint32_t bitWords = KeptWords(ctx, object, sent) ? 1 : MirrorSentHandlerWords(object, mask.bits, mask.words, sent);
   // Every bit past the words written is clear.
   uint32_t limit = bitWords * 64 < words ? bitWords * 64 : words;
   uint32_t last = 0;
@@ -428,6 +467,7 @@ void RunCreateHooks(UPDATECTX& ctx) {
 
 void RunHooks(UPDATECTX& ctx, uint32_t count) {
   for (uint32_t i = 0; i < count && !ctx.failed; ++i) {
+    ctx.block = i;
     uint8_t type = 0xFF;
     ctx.msg->Get8(type);
     switch (type) {
@@ -460,7 +500,7 @@ int32_t ClntObjMgrOnUpdateObject(void* param, NETMESSAGE msgId, uint32_t time, C
   }
   static uint32_t s_serial = 0;
   if (++s_serial == 0) s_serial = 1;  // 0 is a new object's stamp
-  UPDATECTX ctx{mgr, msg, time, s_serial};
+  UPDATECTX ctx(mgr, msg, time, s_serial);
   uint32_t blockCount = 0;
   uint8_t hasClassP = 0;
   msg->Get32(blockCount).Get8(hasClassP);

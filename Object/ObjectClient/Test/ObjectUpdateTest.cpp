@@ -220,6 +220,23 @@ TEST_F(ObjectUpdateTest, EarlierOfTwoValuesBlocksIsComparedAgainstTheLaterCopy) 
   EXPECT_EQ(Unit(kUnit)->m_obj[UNIT_FIELD_HEALTH], 20u);
 }
 
+int32_t AddLate(uint64_t guid, uint32_t offset, uint32_t bytes, const void* old, void* param) {
+  s_calls.push_back({"adder", guid, offset, 0});
+  ClntObjMgrAddTypeFieldHandler(3, 15 * 4, 4, Handler, const_cast<char*>("late"), 0);
+  return 0;
+}
+
+// The handler words pass 2 worked out for a block are no longer the ones a handler
+// registered since then reaches: the later block's walk finds the new one.
+TEST_F(ObjectUpdateTest, AHandlerRegisteredByAnEarlierBlocksHandlerIsWalkedForALaterBlock) {
+  const uint64_t other = kUnit + 1;
+  ClntObjMgrAddTypeFieldHandler(3, 14 * 4, 4, AddLate, nullptr, 0);
+  Update({Create(kUnit, 3, At(0, 0), {}), Create(other, 3, At(0, 0), {})});
+  Update({Values(kUnit, {{UNIT_FIELD_HEALTH, 1}}), Values(other, {{UNIT_FIELD_HEALTH + 1, 0x1234}})});
+  ASSERT_EQ(CallNames(), (std::vector<std::string>{"adder", "late"}));
+  EXPECT_EQ(s_calls[1].guid, other);
+}
+
 // Only a handler whose range holds a sent word is compared: an own range wider than the
 // type's at the same word is still seen, with the old value of the message that sent it.
 TEST_F(ObjectUpdateTest, AHandlerIsComparedWhenAnyWordOfItsRangeIsSent) {
