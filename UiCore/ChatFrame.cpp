@@ -225,8 +225,8 @@ void AddChatMessage(const char* text, uint32_t type, const char* sender, uint32_
   if (type == CHAT_EMOTE || type == CHAT_SYSTEM || type == CHAT_MONSTER_EMOTE) language = 0;
   if (type == CHAT_EMOTE && (!text || !*text)) text = FrameScript_GetText("CHAT_EMOTE_UNKNOWN", -1, 0);
   char buffer[CHAT_TEXT_SIZE];
-  bool player = ClntObjMgrGetActivePlayerIfPresent();
-  if (language && sender && player) {
+  // The active player is looked up only for a line that may need garbling.
+  if (language && sender && ClntObjMgrGetActivePlayerIfPresent()) {
     int32_t skill = 0;
     GameUIPlayerKnowsLanguage(language, &skill);
     ChatGarbleText(language, skill, text ? text : "", buffer, sizeof(buffer), false);

@@ -52,8 +52,9 @@ const CGUnit_C* GameUIUnit(uint64_t guid) {
   return object && object->IsA(TYPEMASK_UNIT) ? static_cast<const CGUnit_C*>(object) : nullptr;
 }
 
-uint32_t GameUIUnitField(uint64_t guid, uint32_t word) {
-  const CGObject_C* object = GameUIObject(guid);
+uint32_t GameUIUnitField(uint64_t guid, uint32_t word) { return GameUIObjectUnitField(GameUIObject(guid), word); }
+
+uint32_t GameUIObjectUnitField(const CGObject_C* object, uint32_t word) {
   if (!object || !object->IsA(TYPEMASK_UNIT)) return 0;
   const uint32_t base = ObjectLevelByteBase(LEVEL_UNIT) / 4;
   return word < object->GetFieldWords() - base ? object->m_obj[base + word] : 0;

@@ -135,6 +135,9 @@ uint32_t GameUIObjectTypeMask(uint64_t guid);
 // The mirror's unit (players are units); null when absent or not a unit.
 const CGUnit_C* GameUIUnit(uint64_t guid);
 uint32_t GameUIUnitField(uint64_t guid, uint32_t word);
+// The same word of an object already looked up (null gives 0): several words of one
+// unit cost one look-up.
+uint32_t GameUIObjectUnitField(const CGObject_C* object, uint32_t word);
 // The mirror's unit is dead or a ghost; false when absent or not a unit.
 bool GameUIUnitIsDeadOrGhost(uint64_t guid);
 // The faction template of the unit's charmer, else its creator, when that unit is in

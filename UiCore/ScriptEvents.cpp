@@ -24,19 +24,21 @@ const uint32_t kPlayerNextLevelXP = 620;
 char s_tokens[SCRIPT_MAX_TOKENS][SCRIPT_TOKEN_SIZE];
 const char* s_tokenList[SCRIPT_MAX_TOKENS];
 
-uint64_t UnitGuid(uint64_t guid, uint32_t word) {
-  return uint64_t(GameUIUnitField(guid, word)) | (uint64_t(GameUIUnitField(guid, word + 1)) << 32);
+uint64_t UnitGuid(const CGObject_C* unit, uint32_t word) {
+  return uint64_t(GameUIObjectUnitField(unit, word)) | (uint64_t(GameUIObjectUnitField(unit, word + 1)) << 32);
 }
 
 uint32_t TypeMask(uint64_t guid) { return GameUIObjectTypeMask(guid); }
 
 CGObject_C* UnitOf(uint64_t guid) { return (TypeMask(guid) & GAMEUI_TYPEMASK_UNIT) ? GameUIObject(guid) : nullptr; }
 
-uint64_t PetGuid(uint64_t player) {
-  if (!player) return 0;
+// Of the player's object, looked up once for both its fields' words.
+uint64_t PetGuidOf(const CGObject_C* player) {
   uint64_t charm = UnitGuid(player, kUnitFieldCharm);
   return charm ? charm : UnitGuid(player, kUnitFieldSummon);
 }
+
+uint64_t PetGuid(uint64_t player) { return player ? PetGuidOf(GameUIObject(player)) : 0; }
 
 uint64_t Selection(uint64_t (*get)()) { return get ? get() : 0; }
 
@@ -119,7 +121,9 @@ CGObject_C* GetUnitFromName(const char* token) {
 
 const char* const* ScriptEventsGetUnitTokens(uint64_t guid, uint32_t* count) {
   *count = 0;
-  uint64_t player = ClntObjMgrGetActivePlayerIfPresent();
+  // The active player's object serves both its own token and its pet's.
+  const CGObject_C* playerObject = ClntObjMgrGetActivePlayerObjectIfPresent();
+  uint64_t player = playerObject ? ClntObjMgrGetActivePlayer() : 0;
   if (!guid || !player) return nullptr;
   const GAMEUIWORLDHOOKS& w = GameUIWorld();
   uint32_t n = 0;
@@ -129,7 +133,7 @@ const char* const* ScriptEventsGetUnitTokens(uint64_t guid, uint32_t* count) {
     ++n;
   };
   if (guid == player) add("player");
-  if (guid == PetGuid(player) && n < SCRIPT_MAX_TOKENS) add("pet");
+  if (guid == PetGuidOf(playerObject) && n < SCRIPT_MAX_TOKENS) add("pet");
   if (guid == Selection(w.targetGuid) && n < SCRIPT_MAX_TOKENS) add("target");
   for (uint32_t slot = 0; slot < 4 && n < SCRIPT_MAX_TOKENS; ++slot) {
     if (PartyGuid(slot) != guid) continue;

@@ -239,9 +239,13 @@ CGObject_C* ClntObjMgrFindObject(uint64_t guid) {
 
 uint64_t ClntObjMgrGetActivePlayer() { return s_curMgr ? s_curMgr->m_activePlayer : 0; }
 
-uint64_t ClntObjMgrGetActivePlayerIfPresent() {
+CGObject_C* ClntObjMgrGetActivePlayerObjectIfPresent() {
   uint64_t guid = ClntObjMgrGetActivePlayer();
-  return guid && ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) ? guid : 0;
+  return guid ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
+}
+
+uint64_t ClntObjMgrGetActivePlayerIfPresent() {
+  return ClntObjMgrGetActivePlayerObjectIfPresent() ? ClntObjMgrGetActivePlayer() : 0;
 }
 
 static CGPlayer_C* AsPlayer(CGObject_C* object) {

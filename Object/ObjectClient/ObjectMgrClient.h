@@ -79,6 +79,8 @@ uint64_t ClntObjMgrGetActivePlayer();
 // (the dereference rule), else 0; 0 without a current manager. For code that runs
 // outside the world too.
 uint64_t ClntObjMgrGetActivePlayerIfPresent();
+// Its object by the same look-up, null when the GUID above would be 0.
+CGObject_C* ClntObjMgrGetActivePlayerObjectIfPresent();
 // The active player's object, null while it is not in the manager; the checked form
 // looks it up under the dereference rule, as ClntObjMgrObjectPtr does.
 CGPlayer_C* ClntObjMgrGetActivePlayerObject();
