@@ -78,8 +78,10 @@ uint32_t CombatLogForm(uint32_t sourceAffiliation, uint32_t targetAffiliation) {
   return (sourceAffiliation ? 1u : 0u) + (targetAffiliation ? 2u : 0u);
 }
 
+// Two texts joined: copied, without a pass through the formatter.
 void CombatLogFormToken(const char* base, uint32_t form, char* token, uint32_t size) {
-  SStrPrintf(token, size, "%s%s", base, kFormWords[form & 3]);
+  SStrCopy(token, base, size);
+  SStrAppend(token, kFormWords[form & 3], size);
 }
 
 const char* CombatLogFormat(const char* token) {
