@@ -1,11 +1,14 @@
 // One frame of the world view's drawing step for 300 units, 50 of them near the
 // camera's target with name plates, on a null model layer (every model call
 // answers at once), against the plain version of the same work: each unit found by
-// its GUID in a hash table, animated and placed through a table of model calls (its
-// world matrix asked of the model and made camera-relative), and the near ones' plates
-// projected, re-sorted by one scan of the plate list and laid out.
+// its GUID in a hash table, animated, taken through the frame's steps (the body's turn,
+// fade, tint, ripples, transport and flinch) and placed through a table of model calls
+// (its world matrix asked of the model and made camera-relative), and the near ones'
+// plates projected, re-sorted by one scan of the plate list and laid out. The former
+// reference, without the frame's steps, runs beside it for a turn.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -121,6 +124,11 @@ struct PlainCalls {
   void (*setTransform)(void*, const NQuorrel::C44Matrix&);
   bool (*project)(const NQuorrel::C3Vector&, float*, float*);
   void (*place)(void*, float, float);
+  // The frame steps' calls: the body's look, the fade's alpha, the tint, the water's surface.
+  void (*clearLook)(void*, uint32_t);
+  void (*setAlpha)(void*, uint8_t);
+  void (*setColor)(void*, uint32_t);
+  bool (*liquid)(void*, float*);
 };
 
 struct PlainUnit {
@@ -134,6 +142,14 @@ struct PlainUnit {
   bool plated;
   float anchorX, anchorY;
   PlainUnit *prev, *next;
+  // The frame steps' state: a transport to convert from, the body's turn toward its
+  // facing, the fade-in's alpha, the tint and a hit's flinch.
+  uint64_t transport = 0;
+  float targetFacing = 0, displayFacing = 0;
+  uint32_t fadeStart = 0, fadeDuration = 2000;
+  uint8_t fadeFrom = 0, fadeTo = 255, alpha = 0, alphaCap = 255;
+  uint32_t lastColor = 0;
+  float flinchX = 0, flinchY = 0;
 };
 
 float PlainLayoutDistance(const PlainUnit* u) {
@@ -161,8 +177,36 @@ struct PlainPlates {
   }
 };
 
+// The steps every drawn unit takes each frame before it is placed: the body turned
+// toward its facing (the look cleared once there), the fade's alpha and the tint
+// sent when they change, and the water's surface asked for ripples.
+void PlainFrameSteps(const PlainCalls& calls, PlainUnit& u, uint32_t now) {
+  float d = u.facing - u.targetFacing;
+  if (std::fabs(d) > 0.01f) u.targetFacing += d * 0.5f;
+  if (std::fabs(u.targetFacing - u.displayFacing) < 2.3841858e-7f) {
+    calls.clearLook(u.model, 4);
+    calls.clearLook(u.model, 3);
+  }
+  u.displayFacing = u.targetFacing;
+  uint8_t alpha = u.fadeTo;
+  if (u.fadeStart && now - u.fadeStart <= u.fadeDuration) {
+    float t = float(now - u.fadeStart) / float(u.fadeDuration);
+    alpha = uint8_t(float(u.fadeFrom) + (float(u.fadeTo) - float(u.fadeFrom)) * t);
+  }
+  if (alpha > u.alphaCap) alpha = u.alphaCap;
+  if (alpha != u.alpha) calls.setAlpha(u.model, u.alpha = alpha);
+  if (u.lastColor != 0xFFFFFFFFu) calls.setColor(u.model, u.lastColor = 0xFFFFFFFFu);
+  float level;
+  calls.liquid(u.model, &level);
+}
+
+// Where a unit stands in the world: converted from its transport's frame when on one.
+NQuorrel::C3Vector PlainWorldPosition(const PlainUnit& u) { return u.transport ? NQuorrel::C3Vector() : u.position; }
+
+template <bool kSteps>
 void PlainFrame(std::unordered_map<uint64_t, PlainUnit*>& units, const std::vector<uint64_t>& drawn,
-                const PlainCalls& calls, PlainPlates& plates, uint64_t target, const NQuorrel::C3Vector& eye) {
+                const PlainCalls& calls, PlainPlates& plates, uint64_t target, const NQuorrel::C3Vector& eye,
+                uint32_t now) {
   auto targetAt = units.find(target);
   const PlainUnit* camera = targetAt == units.end() ? nullptr : targetAt->second;
   for (uint64_t guid : drawn) {
@@ -170,8 +214,10 @@ void PlainFrame(std::unordered_map<uint64_t, PlainUnit*>& units, const std::vect
     if (it == units.end()) continue;
     PlainUnit& u = *it->second;
     if (!u.model || !calls.animate(u.model)) continue;
+    if (kSteps) PlainFrameSteps(calls, u, now);
     NQuorrel::C44Matrix m;
-    calls.buildMatrix(u.model, u.position, u.facing, u.scale, &m);
+    calls.buildMatrix(u.model, kSteps ? PlainWorldPosition(u) : u.position, u.facing, u.scale, &m);
+    if (kSteps && (u.flinchX != 0.0f || u.flinchY != 0.0f)) m.d0 += u.flinchX, m.d1 += u.flinchY;
     m.d0 -= eye.x, m.d1 -= eye.y, m.d2 -= eye.z;
     calls.setTransform(u.model, m);
     if (u.health <= 0 || (u.flags & 0x2000000) || !camera) continue;
@@ -192,7 +238,11 @@ void PlainFrame(std::unordered_map<uint64_t, PlainUnit*>& units, const std::vect
   for (PlainUnit* u = plates.head; u; u = u->next) calls.place(u->model, u->anchorX, u->anchorY);
 }
 
-void BM_ReferencePlainUnits(benchmark::State& state) {
+// kSteps: each unit also takes the frame steps the program's units take (the body's
+// turn, fade, tint, ripples, transport and flinch); without them, the former reference,
+// kept beside it for a turn.
+template <bool kSteps>
+void PlainUnits(benchmark::State& state) {
   std::vector<PlainUnit> store(kUnits + 1);
   std::unordered_map<uint64_t, PlainUnit*> units;
   std::vector<uint64_t> drawn;
@@ -202,6 +252,7 @@ void BM_ReferencePlainUnits(benchmark::State& state) {
     NQuorrel::C3Vector at(k < kPlated ? float(k % 10) : 30.0f + float(k), k < kPlated ? float(k / 10) : 0.0f, 0);
     store[k] = {kUnit + k, at, 0.5f, 1,       2,      100, 0, reinterpret_cast<void*>(uintptr_t(k + 1)),
                 false,     0,  0,    nullptr, nullptr};
+    store[k].fadeStart = 1;
     units[kUnit + k] = &store[k];
     drawn.push_back(kUnit + k);
   }
@@ -214,13 +265,19 @@ void BM_ReferencePlainUnits(benchmark::State& state) {
                         *y = 0.3f + p.z * 0.001f;
                         return true;
                       },
-                      [](void*, float, float) {}};
+                      [](void*, float, float) {},
+                      [](void*, uint32_t) {},
+                      [](void*, uint8_t) {},
+                      [](void*, uint32_t) {},
+                      [](void*, float*) { return false; }};
   benchmark::DoNotOptimize(&calls);
   PlainPlates plates;
   float step = 0.01f;
+  uint32_t now = 0;
   for (auto _ : state) {
+    now += 16;
     for (uint32_t k = 0; k < kUnits; ++k) store[k].position.x += step;
-    PlainFrame(units, drawn, calls, plates, kPlayer, NQuorrel::C3Vector(0, 0, 2));
+    PlainFrame<kSteps>(units, drawn, calls, plates, kPlayer, NQuorrel::C3Vector(0, 0, 2), now);
     benchmark::DoNotOptimize(store.data());
     step = -step;
   }
@@ -228,7 +285,13 @@ void BM_ReferencePlainUnits(benchmark::State& state) {
   for (PlainUnit* u = plates.head; u; u = u->next) ++plated;
   state.counters["plates"] = plated;
 }
+
+void BM_ReferencePlainUnits(benchmark::State& state) { PlainUnits<true>(state); }
 BENCHMARK(BM_ReferencePlainUnits)->Unit(benchmark::kMicrosecond);
 BENCH_COMPARE(BM_UnitFrame, BM_ReferencePlainUnits);
+
+void BM_ReferencePlainUnitsWithoutSteps(benchmark::State& state) { PlainUnits<false>(state); }
+BENCHMARK(BM_ReferencePlainUnitsWithoutSteps)->Unit(benchmark::kMicrosecond);
+BENCH_COMPARE(BM_UnitFrame, BM_ReferencePlainUnitsWithoutSteps);
 
 }  // namespace
