@@ -61,9 +61,9 @@ void Convert(CMovement& m, const C3Vector& origin, float angle, bool toWorld) {
   }
 }
 
-}  // namespace
-
-C3Vector MovementTransformToWorld(const CMovement& m, const C3Vector& local) {
+// The conversions of a mover on a transport, kept out of line: the callers' common case
+// (no transport) then costs a test and a copy.
+__attribute__((noinline)) C3Vector TransportPointToWorld(const CMovement& m, const C3Vector& local) {
   C3Vector origin;
   float facing = 0.0f;
   if (!Frame(m.m_transportGUID, &origin, &facing)) return local;
@@ -71,11 +71,21 @@ C3Vector MovementTransformToWorld(const CMovement& m, const C3Vector& local) {
   return C3Vector(r.x + origin.x, r.y + origin.y, r.z + origin.z);
 }
 
-float MovementFacingToWorld(const CMovement& m, float local) {
+__attribute__((noinline)) float TransportFacingToWorld(const CMovement& m, float local) {
   C3Vector origin;
   float facing = 0.0f;
   if (!Frame(m.m_transportGUID, &origin, &facing)) return local;
   return WrapOnce(local + facing);
+}
+
+}  // namespace
+
+C3Vector MovementTransformToWorld(const CMovement& m, const C3Vector& local) {
+  return m.m_transportGUID ? TransportPointToWorld(m, local) : local;
+}
+
+float MovementFacingToWorld(const CMovement& m, float local) {
+  return m.m_transportGUID ? TransportFacingToWorld(m, local) : local;
 }
 
 int32_t MovementSetTransport(CMovement& m, uint64_t transport) {

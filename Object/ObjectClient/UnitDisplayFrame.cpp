@@ -38,15 +38,16 @@ void PlacementMatrix(const CGUnit_C& unit, C44Matrix* out) {
     return;
   }
   // Lying down, the body follows the ground as far as the pose has gone.
+  // The pose's progress is asked of the model only for the poses that follow it.
   uint32_t root = unit.m_currentAnims[ANIMBONE_ROOT];
-  float progress = unit.m_model ? ObjectModelGetSequenceProgress(unit.m_model) : 0.0f;
+  auto progress = [&unit] { return unit.m_model ? ObjectModelGetSequenceProgress(unit.m_model) : 0.0f; };
   float blend = -1.0f;
   if (unit.IsPlayingDeathPose() || root == ANIM_SLEEP_DOWN)
-    blend = progress;
+    blend = progress();
   else if (unit.m_move.IsSplineFlyer() || root == ANIM_SLEEP)
     blend = 1.0f;
   else if (root == ANIM_SLEEP_UP)
-    blend = 1.0f - progress;
+    blend = 1.0f - progress();
   if (blend >= 0.0f && unit.m_model) {
     ObjectModelGetGroundMatrixBlended(unit.m_model, unit.GetPosition(), unit.GetUpVector(), unit.GetRenderFacing(),
                                       unit.GetRenderScale(), kGroundKind, blend, out);
