@@ -2,10 +2,11 @@
 // camera's target with name plates, on a null model layer (every model call
 // answers at once), against the plain version of the same work: each unit found by
 // its GUID in a hash table, animated, taken through the frame's steps (the body's turn,
-// fade, tint, ripples, transport and flinch) and placed through a table of model calls
-// (its world matrix asked of the model and made camera-relative), and the near ones'
-// plates projected, re-sorted by one scan of the plate list and laid out. The former
-// reference, without the frame's steps, runs beside it for a turn.
+// fade, tint, ripples, transport and flinch), placed through a table of model calls (its
+// world matrix asked of the model and made camera-relative), its events and the scene
+// given the model, and the near ones' plates projected, re-sorted by one scan of the
+// plate list and laid out. The former reference, without the frame's steps, events and
+// scene, runs beside it for a turn.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -124,11 +125,14 @@ struct PlainCalls {
   void (*setTransform)(void*, const NQuorrel::C44Matrix&);
   bool (*project)(const NQuorrel::C3Vector&, float*, float*);
   void (*place)(void*, float, float);
-  // The frame steps' calls: the body's look, the fade's alpha, the tint, the water's surface.
+  // The frame steps' calls: the body's look, the fade's alpha, the tint, the water's
+  // surface, the animation's events and the scene.
   void (*clearLook)(void*, uint32_t);
   void (*setAlpha)(void*, uint8_t);
   void (*setColor)(void*, uint32_t);
   bool (*liquid)(void*, float*);
+  void (*updateEvents)(void*, const NQuorrel::C44Matrix&);
+  void (*addToScene)(void*);
 };
 
 struct PlainUnit {
@@ -220,6 +224,11 @@ void PlainFrame(std::unordered_map<uint64_t, PlainUnit*>& units, const std::vect
     if (kSteps && (u.flinchX != 0.0f || u.flinchY != 0.0f)) m.d0 += u.flinchX, m.d1 += u.flinchY;
     m.d0 -= eye.x, m.d1 -= eye.y, m.d2 -= eye.z;
     calls.setTransform(u.model, m);
+    if (kSteps) {
+      // The events its animation crossed, and the model drawn.
+      calls.updateEvents(u.model, m);
+      calls.addToScene(u.model);
+    }
     if (u.health <= 0 || (u.flags & 0x2000000) || !camera) continue;
     NQuorrel::C3Vector d = u.position - camera->position;
     if (d.x * d.x + d.y * d.y + d.z * d.z > 400.0f) {
@@ -239,8 +248,8 @@ void PlainFrame(std::unordered_map<uint64_t, PlainUnit*>& units, const std::vect
 }
 
 // kSteps: each unit also takes the frame steps the program's units take (the body's
-// turn, fade, tint, ripples, transport and flinch); without them, the former reference,
-// kept beside it for a turn.
+// turn, fade, tint, ripples, transport and flinch) and gives its model its events and
+// the scene; without them, the former reference, kept beside it for a turn.
 template <bool kSteps>
 void PlainUnits(benchmark::State& state) {
   std::vector<PlainUnit> store(kUnits + 1);
@@ -269,7 +278,9 @@ void PlainUnits(benchmark::State& state) {
                       [](void*, uint32_t) {},
                       [](void*, uint8_t) {},
                       [](void*, uint32_t) {},
-                      [](void*, float*) { return false; }};
+                      [](void*, float*) { return false; },
+                      [](void*, const NQuorrel::C44Matrix&) {},
+                      [](void*) {}};
   benchmark::DoNotOptimize(&calls);
   PlainPlates plates;
   float step = 0.01f;
