@@ -2,7 +2,7 @@
 """Runs the built client on sample installations whose glue holds a script that
 never ends or never stops allocating.
 
-usage: kelclient_script_limits_test.py KelClient vekpack sample
+usage: kelclient_script_limits_test.py KelClient vekpack sample [test_server]
 
 One case per placement of the script (the top of a file, OnLoad, OnEvent,
 OnUpdate) and per kind (endless, allocating). Each installation is the sample
@@ -13,6 +13,10 @@ the client with status 0, and its peak memory (a sanitizer's shadow left out) mu
 stay under the script heap's limit plus what the undamaged sample needs. Two more
 cases spend their time in library calls at the top of a file; the limit must end
 them within a bounded number of calls, which a frame after them writes to the log.
+With the test server, the backtracking pattern runs once more in a real add-on (its
+folder, .toc and .lua under the per-user Interface/AddOns, read by the add-on loader
+as the world's interface loads): the error must reach Logs/FrameXML.log, the world
+must come up, and SIGTERM must end the client with status 0.
 """
 import os
 import shutil
@@ -172,6 +176,16 @@ def race_detector(client):
     return "libtsan" in linked.stdout
 
 
+def terminate(process):
+    """SIGTERM ends the client the normal way."""
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        check(False, "SIGTERM did not end the client")
+    check(process.returncode == 0, "exit status %s after SIGTERM" % process.returncode)
+
+
 def run_case(client, game, home, expected):
     """Starts the client, checks it; returns its peak memory (0 when it failed)."""
     ktf = os.path.join(home, ".quillmar", os.path.basename(client), "KTF")
@@ -207,12 +221,7 @@ def run_case(client, game, home, expected):
         changed = wait_for(lambda: screenshot(window) != before, STEP_DEADLINE)
         check(changed, "the screen did not change when the console key was pressed")
         peak = peak_memory(process.pid)
-        process.send_signal(signal.SIGTERM)
-        try:
-            process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            check(False, "SIGTERM did not end the client")
-        check(process.returncode == 0, "exit status %s after SIGTERM" % process.returncode)
+        terminate(process)
     finally:
         if process.poll() is None:
             process.kill()
@@ -236,11 +245,51 @@ def run_library_cases(client, vekpack, sample, root):
         shutil.rmtree(folder)
 
 
+# Short enough for the error's chunk name to keep its file name whole.
+ADDON = "Slow"
+# The table of contents names the add-on's frame file, which runs its script file.
+ADDON_FILES = {".toc": "## Interface: 26\n## Title: Slow Pattern\n%s.xml\n" % ADDON,
+               ".xml": '<Ui><Script file="%s.lua"/></Ui>\n' % ADDON, ".lua": BACKTRACKING + "\n"}
+
+
+def run_addon_case(client, sample, server, root):
+    """The backtracking pattern at the top of an add-on's file, loaded by the add-on loader
+    as the world's interface loads (the world test's session and its Enter World)."""
+    tests = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Tools", "SampleInstall")
+    sys.path[:0] = [os.path.join(tests, "Test"), tests]
+    import glue_screens_test as glue
+    import world_display_test as world
+    folder = os.path.join(root, "addon")
+    # The per-user folder is indexed at start: the add-on is there before the client.
+    addon = os.path.join(folder, "home", ".quillmar", os.path.basename(client), "Interface", "AddOns", ADDON)
+    os.makedirs(addon)
+    for extension, text in ADDON_FILES.items():
+        with open(os.path.join(addon, ADDON + extension), "w") as f:
+            f.write(text)
+    before = len(glue.failures)
+    session = glue.Session((client, sample, server), folder)
+    try:
+        if session.window:
+            check(world.world_shown(world.entered(session)), "the world did not come up after the add-on")
+            expected = ADDON + '.lua"]:1: script ran too long'
+            check(wait_for(lambda: expected in session.read("Logs", "FrameXML.log"), STEP_DEADLINE),
+                  "%r not in FrameXML.log:\n%s" % (expected, session.read("Logs", "FrameXML.log")[-2000:]))
+            terminate(session.client)
+    except Exception as e:  # a broken step fails the case, never hangs it
+        check(False, "the add-on case: %s" % e)
+    finally:
+        session.close()
+    failures.extend(glue.failures[before:])
+    print("case: a backtracking pattern in an add-on%s" % (" (failed)" if glue.failures[before:] else ""))
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         print(__doc__)
         return 2
-    client, vekpack, sample = (os.path.abspath(a) for a in sys.argv[1:])
+    client, vekpack, sample = (os.path.abspath(a) for a in sys.argv[1:4])
+    server = os.path.abspath(sys.argv[4]) if len(sys.argv) == 5 else None
     for tool in ("xdotool", "xwd"):
         if not shutil.which(tool):
             print("FAIL: %s is not installed (scripts/setup.sh)" % tool)
@@ -263,6 +312,8 @@ def main():
             print("case: %s, peak %d MB%s" % (name, peak >> 20, " (failed)" if len(failures) > before else ""))
             shutil.rmtree(folder)
         run_library_cases(client, vekpack, sample, root)
+        if server:
+            run_addon_case(client, sample, server, root)
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
 

@@ -74,12 +74,13 @@ def chain(table):
 
 class Model:
     def __init__(self, name, folder, colour, lo, hi, sequences, pivot=(0.0, 0.0, 0.0), attachments=(),
-                 radius=None, layer_flags=()):
+                 radius=None, layer_flags=(), shape=None):
         # attachments: [(attachment id, position)]; radius: the bounds radius when not the box's;
-        # layer_flags: the material layer's further flags ("NoDepthSet", "Unfogged").
+        # layer_flags: the material layer's further flags ("NoDepthSet", "Unfogged"); shape:
+        # (vertices, triangles) in place of the box from lo to hi.
         self.name, self.folder, self.colour, self.lo, self.hi = name, folder, colour, lo, hi
         self.sequences, self.pivot, self.attachments, self.radius = sequences, pivot, attachments, radius
-        self.layer_flags = layer_flags
+        self.layer_flags, self.shape = layer_flags, shape
 
     def texture(self):
         return "%s\\%s.tga" % (self.folder, self.name)
@@ -103,6 +104,7 @@ def models():
     result.append(Model(name, folder, units.SPELL_COLOUR_AREA, (-r, -r, 0.0), (r, r, 0.1), still_sequences(),
                         radius=r))
     result += interaction_icons()
+    result += minimap_arrows()
     folder, name = file_part(DEATH_CLOUDS_MODEL)
     h = DEATH_CLOUDS_HALF_SIZE
     result.append(Model(name, folder, DEATH_CLOUDS_COLOUR, (-h, -h, -h), (h, h, h), still_sequences(),
@@ -142,6 +144,37 @@ def interaction_icons():
         half = 0.15 if wide else 0.06
         icons.append(Model(name, ICON_FOLDER, colour, (-half, -0.06, 0.0), (half, 0.06, 0.35), sequences))
     return icons
+
+
+# The minimap's arrows, where its frame looks for them: flat wedges in the map's plane
+# pointing up (north, the way a facing of 0 points), in the frame's screen units (a
+# diagonal of the screen is 1). The player's is drawn at its size; the rim arrow, which
+# the frame draws at 0.4, has Stand for a party member and Death, Spell and Stop for a
+# point above, level with and below the player (larger, as is, smaller).
+MINIMAP_FOLDER = "Interface\\Minimap"
+MINIMAP_ARROWS = [("MinimapArrow", 0xF8F8F8, 0.013, False), ("Rotating-MinimapArrow", 0xFFD200, 0.03, True)]
+
+
+def wedge(length):
+    """An arrowhead about the origin, its tip up (+y) and its back notched."""
+    half = length / 2
+    vertices = [(0.0, half, 0.0), (-0.4 * length, -half, 0.0), (0.0, -0.25 * half, 0.0), (0.4 * length, -half, 0.0)]
+    return vertices, [0, 1, 2, 0, 2, 3]
+
+
+def minimap_arrows():
+    still = lambda pose: [(0, pose), (1000, pose)]
+    rim = chain([("Stand", 1000, still(STANDING), True, 0.0, ()),
+                 ("Death", 1000, still(Pose(scale=(1.25, 1.25, 1.0))), True, 0.0, ()),
+                 ("Spell", 1000, still(STANDING), True, 0.0, ()),
+                 ("Stop", 1000, still(Pose(scale=(0.75, 0.75, 1.0))), True, 0.0, ())])
+    arrows = []
+    for name, colour, length, rotating in MINIMAP_ARROWS:
+        shape = wedge(length)
+        lo, hi, _ = bounds(shape[0])
+        arrows.append(Model(name, MINIMAP_FOLDER, colour, lo, hi, rim if rotating else still_sequences(),
+                            shape=shape))
+    return arrows
 
 
 # The aura's shell: its faces about the base point, radius and height in yards, and
@@ -264,8 +297,13 @@ def camera_lines(camera):
             "\tFarClip 20,", "\tNearClip 0.1,", "\tTarget {", "\t\tPosition %s," % vec(target), "\t}", "}"]
 
 
+# The faces of the box (corner indices as corners orders them), two triangles each.
+BOX_TRIANGLES = [i for a, b, c, d in [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4),
+                                      (1, 5, 7, 3)] for i in (a, b, c, a, c, d)]
+
+
 def model_text(m):
-    box = corners(m.lo, m.hi)
+    box, triangles = m.shape or (corners(m.lo, m.hi), BOX_TRIANGLES)
     whole = bounds(box)
     radius = m.radius if m.radius is not None else whole[2]
     attachments = list(m.attachments)
@@ -284,20 +322,18 @@ def model_text(m):
         if s.move_speed:
             lines.append("\t\tMoveSpeed %.6g," % s.move_speed)
         lines += extent_lines("\t\t", lo, hi, m.radius if m.radius is not None else r) + ["\t}"]
-    faces = [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)]
-    triangles = [i for a, b, c, d in faces for i in (a, b, c, a, c, d)]
     lines += ["}", "Textures 1 {", "\tBitmap {", '\t\tImage "%s",' % m.texture(), "\t}", "}",
               "Materials 1 {", "\tMaterial {", "\t\tLayer {", "\t\t\tFilterMode None,", "\t\t\tUnshaded,",
               "\t\t\tTwoSided,"] + ["\t\t\t%s," % flag for flag in m.layer_flags]
-    lines += ["\t\t\tstatic TextureID 0,", "\t\t}", "\t}", "}", "Geoset {", "\tVertices 8 {"]
+    lines += ["\t\t\tstatic TextureID 0,", "\t\t}", "\t}", "}", "Geoset {", "\tVertices %d {" % len(box)]
     lines += ["\t\t%s," % vec(c) for c in box]
-    lines += ["\t}", "\tNormals 8 {"] + ["\t\t{ 0, 0, 1 }," for _ in box]
-    lines += ["\t}", "\tTVertices 8 {"] + ["\t\t{ 0.5, 0.5 }," for _ in box]
+    lines += ["\t}", "\tNormals %d {" % len(box)] + ["\t\t{ 0, 0, 1 }," for _ in box]
+    lines += ["\t}", "\tTVertices %d {" % len(box)] + ["\t\t{ 0.5, 0.5 }," for _ in box]
     lines += ["\t}", "\tVertexGroup {"] + ["\t\t0," for _ in box]
     lines += ["\t}", "\tBatches 1 %d {" % len(triangles),
               "\t\tTriangles { { %s }, }" % ", ".join(str(t) for t in triangles), "\t}",
-              "\tGroups 1 1 {", "\t\tMatrices { 0, },", "\t}", "\tBoneIndices 8 {"] + ["\t\t0x00000000," for _ in box]
-    lines += ["\t}", "\tBoneWeights 8 {"] + ["\t\t0x000000FF," for _ in box]
+              "\tGroups 1 1 {", "\t\tMatrices { 0, },", "\t}", "\tBoneIndices %d {" % len(box)] + ["\t\t0x00000000," for _ in box]
+    lines += ["\t}", "\tBoneWeights %d {" % len(box)] + ["\t\t0x000000FF," for _ in box]
     lines += ["\t}"] + extent_lines("\t", whole[0], whole[1], radius) + ["\tMaterialID 0,", "\tSelectionGroup 0,", "}"]
     keys = [(s.start + t, pose) for s in m.sequences for t, pose in s.keys]
     lines += ['Bone "Root" {', "\tObjectId 0,", "\tGeosetId 0,", "\tGeosetAnimId None,"]

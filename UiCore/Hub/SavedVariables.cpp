@@ -22,9 +22,11 @@ struct SAVEDVARIABLE : TSHashObject<SAVEDVARIABLE, HASHKEY_STR> {};
 TSHashTable<SAVEDVARIABLE, HASHKEY_STR> s_registry;
 
 const char kFileName[] = "SavedVariables.lua";
-// Where a file too large to load is moved, so that the next write does not
-// replace what it holds.
-const char kAsideName[] = "SavedVariables.lua.large";
+// Appended to the name of a file that was not loaded, where it is moved so that
+// the exit save does not replace what it holds: too large to load, or failed to
+// read or run.
+const char kLargeSuffix[] = ".large";
+const char kBadSuffix[] = ".bad";
 const uint32_t kMaxIndent = 127;
 // A variable whose tables nest deeper is not saved: the writer recurses once per
 // level, and the script reader refuses a chunk whose constructors nest about 200
@@ -35,8 +37,7 @@ const uint32_t kMaxDepth = 150;
 // variable that would take the file past it.
 const uint64_t kMaxFileBytes = 64u << 20;
 
-// A file found too large at load that could not be moved aside: it is not written
-// over at unload.
+// A file not loaded that could not be moved aside: it is not written over at unload.
 bool s_keepFile = false;
 
 // What the writer knows of one table: how often the saved values reach it (one
@@ -537,22 +538,25 @@ int32_t GetSavedVariablesPath(char* buffer, uint32_t size) {
   return 1;
 }
 
-// The file is left for the player: the values of this session are saved beside it.
-void MoveAside(const char* path, uint64_t size) {
-  char aside[260];
-  SStrCopy(aside, path, sizeof(aside));
-  OsPathRemoveFileName(aside);
-  SStrPrintf(aside + SStrLen(aside), sizeof(aside) - SStrLen(aside), "%s", kAsideName);
+// The file is left for the player under the name with the suffix (replacing an
+// older one there), and the values of this session are saved in a new file; one
+// that cannot be moved stays, and nothing is saved over it this session.
+// Returns the line's ending that says which.
+const char* MoveAside(const char* path, const char* suffix, char* ending, uint32_t size) {
+  char aside[280];
+  SStrPrintf(aside, sizeof(aside), "%s%s", path, suffix);
   OsDeleteFile(aside);
   s_keepFile = !OsMoveFile(path, aside);
-  FrameScript_ReportError("%s is %llu bytes, more than the %u a saved-variables file may hold: not loaded, %s %s", path,
-                          static_cast<unsigned long long>(size), uint32_t(kMaxFileBytes),
-                          s_keepFile ? "and kept where it is; nothing is saved over it this session" : "moved to",
-                          s_keepFile ? "" : aside);
+  if (s_keepFile)
+    SStrCopy(ending, "kept where it is; nothing is saved over it this session", size);
+  else
+    SStrPrintf(ending, size, "moved to %s", aside);
+  return ending;
 }
 
 void LoadSavedVariables() {
   char path[260];
+  char ending[320];
   s_keepFile = false;
   if (!GetSavedVariablesPath(path, sizeof(path))) return;
   HOSFILE file = OsCreateFile(path, OS_GENERIC_READ, 0, OS_OPEN_EXISTING, 0);
@@ -560,7 +564,10 @@ void LoadSavedVariables() {
   uint64_t size = OsGetFileSize(file);
   if (size == 0 || size > kMaxFileBytes) {
     OsCloseFile(file);
-    if (size) MoveAside(path, size);
+    if (size)
+      FrameScript_ReportError("%s is %llu bytes, more than the %u a saved-variables file may hold: not loaded, %s",
+                              path, static_cast<unsigned long long>(size), uint32_t(kMaxFileBytes),
+                              MoveAside(path, kLargeSuffix, ending, sizeof(ending)));
     return;
   }
   char* text = static_cast<char*>(SMemAlloc(uint32_t(size), __FILE__, __LINE__, 0));
@@ -568,6 +575,7 @@ void LoadSavedVariables() {
   uint32_t read = 0;
   while (total < size && OsReadFile(file, text + total, uint32_t(size) - total, &read) && read) total += read;
   OsCloseFile(file);
+  bool loaded = false;
   if (total == size) {
     // The file runs in globals of its own: only the registered names come out of it,
     // so a file that sets anything else cannot reach the interface's own scripts.
@@ -577,9 +585,13 @@ void LoadSavedVariables() {
     names.SetCount(count);
     count = 0;
     for (SAVEDVARIABLE* v = s_registry.Head(); v; v = s_registry.Next(v)) names[count++] = v->m_key.GetString();
-    FrameScript_ExecuteBufferIsolated(text, total, path, names.Ptr(), count);
+    loaded = FrameScript_ExecuteBufferIsolated(text, total, path, names.Ptr(), count) != 0;
   }
   SMemFree(text, __FILE__, __LINE__, 0);
+  // A damaged file may still be mended by hand: the exit save must not replace it.
+  if (!loaded)
+    FrameScript_ReportError("%s could not be %s: %s", path, total == size ? "run" : "read",
+                            MoveAside(path, kBadSuffix, ending, sizeof(ending)));
 }
 
 void WriteSavedVariables() {

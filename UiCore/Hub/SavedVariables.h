@@ -16,7 +16,9 @@
 // deeper than it reads: a variable that would take it there is left out, with a
 // script error naming it. A file found larger at load is not run; it is moved aside
 // (SavedVariables.lua.large beside it, with a script error saying so) so that the
-// unload writes a new one without losing it. The file is written beside the old one
+// unload writes a new one without losing it; one that cannot be read or stops with
+// an error is moved to SavedVariables.lua.bad the same way, after handing over what
+// it set before the error. The file is written beside the old one
 // and renamed over it, so a kill during the write keeps the old one.
 //
 // The file runs in globals of its own: only the registered names are taken from it

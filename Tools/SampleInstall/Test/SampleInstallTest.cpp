@@ -188,8 +188,8 @@ TEST_F(SampleInstall, PicturesAreTargaFilesTheReaderTakes) {
   // beards) and the shirt's four components, the eight effect models' colours and the
   // footstep dust's puff, the
   // lightning chain's, the pet's and the sleep model's, the six interaction icons', the
-  // ghost's sky's.
-  EXPECT_EQ(textures, 128u);
+  // ghost's sky's, the minimap's two arrows'.
+  EXPECT_EQ(textures, 130u);
 }
 
 // The map table's first row (map 0) names the folder below World\Maps; read from the
@@ -243,6 +243,25 @@ TEST_F(SampleInstall, InteractionIconModelsAreThere) {
     EXPECT_NE(text.find("SEQS"), std::string::npos) << file;
     EXPECT_NE(text.find("Stand"), std::string::npos) << file;
     EXPECT_NE(text.find("Death"), std::string::npos) << file;
+  }
+}
+
+// The minimap's player arrow and rim arrow are binary models where its frame looks for
+// them; the rim arrow has the four sequences the frame plays (a party member, a point
+// above, level with and below the player).
+TEST_F(SampleInstall, MinimapArrowModelsAreThere) {
+  const struct {
+    const char* file;
+    std::vector<const char*> sequences;
+  } arrows[] = {{"Interface\\Minimap\\MinimapArrow.mdx", {"Stand"}},
+                {"Interface\\Minimap\\Rotating-MinimapArrow.mdx", {"Stand", "Death", "Spell", "Stop"}}};
+  for (const auto& arrow : arrows) {
+    Bytes got;
+    ASSERT_TRUE(Load(nullptr, arrow.file, &got)) << arrow.file;
+    ASSERT_GT(got.size(), 4u) << arrow.file;
+    EXPECT_EQ(Bytes(got.begin(), got.begin() + 4), Bytes({'M', 'D', 'L', 'X'})) << arrow.file;
+    const std::string text(got.begin(), got.end());
+    for (const char* sequence : arrow.sequences) EXPECT_NE(text.find(sequence), std::string::npos) << arrow.file;
   }
 }
 

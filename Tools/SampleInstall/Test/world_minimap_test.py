@@ -28,6 +28,7 @@ import world_services_test as services  # noqa: E402
 MAP = (1024 - 20 - 138, 20, 138, 138)
 ZOOM_IN = (1024 - 20 - 20, 20 + 138 + 2, 20, 20)
 CORNER = 18  # the side of each corner square checked outside the circle
+PLAYER_ARROW = (248, 248, 248)  # the sample's MinimapArrow.mdx
 
 
 def inner(area):
@@ -67,6 +68,12 @@ def minimap(s):
     for corner in corners(MAP):
         share = green_share(first, corner)
         glue.check(share < 0.2, "the minimap's tiles reach its corner %s (%.2f green)" % (corner, share))
+    # The player's arrow (the sample's white wedge) at the centre, once its model is in.
+    x, y, w, h = MAP
+    centre = (x + w / 2 - 10, y + h / 2 - 10, 20, 20)
+    arrow = glue.count_near(s.picture_until("minimap-arrow", lambda image: glue.count_near(
+        image, centre, PLAYER_ARROW) >= 20), centre, PLAYER_ARROW)
+    glue.check(arrow >= 20, "no player arrow at the minimap's centre (%d pixels)" % arrow)
     again = s.window_picture("minimap-again")
     corner_change = sum(changed_pixels(first, again, c) for c in corners(MAP))
 
@@ -80,7 +87,6 @@ def minimap(s):
                "the zoom changed the corners (%d pixels, %d still)" % (corner_after, corner_change))
 
     # A ping a quarter of the way right and up from the centre: the mark is yellow.
-    x, y, w, h = MAP
     spot = (x + w * 0.75 - 2, y + h * 0.25 - 2, 4, 4)
     glue.click(s, spot)
 

@@ -392,6 +392,42 @@ TEST_F(SavedVariablesTest, AMissingOrBrokenFileAssignsNothing) {
   EXPECT_NE(Errors(), "");
 }
 
+// A damaged file was written over by the exit save, losing what the player could
+// still mend: one that fails to load is moved to the .bad name (replacing an older
+// one) and the save writes a new file beside it; one that loads, or an empty one,
+// stays.
+TEST_F(SavedVariablesTest, AFileThatFailsToLoadIsMovedAsideWhole) {
+  const std::string bad = std::string(kFile) + ".bad";
+  struct Case {
+    const char* text;
+    bool moved;
+    const char* saved;  // C in the new file
+  } cases[] = {
+      {"\nC = 2\nC = = 3\n", true, "5"},
+      {"\nC = 2\nerror('damaged')\n", true, "2"},
+      {"\nC = 2\n", false, "2"},
+      {"", false, "5"},
+  };
+  SavedVariablesRegister("C");
+  for (const Case& c : cases) {
+    WriteSettingsFile(bad, "older");
+    WriteSettingsFile(kFile, c.text);
+    ASSERT_TRUE(Run("C = 5"));
+    LoadSavedVariables();
+    std::string errors = Errors();
+    EXPECT_EQ(errors.find("KTF\\Account\\Tester\\SavedVariables.lua could not be run: moved to "
+                          "KTF\\Account\\Tester\\SavedVariables.lua.bad") != std::string::npos,
+              c.moved)
+        << c.text << errors;
+    WriteSavedVariables();
+    EXPECT_EQ(ReadSettingsFile(bad), c.moved ? c.text : "older") << c.text;
+    FrameScript_ClearGlobal("C");
+    LoadSavedVariables();
+    EXPECT_EQ(Errors(), "") << c.text;
+    EXPECT_EQ(Global("C"), c.saved) << c.text;
+  }
+}
+
 TEST_F(SavedVariablesTest, ScriptsNameTheirVariablesWithRegisterForSave) {
   GameUIHubInstall();
   GameUIScriptTableRegister();
