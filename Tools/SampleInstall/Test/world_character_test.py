@@ -54,6 +54,8 @@ FREE_BACKPACK_SLOT = bags.backpack_slot(FREE_SLOT)
 REPUTATION = (16, 440, 256, 88)
 BARS = [(16 + 6 + 118, 440 + 6 + 5 + 26 * i, 126, 14) for i in range(3)]
 NAMES = [(16 + 6 + 4, 440 + 6 + 26 * i, 110, 24) for i in range(3)]
+# The share of the window's place its face covers once shown (the bars and names take the rest).
+FACE_SHARE = 0.4
 
 
 def inside(area, margin):
@@ -169,16 +171,23 @@ def shield_to_backpack(s, before):
         glue.check(change >= MOVED_SHARE, "%s did not show the shield's move (%.2f changed)" % (what, change))
 
 
+def reputation_face(image):
+    """The share of the reputation window's place its dark blue face covers (0.04, 0.06, 0.1
+    over the world): a picture that only differs from the one before would not do, as the
+    units behind it move."""
+    pixels = [p for row in glue.rect(image, *inside(REPUTATION, 4)).rows for p in row]
+    return sum(1 for p in pixels if max(p) < 90 and p[2] >= p[0] + 8) / max(1, len(pixels))
+
+
 def reputation(s):
     world.entered(s)
     services.interface_loaded(s)
     glue.check(s.server_said("character: factions sent"), "the server sent no factions")
-    before = s.window_picture("before")
+    glue.check(reputation_face(s.window_picture("before")) < FACE_SHARE, "the reputation window was there before U")
     s.keys("u")
-    shown = s.picture_until("reputation", lambda image: services.changed_share(before, image, inside(REPUTATION, 4))
-                            >= services.SHOWN_SHARE)
-    share = services.changed_share(before, shown, inside(REPUTATION, 4))
-    glue.check(share >= services.SHOWN_SHARE, "the reputation window did not appear (%.2f changed)" % share)
+    shown = s.picture_until("reputation", lambda image: reputation_face(image) >= FACE_SHARE)
+    face = reputation_face(shown)
+    glue.check(face >= FACE_SHARE, "the reputation window did not appear (%.2f of its face)" % face)
     for index, (bar, name) in enumerate(zip(BARS, NAMES)):
         green = glue.count_near(shown, inside(bar, 2), (0, 153, 25)) + glue.count_near(shown, inside(bar, 2),
                                                                                         (204, 25, 25))
