@@ -2,7 +2,11 @@
 // device at 1024 x 768 (Mesa's software renderer under Xvfb), in the same run: the
 // sample's glue interface is loaded by the glue manager, and one frame is the glue
 // idle, the frame root's paint and the present; the reference frame only clears and
-// presents. Run it under cmake/run-with-xvfb.sh with LIBGL_ALWAYS_SOFTWARE=1.
+// presents. A second reference is the least any login screen draws: its background,
+// one full-screen opaque textured pass, and nothing else. Each reports its fill beside
+// its time: the fragments one frame shades, in screens (the device's own count; 0
+// where the driver cannot count). Run it under cmake/run-with-xvfb.sh with
+// LIBGL_ALWAYS_SOFTWARE=1.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,6 +24,7 @@
 #include "FrameXML.h"
 #include "GlueScriptEvents.h"
 #include "Gx/Font/GxuFont.h"
+#include "Gx/GxApi/GxApi.h"
 #include "SFile.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
@@ -30,6 +35,9 @@
 namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
+const char kBackground[] = "Interface\\Glues\\LoginScreen\\LoginBackground.tga";
+
+HTEXTURE s_background = nullptr;
 
 // The sample's interface and font files as loose files of a temporary installation.
 bool PrepareFiles() {
@@ -78,10 +86,14 @@ bool StartGlue() {
     std::fprintf(stderr, "GlueBench: the login screen was not drawn (%d, %d, %d)\n", corner.r, corner.g, corner.b);
     return false;
   }
-  return true;
+  CStatus status;
+  s_background = TextureCreate(kBackground, CGxTexFlags(GxTex_Linear, 0, 0, 0, 0, 0, 1), &status, 0);
+  AsyncFileReadWaitAll();
+  return TextureGetGxTex(s_background, 1, nullptr) != nullptr;
 }
 
 void StopGlue() {
+  if (s_background) HandleRelease(s_background);
   CGlueMgr::Destroy();
   ClientServices_Destroy();
   GxuFontDestroy();
@@ -102,28 +114,80 @@ bool GlueReady(benchmark::State& state) {
   return s_ready;
 }
 
+void LoginScreenFrame() {
+  CGlueMgr::Idle(nullptr, nullptr);
+  GxSceneClear(3);
+  CSimpleTop::PaintFrames(CSimpleTop::s_instance, nullptr, nullptr, 0.016f);
+  GxScenePresent();
+}
+
+void EmptyFrame() {
+  GxSceneClear(3);
+  GxScenePresent();
+}
+
+// The background alone, as the login screen's own texture draws it: stretched over the
+// window, opaque, with no depth test.
+void LeastLoginFrame() {
+  static const NQuorrel::C3Vector kCorners[4] = {
+      {0, 0, 0}, {float(kWidth), 0, 0}, {float(kWidth), float(kHeight), 0}, {0, float(kHeight), 0}};
+  static const NQuorrel::C3Vector kNormals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+  static const NQuorrel::CImVector kWhite(0xFF, 0xFF, 0xFF, 0xFF);
+  static const NQuorrel::CImVector kColors[4] = {kWhite, kWhite, kWhite, kWhite};
+  static const NQuorrel::C2Vector kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  GxSceneClear(3);
+  GxRsPush();
+  gltest::PixelProjection(float(kWidth), float(kHeight));
+  GxRsSet(GxRs_Lighting, 0);
+  GxRsSet(GxRs_Culling, 0);
+  GxRsSet(GxRs_Fog, 0);
+  GxRsSet(GxRs_DepthTest, 0);
+  GxRsSet(GxRs_DepthWrite, 0);
+  GxRsSet(GxRs_BlendingMode, int32_t(GxBlend_Opaque));
+  GxRsSet(GxRs_Texture0, static_cast<void*>(TextureGetGxTex(s_background, 1, nullptr)));
+  gltest::DrawQuad(kCorners, kNormals, kColors, kUv);
+  GxRsPop();
+  GxScenePresent();
+}
+
+// The fill of one frame, counted over two more: the count a present closes is of the
+// frame before it.
+double FrameFill(void (*frame)()) {
+  if (!GxFillCountEnable(1)) return 0.0;
+  frame();
+  frame();
+  uint32_t whole = 0, world = 0;
+  GxFillCountGet(&whole, &world);
+  GxFillCountEnable(0);
+  frame();
+  return double(whole) / double(kWidth * kHeight);
+}
+
 void BM_LoginScreenFrame(benchmark::State& state) {
   if (!GlueReady(state)) return;
-  for (auto _ : state) {
-    CGlueMgr::Idle(nullptr, nullptr);
-    GxSceneClear(3);
-    CSimpleTop::PaintFrames(CSimpleTop::s_instance, nullptr, nullptr, 0.016f);
-    GxScenePresent();
-  }
+  for (auto _ : state) LoginScreenFrame();
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["screens"] = FrameFill(LoginScreenFrame);
 }
 BENCHMARK(BM_LoginScreenFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_EmptyFrame(benchmark::State& state) {
   if (!GlueReady(state)) return;
-  for (auto _ : state) {
-    GxSceneClear(3);
-    GxScenePresent();
-  }
+  for (auto _ : state) EmptyFrame();
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["screens"] = FrameFill(EmptyFrame);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+void BM_LeastLoginFrame(benchmark::State& state) {
+  if (!GlueReady(state)) return;
+  for (auto _ : state) LeastLoginFrame();
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["screens"] = FrameFill(LeastLoginFrame);
+}
+BENCHMARK(BM_LeastLoginFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
 BENCH_COMPARE(BM_LoginScreenFrame, BM_EmptyFrame);
+BENCH_COMPARE(BM_LoginScreenFrame, BM_LeastLoginFrame);
 
 }  // namespace
