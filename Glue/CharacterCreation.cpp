@@ -311,11 +311,7 @@ int Script_UpdateCustomizationScene(lua_State*) {
 
 int Script_HasCharCustomization(lua_State* L) {
   int32_t kind = IntArg(L, 1, "Usage: HasCharCustomization(index)") - 1;
-  if (CharacterCreation::CustomizationCount(kind) >= 2)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
+  return FrameScriptApi_PushFlag(L, CharacterCreation::CustomizationCount(kind) >= 2);
 }
 
 int Script_CycleCharCustomization(lua_State* L) {

@@ -89,10 +89,7 @@ int Script_GetCharacterInfo(lua_State* L) {
   FrameScriptApi_PushString(L, race && race->m_col17[Locale()] ? race->m_col17[Locale()] : "");
   FrameScriptApi_PushString(L, cls && cls->m_col5[Locale()] ? cls->m_col5[Locale()] : "");
   FrameScriptApi_PushNumber(L, c.level);
-  if (area && area->m_col11[Locale()])
-    FrameScriptApi_PushString(L, area->m_col11[Locale()]);
-  else
-    FrameScriptApi_PushNil(L);
+  FrameScriptApi_PushStringOrNil(L, area ? area->m_col11[Locale()] : nullptr);
   FrameScriptApi_PushString(L, race && race->m_col15 ? race->m_col15 : "");
   return 6;
 }

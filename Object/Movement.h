@@ -91,13 +91,8 @@ struct CPlayerMoveEvent : TSLinkedNode<CPlayerMoveEvent> {
   uint8_t hasStatus = 0;
 };
 
-struct CMovementSpline {
-  uint32_t flags = 0;
-  NQuorrel::C3Vector finalPoint;
-  uint64_t finalTarget = 0;
-  float finalFacing = 0.0f;
-  uint32_t startTime = 0;
-  uint32_t time = 0;
+// The path a spline mover follows.
+struct CMovementSpline : CMovementSplineHead {
   NQuorrel::C3Spline_CatmullRom spline;
 };
 

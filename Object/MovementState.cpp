@@ -9,12 +9,7 @@ using NQuorrel::C3Vector;
 
 void MovementSplineToBlock(const CMovementSpline& sp, CMovementSplineBlock& block) {
   MovementSplineFree(block);
-  block.flags = sp.flags;
-  block.finalPoint = sp.finalPoint;
-  block.finalTarget = sp.finalTarget;
-  block.finalFacing = sp.finalFacing;
-  block.startTime = sp.startTime;
-  block.time = sp.time;
+  static_cast<CMovementSplineHead&>(block) = sp;
   block.count = sp.spline.points.Count();
   block.points = static_cast<C3Vector*>(SMemAlloc(block.count * sizeof(C3Vector), __FILE__, __LINE__));
   for (uint32_t i = 0; i < block.count; ++i) block.points[i] = sp.spline.points[i];
@@ -89,12 +84,7 @@ bool MovementReadStateWithSpline(CMovement& m, CDataStore& s) {
   }
   if (!m.m_spline) m.m_spline = new CMovementSpline();
   CMovementSpline& sp = *m.m_spline;
-  sp.flags = block.flags;
-  sp.finalPoint = block.finalPoint;
-  sp.finalTarget = block.finalTarget;
-  sp.finalFacing = block.finalFacing;
-  sp.startTime = block.startTime;
-  sp.time = block.time;
+  static_cast<CMovementSplineHead&>(sp) = block;
   if (block.count) sp.spline.SetPoints(block.points, block.count);
   MovementSplineFree(block);
   return true;

@@ -77,14 +77,19 @@ struct CMovementStatus {
   float stepUpElevation = 0.0f;
 };
 
-// A spline path as read from a movement block.
-struct CMovementSplineBlock {
+// What a spline path is but for its points: its flags, how it ends and when it
+// runs. The movement block's path and the mover's own share it.
+struct CMovementSplineHead {
   uint32_t flags = 0;
   NQuorrel::C3Vector finalPoint;
   uint64_t finalTarget = 0;
   float finalFacing = 0.0f;
   uint32_t startTime = 0;
   uint32_t time = 0;
+};
+
+// A spline path as read from a movement block.
+struct CMovementSplineBlock : CMovementSplineHead {
   uint32_t count = 0;
   NQuorrel::C3Vector* points = nullptr;  // SMemAlloc'd, owned by the holder
 };

@@ -33,11 +33,7 @@ int Script_PlaySoundFile(lua_State* L) {
   if (!FrameScriptApi_IsString(L, 1)) FrameScriptApi_Error(L, "Usage: PlaySoundFile(\"soundfile\")");
   const char* path = FrameScriptApi_ToString(L, 1);
   CheckPath(L, path, "PlaySoundFile");
-  if (OsSoundPlay(3, path, 0, false))
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
+  return FrameScriptApi_PushFlag(L, OsSoundPlay(3, path, 0, false));
 }
 
 int Script_StopMusic(lua_State* L) {

@@ -77,21 +77,11 @@ const char* TokenArgument(lua_State* L, const char* usage) {
   return FrameScriptApi_ToString(L, 1);
 }
 
-int Script_SpellIsTargeting(lua_State* L) {
-  if (SpellIsTargetingActive())
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
-}
+int Script_SpellIsTargeting(lua_State* L) { return FrameScriptApi_PushFlag(L, SpellIsTargetingActive()); }
 
 int Script_SpellCanTargetUnit(lua_State* L) {
   uint64_t guid = GetGUIDFromName(TokenArgument(L, "Usage: SpellCanTargetUnit(\"unit\")"));
-  if (guid && SpellCanTargetObject(guid, true))
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
+  return FrameScriptApi_PushFlag(L, guid && SpellCanTargetObject(guid, true));
 }
 
 int Script_SpellTargetUnit(lua_State* L) {
@@ -101,23 +91,15 @@ int Script_SpellTargetUnit(lua_State* L) {
 }
 
 int Script_SpellStopTargeting(lua_State* L) {
-  if (SpellIsTargetingActive()) {
-    SpellStopTargetingMode();
-    FrameScriptApi_PushNumber(L, 1);
-  } else {
-    FrameScriptApi_PushNil(L);
-  }
-  return 1;
+  const bool targeting = SpellIsTargetingActive();
+  if (targeting) SpellStopTargetingMode();
+  return FrameScriptApi_PushFlag(L, targeting);
 }
 
 int Script_SpellStopCasting(lua_State* L) {
-  if (SpellIsCasting()) {
-    SpellCancelCurrent(false, true, SPELL_CANCEL_REASON_PLAYER);
-    FrameScriptApi_PushNumber(L, 1);
-  } else {
-    FrameScriptApi_PushNil(L);
-  }
-  return 1;
+  const bool casting = SpellIsCasting();
+  if (casting) SpellCancelCurrent(false, true, SPELL_CANCEL_REASON_PLAYER);
+  return FrameScriptApi_PushFlag(L, casting);
 }
 
 const FrameScript_Method s_functions[] = {

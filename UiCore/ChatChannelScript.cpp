@@ -166,10 +166,7 @@ int Script_GetChannelName(lua_State* L) {
     int32_t number = FrameScriptApi_SaturateInt(FrameScriptApi_ToNumber(L, 1));
     const char* name = ChatChannelGetJoinedName(number);
     FrameScriptApi_PushNumber(L, name ? number : 0);
-    if (name)
-      FrameScriptApi_PushString(L, name);
-    else
-      FrameScriptApi_PushNil(L);
+    FrameScriptApi_PushStringOrNil(L, name);
     return 2;
   }
   if (!FrameScriptApi_IsString(L, 1)) FrameScriptApi_Error(L, "Usage: GetChannelName([channelIndex] or [channelName])");

@@ -44,11 +44,7 @@ int Script_GetBinding(lua_State* L) {
 int Script_SetBinding(lua_State* L) {
   if (!FrameScriptApi_IsString(L, 1)) FrameScript_RaiseError("Usage: SetBinding(\"KEY\"[, \"COMMAND\"])");
   const char* command = FrameScriptApi_IsString(L, 2) ? FrameScriptApi_ToString(L, 2) : nullptr;
-  if (Active() && Active()->Bind(FrameScriptApi_ToString(L, 1), command))
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
+  return FrameScriptApi_PushFlag(L, Active() && Active()->Bind(FrameScriptApi_ToString(L, 1), command));
 }
 
 int Script_GetBindingKey(lua_State* L) {

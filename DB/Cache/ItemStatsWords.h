@@ -47,8 +47,22 @@ constexpr uint32_t FLAG_CONJURED = 1u << 1;
 constexpr uint32_t FLAG_OPENABLE = 1u << 2;
 constexpr uint32_t FLAG_WRAPPER = 1u << 9;
 constexpr uint32_t FLAG_SIGNABLE = 1u << 13;
+constexpr uint32_t INVENTORY_TYPE_BAG = 18;
 constexpr uint32_t CLASS_WEAPON = 2;
 constexpr uint32_t CLASS_PROJECTILE = 6;
 constexpr uint32_t NUM_SPELLS = 5;
 constexpr uint32_t NUM_STATS = 10;
+
+// The global string naming an inventory type's slot; null for 0 and types past the list.
+inline const char* InventoryTypeKey(uint32_t type) {
+  static const char* const kKeys[] = {
+      nullptr,          "INVTYPE_HEAD",           "INVTYPE_NECK",          "INVTYPE_SHOULDER", "INVTYPE_BODY",
+      "INVTYPE_CHEST",  "INVTYPE_WAIST",          "INVTYPE_LEGS",          "INVTYPE_FEET",     "INVTYPE_WRIST",
+      "INVTYPE_HAND",   "INVTYPE_FINGER",         "INVTYPE_TRINKET",       "INVTYPE_WEAPON",   "INVTYPE_SHIELD",
+      "INVTYPE_RANGED", "INVTYPE_CLOAK",          "INVTYPE_2HWEAPON",      "INVTYPE_BAG",      "INVTYPE_TABARD",
+      "INVTYPE_ROBE",   "INVTYPE_WEAPONMAINHAND", "INVTYPE_WEAPONOFFHAND", "INVTYPE_HOLDABLE", "INVTYPE_AMMO",
+      "INVTYPE_THROWN", "INVTYPE_RANGEDRIGHT",
+  };
+  return type < sizeof(kKeys) / sizeof(kKeys[0]) ? kKeys[type] : nullptr;
+}
 }  // namespace item

@@ -55,17 +55,11 @@ int Script_GetFriendInfo(lua_State* L) {
     return 5;
   }
   const FRIEND_INFO& f = g_friendList->m_friends[i];
-  if (f.name)
-    FrameScriptApi_PushString(L, f.name);
-  else
-    FrameScriptApi_PushNil(L);
+  FrameScriptApi_PushStringOrNil(L, f.name);
   FrameScriptApi_PushNumber(L, f.level);
   FrameScriptApi_PushString(L, FriendListClassName(f.classId));
   FrameScriptApi_PushString(L, FriendListAreaName(f.area, true));
-  if (f.online)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
+  FrameScriptApi_PushFlag(L, f.online);
   return 5;
 }
 

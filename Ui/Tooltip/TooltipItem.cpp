@@ -22,17 +22,6 @@ constexpr uint32_t kMaxLockSpells = 64;
 constexpr int32_t kSpellEffectOpenLock = 33;
 constexpr int32_t kLockKeySkill = 2;
 
-// Inventory type -> slot key; 0 and types past the table have none.
-const char* const kInventoryTypeKeys[] = {
-    nullptr,          "INVTYPE_HEAD",           "INVTYPE_NECK",          "INVTYPE_SHOULDER", "INVTYPE_BODY",
-    "INVTYPE_CHEST",  "INVTYPE_WAIST",          "INVTYPE_LEGS",          "INVTYPE_FEET",     "INVTYPE_WRIST",
-    "INVTYPE_HAND",   "INVTYPE_FINGER",         "INVTYPE_TRINKET",       "INVTYPE_WEAPON",   "INVTYPE_SHIELD",
-    "INVTYPE_RANGED", "INVTYPE_CLOAK",          "INVTYPE_2HWEAPON",      "INVTYPE_BAG",      "INVTYPE_TABARD",
-    "INVTYPE_ROBE",   "INVTYPE_WEAPONMAINHAND", "INVTYPE_WEAPONOFFHAND", "INVTYPE_HOLDABLE", "INVTYPE_AMMO",
-    "INVTYPE_THROWN", "INVTYPE_RANGEDRIGHT",
-};
-constexpr uint32_t kNumInventoryTypes = sizeof(kInventoryTypeKeys) / sizeof(kInventoryTypeKeys[0]);
-constexpr uint32_t kInventoryTypeBag = 18;
 constexpr uint32_t kInventoryTypeOffHand = 22;
 
 // Stat kinds in the order shown, with their keys (kinds 2, 8, 9 and 10 have none).
@@ -156,7 +145,7 @@ void AddSlotLine(TOOLTIPITEMBUILD& b) {
   const ItemSubClassRec* sub = FindSubClass(r->m_class, r->m_subclass);
   const char* subName = sub ? TooltipLocalized(sub->m_col10) : "";
   const uint32_t inventoryType = item::InventoryType(r);
-  if (inventoryType == kInventoryTypeBag) {
+  if (inventoryType == item::INVENTORY_TYPE_BAG) {
     if (*subName)
       TooltipAddKeyLine(b.tooltip, &TOOLTIP_COLOR_WHITE, false, "CONTAINER_SLOTS", "IS", item::ContainerSlots(r),
                         subName);
@@ -167,8 +156,8 @@ void AddSlotLine(TOOLTIPITEMBUILD& b) {
   if (r->m_class == item::CLASS_PROJECTILE) {
     const ItemClassRec* cls = g_itemClassDB.GetRecord(int32_t(item::CLASS_PROJECTILE));
     left = cls ? TooltipLocalized(cls->m_col3) : nullptr;
-  } else if (inventoryType < kNumInventoryTypes && kInventoryTypeKeys[inventoryType]) {
-    left = TooltipKeyText(kInventoryTypeKeys[inventoryType]);
+  } else if (const char* key = item::InventoryTypeKey(inventoryType)) {
+    left = TooltipKeyText(key);
   } else {
     left = "";
   }

@@ -105,7 +105,7 @@ bool CGInputControl::ClearControlBit(uint32_t bit, bool keep, uint32_t time) {
     m_clickKind = INPUTCLICK_NONE;
     return true;
   }
-  // A click goes to the world frame (nowhere while none is installed).
+  // A click goes to the world frame, which the world view joins at start-up.
   if (m_clickKind == INPUTCLICK_CAMERA_OR_SELECT) {
     InputControlHandleClick(1, time);
   } else if (m_clickKind == INPUTCLICK_TURN_OR_ACTION) {

@@ -75,10 +75,7 @@ int Script_GetMacroInfo(lua_State* L) {
     FrameScriptApi_PushNil(L);
   }
   FrameScriptApi_PushString(L, macro->m_body);
-  if (macro->m_local)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
+  FrameScriptApi_PushFlag(L, macro->m_local);
   return 4;
 }
 

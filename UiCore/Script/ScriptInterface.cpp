@@ -26,13 +26,7 @@ namespace {
 
 const char* const kLocaleCodes[] = {"enUS", "koKR", "frFR", "deDE", "zhCN", "zhTW"};
 
-int KeyDown(lua_State* L, uint32_t key) {
-  if (EventIsKeyDown(key))
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
-}
+int KeyDown(lua_State* L, uint32_t key) { return FrameScriptApi_PushFlag(L, EventIsKeyDown(key)); }
 
 }  // namespace
 

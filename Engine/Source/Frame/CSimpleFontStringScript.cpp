@@ -13,12 +13,7 @@ int SetAlphaGradient(lua_State* L) {
   const char* usage = "Usage: SetAlphaGradient(start, length)";
   int32_t start = FrameScriptApi_SaturateInt(Number(L, 2, usage));
   int32_t length = FrameScriptApi_SaturateInt(Number(L, 3, usage));
-  if (f->SetAlphaGradient(start, length)) {
-    FrameScriptApi_PushNumber(L, 1);
-  } else {
-    FrameScriptApi_PushNil(L);
-  }
-  return 1;
+  return FrameScriptApi_PushFlag(L, f->SetAlphaGradient(start, length));
 }
 
 int SetText(lua_State* L) {

@@ -50,12 +50,7 @@ int GetParent(lua_State* L) {
 
 int GetName(lua_State* L) {
   CSimpleFrame* f = This(L);
-  if (f->m_name) {
-    FrameScriptApi_PushString(L, f->m_name);
-  } else {
-    FrameScriptApi_PushNil(L);
-  }
-  return 1;
+  return FrameScriptApi_PushStringOrNil(L, f->m_name);
 }
 
 int GetFrameLevel(lua_State* L) {

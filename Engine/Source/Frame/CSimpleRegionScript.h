@@ -77,12 +77,7 @@ int Hide(lua_State* L) {
 
 template <class T>
 int IsVisible(lua_State* L) {
-  if (FrameScript_GetThis<T>(L)->m_shown) {
-    FrameScriptApi_PushNumber(L, 1);
-  } else {
-    FrameScriptApi_PushNil(L);
-  }
-  return 1;
+  return FrameScriptApi_PushFlag(L, FrameScript_GetThis<T>(L)->m_shown);
 }
 
 template <class T>

@@ -39,10 +39,7 @@ uint32_t Locale() { return g_currentLocale >= 0 && g_currentLocale < NUM_LOCALES
 
 void PushText(lua_State* L, const char* const* column) {
   const char* text = column ? column[Locale()] : nullptr;
-  if (text)
-    FrameScriptApi_PushString(L, text);
-  else
-    FrameScriptApi_PushNil(L);
+  FrameScriptApi_PushStringOrNil(L, text);
 }
 
 // The Map table keeps these columns as integers: their bits are floats.
@@ -101,10 +98,7 @@ int Script_GetBattlefieldInfo(lua_State* L) {
   FrameScriptApi_PushNumber(L, row->m_col14);
   FrameScriptApi_PushNumber(L, AsFloat(row->m_col15));
   FrameScriptApi_PushNumber(L, AsFloat(row->m_col16));
-  if (entry.flag)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
+  FrameScriptApi_PushFlag(L, entry.flag);
   return 8;
 }
 

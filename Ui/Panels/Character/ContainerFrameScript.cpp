@@ -76,15 +76,9 @@ int Script_GetContainerItemInfo(lua_State* L) {
   PanelItemIconPath(item->GetDisplayID(), icon, sizeof(icon));
   FrameScriptApi_PushString(L, icon);
   FrameScriptApi_PushNumber(L, item->GetStackCount());
-  if (item->IsLocked())
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
+  FrameScriptApi_PushFlag(L, item->IsLocked());
   FrameScriptApi_PushNumber(L, PanelItemQuality(record));
-  if ((record && record->m_values4[kPageTextWord]) || item->Word(ITEM_WORD_ITEM_TEXT_ID))
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
+  FrameScriptApi_PushFlag(L, (record && record->m_values4[kPageTextWord]) || item->Word(ITEM_WORD_ITEM_TEXT_ID));
   return 5;
 }
 
@@ -249,11 +243,7 @@ int Script_GetBagName(lua_State* L) {
   const ItemStats_C* record = object && (object->GetTypeMask() & TYPEMASK_ITEM) == TYPEMASK_ITEM
                                   ? static_cast<CGItem_C*>(object)->GetRecord()
                                   : nullptr;
-  if (record && record->m_name[0])
-    FrameScriptApi_PushString(L, record->m_name[0]);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
+  return FrameScriptApi_PushStringOrNil(L, record ? record->m_name[0] : nullptr);
 }
 
 const struct {

@@ -48,10 +48,7 @@ int Script_BankButtonIDToInvSlotID(lua_State* L) {
 int Script_GetNumBankSlots(lua_State* L) {
   uint32_t bought = BankFrameSlotsBought();
   FrameScriptApi_PushNumber(L, bought);
-  if (bought >= kMaxBankBagSlots)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
+  FrameScriptApi_PushFlag(L, bought >= kMaxBankBagSlots);
   return 2;
 }
 

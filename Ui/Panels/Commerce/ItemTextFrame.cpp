@@ -147,11 +147,7 @@ int Script_ItemTextGetMaterial(lua_State* L) {
     material = text->GetPageMaterial();
   }
   const PageTextMaterialRec* row = material ? g_pageTextMaterialDB.GetRecord(int32_t(material)) : nullptr;
-  if (row && row->m_col1)
-    FrameScriptApi_PushString(L, row->m_col1);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
+  return FrameScriptApi_PushStringOrNil(L, row ? row->m_col1 : nullptr);
 }
 
 int Script_ItemTextGetPage(lua_State* L) {
@@ -168,13 +164,7 @@ bool HasNextPage() {
   return !s_reader.itemTextId && s_reader.page + 1 < s_pages.Count() && s_pages[s_reader.page + 1] != 0;
 }
 
-int Script_ItemTextHasNextPage(lua_State* L) {
-  if (HasNextPage())
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
-}
+int Script_ItemTextHasNextPage(lua_State* L) { return FrameScriptApi_PushFlag(L, HasNextPage()); }
 
 int Script_ItemTextPrevPage(lua_State*) {
   if (s_reader.object && !s_reader.itemTextId && s_reader.page > 0) {

@@ -290,11 +290,7 @@ int MailScript_SelectStationery(lua_State* L) {
 
 int MailScript_GetSelectedStationeryTexture(lua_State* L) {
   const char* texture = g_mail.selectedStationery ? MailStationeryTexture(g_mail.selectedStationery) : nullptr;
-  if (texture)
-    FrameScriptApi_PushString(L, texture);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
+  return FrameScriptApi_PushStringOrNil(L, texture);
 }
 
 int MailScript_GetNumPackages(lua_State* L) {

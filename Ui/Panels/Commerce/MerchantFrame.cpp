@@ -73,10 +73,7 @@ int Script_GetMerchantItemInfo(lua_State* L) {
   const ItemStats_C* record =
       g_itemCache.GetRecord(int32_t(row->values[ROW_ITEM]), &s_merchant.vendor, RecordArrived, 0);
   if (!record) ++s_merchant.pending;
-  if (record && record->m_name[0])
-    FrameScriptApi_PushString(L, record->m_name[0]);
-  else
-    FrameScriptApi_PushNil(L);
+  FrameScriptApi_PushStringOrNil(L, record ? record->m_name[0] : nullptr);
   char texture[260];
   PanelItemIconPath(row->values[ROW_DISPLAY], texture, sizeof(texture));
   FrameScriptApi_PushString(L, texture);
@@ -85,10 +82,7 @@ int Script_GetMerchantItemInfo(lua_State* L) {
   FrameScriptApi_PushNumber(L, row->values[ROW_AVAILABLE]);
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   uint32_t error = 0;
-  if (player && record && !player->CanUseItem(record, &error))
-    FrameScriptApi_PushNil(L);
-  else
-    FrameScriptApi_PushNumber(L, 1);
+  FrameScriptApi_PushFlag(L, !player || !record || player->CanUseItem(record, &error));
   return 6;
 }
 

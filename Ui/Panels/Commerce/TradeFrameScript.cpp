@@ -129,10 +129,7 @@ int Script_GetTradeTargetItemInfo(lua_State* L) {
   FrameScriptApi_PushNumber(L, PanelItemQuality(record));
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   uint32_t error = 0;
-  if (!player || player->CanUseItem(record, &error))
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
+  FrameScriptApi_PushFlag(L, !player || player->CanUseItem(record, &error));
   FrameScriptApi_PushStringOrNil(L, slot + 1 == TRADE_SLOTS ? SpellName(TradeGetEnchantSpell(0)) : nullptr);
   return 6;
 }

@@ -114,14 +114,8 @@ int Script_GetPetitionInfo(lua_State* L) {
   FrameScriptApi_PushString(L, record->m_body);
   FrameScriptApi_PushNumber(L, record->m_values[PETITION_RECORD_NEEDED]);
   const char* owner = CachedName(record->m_guid);
-  if (owner)
-    FrameScriptApi_PushString(L, owner);
-  else
-    FrameScriptApi_PushNil(L);
-  if (record->m_guid && record->m_guid == Self())
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
+  FrameScriptApi_PushStringOrNil(L, owner);
+  FrameScriptApi_PushFlag(L, record->m_guid && record->m_guid == Self());
   return 6;
 }
 
@@ -135,11 +129,7 @@ int Script_GetPetitionNameInfo(lua_State* L) {
   double index = FrameScriptApi_ToNumber(L, 1);
   const char* name = nullptr;
   if (index >= 1 && index < double(P().signers.Count()) + 1) name = CachedName(P().signers[uint32_t(index) - 1].guid);
-  if (name)
-    FrameScriptApi_PushString(L, name);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
+  return FrameScriptApi_PushStringOrNil(L, name);
 }
 
 bool CanSign() {
@@ -155,13 +145,7 @@ bool CanSign() {
   return !IsSigner(self);
 }
 
-int Script_CanSignPetition(lua_State* L) {
-  if (CanSign())
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
-}
+int Script_CanSignPetition(lua_State* L) { return FrameScriptApi_PushFlag(L, CanSign()); }
 
 int Script_SignPetition(lua_State* L) {
   if (!P().item) return 0;

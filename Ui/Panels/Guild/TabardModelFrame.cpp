@@ -93,11 +93,7 @@ int CanSave(lua_State* L) {
   This(L);
   CGPlayer_C* player = Player();
   const GuildStats_C* guild = player ? GuildRecord(player, OnCanSaveRecord) : nullptr;
-  if (guild && player->m_playerData[PLAYER_GUILDRANK] == 0 && NoDesign(*guild))
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
+  return FrameScriptApi_PushFlag(L, guild && player->m_playerData[PLAYER_GUILDRANK] == 0 && NoDesign(*guild));
 }
 
 int CycleVariation(lua_State* L) {

@@ -88,10 +88,7 @@ int Script_GetStablePetInfo(lua_State* L) {
   FrameScriptApi_PushString(L, pet->name);
   FrameScriptApi_PushNumber(L, pet->level);
   FrameScriptApi_PushString(L, rec->m_col8[PetInfoLocale()]);
-  if (loyalty)
-    FrameScriptApi_PushString(L, loyalty->m_col1[PetInfoLocale()]);
-  else
-    FrameScriptApi_PushNil(L);
+  FrameScriptApi_PushStringOrNil(L, loyalty ? loyalty->m_col1[PetInfoLocale()] : nullptr);
   return 5;
 }
 

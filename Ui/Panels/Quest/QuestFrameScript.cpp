@@ -58,11 +58,7 @@ const QUESTFRAMEENTRY* EntryAt(int64_t index, bool active) {
 
 int Title(lua_State* L, bool active, const char* usage) {
   const QUESTFRAMEENTRY* entry = EntryAt(IndexArg(L, 1, usage), active);
-  if (entry)
-    FrameScriptApi_PushString(L, entry->title);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
+  return FrameScriptApi_PushStringOrNil(L, entry ? entry->title : nullptr);
 }
 
 int Level(lua_State* L, bool active, const char* usage) {
@@ -152,11 +148,7 @@ int Script_IsQuestCompletable(lua_State* L) {
     if (!item.itemId) break;
     completable = player->GetBag()->CountItems(int32_t(item.itemId), QUEST_BAG_FLAGS) >= item.count;
   }
-  if (completable)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
+  return FrameScriptApi_PushFlag(L, completable);
 }
 
 int Script_CompleteQuest(lua_State*) {
@@ -183,21 +175,7 @@ int Script_GetRewardMoney(lua_State* L) {
   return 1;
 }
 
-int Script_GetRewardSpell(lua_State* L) {
-  const SpellRec* spell = g_questFrame.rewardSpell ? g_spellDB.GetRecord(int32_t(g_questFrame.rewardSpell)) : nullptr;
-  if (!spell) {
-    FrameScriptApi_PushNil(L);
-    FrameScriptApi_PushNil(L);
-    return 2;
-  }
-  const SpellIconRec* icon = g_spellIconDB.GetRecord(spell->m_col108);
-  if (icon && icon->m_col1)
-    FrameScriptApi_PushString(L, icon->m_col1);
-  else
-    FrameScriptApi_PushNil(L);
-  FrameScriptApi_PushString(L, QuestTextLocalized(spell->m_col111));
-  return 2;
-}
+int Script_GetRewardSpell(lua_State* L) { return QuestPushRewardSpell(L, int32_t(g_questFrame.rewardSpell)); }
 
 int Script_GetQuestMoneyToGet(lua_State* L) {
   FrameScriptApi_PushNumber(L, g_questFrame.requiredMoney);
@@ -250,10 +228,7 @@ int Script_GetQuestItemInfo(lua_State* L) {
   FrameScriptApi_PushString(L, texture);
   FrameScriptApi_PushNumber(L, item->count);
   FrameScriptApi_PushNumber(L, quality);
-  if (usable)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
+  FrameScriptApi_PushFlag(L, usable);
   return 5;
 }
 
@@ -300,11 +275,7 @@ int Script_GetQuestBackgroundMaterial(lua_State* L) {
     material = int32_t(static_cast<CGGameObject_C*>(object)->GetPageMaterial());
   }
   const PageTextMaterialRec* row = material > 0 ? g_pageTextMaterialDB.GetRecord(material) : nullptr;
-  if (row && row->m_col1)
-    FrameScriptApi_PushString(L, row->m_col1);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
+  return FrameScriptApi_PushStringOrNil(L, row ? row->m_col1 : nullptr);
 }
 
 const struct {

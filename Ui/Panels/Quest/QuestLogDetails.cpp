@@ -168,10 +168,7 @@ int QuestLogPushItemInfo(lua_State* L, bool choice, uint32_t index) {
     FrameScriptApi_PushNil(L);
     return 5;
   }
-  if (item->m_name[0])
-    FrameScriptApi_PushString(L, item->m_name[0]);
-  else
-    FrameScriptApi_PushNil(L);
+  FrameScriptApi_PushStringOrNil(L, item->m_name[0]);
   const char* folder = ClientDBGetStringLookup(3);
   if (!folder) folder = "";
   char texture[kIconChars];
@@ -181,10 +178,7 @@ int QuestLogPushItemInfo(lua_State* L, bool choice, uint32_t index) {
   FrameScriptApi_PushNumber(L, item->m_values[5] ? double(item->m_values[1]) : -1.0);
   CGPlayer_C* player = QuestLogPlayer();
   uint32_t error = 0;
-  if (player && !player->CanUseItem(item, &error))
-    FrameScriptApi_PushNil(L);
-  else
-    FrameScriptApi_PushNumber(L, 1);
+  FrameScriptApi_PushFlag(L, !player || player->CanUseItem(item, &error));
   return 5;
 }
 
@@ -205,23 +199,6 @@ const char* QuestLogItemLink(const char* type, uint32_t index) {
   if (!color) color = "";
   SStrPrintf(s_link, sizeof(s_link), "%s|Hitem:%d:0:0:0|h[%s]|h%s", color, id, name, *color ? "|r" : "");
   return s_link;
-}
-
-int QuestLogPushRewardSpell(lua_State* L, int32_t spellId) {
-  const SpellRec* spell = spellId ? g_spellDB.GetRecord(spellId) : nullptr;
-  if (!spell) {
-    FrameScriptApi_PushNil(L);
-    FrameScriptApi_PushNil(L);
-    return 2;
-  }
-  const SpellIconRec* icon = g_spellIconDB.GetRecord(spell->m_col108);
-  if (icon && icon->m_col1)
-    FrameScriptApi_PushString(L, icon->m_col1);
-  else
-    FrameScriptApi_PushNil(L);
-  const char* name = spell->m_col111[Locale()];
-  FrameScriptApi_PushString(L, name ? name : "");
-  return 2;
 }
 
 int QuestLogPushTimers(lua_State* L) {

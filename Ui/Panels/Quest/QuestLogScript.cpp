@@ -11,6 +11,7 @@
 #include "QuestLog.h"
 #include "QuestLogInternal.h"
 #include "QuestLogScriptInternal.h"
+#include "QuestTextInternal.h"
 #include "SStr.h"
 
 namespace {
@@ -208,7 +209,7 @@ int Script_GetQuestLogRewardMoney(lua_State* L) {
   return 1;
 }
 
-int Script_GetQuestLogRewardSpell(lua_State* L) { return QuestLogPushRewardSpell(L, QuestLogGetRewardSpell()); }
+int Script_GetQuestLogRewardSpell(lua_State* L) { return QuestPushRewardSpell(L, QuestLogGetRewardSpell()); }
 
 int Script_GetQuestLogRequiredMoney(lua_State* L) {
   const QuestCache* record = Selected();

@@ -31,8 +31,6 @@ int QuestLogPushItemInfo(lua_State* L, bool choice, uint32_t index);
 // The item link of "reward" or "choice" (any case) item index (0-based); null when
 // there is none or its record is not cached.
 const char* QuestLogItemLink(const char* type, uint32_t index);
-// texture, name of a spell (nil, nil without one). Returns 2.
-int QuestLogPushRewardSpell(lua_State* L, int32_t spellId);
 // The seconds left of each running timer; expired ones turn failed. Returns the count.
 int QuestLogPushTimers(lua_State* L);
 // The quest text with its tokens for the subject.

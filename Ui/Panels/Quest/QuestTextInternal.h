@@ -1,7 +1,10 @@
-// The scan shared by the text parsers: a bounded output and the one cursor.
+// What the quest library's units share: the text parsers' bounded output and their
+// one cursor, the table strings in the client's locale and a reward spell's values.
 #pragma once
 
 #include <cstdint>
+
+struct lua_State;
 
 struct QUESTTEXTOUT {
   char* buf;
@@ -30,3 +33,6 @@ bool QuestTextScan(const char* text, char tokenChar, QUESTTEXTOUT* out, QUESTTEX
 void QuestTextAlternatives(QUESTTEXTOUT* out, bool second);
 // A localised string of a client table in the client's locale.
 const char* QuestTextLocalized(const char* const columns[8]);
+// A reward spell's icon texture and name for the scripts (nil, nil without one).
+// Returns 2.
+int QuestPushRewardSpell(lua_State* L, int32_t spellId);

@@ -5,6 +5,7 @@
 #include "CurrentLocale.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
+#include "FrameScriptApi.h"
 #include "FrameScriptEvents.h"
 #include "GameUIObjects.h"
 #include "GameUIServices.h"
@@ -222,6 +223,15 @@ void QuestTextAlternatives(QUESTTEXTOUT* out, bool second) {
 const char* QuestTextLocalized(const char* const columns[8]) {
   const int32_t locale = g_currentLocale >= 0 && g_currentLocale < NUM_LOCALES ? g_currentLocale : 0;
   return columns[locale] ? columns[locale] : "";
+}
+
+int QuestPushRewardSpell(lua_State* L, int32_t spellId) {
+  const SpellRec* spell = spellId ? g_spellDB.GetRecord(spellId) : nullptr;
+  if (!spell) return FrameScriptApi_PushNils(L, 2);
+  const SpellIconRec* icon = g_spellIconDB.GetRecord(spell->m_col108);
+  FrameScriptApi_PushStringOrNil(L, icon ? icon->m_col1 : nullptr);
+  FrameScriptApi_PushString(L, QuestTextLocalized(spell->m_col111));
+  return 2;
 }
 
 bool ParseQuestText(const char* text, char* buf, uint32_t size, uint64_t subject, bool restoreCursor) {

@@ -228,11 +228,7 @@ int Script_GetPlayerBuffTexture(lua_State* L) {
       BuffIndexArgument(L, "Usage: GetPlayerBuffTexture(buffIndex)", &index) ? EntryAt(index) : nullptr;
   const SpellRec* row = entry ? g_spellDB.GetRecord(entry->spell) : nullptr;
   const SpellIconRec* icon = row ? g_spellIconDB.GetRecord(row->m_col108) : nullptr;
-  if (icon && icon->m_col1)
-    FrameScriptApi_PushString(L, icon->m_col1);
-  else
-    FrameScriptApi_PushNil(L);
-  return 1;
+  return FrameScriptApi_PushStringOrNil(L, icon ? icon->m_col1 : nullptr);
 }
 
 int Script_GetPlayerBuffTimeLeft(lua_State* L) {

@@ -23,16 +23,6 @@
 namespace {
 
 const uint32_t kLine = 128;
-const uint32_t kInventoryTypeBag = 18;
-const char* const kInventoryTypes[] = {
-    nullptr,          "INVTYPE_HEAD",           "INVTYPE_NECK",          "INVTYPE_SHOULDER", "INVTYPE_BODY",
-    "INVTYPE_CHEST",  "INVTYPE_WAIST",          "INVTYPE_LEGS",          "INVTYPE_FEET",     "INVTYPE_WRIST",
-    "INVTYPE_HAND",   "INVTYPE_FINGER",         "INVTYPE_TRINKET",       "INVTYPE_WEAPON",   "INVTYPE_SHIELD",
-    "INVTYPE_RANGED", "INVTYPE_CLOAK",          "INVTYPE_2HWEAPON",      "INVTYPE_BAG",      "INVTYPE_TABARD",
-    "INVTYPE_ROBE",   "INVTYPE_WEAPONMAINHAND", "INVTYPE_WEAPONOFFHAND", "INVTYPE_HOLDABLE", "INVTYPE_AMMO",
-    "INVTYPE_THROWN", "INVTYPE_RANGEDRIGHT",
-};
-const uint32_t kInventoryTypeCount = sizeof(kInventoryTypes) / sizeof(kInventoryTypes[0]);
 
 const char* Text(const char* token) { return FrameScript_GetText(token, -1, 0); }
 
@@ -70,7 +60,7 @@ void PushSlotAndKind(ITEMLINES* lines, const ItemStats_C* r) {
   const ItemSubClassRec* sub = ClientDBGetItemSubClass(r->m_class, r->m_subclass);
   const char* subName = sub ? ClassTrainerLocalized(sub->m_col10) : "";
   const uint32_t inventoryType = item::InventoryType(r);
-  if (inventoryType == kInventoryTypeBag) {
+  if (inventoryType == item::INVENTORY_TYPE_BAG) {
     if (*subName) lines->Format(false, "CONTAINER_SLOTS", "IS", item::ContainerSlots(r), subName);
     return;
   }
@@ -88,8 +78,8 @@ void PushSlotAndKind(ITEMLINES* lines, const ItemStats_C* r) {
   if (r->m_class == item::CLASS_PROJECTILE) {
     const ItemClassRec* cls = g_itemClassDB.GetRecord(int32_t(item::CLASS_PROJECTILE));
     lines->Push(cls ? ClassTrainerLocalized(cls->m_col3) : nullptr, redA);
-  } else if (inventoryType < kInventoryTypeCount && kInventoryTypes[inventoryType]) {
-    lines->Push(Text(kInventoryTypes[inventoryType]), redA);
+  } else if (const char* key = item::InventoryTypeKey(inventoryType)) {
+    lines->Push(Text(key), redA);
   }
   lines->Push(subName, redB);
 }

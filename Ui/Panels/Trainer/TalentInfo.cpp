@@ -171,10 +171,7 @@ int Script_GetTalentInfo(lua_State* L) {
   FrameScriptApi_PushNumber(L, double(int64_t(talent->m_col3) + 1));
   FrameScriptApi_PushNumber(L, current + 1);
   FrameScriptApi_PushNumber(L, maximum + 1);
-  if (talent->m_col19 & 1)
-    FrameScriptApi_PushNumber(L, 1);
-  else
-    FrameScriptApi_PushNil(L);
+  FrameScriptApi_PushFlag(L, talent->m_col19 & 1);
   return 7;
 }
 
@@ -199,10 +196,7 @@ int Script_GetTalentPrereqs(lua_State* L) {
     FrameScriptApi_CheckStack(L, 3);
     FrameScriptApi_PushNumber(L, double(int64_t(required->m_col2) + 1));
     FrameScriptApi_PushNumber(L, double(int64_t(required->m_col3) + 1));
-    if (PrerequisiteMet(player, required, talent->m_col16[p]))
-      FrameScriptApi_PushNumber(L, 1);
-    else
-      FrameScriptApi_PushNil(L);
+    FrameScriptApi_PushFlag(L, PrerequisiteMet(player, required, talent->m_col16[p]));
     pushed += 3;
   }
   return pushed;

@@ -26,14 +26,7 @@ int SetChecked(lua_State* L) {
   return 0;
 }
 
-int GetChecked(lua_State* L) {
-  if (This(L)->m_checked) {
-    FrameScriptApi_PushNumber(L, 1);
-  } else {
-    FrameScriptApi_PushNil(L);
-  }
-  return 1;
-}
+int GetChecked(lua_State* L) { return FrameScriptApi_PushFlag(L, This(L)->m_checked); }
 
 int SetCheckedTexture(lua_State* L) {
   CSimpleCheckbox* box = This(L);

@@ -87,14 +87,7 @@ int SetScrollFromBottom(lua_State* L) {
   return 0;
 }
 
-int AtBottom(lua_State* L) {
-  if (This(L)->m_atBottom) {
-    FrameScriptApi_PushNumber(L, 1);
-  } else {
-    FrameScriptApi_PushNil(L);
-  }
-  return 1;
-}
+int AtBottom(lua_State* L) { return FrameScriptApi_PushFlag(L, This(L)->m_atBottom); }
 
 int UpdateColorByID(lua_State* L) {
   CSimpleMessageScrollFrame* frame = This(L);
