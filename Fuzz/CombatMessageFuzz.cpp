@@ -16,6 +16,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "GameUITarget.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -97,9 +98,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   static GAMEUIWORLDHOOKS world = {};
   GameUIWorldSetHooks(&world);
-  static const GAMEUINETHOOKS net = {[](CDataStore*) { return int32_t(1); }, [](NETMESSAGE, MESSAGE_HANDLER, void*) {},
-                                     [](NETMESSAGE) {}};
-  GameUINetSetHooks(&net);
+  static const GAMEUINETDOUBLE net = {[](CDataStore*) { return int32_t(1); }, [](NETMESSAGE, MESSAGE_HANDLER, void*) {},
+                                      [](NETMESSAGE) {}};
+  GameUINetDoubleSet(&net);
   UnitTimerSetHooks(&kTimers);
   UnitCombatInitialize();
   atexit(Teardown);

@@ -50,11 +50,11 @@ uint32_t HeapKB() { return s_heapProbe ? s_heapProbe() : FrameScript_GetMemoryIn
 uint32_t Tick() { return s_tickProbe ? s_tickProbe() : OsGetTickCount(); }
 
 void SuspendSounds() {
-  if (GameUISound().suspendUISounds) GameUISound().suspendUISounds();
+  GameUISuspendUISounds();
 }
 
 void ResumeSounds() {
-  if (GameUISound().resumeUISounds) GameUISound().resumeUISounds();
+  GameUIResumeUISounds();
 }
 
 // World entry waits until the active player's model has loaded and its look's

@@ -4,6 +4,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "GameUITarget.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -83,12 +84,12 @@ void MeleeWorld::SetUp() {
   UnitTimerSetHooks(&kTimers);
   static GAMEUIWORLDHOOKS world = {};
   GameUIWorldSetHooks(&world);
-  static const GAMEUINETHOOKS uiNet = {[](CDataStore* msg) {
-                                         s_world->m_uiSent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
-                                         return int32_t(1);
-                                       },
-                                       [](NETMESSAGE, MESSAGE_HANDLER, void*) {}, [](NETMESSAGE) {}};
-  GameUINetSetHooks(&uiNet);
+  static const GAMEUINETDOUBLE uiNet = {[](CDataStore* msg) {
+                                          s_world->m_uiSent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
+                                          return int32_t(1);
+                                        },
+                                        [](NETMESSAGE, MESSAGE_HANDLER, void*) {}, [](NETMESSAGE) {}};
+  GameUINetDoubleSet(&uiNet);
   NETCLIENTHOOKS net = {};
   net.send = [](const CDataStore* msg) { s_world->m_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
   NetClientSetHooks(&net);
@@ -104,7 +105,7 @@ void MeleeWorld::TearDown() {
   objtest::LeaveWorld();
   NetClientSetHooks(nullptr);
   GameUIWorldSetHooks(nullptr);
-  GameUINetSetHooks(nullptr);
+  GameUINetDoubleSet(nullptr);
   UnitTimerSetHooks(nullptr);
   UnitCombatSetHooks(nullptr);
   UnitClientSetHooks(nullptr);

@@ -58,15 +58,15 @@ const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 bool ObjectExists(uint64_t guid) { return GameUIObjectTypeMask(guid) != 0; }
 
 void PlaySound(const char* name) {
-  if (GameUISound().playUISound) GameUISound().playUISound(name);
+  GameUIPlayUISound(name);
 }
 
 void PlayObjectItemSound(uint32_t kind, uint64_t item) {
-  if (GameUISound().playObjectItemSound) GameUISound().playObjectItemSound(kind, item);
+  GameUIPlayObjectItemSound(kind, item);
 }
 
 void PlayItemSound(uint32_t kind, uint32_t displayId) {
-  if (GameUISound().playItemSound) GameUISound().playItemSound(kind, int32_t(displayId));
+  GameUIPlayItemSound(kind, int32_t(displayId));
 }
 
 void ShowGrid(bool pet) {

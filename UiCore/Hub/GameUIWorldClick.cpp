@@ -53,7 +53,7 @@ void RequestDeleteItem() {
 }
 
 void PlaySound(const char* name) {
-  if (GameUISound().playUISound) GameUISound().playUISound(name);
+  GameUIPlayUISound(name);
 }
 
 // The mouse-over highlight (kind 1) of an object that has a model.
