@@ -14,6 +14,7 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
+#include "ClientWorldIoDouble.h"
 #include "ClntMovement.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
@@ -103,8 +104,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   atexit(Teardown);
-  const CLIENTWORLDIOHOOKS io = {NoSend, Arm};
-  ClientWorldIoSetHooks(&io);
+  const CLIENTWORLDIODOUBLE io = {NoSend, Arm};
+  ClientWorldIoDoubleSet(&io);
   return 0;
 }
 

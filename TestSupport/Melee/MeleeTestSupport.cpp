@@ -17,6 +17,7 @@
 #include "UnitCombatHooks.h"
 #include "UnitMovement.h"
 #include "UnitTestTables.h"
+#include "UnitTimerDouble.h"
 
 using namespace testupdate;
 
@@ -58,7 +59,7 @@ UNITCOMBATHOOKS CombatHooks() {
   return h;
 }
 
-const UNITTIMERHOOKS kTimers = {
+const UNITTIMERDOUBLE kTimers = {
     [](uint32_t delay, UNITTIMERFUNC handler, uint64_t guid) {
       s_world->m_timers[++s_world->m_nextTimer] = {delay, handler, guid};
       return s_world->m_nextTimer;
@@ -81,7 +82,7 @@ void MeleeWorld::SetUp() {
   UnitClientSetHooks(&unitHooks);
   static const UNITCOMBATHOOKS combatHooks = CombatHooks();
   UnitCombatSetHooks(&combatHooks);
-  UnitTimerSetHooks(&kTimers);
+  UnitTimerDoubleSet(&kTimers);
   static GAMEUIWORLDHOOKS world = {};
   GameUIWorldSetHooks(&world);
   static const GAMEUINETDOUBLE uiNet = {[](CDataStore* msg) {
@@ -106,7 +107,7 @@ void MeleeWorld::TearDown() {
   NetClientSetHooks(nullptr);
   GameUIWorldSetHooks(nullptr);
   GameUINetDoubleSet(nullptr);
-  UnitTimerSetHooks(nullptr);
+  UnitTimerDoubleSet(nullptr);
   UnitCombatSetHooks(nullptr);
   UnitClientSetHooks(nullptr);
   m_events.Stop();

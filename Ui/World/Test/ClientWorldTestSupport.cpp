@@ -8,6 +8,7 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
+#include "ClientWorldIoDouble.h"
 #include "ClntMovement.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
@@ -150,8 +151,8 @@ void WorldTestBase::SetUp() {
   g_sent.clear();
   g_timers.clear();
   StepSetHooks(&kRecorder);
-  const CLIENTWORLDIOHOOKS io = {RecordSend, RecordTimer};
-  ClientWorldIoSetHooks(&io);
+  const CLIENTWORLDIODOUBLE io = {RecordSend, RecordTimer};
+  ClientWorldIoDoubleSet(&io);
   WORLDENTRYDOUBLE world = {};
   world.loadMap = LoadMap;
   WorldEntryDoubleSet(&world);
@@ -160,7 +161,7 @@ void WorldTestBase::SetUp() {
 void WorldTestBase::TearDown() {
   ClientLeaveWorld(false, false, false);
   StepSetHooks(nullptr);
-  ClientWorldIoSetHooks(nullptr);
+  ClientWorldIoDoubleSet(nullptr);
   WorldEntryDoubleSet(nullptr);
   MovementSetHooks(nullptr);
   PlayerClientSetHooks(nullptr);
