@@ -19,6 +19,7 @@
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
+#include "LoadingScreenDouble.h"
 #include "Movement.h"
 #include "PlayerClientHooks.h"
 #include "SFile.h"
@@ -131,8 +132,8 @@ void WorldTestBase::SetUp() {
   device->m_caps.m_numStreams = 16;
   device->m_caps.m_colorFormat = 1;
   TextureInitialize();
-  const LOADINGSCREENHOOKS loading = {nullptr, NoPresent};
-  LoadingScreenSetHooks(&loading);
+  const LOADINGSCREENDOUBLE frames = {NoPresent};
+  LoadingScreenDoubleSet(&frames);
   FrameScript_Initialize();
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
@@ -170,7 +171,7 @@ void WorldTestBase::TearDown() {
   FrameScript_SetEventNames(nullptr, 0);
   FrameScript_Destroy();
   LoadingScreenDisable();
-  LoadingScreenSetHooks(nullptr);
+  LoadingScreenDoubleSet(nullptr);
   TextureDestroy();
   GxDevDestroy(g_theGxDevicePtr);
   ConsoleCommandDestroy();
