@@ -79,9 +79,7 @@ void ReleaseWhenEmpty() {
   if (!HoldsSomething()) LootReleaseCurrent(true, false);
 }
 
-void PlayPickupSound(const LOOTENTRY& entry) {
-  GameUIPlayItemSound(0, int32_t(entry.display));
-}
+void PlayPickupSound(const LOOTENTRY& entry) { GameUIPlayItemSound(0, int32_t(entry.display)); }
 
 int32_t RecordArrived(uint32_t, const uint64_t*, uintptr_t userArg, int32_t) {
   if (userArg >= MAX_LOOT_ITEMS) return 1;
