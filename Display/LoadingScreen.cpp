@@ -126,7 +126,7 @@ int32_t Paint(void* param, const RECTF* rect, const RECTF* visible, float elapse
 void Redraw() {
   s_total = LoadingScreenTotal(s_interface, s_file, s_world);
   Paint(nullptr, nullptr, nullptr, 0.0f);
-  (s_hooks.present ? s_hooks.present : GxScenePresent)();
+  LoadingScreenPresent();
 }
 
 void Show() {

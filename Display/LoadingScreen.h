@@ -35,14 +35,16 @@ int32_t LoadingScreenCurrentMap();
 // The input swallower's handler (ends every event it gets).
 int32_t LoadingScreenSwallow(const void* data, void* param);
 
-// What the loading screen needs from outside it.
+// What the loading screen needs of the object manager above it.
 struct LOADINGSCREENHOOKS {
-  // The object manager's answer: the taxi path of the active player's transport
-  // when that transport is the object with the entry. Null: no route is prepared.
+  // The taxi path of the active player's transport when that transport is the
+  // object with the entry. Null: no route is prepared.
   bool (*transportQuery)(int32_t transportEntry, uint32_t* path);
-  // What presents the frame; tests watch it. Null: GxScenePresent.
-  void (*present)();
 };
 // Installs the table (copied); null restores the empty one.
 void LoadingScreenSetHooks(const LOADINGSCREENHOOKS* hooks);
 const LOADINGSCREENHOOKS& LoadingScreenHooks();
+
+// Presents a painted frame: the device's (GxScenePresent, LoadingScreenPresent.cpp).
+// A test that watches the frames links a double in its place (TestSupport/LoadingScreen).
+void LoadingScreenPresent();

@@ -19,6 +19,7 @@
 #include "FuzzActivePlayer.h"
 #include "FuzzOsFiles.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "ScriptEvents.h"
 #include "UIMacros.h"
 
@@ -87,8 +88,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ConsoleCommandInitialize();
   GAMEUIWORLDHOOKS world = {};
   GameUIWorldSetHooks(&world);
-  const GAMEUINETHOOKS net = {NoSend, NoHandler, NoClear};
-  GameUINetSetHooks(&net);
+  const GAMEUINETDOUBLE net = {NoSend, NoHandler, NoClear};
+  GameUINetDoubleSet(&net);
   FrameScript_Initialize();
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);

@@ -22,6 +22,7 @@
 #include "FuzzOsFiles.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "KdbcWriter.h"
 #include "ScriptEvents.h"
 
@@ -93,8 +94,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   GAMEUIWORLDHOOKS world = {};
   world.nameOf = NameOf;
   GameUIWorldSetHooks(&world);
-  const GAMEUINETHOOKS net = {NoSend, NoHandler, NoClear};
-  GameUINetSetHooks(&net);
+  const GAMEUINETDOUBLE net = {NoSend, NoHandler, NoClear};
+  GameUINetDoubleSet(&net);
   GAMEUIHUBFUNCS hub = {};
   hub.zoneName = [] { return kZones[s_zone % 3]; };
   hub.zoneAreaId = [] { return int32_t(10 + s_zone % 4); };

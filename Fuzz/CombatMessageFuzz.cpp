@@ -16,6 +16,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "GameUITarget.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -25,6 +26,7 @@
 #include "UnitClientHooks.h"
 #include "UnitCombat.h"
 #include "UnitFieldHandlers.h"
+#include "UnitTimerDouble.h"
 #include "UpdateBuilder.h"
 
 namespace {
@@ -34,7 +36,7 @@ using namespace objfuzz;
 std::map<uint32_t, std::pair<UNITTIMERFUNC, uint64_t>> s_timers;
 uint32_t s_nextTimer;
 
-const UNITTIMERHOOKS kTimers = {
+const UNITTIMERDOUBLE kTimers = {
     [](uint32_t, UNITTIMERFUNC handler, uint64_t guid) {
       s_timers[++s_nextTimer] = {handler, guid};
       return s_nextTimer;
@@ -75,7 +77,7 @@ void Teardown() {
   StopMirror();
   FrameScript_SetEventNames(nullptr, 0);
   FrameScript_Destroy();
-  UnitTimerSetHooks(nullptr);
+  UnitTimerDoubleSet(nullptr);
   // The combat log's settings stay registered until the settings themselves go.
   CVar_Destroy();
   ConsoleCommandDestroy();
@@ -97,10 +99,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   static GAMEUIWORLDHOOKS world = {};
   GameUIWorldSetHooks(&world);
-  static const GAMEUINETHOOKS net = {[](CDataStore*) { return int32_t(1); }, [](NETMESSAGE, MESSAGE_HANDLER, void*) {},
-                                     [](NETMESSAGE) {}};
-  GameUINetSetHooks(&net);
-  UnitTimerSetHooks(&kTimers);
+  static const GAMEUINETDOUBLE net = {[](CDataStore*) { return int32_t(1); }, [](NETMESSAGE, MESSAGE_HANDLER, void*) {},
+                                      [](NETMESSAGE) {}};
+  GameUINetDoubleSet(&net);
+  UnitTimerDoubleSet(&kTimers);
   UnitCombatInitialize();
   atexit(Teardown);
   return 0;

@@ -21,6 +21,7 @@
 #include "GameUICorpse.h"
 #include "GameUIMessages.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "GameUIZone.h"
 #include "Net/Opcodes.h"
 #include "ObjectCombat.h"
@@ -105,10 +106,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   GAMEUIWORLDHOOKS world = {};
   world.targetGuid = Target;
   GameUIWorldSetHooks(&world);
-  const GAMEUINETHOOKS net = {NoSend, NoHandler, NoClear};
-  GameUINetSetHooks(&net);
-  GAMEUISOUNDHOOKS sound = {};
-  GameUISoundSetHooks(&sound);
+  const GAMEUINETDOUBLE net = {NoSend, NoHandler, NoClear};
+  GameUINetDoubleSet(&net);
+  GAMEUISOUNDDOUBLE sound = {};
+  GameUISoundDoubleSet(&sound);
   FrameScript_Initialize();
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);

@@ -21,6 +21,7 @@
 #include "FuzzOsFiles.h"
 #include "GameUIFormat.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "ScriptEvents.h"
 #include "Tutorials.h"
 #include "UIBindings.h"
@@ -69,8 +70,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ConsoleCommandInitialize();
   GAMEUIWORLDHOOKS world = {};
   GameUIWorldSetHooks(&world);
-  const GAMEUINETHOOKS net = {NoSend, NoHandler, NoClear};
-  GameUINetSetHooks(&net);
+  const GAMEUINETDOUBLE net = {NoSend, NoHandler, NoClear};
+  GameUINetDoubleSet(&net);
   FrameScript_Initialize();
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);

@@ -15,6 +15,7 @@
 #include "FrameScriptEvents.h"
 #include "FuzzOsFiles.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "PanelFuzzFamily.h"
 #include "ScriptEvents.h"
 
@@ -66,11 +67,11 @@ void PanelFuzzStartScripts() {
 }
 
 void PanelFuzzRecordHandlers() {
-  static const GAMEUINETHOOKS net = {
+  static const GAMEUINETDOUBLE net = {
       [](CDataStore*) { return int32_t(1); },
       [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) { s_handlers[uint32_t(id)] = handler; },
       [](NETMESSAGE id) { s_handlers.erase(uint32_t(id)); }};
-  GameUINetSetHooks(&net);
+  GameUINetDoubleSet(&net);
 }
 
 MESSAGE_HANDLER PanelFuzzHandler(uint32_t opcode) {

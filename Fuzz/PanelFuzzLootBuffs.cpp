@@ -25,6 +25,7 @@
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "LootFrame.h"
 #include "LootPanelInstall.h"
 #include "LootPanelTestJoins.h"
@@ -77,7 +78,7 @@ void Teardown() {
   SpellPanelsRemove();
   LootPanelRemove();
   PlayerSetPanelHooks(nullptr);
-  GameUINetSetHooks(nullptr);
+  GameUINetDoubleSet(nullptr);
   SClockSetSource(nullptr);
   if (s_ownMirror) {
     NetClientClearMessageHandler(g_client, NETMESSAGE(kAuraDuration));
@@ -103,9 +104,9 @@ void SetUp() {
   SClockSetSource(Micros);
   GAMEUIWORLDHOOKS ui = GameUIWorld();
   GameUIWorldSetHooks(&ui);
-  GAMEUINETHOOKS net = {[](CDataStore*) { return int32_t(1); }, [](NETMESSAGE, MESSAGE_HANDLER, void*) {},
-                        [](NETMESSAGE) {}};
-  GameUINetSetHooks(&net);
+  GAMEUINETDOUBLE net = {[](CDataStore*) { return int32_t(1); }, [](NETMESSAGE, MESSAGE_HANDLER, void*) {},
+                         [](NETMESSAGE) {}};
+  GameUINetDoubleSet(&net);
   LootPanelTestInstall();
   SpellPanelsTestInstall();
   GameUIScriptModule(GAMEUISCRIPT_LOOT).registerFunctions();

@@ -20,6 +20,7 @@
 #include "ObjectClasses.h"
 #include "PanelFuzzFamily.h"
 #include "ScriptEvents.h"
+#include "TaxiMapDouble.h"
 #include "TaxiMapFrame.h"
 #include "WorldMap.h"
 #include "WorldMapInternal.h"
@@ -58,7 +59,7 @@ int32_t FuzzSetup(int32_t, uint64_t, uint64_t, TAXIRECT* rect) {
   return 1;
 }
 
-const TAXIMAPROUTEFUNCS kRoute = {
+const TAXIMAPDOUBLE kRoute = {
     FuzzSetup,
     [](int32_t node) { return node % 4; },
     [](int32_t from, int32_t to) { return uint32_t(from + to); },
@@ -79,7 +80,7 @@ void RunTaxi(const uint8_t* data, size_t size) {
                          {{0, "5"}, {1, "0"}, {2, "100.0"}, {3, "200.0"}},
                          {{0, "64"}, {1, "0"}, {2, "-17066.666"}, {3, "17066.666"}, {5, "E"}}});
     MapFramesTestInstall();
-    TaxiMapFrameSetRoute(&kRoute);
+    TaxiMapDoubleSet(&kRoute);
     TaxiMapFrameRegisterScriptFunctions();
     s_ready = true;
   }

@@ -9,6 +9,7 @@
 #include "ClassTrainerFrame.h"
 #include "FrameScript.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "Net/Opcodes.h"
 #include "PanelFuzzFamily.h"
 #include "PlayerMerchant.h"
@@ -31,8 +32,8 @@ void SetUp() {
   if (s_ready) return;
   s_ready = true;
   PanelFuzzStartScripts();
-  static const GAMEUINETHOOKS net = {[](CDataStore*) { return int32_t(1); }, nullptr, nullptr};
-  GameUINetSetHooks(&net);
+  static const GAMEUINETDOUBLE net = {[](CDataStore*) { return int32_t(1); }, nullptr, nullptr};
+  GameUINetDoubleSet(&net);
   TrainerPanelsTestInstall();
   ClassTrainerFrameRegisterScriptFunctions();
   ClassTrainerFrameEnterWorld();

@@ -14,6 +14,7 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
+#include "ClientWorldIoDouble.h"
 #include "ClntMovement.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
@@ -23,6 +24,7 @@
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
+#include "LoadingScreenDouble.h"
 #include "SFile.h"
 #include "ScriptEvents.h"
 #include "Services/Texture/Texture.h"
@@ -97,14 +99,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   device->m_caps.m_numStreams = 16;
   device->m_caps.m_colorFormat = 1;
   TextureInitialize();
-  const LOADINGSCREENHOOKS loading = {nullptr, NoPresent};
-  LoadingScreenSetHooks(&loading);
+  const LOADINGSCREENDOUBLE frames = {NoPresent};
+  LoadingScreenDoubleSet(&frames);
   // In the world the game interface's events are installed (played time fires one).
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
   atexit(Teardown);
-  const CLIENTWORLDIOHOOKS io = {NoSend, Arm};
-  ClientWorldIoSetHooks(&io);
+  const CLIENTWORLDIODOUBLE io = {NoSend, Arm};
+  ClientWorldIoDoubleSet(&io);
   return 0;
 }
 

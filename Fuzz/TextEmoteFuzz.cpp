@@ -26,6 +26,7 @@
 #include "FuzzOsFiles.h"
 #include "FuzzTableRows.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "ScriptEvents.h"
 
 namespace {
@@ -156,8 +157,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   GAMEUIWORLDHOOKS world = {};
   world.nameOf = NameOf;
   GameUIWorldSetHooks(&world);
-  const GAMEUINETHOOKS net = {NoSend, NoHandler, NoClear};
-  GameUINetSetHooks(&net);
+  const GAMEUINETDOUBLE net = {NoSend, NoHandler, NoClear};
+  GameUINetDoubleSet(&net);
   FrameScript_Initialize();
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);

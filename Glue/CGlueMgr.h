@@ -119,16 +119,12 @@ public:
 // installs it whole with ClientServicesSetHooks at start-up; glue tests do the same.
 const CLIENTSERVICESHOOKS* GlueServicesHooks();
 
-// What the glue manager asks of the shell when it enters the world; the defaults
-// are the shell's own functions. Tests install recording fakes. A null entry is
-// the shell's own function.
-struct GLUESHELLHOOKS {
-  void (*loadingScreenEnable)(int32_t mapId);
-  bool (*loadingScreenIsShown)();
-  void (*loadingScreenDisable)();
-  bool (*enterWorld)(uint32_t mapId, const float position[3]);
-  bool (*readsPending)();
-  void (*flushCaches)();
-};
-// Installs the table (copied); null restores the shell's functions.
-void GlueShellSetHooks(const GLUESHELLHOOKS* hooks);
+// What the glue manager asks of the shell when it enters the world: the loading
+// screen, the world entry, the file reads and the caches (GlueShell.cpp). A test
+// that records them links a double in their place (TestSupport/GlueShell).
+void GlueShellLoadingScreenEnable(int32_t mapId);
+bool GlueShellLoadingScreenIsShown();
+void GlueShellLoadingScreenDisable();
+bool GlueShellEnterWorld(uint32_t mapId, const float position[3]);
+bool GlueShellReadsPending();
+void GlueShellFlushCaches();

@@ -9,30 +9,16 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
 #include "GlueScriptEvents.h"
-#include "LoadingScreen.h"
 #include "Login/Login.h"
-#include "Model/Render/ModelRender.h"
 #include "Os/OsTime.h"
 #include "Patch.h"
 #include "SErr.h"
 #include "SReg.h"
 #include "SStr.h"
 #include "SStrPos.h"
-#include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "Services/Texture/Texture.h"
 #include "Sound/SoundInterfaceGlueMusic.h"
 
 namespace {
-
-bool ReadsPending() { return AsyncFileReadIsBusy(); }
-void FlushCaches() {
-  ModelCacheFlush();
-  TextureFlushHook();
-  TextureGxCacheFlush();
-}
-const GLUESHELLHOOKS kShell = {LoadingScreenEnable, LoadingScreenIsShown, LoadingScreenDisable,
-                               ClientEnterWorld,    ReadsPending,         FlushCaches};
-GLUESHELLHOOKS s_shell = kShell;
 
 // The operation the services run; a glue manager that polls another is broken.
 void CheckOp(bool fits, const char* text) {
@@ -113,7 +99,7 @@ void PollConnect(bool complete, int32_t op, const char* text, int32_t result, in
 }
 
 void PollEnterWorld() {
-  if (!s_shell.loadingScreenIsShown()) return;
+  if (!GlueShellLoadingScreenIsShown()) return;
   if (!g_glue.uiUnloaded) {
     // The entry goes with the interface: what the entry step needs is copied first.
     const CharacterSelectionDisplay* entry = g_glue.enterWorldCharacter;
@@ -121,33 +107,23 @@ void PollEnterWorld() {
     g_glue.enterWorldGUID = info.guid;
     CGlueMgr::UnloadGlueUI();
     g_glue.enterWorldCharacter = nullptr;
-    if (!s_shell.enterWorld(info.map, info.position)) {
+    if (!GlueShellEnterWorld(info.map, info.position)) {
       // No world to enter: back to the character list, with the shell's reason.
       CGlueMgr::LoadGlueUI(true);
-      s_shell.loadingScreenDisable();
+      GlueShellLoadingScreenDisable();
       CGlueMgr::SetScreen("charselect");
       CharacterSelection::CharacterListReceived();
       GlueOpenStatus("OKAY", ClientWorldEntryFailure());
       return;
     }
   }
-  if (s_shell.readsPending()) return;
+  if (GlueShellReadsPending()) return;
   g_glue.pendingOp = GLUEOP_NONE;
   GlueMusicPlay(nullptr);
   ClientServices_LoginCharacter(g_glue.enterWorldGUID);
 }
 
 }  // namespace
-
-void GlueShellSetHooks(const GLUESHELLHOOKS* hooks) {
-  s_shell = hooks ? *hooks : kShell;
-  if (!s_shell.loadingScreenEnable) s_shell.loadingScreenEnable = kShell.loadingScreenEnable;
-  if (!s_shell.loadingScreenIsShown) s_shell.loadingScreenIsShown = kShell.loadingScreenIsShown;
-  if (!s_shell.loadingScreenDisable) s_shell.loadingScreenDisable = kShell.loadingScreenDisable;
-  if (!s_shell.enterWorld) s_shell.enterWorld = kShell.enterWorld;
-  if (!s_shell.readsPending) s_shell.readsPending = kShell.readsPending;
-  if (!s_shell.flushCaches) s_shell.flushCaches = kShell.flushCaches;
-}
 
 void GlueResetCharacters() {
   CharacterSelection::ClearList();
@@ -377,8 +353,8 @@ void CGlueMgr::EnterWorld() {
   }
   SRegSaveValue(GLUE_REGISTRY_KEY, "LastCharacter", 0, CharacterSelection::SelectionIndex());
   SRegSaveString(GLUE_REGISTRY_KEY, "LastAccount", 0, g_glue.accountName);
-  s_shell.flushCaches();
-  s_shell.loadingScreenEnable(int32_t(entry->info.map));
+  GlueShellFlushCaches();
+  GlueShellLoadingScreenEnable(int32_t(entry->info.map));
   g_glue.pendingOp = GLUEOP_ENTER_WORLD;
 }
 

@@ -270,7 +270,7 @@ bool SpellCastSpell(uint32_t spellId, CGObject_C* item, uint64_t targetGuid) {
     return false;
   }
   if (spellId == s_currentCast.spell) {
-    if (GameUISound().playUISound) GameUISound().playUISound("igPlayerInviteDecline");
+    GameUIPlayUISound("igPlayerInviteDecline");
     return false;
   }
   if (s_neededTargetFlags) {
@@ -305,8 +305,8 @@ bool SpellCastSpell(uint32_t spellId, CGObject_C* item, uint64_t targetGuid) {
   }
   if (item)
     SoundInterfacePlayObjectItemSound(ITEMSOUND_USE, item->GetGUID());
-  else if (GameUISound().playUISound)
-    GameUISound().playUISound((Attributes(spell) & 0x10) ? "GAMEABILITYACTIVATE" : "GAMESPELLACTIVATE");
+  else
+    GameUIPlayUISound((Attributes(spell) & 0x10) ? "GAMEABILITYACTIVATE" : "GAMESPELLACTIVATE");
   player->EndChannel(0);
   s_pendingCast = SpellCastTargets{};
   s_pendingCast.spellId = spellId;

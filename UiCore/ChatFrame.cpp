@@ -53,8 +53,6 @@ const char kMaskCycle[] = "!@#$%^&*";
 
 TSGrowableArray<WORDLIST*> s_wordLists;
 TSGrowableArray<PENDINGCHAT*> s_pendingChats;
-const CHATFILTERHOOKS kProfanityFilter = {NameFilterExpressionCount, NameFilterFind};
-CHATFILTERHOOKS s_filter = kProfanityFilter;
 int32_t s_holdChat = 1;
 int32_t s_chatProfanityFilter = 1;
 uint32_t s_maskCharIndex = 0;
@@ -112,17 +110,18 @@ void AppendBytes(char* out, uint32_t outSize, const char* from, uint32_t count) 
   out[used + n] = 0;
 }
 
-// Each expression in list order over the whole buffer. An empty match masks
+// Each of the name filter's profanity expressions in list order over the whole
+// buffer. An empty match masks
 // nothing and the scan steps one byte on, so it always ends.
 void MaskText(char* buffer) {
-  if (!s_chatProfanityFilter || !s_filter.count || !s_filter.find) return;
-  uint32_t count = s_filter.count();
+  if (!s_chatProfanityFilter) return;
+  uint32_t count = NameFilterExpressionCount();
   uint32_t length = SStrLen(buffer);
   for (uint32_t e = 0; e < count; ++e) {
     uint32_t from = 0;
     uint32_t start = 0;
     uint32_t end = 0;
-    while (from <= length && s_filter.find(e, buffer, from, &start, &end)) {
+    while (from <= length && NameFilterFind(e, buffer, from, &start, &end)) {
       if (start < from || end < start || end > length) break;
       for (uint32_t i = start; i < end; ++i) {
         buffer[i] = kMaskCycle[s_maskCharIndex];
@@ -216,8 +215,6 @@ void ChatFramePlayAnimation(uint64_t guid, uint32_t type, const char* text) {
   char last = length ? text[length - 1] : 0;
   unit->PlayTalkAnim(last == '?' ? kQuestion : last == '!' ? kExclamation : kTalk);
 }
-
-void ChatFilterSetHooks(const CHATFILTERHOOKS* hooks) { s_filter = hooks ? *hooks : kProfanityFilter; }
 
 void AddChatMessage(const char* text, uint32_t type, const char* sender, uint32_t language, const char* channelName,
                     const char* extraText, const char* tag) {

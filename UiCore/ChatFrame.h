@@ -48,17 +48,6 @@ const ChatColorInfo& ChatTypeColor(uint32_t type);
 ChatColorInfo* ChatTypeColorRow(uint32_t type);
 void ChatTypeColorsReset();
 
-// The profanity filter's expressions as the chat masking needs them: how many,
-// and the first match at or after from (false when none). The name filter's
-// compiled NamesProfanity rows are installed from the start. Both entries must be
-// set: a table replaces the pair.
-struct CHATFILTERHOOKS {
-  uint32_t (*count)();
-  bool (*find)(uint32_t index, const char* text, uint32_t from, uint32_t* start, uint32_t* end);
-};
-// Installs the table (copied); null puts the name filter's rows back.
-void ChatFilterSetHooks(const CHATFILTERHOOKS* hooks);
-
 // One chat line (type below 79; a larger type is a caller's error and shows
 // nothing). Null strings are empty.
 void AddChatMessage(const char* text, uint32_t type, const char* sender, uint32_t language, const char* channelName,

@@ -395,12 +395,11 @@ char s_lastErrorText[GERR_TEXT_SIZE];
 
 void PlayEntrySound(const GAMEERRORENTRY& entry) {
   if (entry.voiceKind == GERR_VOICE_NONE) {
-    if (SStrCmpI(entry.sound, "NONE") && GameUISound().playUISound) GameUISound().playUISound(entry.sound);
+    if (SStrCmpI(entry.sound, "NONE")) GameUIPlayUISound(entry.sound);
     return;
   }
   const CGPlayer_C* player = GameUIActivePlayer();
-  if (!player || !GameUISound().playErrorSpeech) return;
-  GameUISound().playErrorSpeech(player->GetSex(), entry.voiceKind);
+  if (player) GameUIPlayErrorSpeech(player->GetSex(), entry.voiceKind);
 }
 
 }  // namespace

@@ -49,14 +49,6 @@ uint32_t HeapKB() { return s_heapProbe ? s_heapProbe() : FrameScript_GetMemoryIn
 
 uint32_t Tick() { return s_tickProbe ? s_tickProbe() : OsGetTickCount(); }
 
-void SuspendSounds() {
-  if (GameUISound().suspendUISounds) GameUISound().suspendUISounds();
-}
-
-void ResumeSounds() {
-  if (GameUISound().resumeUISounds) GameUISound().resumeUISounds();
-}
-
 // World entry waits until the active player's model has loaded and its look's
 // textures are made. The unit hands out a reference of its own; the wait is the
 // model layer's (a recording layer has none).
@@ -84,7 +76,7 @@ CKELClientStatus::~CKELClientStatus() {
 }
 
 void GameUIInitialize() {
-  SuspendSounds();
+  GameUISuspendUISounds();
   for (NETMESSAGE id : s_hubMessages) GameUISetMessageHandler(id, GameUIMessageHandler, nullptr);
   ConsoleCommandExecute("run worldexec.ktf", false);
   PortraitRegisterLightCommands();
@@ -92,7 +84,7 @@ void GameUIInitialize() {
   s_state.playerHasControl = 1;
   s_state.cinematicPending = 0;
   GameUILoadUI();
-  ResumeSounds();
+  GameUIResumeUISounds();
 }
 
 void GameUIEnterWorld() {
@@ -119,17 +111,17 @@ void GameUIEnterWorld() {
 void GameUILeaveWorld() {
   if (!s_state.inWorld) return;
   s_state.inWorld = false;
-  SuspendSounds();
+  GameUISuspendUISounds();
   GameUIUnitScriptWatch(ClntObjMgrGetActivePlayerIfPresent(), false);
   GameUIModulesLeaveWorld();
   FrameScript_SignalEvent(EVENT_PLAYER_LEAVING_WORLD);
   GameUIStep("CGWorldFrame::SetCameraTarget");
   if (GameUIWorldView().setCameraTarget) GameUIWorldView().setCameraTarget(0);
-  ResumeSounds();
+  GameUIResumeUISounds();
 }
 
 void GameUIShutdown() {
-  SuspendSounds();
+  GameUISuspendUISounds();
   GameUIUnloadUI();
   PortraitShutdown();
   GameUIModulesShutdown();
@@ -137,7 +129,7 @@ void GameUIShutdown() {
   FrameScript_Reset();
   if (GameUIHubFuncs().freeZoneText) GameUIHubFuncs().freeZoneText();
   for (NETMESSAGE id : s_hubMessages) GameUIClearMessageHandler(id);
-  ResumeSounds();
+  GameUIResumeUISounds();
 }
 
 void GameUIRequestReload() { s_state.reloadRequested = true; }

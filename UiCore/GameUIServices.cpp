@@ -2,35 +2,13 @@
 
 #include "Base/Steps.h"
 #include "CGObject_C.h"
-#include "ClientServices/ClientServices.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
-#include "Sound/SoundInterface.h"
-#include "Sound/SoundInterfaceObject.h"
-#include "Sound/SoundInterfaceVoice.h"
 
 namespace {
 
 GAMEUIWORLDHOOKS s_world = {};
-
-const GAMEUINETHOOKS s_servicesNet = {ClientServices_SendMessage, ClientServices_SetMessageHandler,
-                                      ClientServices_ClearMessageHandler};
-GAMEUINETHOOKS s_net = s_servicesNet;
-
-bool Play3DSound(int32_t id, const float position[3], int32_t channel, float volume) {
-  return SoundInterfacePlay3DSound(id, NQuorrel::C3Vector(position[0], position[1], position[2]), channel, volume);
-}
-
-const GAMEUISOUNDHOOKS s_gameSound = {SoundInterfacePlayUISound,
-                                      SoundInterfaceSuppressUISounds,
-                                      SoundInterfaceAllowUISounds,
-                                      SoundInterfacePlayObjectItemSound,
-                                      SoundInterfacePlayItemSound,
-                                      SoundInterfacePlaySoundById,
-                                      Play3DSound,
-                                      SoundInterfacePlayErrorSpeech};
-GAMEUISOUNDHOOKS s_sound = s_gameSound;
 
 }  // namespace
 
@@ -86,19 +64,3 @@ uint32_t GameUIObjectLevelWord(uint64_t guid, uint32_t level, uint32_t word) {
 }
 
 void GameUIStep(const char* name) { StepReport(name); }
-
-void GameUINetSetHooks(const GAMEUINETHOOKS* hooks) { s_net = hooks ? *hooks : s_servicesNet; }
-
-int32_t GameUISend(CDataStore* msg) { return s_net.send ? s_net.send(msg) : 0; }
-
-void GameUISetMessageHandler(NETMESSAGE msgId, MESSAGE_HANDLER handler, void* param) {
-  if (s_net.setHandler) s_net.setHandler(msgId, handler, param);
-}
-
-void GameUIClearMessageHandler(NETMESSAGE msgId) {
-  if (s_net.clearHandler) s_net.clearHandler(msgId);
-}
-
-void GameUISoundSetHooks(const GAMEUISOUNDHOOKS* hooks) { s_sound = hooks ? *hooks : s_gameSound; }
-
-const GAMEUISOUNDHOOKS& GameUISound() { return s_sound; }

@@ -1,12 +1,17 @@
-// What the game UI reaches of the modules above it (the active player's code, the
-// units' combat and spells, models, the game panels, the world frame and camera,
-// party and target state, and the name cache's names), as one table of functions. Every entry may be null: a missing
-// entry answers "nothing there" (no player, no object, no name, 0) and a missing action does nothing. The program
-// installs the entries it has providers for (ClientHooks); tests install recording tables. The objects themselves,
-// their types and unit words, and the active player's GUID the game UI asks the object mirror directly (GameUIObject,
-// GameUIObjectTypeMask, GameUIUnitField, ClntObjMgrGetActivePlayerIfPresent), the active player's own state, a name
-// record's race and sex and the account data their modules (GameUIPlayer.h,
-// GameUINames.h, AccountData.h).
+// What the game UI reaches of the modules above it, as one table of functions
+// (GAMEUIWORLDHOOKS): the hub's target, NPC and mouse-over state, the party, the
+// active player's combat, trade, loot and item use, the spell code's targeting and
+// casts, the cinematic camera, the world map and minimap, and the names of GUIDs
+// (the name cache asked with the program's arrival callback). Every entry may be
+// null: a missing entry answers "nothing there" (no player, no object, no name, 0)
+// and a missing action does nothing. The program installs the entries it has
+// providers for (ClientHooks); tests install recording tables. What lies below the
+// game UI it calls directly: the objects themselves, their types and unit words, and
+// the active player's GUID through the object mirror (GameUIObject,
+// GameUIObjectTypeMask, GameUIUnitField, ClntObjMgrGetActivePlayerIfPresent), the
+// network and the interface sounds (GameUISend, GameUIPlayUISound ...), the active
+// player's own state, a name record's race and sex and the account data through their
+// modules (GameUIPlayer.h, GameUINames.h, AccountData.h).
 //
 // The hub also reports every call into a module operation it has no code for
 // (the panels' life-cycle calls, camera and cursor steps) to the step observer
@@ -150,36 +155,23 @@ uint32_t GameUIObjectLevelWord(uint64_t guid, uint32_t level, uint32_t word);
 // Reports a call into a module operation the hub has no code for to the step observer.
 void GameUIStep(const char* name);
 
-// The network: by default the client services. Tests install their own. A null
-// entry sends nothing (0) or registers nothing.
-struct GAMEUINETHOOKS {
-  int32_t (*send)(CDataStore* msg);
-  void (*setHandler)(NETMESSAGE msgId, MESSAGE_HANDLER handler, void* param);
-  void (*clearHandler)(NETMESSAGE msgId);
-};
-// Installs the table (copied); null restores the client services.
-void GameUINetSetHooks(const GAMEUINETHOOKS* hooks);
+// The network, below the game UI: the client services (GameUINet.cpp). Tests that
+// record the sends link a double in its place (TestSupport/GameUIServices).
 int32_t GameUISend(CDataStore* msg);
 void GameUISetMessageHandler(NETMESSAGE msgId, MESSAGE_HANDLER handler, void* param);
 void GameUIClearMessageHandler(NETMESSAGE msgId);
 
-// The interface sounds: by default the game sound layer. A null entry plays,
-// suspends or resumes nothing.
-struct GAMEUISOUNDHOOKS {
-  bool (*playUISound)(const char* name);
-  void (*suspendUISounds)();
-  void (*resumeUISounds)();
-
-  // ---- Cursor contents and the hub's sound messages
-  // An item's pick-up (0) or drop (1) sound by object or display id; a sound by
-  // id without a position; a sound at a position (channel, volume).
-  void (*playObjectItemSound)(uint32_t kind, uint64_t item);
-  void (*playItemSound)(uint32_t kind, int32_t displayId);
-  bool (*playSoundById)(int32_t id);
-  bool (*play3DSound)(int32_t id, const float position[3], int32_t channel, float volume);
-  // The error voice lines of the player's sex (0, 1) for an error's kind (0..67).
-  void (*playErrorSpeech)(uint32_t sex, uint32_t kind);
-};
-// Installs the table (copied); null restores the game sound layer.
-void GameUISoundSetHooks(const GAMEUISOUNDHOOKS* hooks);
-const GAMEUISOUNDHOOKS& GameUISound();
+// The interface sounds, below the game UI: the game sound layer (GameUISound.cpp),
+// doubled the same way.
+bool GameUIPlayUISound(const char* name);
+void GameUISuspendUISounds();
+void GameUIResumeUISounds();
+// ---- Cursor contents and the hub's sound messages
+// An item's pick-up (0) or drop (1) sound by object or display id; a sound by id
+// without a position; a sound at a position (channel, volume).
+void GameUIPlayObjectItemSound(uint32_t kind, uint64_t item);
+void GameUIPlayItemSound(uint32_t kind, int32_t displayId);
+bool GameUIPlaySoundById(int32_t id);
+bool GameUIPlay3DSound(int32_t id, const float position[3], int32_t channel, float volume);
+// The error voice lines of the player's sex (0, 1) for an error's kind (0..67).
+void GameUIPlayErrorSpeech(uint32_t sex, uint32_t kind);

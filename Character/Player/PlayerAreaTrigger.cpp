@@ -9,6 +9,7 @@
 #include "Os/OsTime.h"
 #include "SErr.h"
 #include "UnitClientHooks.h"
+#include "UnitTimers.h"
 
 namespace {
 
@@ -47,10 +48,7 @@ void FindRun(uint32_t mapId) {
   s_check.end = s_check.first < 0 ? -1 : row;
 }
 
-void Arm() {
-  const UNITTIMERHOOKS& timers = UnitTimerHooks();
-  s_check.timer = timers.add ? timers.add(AREATRIGGER_CHECK_MS, AreaTriggerCheck, 0) : 0;
-}
+void Arm() { s_check.timer = UnitTimerAdd(AREATRIGGER_CHECK_MS, AreaTriggerCheck, 0); }
 
 // The trigger the player is still inside (within 1.1 radius) keeps the tick quiet.
 bool StillInCurrent(const NQuorrel::C3Vector& position) {
@@ -82,7 +80,7 @@ void PlayerAreaTriggerCheckStart(uint32_t mapId) {
 
 void PlayerAreaTriggerCheckStop() {
   if (!s_check.timer) return;
-  if (UnitTimerHooks().kill) UnitTimerHooks().kill(s_check.timer);
+  UnitTimerKill(s_check.timer);
   s_check.timer = 0;
 }
 

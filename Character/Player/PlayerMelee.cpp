@@ -21,6 +21,7 @@
 #include "UnitCombat.h"
 #include "UnitCombatInternal.h"
 #include "UnitReaction.h"
+#include "UnitTimers.h"
 #include "UnitTracking.h"
 
 namespace {
@@ -73,10 +74,8 @@ bool Casting(const CGUnit_C& unit) { return unit.m_currentSpell != 0; }
 
 bool CreatedWithFlag(uintptr_t flag) { return ClntObjMgrGetCurrent() && ClntObjMgrGetCreateFlag() == flag; }
 
-const UNITTIMERHOOKS& Timers() { return UnitTimerHooks(); }
-
 void KillTimer(uint32_t* id) {
-  if (*id) Timers().kill(*id);
+  if (*id) UnitTimerKill(*id);
   *id = 0;
 }
 
@@ -197,7 +196,7 @@ int32_t PlayerAttackTarget(CGPlayer_C* player) {
 
 void PlayerStartCombatModeTimer(CGUnit_C* unit, bool immediate) {
   if (s_combatModeTimer) return;
-  s_combatModeTimer = Timers().add(immediate ? 0 : kTimerMs, CombatModeTimerFired, unit->m_guid);
+  s_combatModeTimer = UnitTimerAdd(immediate ? 0 : kTimerMs, CombatModeTimerFired, unit->m_guid);
 }
 
 void PlayerStartAttackBreakTimer(CGUnit_C* unit) {
@@ -205,7 +204,7 @@ void PlayerStartAttackBreakTimer(CGUnit_C* unit) {
   if (unit->IsA(TYPEMASK_PLAYER)) static_cast<CGPlayer_C*>(unit)->m_playerFlags &= ~PLAYERFLAG_SWING_NOTED;
   if (!player || !CreatedWithFlag(0)) return;
   KillTimer(&s_attackBreakTimer);
-  s_attackBreakTimer = Timers().add(kTimerMs, AttackBreakTimerFired, unit->m_guid);
+  s_attackBreakTimer = UnitTimerAdd(kTimerMs, AttackBreakTimerFired, unit->m_guid);
 }
 
 void PlayerStopAttackBreakTimer(CGUnit_C* unit) {
@@ -229,7 +228,7 @@ int32_t PlayerAttackBreakHandler(uint64_t playerGuid) {
   BRASK_VALIDATE(player, "playerPtr");
   BRASK_VALIDATE(player->IsActivePlayer(), "playerPtr->IsActivePlayer()");
   if (PlayerIsAttackInRange(player))
-    s_attackBreakTimer = Timers().add(kTimerMs, AttackBreakTimerFired, playerGuid);
+    s_attackBreakTimer = UnitTimerAdd(kTimerMs, AttackBreakTimerFired, playerGuid);
   else
     UnitCombatSendAttackStop(player);
   return 0;

@@ -13,6 +13,7 @@
 #include "ClientDBRead.h"
 #include "DBClient.h"
 #include "LoadingScreen.h"
+#include "LoadingScreenDouble.h"
 #include "RouteTestTables.h"
 #include "SFile.h"
 #include "Services/Texture/Texture.h"
@@ -147,12 +148,15 @@ protected:
     ScreenSetAspect(4.0f / 3.0f);
     TextureInitialize();
     LoadingScreenInitialize();
-    const LOADINGSCREENHOOKS hooks = {Transport, Capture};
+    const LOADINGSCREENHOOKS hooks = {Transport};
     LoadingScreenSetHooks(&hooks);
+    const LOADINGSCREENDOUBLE frames = {Capture};
+    LoadingScreenDoubleSet(&frames);
   }
   void TearDown() override {
     LoadingScreenDisable();
     LoadingScreenSetHooks(nullptr);
+    LoadingScreenDoubleSet(nullptr);
     TextureDestroy();
     GxDevDestroy(g_theGxDevicePtr);
   }

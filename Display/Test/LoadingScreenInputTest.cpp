@@ -10,6 +10,7 @@
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
+#include "LoadingScreenDouble.h"
 #include "Os/OsProp.h"
 #include "SFile.h"
 #include "Services/Texture/Texture.h"
@@ -58,8 +59,8 @@ protected:
     device->m_caps.m_numStreams = 16;
     device->m_caps.m_colorFormat = 1;
     TextureInitialize();
-    const LOADINGSCREENHOOKS loading = {nullptr, NoPresent};
-    LoadingScreenSetHooks(&loading);
+    const LOADINGSCREENDOUBLE frames = {NoPresent};
+    LoadingScreenDoubleSet(&frames);
     s_reached.clear();
     TestInputInstall(640, 480);
     IEvtSchedulerInitialize(1, 0);
@@ -77,7 +78,7 @@ protected:
     IEvtSchedulerDestroy();
     EXPECT_FALSE(LoadingScreenIsShown());
     TestInputUninstall();
-    LoadingScreenSetHooks(nullptr);
+    LoadingScreenDoubleSet(nullptr);
     TextureDestroy();
     GxDevDestroy(g_theGxDevicePtr);
   }

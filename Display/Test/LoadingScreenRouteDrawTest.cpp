@@ -12,6 +12,7 @@
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
+#include "LoadingScreenDouble.h"
 #include "LoadingScreenRoute.h"
 #include "RouteTestTables.h"
 #include "SFile.h"
@@ -103,12 +104,15 @@ protected:
     TextureInitialize();
     LoadTables();
     LoadingScreenInitialize();
-    const LOADINGSCREENHOOKS hooks = {Transport, CountPresent};
+    const LOADINGSCREENHOOKS hooks = {Transport};
     LoadingScreenSetHooks(&hooks);
+    const LOADINGSCREENDOUBLE frames = {CountPresent};
+    LoadingScreenDoubleSet(&frames);
   }
   void TearDown() override {
     LoadingScreenDisable();
     LoadingScreenSetHooks(nullptr);
+    LoadingScreenDoubleSet(nullptr);
     TextureDestroy();
     GxDevDestroy(g_theGxDevicePtr);
   }

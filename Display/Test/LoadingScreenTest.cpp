@@ -6,6 +6,7 @@
 
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/GxApi/GxApi.h"
+#include "LoadingScreenDouble.h"
 #include "SFile.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/Texture/Texture.h"
@@ -68,12 +69,12 @@ protected:
     device->m_caps.m_colorFormat = 1;
     TextureInitialize();
     s_presents = 0;
-    const LOADINGSCREENHOOKS loading = {nullptr, CountPresent};
-    LoadingScreenSetHooks(&loading);
+    const LOADINGSCREENDOUBLE frames = {CountPresent};
+    LoadingScreenDoubleSet(&frames);
   }
   void TearDown() override {
     LoadingScreenDisable();
-    LoadingScreenSetHooks(nullptr);
+    LoadingScreenDoubleSet(nullptr);
     TextureDestroy();
     GxDevDestroy(g_theGxDevicePtr);
   }

@@ -11,6 +11,7 @@
 #include "FrameScript.h"
 #include "FrameXML.h"
 #include "GlueScriptEvents.h"
+#include "GlueShellDouble.h"
 #include "Net/NetClient.h"
 #include "SFile.h"
 #include "SLog.h"
@@ -130,9 +131,9 @@ void GlueTest::SetUp() {
   s_loadingShown = false;
   s_enterWorldResult = false;
   GlueScriptEventsSetRecorder(Record);
-  const GLUESHELLHOOKS fakes = {FakeLoadingEnable, FakeLoadingShown, FakeLoadingDisable,
-                                FakeEnterWorld,    FakeReadsPending, FakeFlush};
-  GlueShellSetHooks(&fakes);
+  const GLUESHELLDOUBLE fakes = {FakeLoadingEnable, FakeLoadingShown, FakeLoadingDisable,
+                                 FakeEnterWorld,    FakeReadsPending, FakeFlush};
+  GlueShellDoubleSet(&fakes);
   CVar* readTOS = CVar_Lookup("readTOS");
   if (!readTOS) readTOS = CVar_Register("readTOS", "terms read", 0, "0", nullptr, 0, false, 0);
   CVar_Set(readTOS, "1", true, false, false);
@@ -160,7 +161,7 @@ void GlueTest::TearDown() {
   SimpleFrameRegistry_Destroy();
   FrameScript_Destroy();
   GlueScriptEventsSetRecorder(nullptr);
-  GlueShellSetHooks(nullptr);
+  GlueShellDoubleSet(nullptr);
 }
 
 void GlueTest::Write(const std::string& name, const std::string& text) {

@@ -181,15 +181,3 @@ struct UNITCLIENTHOOKS {
 // Installs the table (copied); null restores the empty one.
 void UnitClientSetHooks(const UNITCLIENTHOOKS* hooks);
 const UNITCLIENTHOOKS& UnitClientHooks();
-
-// The event timers the unit uses (the current event context's by default; tests
-// install their own). Every entry must be set: a table replaces all three.
-typedef int32_t (*UNITTIMERFUNC)(uint64_t guid);
-struct UNITTIMERHOOKS {
-  uint32_t (*add)(uint32_t delayMs, UNITTIMERFUNC handler, uint64_t guid);
-  void (*kill)(uint32_t timerId);
-  float (*remainingSeconds)(uint32_t timerId);
-};
-// Installs the table (copied); null restores the event context's timers.
-void UnitTimerSetHooks(const UNITTIMERHOOKS* hooks);
-const UNITTIMERHOOKS& UnitTimerHooks();

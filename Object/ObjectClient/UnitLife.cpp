@@ -6,7 +6,6 @@
 
 #include "Base/CDataStore.h"
 #include "DBClient.h"
-#include "Evt/EvtApi.h"
 #include "FrameScript/FrameScriptEvents.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
@@ -19,6 +18,7 @@
 #include "UnitMovement.h"
 #include "UnitNames.h"
 #include "UnitReaction.h"
+#include "UnitTimers.h"
 #include "UnitTracking.h"
 
 static UNITCLIENTHOOKS s_hooks;
@@ -34,21 +34,6 @@ static void Hook(F* hook, A... args) {
 
 // ---- timers ----
 
-static int32_t EventTimerFired(const EVENT_DATA_TIMER*, uint64_t guid, uintptr_t param) {
-  return reinterpret_cast<UNITTIMERFUNC>(param)(guid);
-}
-static uint32_t EventTimerAdd(uint32_t delayMs, UNITTIMERFUNC handler, uint64_t guid) {
-  return EventAddTimerGuid(delayMs, EventTimerFired, guid, reinterpret_cast<uintptr_t>(handler));
-}
-static void EventTimerKill(uint32_t timerId) {
-  EventKillTimer(timerId, reinterpret_cast<const void*>(EventTimerFired), "SpellFizzleTimer");
-}
-static const UNITTIMERHOOKS s_eventTimers = {EventTimerAdd, EventTimerKill, EventGetTimerRemaining};
-static UNITTIMERHOOKS s_timers = s_eventTimers;
-
-void UnitTimerSetHooks(const UNITTIMERHOOKS* hooks) { s_timers = hooks ? *hooks : s_eventTimers; }
-const UNITTIMERHOOKS& UnitTimerHooks() { return s_timers; }
-
 static int32_t FizzleTimerFired(uint64_t guid) {
   CGObject_C* object = ClntObjMgrFindObject(guid);
   if (object && object->IsA(TYPEMASK_UNIT)) static_cast<CGUnit_C*>(object)->FizzleCast(0);
@@ -57,7 +42,7 @@ static int32_t FizzleTimerFired(uint64_t guid) {
 
 static void KillFizzleTimer(CGUnit_C& unit) {
   if (!unit.m_fizzleTimer) return;
-  s_timers.kill(unit.m_fizzleTimer);
+  UnitTimerKill(unit.m_fizzleTimer);
   unit.m_fizzleTimer = 0;
 }
 
@@ -198,7 +183,7 @@ CGUnit_C::~CGUnit_C() {
 
 void CGUnit_C::StartCastTimer(uint32_t spell, uint32_t timeoutMs) {
   EndCastTimer(m_currentSpell, 2);
-  m_fizzleTimer = s_timers.add(timeoutMs, FizzleTimerFired, m_guid);
+  m_fizzleTimer = UnitTimerAdd(timeoutMs, FizzleTimerFired, m_guid);
   SetCurrentSpell(spell, false);
 }
 
@@ -241,9 +226,9 @@ void CGUnit_C::SetCurrentSpell(uint32_t spell, bool keep) {
 
 void CGUnit_C::DelayCastTimer(uint32_t delayMs) {
   if (!m_fizzleTimer || !delayMs) return;
-  uint32_t remaining = uint32_t(s_timers.remainingSeconds(m_fizzleTimer) * 1000.0f);
-  s_timers.kill(m_fizzleTimer);
-  m_fizzleTimer = s_timers.add(delayMs + remaining, FizzleTimerFired, m_guid);
+  uint32_t remaining = uint32_t(UnitTimerRemainingSeconds(m_fizzleTimer) * 1000.0f);
+  UnitTimerKill(m_fizzleTimer);
+  m_fizzleTimer = UnitTimerAdd(delayMs + remaining, FizzleTimerFired, m_guid);
 }
 
 void CGUnit_C::EndChannel(uint32_t spell) {

@@ -16,6 +16,7 @@
 #include "Services/SysMsg/SysMsg.h"
 #include "UnitClientHooks.h"
 #include "UnitMovementInternal.h"
+#include "UnitTimers.h"
 #include "UnitTracking.h"
 
 using NQuorrel::C3Vector;
@@ -35,10 +36,7 @@ const char* const kHeartbeatText = "MOVEMENT|Movement heartbeat";
 
 void HeartbeatMessage() { SysMsgAdd(kHeartbeatText, SYSMSG_INFO, SYSMSG_CAT_MOVEMENT); }
 
-void StartHeartbeatTimer() {
-  const UNITTIMERHOOKS& timers = UnitTimerHooks();
-  s_heartbeatTimer = timers.add(kHeartbeatMs, UnitMoveHeartbeat, s_activeMover);
-}
+void StartHeartbeatTimer() { s_heartbeatTimer = UnitTimerAdd(kHeartbeatMs, UnitMoveHeartbeat, s_activeMover); }
 
 void SkipToEnd(CDataStore& msg) { msg.m_read = msg.m_size; }
 
@@ -347,7 +345,7 @@ void UnitReportBogusPosition(CGUnit_C& unit) {
 
 void UnitKillHeartbeat() {
   if (!s_heartbeatTimer) return;
-  UnitTimerHooks().kill(s_heartbeatTimer);
+  UnitTimerKill(s_heartbeatTimer);
   s_heartbeatTimer = 0;
 }
 

@@ -19,6 +19,7 @@
 #include "GameObjectClientHooks.h"
 #include "GameObjectDefs.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "GameUITarget.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -217,12 +218,12 @@ class SpellCastTest : public ::testing::Test {
 protected:
   void SetUp() override {
     LoadTables();
-    GAMEUINETHOOKS net = {};
+    GAMEUINETDOUBLE net = {};
     net.send = [](CDataStore* msg) {
       s_sent.push_back(BytesOf(*msg));
       return int32_t(1);
     };
-    GameUINetSetHooks(&net);
+    GameUINetDoubleSet(&net);
     SPELLPLAYERHOOKS player = {};
     player.playerIsAttacking = [] { return true; };
     player.playerUpdateControlledUnit = [] { ++s_controlledUnitUpdates; };
@@ -266,7 +267,7 @@ protected:
     SpellCastReset();
     CursorShutdown();
     m_world.TearDown();
-    GameUINetSetHooks(nullptr);
+    GameUINetDoubleSet(nullptr);
     SpellSetPlayerHooks(nullptr);
     WorldPlacementDoubleSet(nullptr);
     UnitClientSetHooks(nullptr);

@@ -11,6 +11,7 @@
 #include "ClientServices/ClientServices.h"
 #include "DBClient.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
@@ -79,7 +80,7 @@ protected:
     m_world.Run("CHANNELING = 'Channeling'");
     m_world.AddUnit(kPlayer, 4, true);
     m_world.AddUnit(kBoar, 3);
-    GAMEUINETHOOKS net = {};
+    GAMEUINETDOUBLE net = {};
     net.send = [](CDataStore* msg) {
       const uint8_t* bytes = msg->m_data;
       uint32_t opcode, spell;
@@ -89,7 +90,7 @@ protected:
       if (opcode == 301) s_cancelRequests.push_back(spell);
       return int32_t(1);
     };
-    GameUINetSetHooks(&net);
+    GameUINetDoubleSet(&net);
     SpellCastReset();
     s_castRequests.clear();
     s_cancelRequests.clear();
@@ -98,7 +99,7 @@ protected:
   }
   void TearDown() override {
     SpellCastReset();
-    GameUINetSetHooks(nullptr);
+    GameUINetDoubleSet(nullptr);
     m_world.TearDown();
   }
   CGUnit_C* Unit(uint64_t guid) { return static_cast<CGUnit_C*>(ClntObjMgrFindObject(guid)); }

@@ -8,6 +8,7 @@
 #include "CSimpleTop.h"
 #include "FrameWidgets.h"
 #include "FrameXML.h"
+#include "OsClipboardDouble.h"
 #include "SMem.h"
 #include "SimpleFrameRegistry.h"
 
@@ -30,7 +31,7 @@ void FakeFree(char* text) {
   if (text) SMemFree(text, __FILE__, __LINE__);
 }
 
-const EditBoxClipboard kFake = {FakeSet, FakeGet, FakeFree};
+const OSCLIPBOARDDOUBLE kFake = {FakeSet, FakeGet, FakeFree};
 
 }  // namespace
 
@@ -42,12 +43,12 @@ void WidgetTest::SetUp() {
   ASSERT_FALSE(bytes.empty());
   Write(WIDGET_TEST_FONT, bytes);
   s_clipboard.clear();
-  CSimpleEditBox_SetClipboard(&kFake);
+  OsClipboardDoubleSet(&kFake);
 }
 
 void WidgetTest::TearDown() {
   RegionTest::TearDown();
-  CSimpleEditBox_SetClipboard(nullptr);
+  OsClipboardDoubleSet(nullptr);
 }
 
 void WidgetTest::Load(const std::string& frames) {

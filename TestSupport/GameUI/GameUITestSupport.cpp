@@ -21,6 +21,7 @@
 #include "FrameScriptEvents.h"
 #include "FriendList/FriendList.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "Net/NetClient.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
@@ -118,8 +119,8 @@ GAMEUIWORLDHOOKS WorldHooks() {
 }
 
 const STEPHOOKS s_steps = {Step};
-const GAMEUINETHOOKS s_net = {Send, SetHandler, ClearHandler};
-const GAMEUISOUNDHOOKS s_sound = {PlaySound, Suspend, Resume, nullptr, nullptr, nullptr, nullptr, ErrorSpeech};
+const GAMEUINETDOUBLE s_net = {Send, SetHandler, ClearHandler};
+const GAMEUISOUNDDOUBLE s_sound = {PlaySound, Suspend, Resume, nullptr, nullptr, nullptr, nullptr, ErrorSpeech};
 
 const char kRecord[] =
     "local t = event if arg1 then t = t .. ':' .. tostring(arg1) end "
@@ -158,8 +159,8 @@ void UiTest::SetUp() {
   const GAMEUIWORLDHOOKS world = WorldHooks();
   GameUIWorldSetHooks(&world);
   StepSetHooks(&s_steps);
-  GameUINetSetHooks(&s_net);
-  GameUISoundSetHooks(&s_sound);
+  GameUINetDoubleSet(&s_net);
+  GameUISoundDoubleSet(&s_sound);
   ClientServices_SetAccountName(kAccount);
   ClientServices_SetCharacterName(kCharacter);
   AccountDataSetTimerFunctions(NoTimer, NoKill);
@@ -185,8 +186,8 @@ void UiTest::TearDown() {
   FrameScript_Destroy();
   GameUIWorldSetHooks(nullptr);
   StepSetHooks(nullptr);
-  GameUINetSetHooks(nullptr);
-  GameUISoundSetHooks(nullptr);
+  GameUINetDoubleSet(nullptr);
+  GameUISoundDoubleSet(nullptr);
   AccountDataSetTimerFunctions(nullptr, nullptr);
   ClientServices_SetCharacterName(nullptr);
   PlayerSetCurrentMapId(0);

@@ -14,6 +14,7 @@
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "GuildPanelsInstall.h"
 #include "GuildPanelsTestJoins.h"
 #include "ObjectClasses.h"
@@ -47,14 +48,14 @@ Wire& Wire::f32(float v) {
 void GuildPanelsTest::SetUp() {
   PanelsTest::SetUp();
   s_test = this;
-  static const GAMEUINETHOOKS net = {
+  static const GAMEUINETDOUBLE net = {
       [](CDataStore* msg) {
         s_test->m_uiSent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
         return int32_t(1);
       },
       [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) { s_handlers[uint32_t(id)] = handler; },
       [](NETMESSAGE id) { s_handlers.erase(uint32_t(id)); }};
-  GameUINetSetHooks(&net);
+  GameUINetDoubleSet(&net);
   GuildPanelsTestInstall();
   BattlePanelsInstall();
   for (GAMEUIMODULE module : kModules)

@@ -4,6 +4,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "GameUITarget.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -16,6 +17,7 @@
 #include "UnitCombatHooks.h"
 #include "UnitMovement.h"
 #include "UnitTestTables.h"
+#include "UnitTimerDouble.h"
 
 using namespace testupdate;
 
@@ -57,7 +59,7 @@ UNITCOMBATHOOKS CombatHooks() {
   return h;
 }
 
-const UNITTIMERHOOKS kTimers = {
+const UNITTIMERDOUBLE kTimers = {
     [](uint32_t delay, UNITTIMERFUNC handler, uint64_t guid) {
       s_world->m_timers[++s_world->m_nextTimer] = {delay, handler, guid};
       return s_world->m_nextTimer;
@@ -80,15 +82,15 @@ void MeleeWorld::SetUp() {
   UnitClientSetHooks(&unitHooks);
   static const UNITCOMBATHOOKS combatHooks = CombatHooks();
   UnitCombatSetHooks(&combatHooks);
-  UnitTimerSetHooks(&kTimers);
+  UnitTimerDoubleSet(&kTimers);
   static GAMEUIWORLDHOOKS world = {};
   GameUIWorldSetHooks(&world);
-  static const GAMEUINETHOOKS uiNet = {[](CDataStore* msg) {
-                                         s_world->m_uiSent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
-                                         return int32_t(1);
-                                       },
-                                       [](NETMESSAGE, MESSAGE_HANDLER, void*) {}, [](NETMESSAGE) {}};
-  GameUINetSetHooks(&uiNet);
+  static const GAMEUINETDOUBLE uiNet = {[](CDataStore* msg) {
+                                          s_world->m_uiSent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
+                                          return int32_t(1);
+                                        },
+                                        [](NETMESSAGE, MESSAGE_HANDLER, void*) {}, [](NETMESSAGE) {}};
+  GameUINetDoubleSet(&uiNet);
   NETCLIENTHOOKS net = {};
   net.send = [](const CDataStore* msg) { s_world->m_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
   NetClientSetHooks(&net);
@@ -104,8 +106,8 @@ void MeleeWorld::TearDown() {
   objtest::LeaveWorld();
   NetClientSetHooks(nullptr);
   GameUIWorldSetHooks(nullptr);
-  GameUINetSetHooks(nullptr);
-  UnitTimerSetHooks(nullptr);
+  GameUINetDoubleSet(nullptr);
+  UnitTimerDoubleSet(nullptr);
   UnitCombatSetHooks(nullptr);
   UnitClientSetHooks(nullptr);
   m_events.Stop();

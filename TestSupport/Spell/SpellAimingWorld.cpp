@@ -2,6 +2,7 @@
 
 #include "Base/CDataStore.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
@@ -10,9 +11,9 @@
 namespace spelltest {
 
 void AimingWorld::SetUp(float height) {
-  GAMEUINETHOOKS net = {};
+  GAMEUINETDOUBLE net = {};
   net.send = [](CDataStore*) { return int32_t(1); };
-  GameUINetSetHooks(&net);
+  GameUINetDoubleSet(&net);
   GAMEUIWORLDHOOKS ui = {};
   GameUIWorldSetHooks(&ui);
   World::SetUp();
@@ -25,7 +26,7 @@ void AimingWorld::SetUp(float height) {
 void AimingWorld::TearDown() {
   SpellCastReset();
   World::TearDown();
-  GameUINetSetHooks(nullptr);
+  GameUINetDoubleSet(nullptr);
   GameUIWorldSetHooks(nullptr);
 }
 

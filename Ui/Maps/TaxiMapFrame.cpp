@@ -15,9 +15,6 @@ const float kPad = 0.1f;
 // A box of no size (one node, or all at one spot) is shown as one terrain tile.
 const float kHalfTile = 533.3333f / 2.0f;
 
-const TAXIMAPROUTEFUNCS kWorldRoute = {TaxiMapSetup,      TaxiMapGetNodeState, TaxiMapGetPathCost,
-                                       TaxiMapPathExists, TaxiMapGetTexture,   TaxiMapCreateRouteModel};
-TAXIMAPROUTEFUNCS s_route = kWorldRoute;
 TAXIMAPSTATE s_taxi = {};
 
 float Clamp(float v) { return std::min(std::max(v, -TAXI_MAP_EXTENT), TAXI_MAP_EXTENT); }
@@ -52,9 +49,6 @@ float TaxiMapNodeFloat(int32_t bits) {
 }
 
 TAXIMAPSTATE& TaxiMapFrameState() { return s_taxi; }
-const TAXIMAPROUTEFUNCS& TaxiMapFrameRoute() { return s_route; }
-
-void TaxiMapFrameSetRoute(const TAXIMAPROUTEFUNCS* funcs) { s_route = funcs ? *funcs : kWorldRoute; }
 
 void TaxiMapFrameInitialize() { s_taxi = TAXIMAPSTATE(); }
 
@@ -91,7 +85,7 @@ void TaxiMapOpen(uint64_t flightMaster, uint32_t currentNode, uint64_t firstMask
   s_taxi.prepared = false;
   if (!count) return;
   PadBox(&box);
-  if (!s_route.setup || !s_route.setup(int32_t(currentNode), firstMask, secondMask, &box)) return;
+  if (!TaxiMapSetup(int32_t(currentNode), firstMask, secondMask, &box)) return;
   s_taxi.prepared = true;
   s_taxi.box = box;
   const float side = box.maxX - box.minX;

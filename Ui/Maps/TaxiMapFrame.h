@@ -27,15 +27,3 @@ void TaxiMapOpen(uint64_t flightMaster, uint32_t currentNode, uint64_t firstMask
 void TaxiMapClose();
 // The open map's flight master, 0 while closed.
 uint64_t TaxiMapFrameGetFlightMaster();
-
-// The taxi-route service as the window calls it (the world's by default; tests put
-// a fake in). Null restores the world's.
-struct TAXIMAPROUTEFUNCS {
-  int32_t (*setup)(int32_t node, uint64_t firstMask, uint64_t secondMask, TAXIRECT* rect);
-  int32_t (*nodeState)(int32_t node);
-  uint32_t (*pathCost)(int32_t from, int32_t to);
-  int32_t (*pathExists)(int32_t from, int32_t to);
-  HTEXTURE (*texture)();
-  HMODEL (*routeModel)(float width, float height);
-};
-void TaxiMapFrameSetRoute(const TAXIMAPROUTEFUNCS* funcs);

@@ -20,6 +20,5 @@ struct TAXIMAPSTATE {
 };
 
 TAXIMAPSTATE& TaxiMapFrameState();
-const TAXIMAPROUTEFUNCS& TaxiMapFrameRoute();
 // A float column the table catalogue keeps as an integer.
 float TaxiMapNodeFloat(int32_t bits);

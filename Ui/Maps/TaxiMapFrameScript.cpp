@@ -33,8 +33,7 @@ const TAXIMAPNODE& SlotNode(lua_State* L, const char* usage) {
 int Script_SetTaxiMap(lua_State* L) {
   FrameScript_Object* object = FrameScript_GetObjectArg(L, 1, &CSimpleTexture::s_class);
   if (!object) FrameScriptApi_Error(L, "Usage: SetTaxiMap(texture)");
-  const TAXIMAPROUTEFUNCS& route = TaxiMapFrameRoute();
-  static_cast<CSimpleTexture*>(object)->SetTextureHandle(route.texture ? route.texture() : nullptr);
+  static_cast<CSimpleTexture*>(object)->SetTextureHandle(TaxiMapGetTexture());
   return 0;
 }
 
@@ -44,10 +43,8 @@ int Script_SetTaxiRoute(lua_State*) {
   CSimpleModel* model = static_cast<CSimpleModel*>(frame);
   CRect rect;
   if (model->m_model || !model->GetRect(&rect) || rect.maxx <= rect.minx || rect.maxy <= rect.miny) return 0;
-  const TAXIMAPROUTEFUNCS& route = TaxiMapFrameRoute();
   const float scale = model->m_layoutScale > 0.0f ? model->m_layoutScale : 1.0f;
-  HMODEL lines =
-      route.routeModel ? route.routeModel((rect.maxx - rect.minx) / scale, (rect.maxy - rect.miny) / scale) : nullptr;
+  HMODEL lines = TaxiMapCreateRouteModel((rect.maxx - rect.minx) / scale, (rect.maxy - rect.miny) / scale);
   if (!lines) return 0;
   model->SetModelHandle(lines);
   HandleRelease(lines);
@@ -77,9 +74,8 @@ int Script_TaxiNodePosition(lua_State* L) {
 
 int Script_TaxiNodeCost(lua_State* L) {
   const TAXIMAPNODE& node = SlotNode(L, "Usage: TaxiNodeCost(slot)");
-  const TAXIMAPROUTEFUNCS& route = TaxiMapFrameRoute();
   const int32_t from = int32_t(TaxiMapFrameState().currentNode);
-  FrameScriptApi_PushNumber(L, route.pathCost ? route.pathCost(from, int32_t(node.id)) : 0);
+  FrameScriptApi_PushNumber(L, TaxiMapGetPathCost(from, int32_t(node.id)));
   return 1;
 }
 
@@ -90,12 +86,11 @@ int Script_TakeTaxiNode(lua_State* L) {
   const CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   if (slot < 1 || uint32_t(slot) > s.count || !player || !player->m_obj) return 0;
   const uint32_t node = s.nodes[slot - 1].id;
-  const TAXIMAPROUTEFUNCS& route = TaxiMapFrameRoute();
   if (player->m_obj[UNIT_FIELD_MOUNTDISPLAYID] >= 1)
     DisplayGameError(kErrTaxiAlreadyMounted);
   else if (node == s.currentNode)
     DisplayGameError(kErrTaxiSameNode);
-  else if (route.pathExists && route.pathExists(int32_t(s.currentNode), int32_t(node)))
+  else if (TaxiMapPathExists(int32_t(s.currentNode), int32_t(node)))
     CGPlayer_C::ActivateTaxi(s.flightMaster, s.currentNode, node);
   else
     DisplayGameError(kErrTaxiNoSuchPath);
@@ -119,8 +114,7 @@ int Script_TaxiGetTexCoords(lua_State* L) {
 
 int Script_TaxiNodeGetType(lua_State* L) {
   const TAXIMAPNODE& node = SlotNode(L, "Usage: TaxiNodeGetType(slot)");
-  const TAXIMAPROUTEFUNCS& route = TaxiMapFrameRoute();
-  const int32_t type = route.nodeState ? route.nodeState(int32_t(node.id)) : TAXI_NODE_NONE;
+  const int32_t type = TaxiMapGetNodeState(int32_t(node.id));
   FrameScriptApi_PushString(L, kNodeTypes[type >= 0 && type <= TAXI_NODE_DISTANT ? type : TAXI_NODE_NONE]);
   return 1;
 }

@@ -67,7 +67,7 @@ void ClientObjectWorldHooksInstall() {
   transports.crossingBegin = CrossingBegin;
   transports.crossingEnd = CrossingEnd;
   TransportClientSetHooks(&transports);
-  const LOADINGSCREENHOOKS loading = {ActivePlayerShipPath, nullptr};
+  const LOADINGSCREENHOOKS loading = {ActivePlayerShipPath};
   LoadingScreenSetHooks(&loading);
   AreaHooksInstall();
   UnitComponentInstall();

@@ -33,8 +33,6 @@ const char* s_newMapDirectory = nullptr;
 bool s_moveLogging = false;
 bool s_fallLogging = false;
 
-CLIENTWORLDIOHOOKS s_io;
-
 const NETMESSAGE s_handled[] = {
     SMSG_QUERY_OBJECT_POSITION, SMSG_QUERY_OBJECT_ROTATION,   SMSG_DEBUG_AISTATE,    SMSG_DBLOOKUP,
     MSG_MOVE_TOGGLE_LOGGING,    MSG_MOVE_TOGGLE_FALL_LOGGING, SMSG_NEW_WORLD,        SMSG_NOTIFICATION,
@@ -234,14 +232,6 @@ uint32_t ClientWorldNewMap() { return s_newMap; }
 void ClientWorldNewPosition(float position[3], float* facing) {
   for (int i = 0; i < 3; ++i) position[i] = s_newPosition[i];
   *facing = s_newFacing;
-}
-
-void ClientWorldIoSetHooks(const CLIENTWORLDIOHOOKS* hooks) { s_io = hooks ? *hooks : CLIENTWORLDIOHOOKS(); }
-
-int32_t ClientWorldSend(CDataStore* msg) { return (s_io.send ? s_io.send : ClientServices_SendMessage)(msg); }
-
-uint32_t ClientWorldAddTimer(uint32_t delayMs, EVENTTIMERFUNC handler, uintptr_t param) {
-  return (s_io.addTimer ? s_io.addTimer : EventAddTimer)(delayMs, handler, param);
 }
 
 int32_t ClientWorldMessage(void* param, NETMESSAGE msgId, uint32_t time, CDataStore* msg) {

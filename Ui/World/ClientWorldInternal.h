@@ -1,4 +1,4 @@
-// What the world module's files share, and the seams its tests use.
+// What the world module's files share.
 #pragma once
 
 #include <cstdint>
@@ -12,15 +12,9 @@ void ClientWorldSetCurrentMap(uint32_t mapId);
 uint32_t ClientWorldCurrentMap();
 void ClientWorldSetNewPlace(uint32_t mapId, const float position[3], float facing);
 
-// Sending and timers go through this table so tests can watch them. A null member
-// is the program's own: ClientServices_SendMessage and EventAddTimer, which the
-// world links, so the program installs nothing here.
-struct CLIENTWORLDIOHOOKS {
-  int32_t (*send)(CDataStore* msg);
-  uint32_t (*addTimer)(uint32_t delayMs, EVENTTIMERFUNC handler, uintptr_t param);
-};
-// Installs the table (copied); null restores the program's own.
-void ClientWorldIoSetHooks(const CLIENTWORLDIOHOOKS* hooks);
+// Sending and timers: the client services' and the event context's
+// (ClientWorldIo.cpp). A test that watches them links a double in their place
+// (TestSupport/ClientWorldIo).
 int32_t ClientWorldSend(CDataStore* msg);
 uint32_t ClientWorldAddTimer(uint32_t delayMs, EVENTTIMERFUNC handler, uintptr_t param);
 

@@ -1,19 +1,12 @@
 #include "WorldFramePick.h"
 
-#include <cmath>
 #include <limits>
 
 #include "CGObject_C.h"
-#include "Model/Render/ModelBounds.h"
-#include "Model/Render/ModelCollision.h"
-#include "Model/Render/ModelPick.h"
-#include "Model/Render/ModelTransform.h"
-#include "Model/Render/ModelTypes.h"
 #include "Movement.h"
 #include "ObjectMgrClient.h"
 #include "ObjectModel.h"
 #include "SMem.h"
-#include "World.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -21,74 +14,6 @@ using NQuorrel::C44Matrix;
 namespace {
 
 const float kInfinity = std::numeric_limits<float>::infinity();
-
-void RefreshFrustum() { ModelCullPlanesFromView(); }
-
-bool IsVisible(HMODEL model, const C44Matrix& world, float scale) {
-  return ModelIsInFrustum(model, &world, scale, true);
-}
-
-bool IntersectBounds(HMODEL model, float scale, const C3Vector& p0, const C3Vector& p1, float* distance) {
-  return ModelIntersectBoundsSphere(model, scale, p0, p1, true, distance);
-}
-
-bool HasCollision(HMODEL model) {
-  NQuorrel::CAaBox box;
-  return ModelGetCollisionBounds(model, &box) != 0;
-}
-
-// The mesh answers a fraction of the segment; the pick keeps distances.
-bool IntersectCollision(HMODEL model, const C44Matrix& world, const C3Vector& p0, const C3Vector& p1, float* distance) {
-  float fraction = 1.0f;
-  if (!ModelIntersectCollision(model, world, p0, p1, &fraction)) return false;
-  *distance = fraction * (p1 - p0).Mag();
-  return true;
-}
-
-// Whether the segment crosses the model's current box in the model's own frame; the
-// distance where it enters.
-bool CrossesBox(HMODEL model, const CModelUnique* unique, const C3Vector& p0, const C3Vector& p1, float* distance) {
-  NQuorrel::CAaBox box;
-  if (!ModelGetCurrentExtents(model, &box)) return false;
-  const C44Matrix& m = unique->worldMatrix;
-  float det = m.Determinant();
-  if (std::fabs(det) < 1e-12f) return false;
-  C44Matrix inverse = m.Inverse(det);
-  C3Vector q0 = p0 * inverse, d = p1 * inverse - q0;
-  float t0 = 0.0f, t1 = 1.0f;
-  for (uint32_t k = 0; k < 3; ++k) {
-    if (std::fabs(d[k]) < 1e-12f) {
-      if (q0[k] < box.min[k] || q0[k] > box.max[k]) return false;
-      continue;
-    }
-    float a = (box.min[k] - q0[k]) / d[k], b = (box.max[k] - q0[k]) / d[k];
-    t0 = std::fmax(t0, std::fmin(a, b));
-    t1 = std::fmin(t1, std::fmax(a, b));
-    if (t0 > t1) return false;
-  }
-  *distance = t0 * (p1 - p0).Mag();
-  return true;
-}
-
-// The triangles are placed for one device frame only (the bone matrices of its
-// render); between frames a model is judged by its current box, which a sphere
-// about it would overreach (a door's would take the clicks on a mailbox before it).
-bool IntersectSegment(HMODEL model, float scale, const C3Vector& p0, const C3Vector& p1, float* distance) {
-  CModelUnique* unique = nullptr;
-  CModelShared* shared = nullptr;
-  if (ModelGetData(model, &unique, &shared) && !ModelGetBoneMatrices(unique))
-    return CrossesBox(model, unique, p0, p1, distance);
-  return ModelIntersectSegment(model, scale, p0, p1, true, distance);
-}
-
-bool WorldSegment(const C3Vector& start, const C3Vector& end, float* t, uint32_t flags) {
-  C3Vector hit;
-  return CWorld::IntersectSegment(&start, &end, &hit, t, flags);
-}
-
-const WORLDPICKHOOKS kRealHooks = {RefreshFrustum,     IsVisible,        IntersectBounds, HasCollision,
-                                   IntersectCollision, IntersectSegment, WorldSegment};
-WORLDPICKHOOKS s_hooks = kRealHooks;
 
 // The object's world matrix with the camera position taken out of its translation.
 C44Matrix CameraRelativeMatrix(const CGObject_C* object, const C3Vector& camera) {
@@ -119,10 +44,6 @@ bool Beats(const CModelRecord* other, CGObject_C* otherObject, const CModelRecor
 }
 
 }  // namespace
-
-void WorldPickSetHooks(const WORLDPICKHOOKS* hooks) { s_hooks = hooks ? *hooks : kRealHooks; }
-
-const WORLDPICKHOOKS& WorldPickHooks() { return s_hooks; }
 
 void CWorldPick::FreeAll() {
   ReleaseCandidates();
@@ -176,7 +97,7 @@ const CModelRecord* CWorldPick::FindRejected(uint64_t guid) const {
 }
 
 uint32_t CWorldPick::CollectModelHits(const C3Vector& p0, const C3Vector& p1, uint32_t filter, const C3Vector& camera) {
-  if (s_hooks.refreshFrustum) s_hooks.refreshFrustum();
+  WorldPickRefreshFrustum();
   uint32_t count = 0;
   CModelRecord* next = nullptr;
   for (CModelRecord* record = m_candidates.Head(); record; record = next) {
@@ -184,11 +105,9 @@ uint32_t CWorldPick::CollectModelHits(const C3Vector& p0, const C3Vector& p1, ui
     // Most candidates lie off the segment: their bounds (the held model needs no
     // object) go first. The object may have gone since the frame that placed it.
     CGObject_C* object = nullptr;
-    bool hit = s_hooks.modelIntersectBounds &&
-               s_hooks.modelIntersectBounds(record->model, record->scale, p0, p1, &record->distance) &&
+    bool hit = WorldPickModelIntersectBounds(record->model, record->scale, p0, p1, &record->distance) &&
                (object = ClntObjMgrFindObject(record->guid)) != nullptr && object->IsSelectable() &&
-               s_hooks.modelIsVisible &&
-               s_hooks.modelIsVisible(record->model, CameraRelativeMatrix(object, camera), record->scale);
+               WorldPickModelIsVisible(record->model, CameraRelativeMatrix(object, camera), record->scale);
     if (!hit) {
       Release(record);
     } else if (WorldPickIsObjectPickable(object, filter)) {
@@ -205,15 +124,14 @@ uint32_t CWorldPick::RefineHitsByCollision(const C3Vector& p0, const C3Vector& p
   CModelRecord* next = nullptr;
   for (CModelRecord* record = m_candidates.Head(); record; record = next) {
     next = m_candidates.Next(record);
-    if (!s_hooks.modelHasCollision || !s_hooks.modelHasCollision(record->model)) {
+    if (!WorldPickModelHasCollision(record->model)) {
       // Without a mesh the candidate stays for the geometry test.
       total += 2;
       continue;
     }
     CGObject_C* object = ClntObjMgrFindObject(record->guid);
-    if (object && s_hooks.modelIntersectCollision &&
-        s_hooks.modelIntersectCollision(record->model, CameraRelativeMatrix(object, camera), p0, p1,
-                                        &record->distance)) {
+    if (object && WorldPickModelIntersectCollision(record->model, CameraRelativeMatrix(object, camera), p0, p1,
+                                                   &record->distance)) {
       total += 1;
     } else {
       Release(record);
@@ -227,8 +145,7 @@ uint32_t CWorldPick::RefineHitsByGeometry(const C3Vector& p0, const C3Vector& p1
   CModelRecord* next = nullptr;
   for (CModelRecord* record = m_candidates.Head(); record; record = next) {
     next = m_candidates.Next(record);
-    if (s_hooks.modelIntersectSegment &&
-        s_hooks.modelIntersectSegment(record->model, record->scale, p0, p1, &record->distance)) {
+    if (WorldPickModelIntersectSegment(record->model, record->scale, p0, p1, &record->distance)) {
       ++count;
     } else {
       Release(record);
@@ -280,10 +197,10 @@ uint32_t CWorldPick::HitTestSegment(const C3Vector& start, const C3Vector& end, 
   float length = delta.Mag();
   bool worldHit = false;
   float worldDistance = 0.0f;
-  if ((filter & HIT_TEST_WORLD) && s_hooks.worldIntersectSegment) {
+  if (filter & HIT_TEST_WORLD) {
     float t = 1.0f;
     uint32_t flags = (filter & HIT_TEST_WALKABLE) ? PICK_WORLD_QUERY_WALKABLE : PICK_WORLD_QUERY;
-    worldHit = s_hooks.worldIntersectSegment(start, end, &t, flags);
+    worldHit = WorldPickWorldIntersectSegment(start, end, &t, flags);
     worldDistance = length * t;
   }
   uint64_t guid = 0;
@@ -301,12 +218,9 @@ uint32_t CWorldPick::HitTestSegment(const C3Vector& start, const C3Vector& end, 
   out->position = start + direction * objectDistance;
   out->distance = objectDistance;
   // The object counts only when nothing of the world stands between it and the eye.
-  bool hidden = false;
-  if (s_hooks.worldIntersectSegment) {
-    WorldPickSetExcludedGuid(guid);
-    float t = 1.0f;
-    hidden = s_hooks.worldIntersectSegment(start, out->position, &t, PICK_SIGHT_QUERY);
-    WorldPickSetExcludedGuid(0);
-  }
+  WorldPickSetExcludedGuid(guid);
+  float t = 1.0f;
+  const bool hidden = WorldPickWorldIntersectSegment(start, out->position, &t, PICK_SIGHT_QUERY);
+  WorldPickSetExcludedGuid(0);
   return hidden ? 0 : 2;
 }

@@ -4,8 +4,9 @@
 // collision meshes next, full geometry only while several candidates remain, then
 // the pick priority and the distance.
 //
-// The model and world questions go through WORLDPICKHOOKS, which starts on the
-// model renderer and the world; tests install their own answers.
+// The model and world questions are the model renderer's and the world's, asked
+// through the functions below (WorldFramePickModels.cpp), which a test's double
+// replaces at link time (TestSupport/WorldPick).
 //
 // Main thread only.
 #pragma once
@@ -47,27 +48,23 @@ struct CEntityQueryRecord;
 
 // The model renderer's and the world's answers the pick needs. Segments and
 // matrices of the model questions are camera-relative; the world's is in world
-// space. A null entry answers "no".
-struct WORLDPICKHOOKS {
-  // Refreshes the culling planes from the current view.
-  void (*refreshFrustum)();
-  // The model (attached models included) at the matrix and scale lies in view.
-  bool (*modelIsVisible)(HMODEL model, const NQuorrel::C44Matrix& world, float scale);
-  // Distances along the segment from p0.
-  bool (*modelIntersectBounds)(HMODEL model, float scale, const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1,
-                               float* distance);
-  bool (*modelHasCollision)(HMODEL model);
-  bool (*modelIntersectCollision)(HMODEL model, const NQuorrel::C44Matrix& world, const NQuorrel::C3Vector& p0,
-                                  const NQuorrel::C3Vector& p1, float* distance);
-  bool (*modelIntersectSegment)(HMODEL model, float scale, const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1,
-                                float* distance);
-  // The first world hit of start..end below *t (which starts at 1).
-  bool (*worldIntersectSegment)(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* t,
-                                uint32_t flags);
-};
-// Installs the table (copied); null restores the renderer's and the world's.
-void WorldPickSetHooks(const WORLDPICKHOOKS* hooks);
-const WORLDPICKHOOKS& WorldPickHooks();
+// space.
+
+// Refreshes the culling planes from the current view.
+void WorldPickRefreshFrustum();
+// The model (attached models included) at the matrix and scale lies in view.
+bool WorldPickModelIsVisible(HMODEL model, const NQuorrel::C44Matrix& world, float scale);
+// Distances along the segment from p0.
+bool WorldPickModelIntersectBounds(HMODEL model, float scale, const NQuorrel::C3Vector& p0,
+                                   const NQuorrel::C3Vector& p1, float* distance);
+bool WorldPickModelHasCollision(HMODEL model);
+bool WorldPickModelIntersectCollision(HMODEL model, const NQuorrel::C44Matrix& world, const NQuorrel::C3Vector& p0,
+                                      const NQuorrel::C3Vector& p1, float* distance);
+bool WorldPickModelIntersectSegment(HMODEL model, float scale, const NQuorrel::C3Vector& p0,
+                                    const NQuorrel::C3Vector& p1, float* distance);
+// The first world hit of start..end below *t (which starts at 1).
+bool WorldPickWorldIntersectSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* t,
+                                    uint32_t flags);
 
 // The pick over the world frame's candidate, rejected and free lists (or a
 // test's). A record comes from the free list when one is there; releasing drops

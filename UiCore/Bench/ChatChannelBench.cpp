@@ -17,6 +17,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "ObjectTestUtil.h"
 #include "ScriptEvents.h"
 #include "TestConsole.h"
@@ -47,8 +48,8 @@ void Start() {
   GAMEUIWORLDHOOKS world = {};
   world.nameOf = NameOf;
   GameUIWorldSetHooks(&world);
-  const GAMEUINETHOOKS net = {Send, nullptr, nullptr};
-  GameUINetSetHooks(&net);
+  const GAMEUINETDOUBLE net = {Send, nullptr, nullptr};
+  GameUINetDoubleSet(&net);
   // The active player is a real object manager's.
   static NetClient s_client;
   objtest::EnterWorld(&s_client);

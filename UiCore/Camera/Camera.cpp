@@ -173,7 +173,7 @@ void CGCamera::SetView(uint32_t view) {
   if (m_flags & FLAG_FIXED_FOV) return;
   SysMsgPrintf(SYSMSG_INFO, SYSMSG_CAT_UI, "Camera view %s", kViewNames[view]);
   m_flags = (m_flags & ~FLAG_VIEW_MASK) | view;
-  uint32_t now = CameraWorld().now();
+  uint32_t now = CameraWorldNow();
   const CameraView& v = m_views[view];
   SetDistanceTarget(v.distance, now);
   SetPitchTarget(v.pitch, 0.0f, now);
@@ -194,7 +194,7 @@ void CGCamera::ResetView(int32_t view) {
   }
   if (uint32_t(view) != GetView()) return;
   // The current view takes its new values at once.
-  uint32_t now = CameraWorld().now();
+  uint32_t now = CameraWorldNow();
   SetDistanceTarget(v.distance, now);
   SetPitchTarget(v.pitch, 0.0f, now);
   SetYawTarget(v.yawOffset, 0.0f, now);
@@ -286,7 +286,7 @@ int32_t CGCamera::MeasureTarget(CGObject_C* object) {
 void CGCamera::Update() {
   m_nearClip = VarFloat(s_vars.nearclip, kDefaultNearClip);
   m_farClip = VarFloat(s_vars.farclip, kDefaultFarClip);
-  uint32_t now = CameraWorld().now();
+  uint32_t now = CameraWorldNow();
   CGObject_C* target = nullptr;
   if (m_modelCamera || m_model) {
     UpdateModelCamera();
@@ -311,7 +311,7 @@ void CGCamera::Update() {
     }
   }
   if (target) UpdateShakes(target, now);
-  uint32_t liquid = CameraWorld().liquidAtPoint(m_position);
+  uint32_t liquid = CameraWorldLiquidAtPoint(m_position);
   if (!(m_flags & FLAG_UNDERWATER_SENT) || liquid != m_liquidSent) {
     SoundInterfaceSetUnderwater(liquid != CAMERA_NO_LIQUID);
     m_liquidSent = liquid;

@@ -125,7 +125,7 @@ float CGCamera::CollideDistance(const C3Vector& p) {
   if (r - m_nearClip <= kTiny) return std::min(r, m_distance);
   C3Vector end = p - GetForward() * r;
   float t = 1.0f;
-  float u = CameraWorld().intersectSegment(p, end, &t, kSegmentFlags) ? r * std::clamp(t, 0.0f, 1.0f) : r;
+  float u = CameraWorldIntersectSegment(p, end, &t, kSegmentFlags) ? r * std::clamp(t, 0.0f, 1.0f) : r;
   float clipped = u;
   if (u > kTiny) {
     clipped = ClipDistanceToWorld(u, p);
@@ -149,7 +149,7 @@ float CGCamera::ClipDistanceToWorld(float x, const C3Vector& p) {
   CWorldQueryHull hull;
   WorldQueryVolumeInit(&hull, corners);
   static CWorldFacetResult s_facets;
-  CameraWorld().queryVolumeFacets(hull, &s_facets, kVolumeFlags);
+  CameraWorldQueryVolumeFacets(hull, &s_facets, kVolumeFlags);
   uint32_t facetCount = s_facets.facets.Count();
   if (facetCount == 0) return x;
 

@@ -103,7 +103,7 @@ void CGCamera::AddShake(uint32_t shakeId, const C3Vector& point) {
   shake->duration = duration;
   shake->timeOffset = offset;
   shake->decay = decay;
-  shake->start = CameraWorld().now();
+  shake->start = CameraWorldNow();
   m_shakes.LinkNode(shake, BTPL_LINK_BEFORE, nullptr);
 }
 

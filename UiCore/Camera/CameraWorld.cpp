@@ -1,3 +1,5 @@
+// The camera's questions of the world and its clock. Its own object, so a test's
+// double can take its place at link time.
 #include "Camera/CameraWorld.h"
 
 #include "Map.h"
@@ -5,32 +7,16 @@
 #include "World.h"
 #include "WorldQuery.h"
 
-namespace {
-
-bool IntersectSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* t, uint32_t flags) {
+bool CameraWorldIntersectSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* t,
+                                 uint32_t flags) {
   NQuorrel::C3Vector hit;
   return CWorld::IntersectSegment(&start, &end, &hit, t, flags);
 }
 
-bool QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* result, uint32_t flags) {
+bool CameraWorldQueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* result, uint32_t flags) {
   return CMap::QueryVolumeFacets(hull, result, flags, nullptr);
 }
 
-uint32_t LiquidAtPoint(const NQuorrel::C3Vector& point) { return CWorld::GetLiquidAtPoint(point); }
+uint32_t CameraWorldLiquidAtPoint(const NQuorrel::C3Vector& point) { return CWorld::GetLiquidAtPoint(point); }
 
-const CAMERAWORLDQUERIES kDefaults = {IntersectSegment, QueryVolumeFacets, LiquidAtPoint, OsGetMilliseconds};
-
-CAMERAWORLDQUERIES s_queries = kDefaults;
-
-}  // namespace
-
-void CameraSetWorldQueries(const CAMERAWORLDQUERIES* queries) {
-  s_queries = kDefaults;
-  if (!queries) return;
-  if (queries->intersectSegment) s_queries.intersectSegment = queries->intersectSegment;
-  if (queries->queryVolumeFacets) s_queries.queryVolumeFacets = queries->queryVolumeFacets;
-  if (queries->liquidAtPoint) s_queries.liquidAtPoint = queries->liquidAtPoint;
-  if (queries->now) s_queries.now = queries->now;
-}
-
-const CAMERAWORLDQUERIES& CameraWorld() { return s_queries; }
+uint32_t CameraWorldNow() { return OsGetMilliseconds(); }

@@ -57,18 +57,6 @@ const GAMEUIWORLDHOOKS& W() { return GameUIWorld(); }
 
 bool ObjectExists(uint64_t guid) { return GameUIObjectTypeMask(guid) != 0; }
 
-void PlaySound(const char* name) {
-  if (GameUISound().playUISound) GameUISound().playUISound(name);
-}
-
-void PlayObjectItemSound(uint32_t kind, uint64_t item) {
-  if (GameUISound().playObjectItemSound) GameUISound().playObjectItemSound(kind, item);
-}
-
-void PlayItemSound(uint32_t kind, uint32_t displayId) {
-  if (GameUISound().playItemSound) GameUISound().playItemSound(kind, int32_t(displayId));
-}
-
 void ShowGrid(bool pet) {
   FrameScript_SignalEvent(pet ? EVENT_PET_BAR_SHOWGRID : EVENT_ACTIONBAR_SHOWGRID);
   s_cursor.grid = true;
@@ -123,7 +111,7 @@ void CursorPickupItem(uint64_t item, uint64_t source, uint32_t slot, bool unlock
   CursorAttachItemIcon(item);
   if (ObjectExists(item)) {
     if (GameUIItemHasUseSpell(item)) ShowGrid(false);
-    PlayObjectItemSound(kSoundPickup, item);
+    GameUIPlayObjectItemSound(kSoundPickup, item);
   }
   FrameScript_SignalEvent(EVENT_CURSOR_UPDATE);
 }
@@ -158,7 +146,7 @@ void CursorPickupMoney(uint32_t copper) {
   if (!copper) return;
   s_cursor.money = copper;
   s_cursor.kind = CURSOR_MONEY;
-  PlaySound(kCoinSound);
+  GameUIPlayUISound(kCoinSound);
   CursorAttachMoneyIcon(int32_t(copper));
   FrameScript_SignalEvent(EVENT_PLAYER_MONEY);
 }
@@ -170,7 +158,7 @@ void CursorPickupSpell(uint32_t spell, bool pet) {
   CursorClear(true);
   s_cursor.kind = pet ? CURSOR_PETSPELL : CURSOR_SPELL;
   s_cursor.spell = spell;
-  PlaySound(kGrabSound);
+  GameUIPlayUISound(kGrabSound);
   CursorAttachIconTexture(icon);
   ShowGrid(pet);
 }
@@ -190,7 +178,7 @@ void CursorPickupPetAction(uint32_t action) {
   CursorClear(true);
   s_cursor.petAction = action;
   s_cursor.kind = CURSOR_PETACTION;
-  PlaySound(kGrabSound);
+  GameUIPlayUISound(kGrabSound);
   CursorAttachIconTexture(icon);
   ShowGrid(true);
 }
@@ -209,7 +197,7 @@ void CursorPickupMacro(uint32_t index) {
   CursorClear(true);
   s_cursor.macro = index;
   s_cursor.kind = CURSOR_MACRO;
-  PlaySound(kGrabSound);
+  GameUIPlayUISound(kGrabSound);
   CursorAttachIconTexture(icon);
   ShowGrid(false);
 }
@@ -233,7 +221,7 @@ void CursorPickupStablePet(int32_t slot) {
   if (!rec) return;
   s_cursor.stableSlot = slot;
   s_cursor.kind = CURSOR_STABLEPET;
-  PlaySound(kGrabSound);
+  GameUIPlayUISound(kGrabSound);
   CursorAttachIconTexture(rec->m_col17);
 }
 
@@ -258,7 +246,7 @@ void CursorPickupSlot(uint32_t value, uint32_t displayId, uint32_t id, uint32_t 
   s_cursor.kind = kind;
   if (kind == CURSOR_ACTIONBUTTON) ShowGrid(false);
   CursorAttachItemDisplayIcon(displayId);
-  PlayItemSound(kSoundPickup, displayId);
+  GameUIPlayItemSound(kSoundPickup, int32_t(displayId));
   FrameScript_SignalEvent(EVENT_CURSOR_UPDATE);
 }
 
@@ -283,7 +271,7 @@ void CursorClear(bool unlock) {
   switch (kind) {
     case CURSOR_ITEM:
       if (unlock && s_cursor.item) ItemClearLock(s_cursor.item);
-      if (ObjectExists(s_cursor.item)) PlayObjectItemSound(kSoundDrop, s_cursor.item);
+      if (ObjectExists(s_cursor.item)) GameUIPlayObjectItemSound(kSoundDrop, s_cursor.item);
       CursorAttachItemIcon(0);
       s_cursor.item = 0;
       s_cursor.source = 0;
@@ -293,39 +281,39 @@ void CursorClear(bool unlock) {
     case CURSOR_MONEY:
       CursorDetachMoneyIcon();
       s_cursor.money = 0;
-      PlaySound(kCoinSound);
+      GameUIPlayUISound(kCoinSound);
       FrameScript_SignalEvent(EVENT_PLAYER_MONEY);
       break;
     case CURSOR_SPELL:
     case CURSOR_PETSPELL:
       CursorDetachIconTexture();
       s_cursor.spell = 0;
-      PlaySound(kDropSound);
+      GameUIPlayUISound(kDropSound);
       break;
     case CURSOR_PETACTION:
       CursorDetachIconTexture();
       s_cursor.petAction = 0;
-      PlaySound(kDropSound);
+      GameUIPlayUISound(kDropSound);
       break;
     case CURSOR_MERCHANT:
     case CURSOR_ACTIONBUTTON:
     case CURSOR_INVENTORY:
-      PlayItemSound(kSoundDrop, s_cursor.slotDisplayId);
+      GameUIPlayItemSound(kSoundDrop, int32_t(s_cursor.slotDisplayId));
       CursorAttachItemDisplayIcon(0);
       s_cursor.slotValue = 0;
       s_cursor.slotDisplayId = 0;
       s_cursor.slotId = 0;
-      PlaySound(kDropSound);
+      GameUIPlayUISound(kDropSound);
       break;
     case CURSOR_MACRO:
       CursorDetachIconTexture();
       s_cursor.macro = 0;
-      PlaySound(kDropSound);
+      GameUIPlayUISound(kDropSound);
       break;
     case CURSOR_STABLEPET:
       CursorDetachIconTexture();
       s_cursor.stableSlot = 0;
-      PlaySound(kDropSound);
+      GameUIPlayUISound(kDropSound);
       break;
     default: break;
   }

@@ -37,7 +37,7 @@ void PlayMusic(CDataStore* msg) {
   uint32_t sound = 0;
   msg->Get32(sound);
   if (!Whole(SMSG_PLAY_MUSIC, msg)) return;
-  if (GameUISound().playSoundById) GameUISound().playSoundById(int32_t(sound));
+  GameUIPlaySoundById(int32_t(sound));
 }
 
 void PlayObjectSound(CDataStore* msg) {
@@ -47,7 +47,7 @@ void PlayObjectSound(CDataStore* msg) {
   if (!Whole(SMSG_PLAY_OBJECT_SOUND, msg)) return;
   float position[3] = {};
   if (!GameUIObjectPosition(guid, position)) return;
-  if (GameUISound().play3DSound) GameUISound().play3DSound(int32_t(sound), position, -1, 1.0f);
+  GameUIPlay3DSound(int32_t(sound), position, -1, 1.0f);
 }
 
 }  // namespace

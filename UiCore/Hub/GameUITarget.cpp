@@ -222,7 +222,7 @@ void GameUISetTarget(uint64_t guid, bool keepCycle) {
   if (!guid) return;
   s_target.current = guid;
   if (!Exists(guid)) {
-    if (GameUISound().playUISound) GameUISound().playUISound("igCharacterSelect");
+    GameUIPlayUISound("igCharacterSelect");
   } else {
     Highlight(guid, true);
     NameDirty(guid);

@@ -52,10 +52,6 @@ void RequestDeleteItem() {
   if (GameUIHubFuncs().cursorRequestDeleteItem) GameUIHubFuncs().cursorRequestDeleteItem();
 }
 
-void PlaySound(const char* name) {
-  if (GameUISound().playUISound) GameUISound().playUISound(name);
-}
-
 // The mouse-over highlight (kind 1) of an object that has a model.
 void MouseOverHighlight(uint64_t guid, bool on) {
   CGObject_C* object = GameUIObject(guid);
@@ -169,20 +165,20 @@ void GameUIUpdateMouseOver(uint64_t guid, uint64_t previous) {
     if (W().playerSetMouseOver) W().playerSetMouseOver(guid);
     FrameScript_SignalEvent(EVENT_UPDATE_MOUSEOVER_UNIT);
     int32_t reaction = UnitGetReaction(guid, ClntObjMgrGetActivePlayerIfPresent());
-    PlaySound(reaction <= REACTION_HOSTILE   ? "GAMEHIGHLIGHTHOSTILEUNIT"
-              : reaction <= REACTION_NEUTRAL ? "GAMEHIGHLIGHTNEUTRALUNIT"
-                                             : "GAMEHIGHLIGHTFRIENDLYUNIT");
+    GameUIPlayUISound(reaction <= REACTION_HOSTILE   ? "GAMEHIGHLIGHTHOSTILEUNIT"
+                      : reaction <= REACTION_NEUTRAL ? "GAMEHIGHLIGHTNEUTRALUNIT"
+                                                     : "GAMEHIGHLIGHTFRIENDLYUNIT");
   } else if (mask == kTypeMaskGameObject) {
     if (!WantsCursorTooltip(guid))
       FrameScript_SignalEvent(EVENT_TOOLTIP_ANCHOR_DEFAULT);
     else if (GameUITooltip().setOwnerAtCursor)
       GameUITooltip().setOwnerAtCursor();
     if (GameUITooltip().buildObject) GameUITooltip().buildObject(guid);
-    PlaySound("GAMEHIGHLIGHTNEUTRALUNIT");
+    GameUIPlayUISound("GAMEHIGHLIGHTNEUTRALUNIT");
   } else if (mask == kTypeMaskCorpse) {
     FrameScript_SignalEvent(EVENT_TOOLTIP_ANCHOR_DEFAULT);
     if (GameUITooltip().buildCorpse) GameUITooltip().buildCorpse(guid);
-    PlaySound("GAMEHIGHLIGHTNEUTRALUNIT");
+    GameUIPlayUISound("GAMEHIGHLIGHTNEUTRALUNIT");
   }
 }
 

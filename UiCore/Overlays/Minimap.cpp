@@ -3,14 +3,11 @@
 #include <cfloat>
 #include <cmath>
 
-#include "Base/Status.h"
 #include "ConsoleVar.h"
 #include "FrameScriptEvents.h"
 #include "MinimapInternal.h"
 #include "SStr.h"
 #include "Services/SysMsg/SysMsg.h"
-#include "Services/Texture/Texture.h"
-#include "World.h"
 
 MINIMAPMODULE g_minimap = {
     {FLT_MAX, FLT_MAX, FLT_MAX}, -1, {-1, -1}, {-1, -1}, -1, 0xFFFFFFFFu, -1, 0, 0, {}, {}, {}, {}, 3, 3,
@@ -26,30 +23,6 @@ constexpr float kCloseEnough = 1.0f / 72.0f;
 constexpr int32_t kLastArea = 63;
 // Tile slot k shows the upper-left area plus these offsets.
 constexpr int32_t kTileOffsets[MINIMAP_OUTDOOR_TILES][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-
-HTEXTURE WorldTextureCreate(const char* name) {
-  CGxTexFlags flags;
-  flags.m_filter = 1;
-  flags.m_maxAnisotropy = 1;
-  CStatus status;
-  return TextureCreate(name, flags, &status, 0);
-}
-
-void WorldTextureRelease(HTEXTURE texture) { HandleRelease(texture); }
-
-bool WorldTextureReady(HTEXTURE texture) { return TextureGetGxTex(texture, 0, nullptr) != nullptr; }
-
-const MINIMAPCALLS kWorldCalls = {
-    CWorld::IsEntityInMapObject,
-    CWorld::GetEntityMapObjIds,
-    CWorld::GetEntityMapObjMatrices,
-    CWorld::GetEntityMapObjFileName,
-    CWorld::GetEntityMinimapQuads,
-    WorldTextureCreate,
-    WorldTextureRelease,
-    WorldTextureReady,
-};
-const MINIMAPCALLS* s_calls = &kWorldCalls;
 
 uint32_t ClampZoom(int32_t level) { return level < 0 ? 0u : level > 5 ? 5u : uint32_t(level); }
 
@@ -91,7 +64,7 @@ void LoadAreaTextures(const int32_t upperLeft[2], bool continentChanged, MINIMAP
       continue;
     }
     MinimapReleaseTexture(&tiles[k].texture);
-    tiles[k].texture = MinimapCreateTexture(name);
+    tiles[k].texture = MinimapTextureCreate(name);
     tiles[k].tileX = areas[k][0];
     tiles[k].tileY = areas[k][1];
     tiles[k].flags |= MINIMAPTILE_INUSE;
@@ -151,14 +124,8 @@ bool UpdateOutdoor(int32_t continent, const NQuorrel::C3Vector& position, NQuorr
 
 }  // namespace
 
-void MinimapSetCalls(const MINIMAPCALLS* calls) { s_calls = calls ? calls : &kWorldCalls; }
-
-const MINIMAPCALLS& MinimapCalls() { return *s_calls; }
-
-HTEXTURE MinimapCreateTexture(const char* name) { return s_calls->textureCreate(name); }
-
 void MinimapReleaseTexture(HTEXTURE* texture) {
-  if (*texture) s_calls->textureRelease(*texture);
+  if (*texture) MinimapTextureRelease(*texture);
   *texture = nullptr;
 }
 
@@ -231,7 +198,7 @@ bool MinimapUpdate(CMapEntity* entity, int32_t continent, const NQuorrel::C3Vect
                      continent != g_minimap.continent;
   if (moved) {
     changed = true;
-    if (!s_calls->isInMapObject(entity)) {
+    if (!MinimapEntityInMapObject(entity)) {
       state->indoors = 0;
       g_minimap.mapObjId = -1;
       g_minimap.mapObjHash = 0xFFFFFFFFu;
@@ -241,7 +208,7 @@ bool MinimapUpdate(CMapEntity* entity, int32_t continent, const NQuorrel::C3Vect
       int32_t id = -1;
       uint32_t hash = 0xFFFFFFFFu;
       int32_t group = -1;
-      s_calls->getMapObjIds(entity, &id, &hash, &group);
+      MinimapEntityMapObjIds(entity, &id, &hash, &group);
       if (id != g_minimap.mapObjId || hash != g_minimap.mapObjHash) {
         MinimapSetMapObject(entity);
         g_minimap.mapObjId = id;

@@ -45,20 +45,19 @@ struct MINIMAPSTATE {
   NQuorrel::C44Matrix local;
 };
 
-// What the module asks of the world and the texture manager; MinimapSetCalls installs
-// fakes for tests, null restores the world's own answers.
-struct MINIMAPCALLS {
-  int32_t (*isInMapObject)(CMapEntity* entity);
-  bool (*getMapObjIds)(CMapEntity* entity, int32_t* mapObjId, uint32_t* nameHash, int32_t* groupIndex);
-  bool (*getMapObjMatrices)(CMapEntity* entity, NQuorrel::C44Matrix* world, NQuorrel::C44Matrix* inverse);
-  bool (*getMapObjFileName)(CMapEntity* entity, const char** name);
-  bool (*getMinimapQuads)(CMapEntity* entity, const NQuorrel::CAaBox& box, MAPOBJMINIMAPQUAD* quads, uint32_t capacity,
-                          uint32_t* count);
-  HTEXTURE (*textureCreate)(const char* name);
-  void (*textureRelease)(HTEXTURE texture);
-  bool (*textureReady)(HTEXTURE texture);
-};
-void MinimapSetCalls(const MINIMAPCALLS* calls);
+// What the module asks of the world and the texture manager: their own answers
+// (MinimapWorld.cpp). A test of chosen answers links a double in their place
+// (TestSupport/Minimap).
+int32_t MinimapEntityInMapObject(CMapEntity* entity);
+bool MinimapEntityMapObjIds(CMapEntity* entity, int32_t* mapObjId, uint32_t* nameHash, int32_t* groupIndex);
+bool MinimapEntityMapObjMatrices(CMapEntity* entity, NQuorrel::C44Matrix* world, NQuorrel::C44Matrix* inverse);
+bool MinimapEntityMapObjFileName(CMapEntity* entity, const char** name);
+bool MinimapEntityQuads(CMapEntity* entity, const NQuorrel::CAaBox& box, MAPOBJMINIMAPQUAD* quads, uint32_t capacity,
+                        uint32_t* count);
+// A tile texture made the way every minimap tile is made.
+HTEXTURE MinimapTextureCreate(const char* name);
+void MinimapTextureRelease(HTEXTURE texture);
+bool MinimapTextureReady(HTEXTURE texture);
 
 // Entering the world on a continent (map id): the points of interest, the zoom levels
 // from the settings, the name table. Returns 1.

@@ -16,8 +16,7 @@ MAPOBJMINIMAPQUAD s_quads[MINIMAP_MAX_TILES];
 }  // namespace
 
 void MinimapSetMapObject(CMapEntity* entity) {
-  const MINIMAPCALLS& calls = MinimapCalls();
-  calls.getMapObjMatrices(entity, &g_minimap.orientation, &g_minimap.local);
+  MinimapEntityMapObjMatrices(entity, &g_minimap.orientation, &g_minimap.local);
   NQuorrel::C44Matrix& m = g_minimap.orientation;
   const float lengthSq = m.a0 * m.a0 + m.a1 * m.a1 + m.a2 * m.a2;
   if (std::fabs(lengthSq - 1.0f) >= 1.0f / 4194304.0f && lengthSq > 0.0f) {
@@ -40,7 +39,7 @@ void MinimapSetMapObject(CMapEntity* entity) {
   // Map-object names begin with "World\"; another name keeps its whole text.
   const char* name = nullptr;
   g_minimap.shortName[0] = '\0';
-  if (!calls.getMapObjFileName(entity, &name) || !name) return;
+  if (!MinimapEntityMapObjFileName(entity, &name) || !name) return;
   const char* rest = SStrCmpI(name, "World\\", 6) == 0 ? name + 6 : name;
   SStrCopy(g_minimap.shortName, rest, sizeof(g_minimap.shortName));
   if (char* dot = SStrChrR(g_minimap.shortName, '.')) *dot = '\0';
@@ -59,7 +58,7 @@ void MinimapLayoutIndoor(CMapEntity* entity, const NQuorrel::C3Vector& position,
   const NQuorrel::CAaBox query{{cell.min.x - size, cell.min.y - size, cell.min.z - size},
                                {cell.max.x + size, cell.max.y + size, cell.max.z + size}};
   uint32_t count = 0;
-  if (!MinimapCalls().getMinimapQuads(entity, query, s_quads, MINIMAP_MAX_TILES, &count)) count = 0;
+  if (!MinimapEntityQuads(entity, query, s_quads, MINIMAP_MAX_TILES, &count)) count = 0;
   if (count > MINIMAP_MAX_TILES) count = MINIMAP_MAX_TILES;
   const float localZ = (position * g_minimap.local).z;
 
@@ -71,7 +70,7 @@ void MinimapLayoutIndoor(CMapEntity* entity, const NQuorrel::C3Vector& position,
     MinimapGetQuadTextureName(q.groupIndex, q.column, q.row, name, sizeof(name));
     MinimapReleaseTexture(&t.texture);
     if (name[0]) {
-      t.texture = MinimapCreateTexture(name);
+      t.texture = MinimapTextureCreate(name);
       t.flags |= MINIMAPTILE_LOADING;
     } else {
       t.flags &= ~MINIMAPTILE_INUSE;
@@ -95,7 +94,7 @@ void MinimapLayoutIndoor(CMapEntity* entity, const NQuorrel::C3Vector& position,
 void MinimapCheckIndoorLoading(MINIMAPTILE* tiles, MINIMAPSTATE* state) {
   for (uint32_t i = 0; i < MINIMAP_MAX_TILES && (tiles[i].flags & MINIMAPTILE_INUSE); ++i) {
     if (!(tiles[i].flags & MINIMAPTILE_LOADING)) continue;
-    if (!MinimapCalls().textureReady(tiles[i].texture)) return;
+    if (!MinimapTextureReady(tiles[i].texture)) return;
     tiles[i].flags &= ~MINIMAPTILE_LOADING;
   }
   const NQuorrel::CAaBox& cell = g_minimap.cellBox;

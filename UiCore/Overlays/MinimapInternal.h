@@ -29,9 +29,7 @@ struct MINIMAPMODULE {
 };
 extern MINIMAPMODULE g_minimap;
 
-const MINIMAPCALLS& MinimapCalls();
-// Creates a tile texture the way every minimap tile is made.
-HTEXTURE MinimapCreateTexture(const char* name);
+// Releases a tile's texture (none is fine) and clears the handle.
 void MinimapReleaseTexture(HTEXTURE* texture);
 void MinimapClearTranslations();
 // The texture file of an indoor quad of the current map object, or the empty string.

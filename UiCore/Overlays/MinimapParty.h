@@ -38,15 +38,14 @@ struct PARTYMEMBERTABLE {
 // Null restores the empty table.
 void MinimapSetPartyMemberTable(const PARTYMEMBERTABLE* table);
 
-// What the blips ask of the object mirror; null restores its own answers.
-struct MINIMAPPARTYCALLS {
-  bool (*hasActivePlayer)();
-  uint64_t (*getPetGUID)();  // the player's charm, else its summon
-  bool (*getObjectPosition)(uint64_t guid, NQuorrel::C3Vector* position);
-  // The pet's display name or a member's cached name ("" while not cached).
-  const char* (*getName)(uint64_t guid, bool pet);
-  int32_t (*getCurrentMapId)();
-};
-void MinimapSetPartyCalls(const MINIMAPPARTYCALLS* calls);
+// What the blips ask of the object mirror and the name cache: their own answers
+// (MinimapPartyMirror.cpp). A test of chosen answers links a double in their place
+// (TestSupport/MinimapParty).
+bool MinimapPartyHasActivePlayer();
+uint64_t MinimapPartyPetGUID();  // the player's charm, else its summon
+bool MinimapPartyObjectPosition(uint64_t guid, NQuorrel::C3Vector* position);
+// The pet's display name or a member's cached name ("" while not cached).
+const char* MinimapPartyName(uint64_t guid, bool pet);
+int32_t MinimapPartyCurrentMapId();
 
 void MinimapUpdatePartyMembers(MINIMAPPARTYBLIP entries[MINIMAP_PARTY_BLIPS]);

@@ -8,12 +8,6 @@
 #include "ConsoleVar.h"
 #include "FrameScript.h"
 #include "Gx/Font/GxuFont.h"
-#include "Model/Render/ModelAnim.h"
-#include "Model/Render/ModelInstance.h"
-#include "ObjectClasses.h"
-#include "ObjectFields.h"
-#include "ObjectMgrClient.h"
-#include "Os/OsTime.h"
 #include "SStr.h"
 #include "WorldFrameHooks.h"
 #include "WorldText.h"
@@ -50,44 +44,6 @@ TSGrowableArray<PLAYERNAMEDESC*> s_names;
 CGxFont* s_font = nullptr;
 CVar* s_unitShowMode = nullptr;
 uint32_t s_frame = 0;
-
-// The object mirror's answers.
-HMODEL UnitModel(CGUnit_C* unit) { return unit->GetModel(); }
-uint32_t UnitMountDisplayId(CGUnit_C* unit) {
-  return unit->m_obj && unit->m_fieldWords > UNIT_FIELD_MOUNTDISPLAYID ? unit->m_obj[UNIT_FIELD_MOUNTDISPLAYID] : 0;
-}
-bool AttachmentPosition(HMODEL model, uint32_t attachment, NQuorrel::C3Vector* position) {
-  return ModelGetObjectPosition(model, attachment, position) != 0;
-}
-void AddGeoset(HMODEL model, const NQuorrel::C3Vector* position, void* record, uint32_t* id) {
-  ModelAddCustomGeoset(model, position, PlayerNameModelCallback, record, id);
-}
-void ReleaseModel(HMODEL model) { HandleRelease(model); }
-bool UnitSelectableFor(CGUnit_C* unit, uint32_t mode) { return unit->IsSelectableFor(mode); }
-// The unit's marker model (its interaction icon) shows with its name.
-void UnitSetNameShown(CGUnit_C* unit, bool shown) { unit->SetInteractIconShown(shown); }
-bool UnitNameColor(CGUnit_C* unit, uint32_t* argb) { return unit->GetNameColor(argb); }
-uint32_t UnitNameText(CGUnit_C* unit, uint32_t selfFlags, uint32_t otherFlags, char* buffer, uint32_t chars) {
-  return unit->FormatNameText(selfFlags, otherFlags, buffer, chars);
-}
-
-const PLAYERNAMECALLS kMirrorCalls = {
-    UnitModel,
-    UnitMountDisplayId,
-    AttachmentPosition,
-    AddGeoset,
-    ModelSetCustomGeosetPosition,
-    ModelRemoveCustomGeoset,
-    ReleaseModel,
-    UnitSelectableFor,
-    UnitSetNameShown,
-    UnitNameColor,
-    UnitNameText,
-    WorldFrameViewProjection,
-    OsGetTickCount,
-    ClntObjMgrGetCreateFlag,
-};
-const PLAYERNAMECALLS* s_calls = &kMirrorCalls;
 
 bool ShowSettingChanged(CVar*, const char*, const char* newValue, uintptr_t index) {
   BRASK_VALIDATE(index < sizeof(s_cvarInfo) / sizeof(s_cvarInfo[0]),
@@ -140,7 +96,7 @@ void BuildText(PLAYERNAMEDESC* r) {
   r->heightOffset = 0.0f;
   char text[kTextChars];
   text[0] = '\0';
-  const uint32_t lines = s_calls->formatNameText(r->m_unitPtr, s_playerMask, s_unitMask, text, kTextChars);
+  const uint32_t lines = PlayerNameUnitNameText(r->m_unitPtr, s_playerMask, s_unitMask, text, kTextChars);
   text[kTextChars - 1] = '\0';
   r->heightOffset = kLineHeight * float(lines);
   if (s_font && text[0]) {
@@ -156,9 +112,9 @@ void BuildText(PLAYERNAMEDESC* r) {
 PLAYERNAMEDESC::~PLAYERNAMEDESC() {
   if (string) GxuFontDestroyString(&string);
   if (m_unitPtr && geosetId >= 0) {
-    if (HMODEL model = s_calls->getModel(m_unitPtr)) {
-      s_calls->removeCustomGeoset(model, uint32_t(geosetId));
-      s_calls->releaseModel(model);
+    if (HMODEL model = PlayerNameUnitModel(m_unitPtr)) {
+      PlayerNameRemoveGeoset(model, uint32_t(geosetId));
+      PlayerNameReleaseModel(model);
     }
   }
   for (HWORLDTEXT& t : texts) {
@@ -172,8 +128,6 @@ PLAYERNAMEDESC::~PLAYERNAMEDESC() {
     break;
   }
 }
-
-void PlayerNameSetCalls(const PLAYERNAMECALLS* calls) { s_calls = calls ? calls : &kMirrorCalls; }
 
 void PlayerNameInitialize() {
   PlayerNameShutdown();
@@ -194,19 +148,19 @@ void PlayerNameShutdown() {
 HPLAYERNAME PlayerNameCreate(CGUnit_C* unit) {
   BRASK_VALIDATE(unit, "unitPtr");
   // The model first: a unit without one gets no record at all.
-  HMODEL model = s_calls->getModel(unit);
+  HMODEL model = PlayerNameUnitModel(unit);
   if (!model) return nullptr;
   auto* r = new PLAYERNAMEDESC;
   r->m_unitPtr = unit;
-  r->tick = s_calls->getTickCount();
+  r->tick = PlayerNameTickCount();
   *s_names.New() = r;
-  const uint32_t attachment = s_calls->getMountDisplayId(unit) > 0 ? kMountedNameAttachment : kNameAttachment;
+  const uint32_t attachment = PlayerNameUnitMountDisplayId(unit) > 0 ? kMountedNameAttachment : kNameAttachment;
   NQuorrel::C3Vector point;
-  if (!s_calls->getAttachmentPosition(model, attachment, &point)) point = NQuorrel::C3Vector();
+  if (!PlayerNameAttachmentPosition(model, attachment, &point)) point = NQuorrel::C3Vector();
   uint32_t id = uint32_t(-1);
-  s_calls->addCustomGeoset(model, &point, r, &id);
+  PlayerNameAddGeoset(model, &point, r, &id);
   r->geosetId = int32_t(id);
-  s_calls->releaseModel(model);
+  PlayerNameReleaseModel(model);
   return HandleFromObject<HPLAYERNAME>(r);
 }
 
@@ -221,20 +175,20 @@ void PlayerNameSetColorDirty(HPLAYERNAME name) {
 void PlayerNameSetPosition(HPLAYERNAME name, const NQuorrel::C3Vector* position) {
   PLAYERNAMEDESC* r = Record(name);
   if (!r || !r->m_unitPtr || r->geosetId < 0) return;
-  HMODEL model = s_calls->getModel(r->m_unitPtr);
+  HMODEL model = PlayerNameUnitModel(r->m_unitPtr);
   BRASK_VALIDATE(model, "charModel");
-  s_calls->setCustomGeosetPosition(model, uint32_t(r->geosetId), position);
-  s_calls->releaseModel(model);
+  PlayerNameSetGeosetPosition(model, uint32_t(r->geosetId), position);
+  PlayerNameReleaseModel(model);
 }
 
 void PlayerNameSetAnchor(HPLAYERNAME name, HMODEL model, uint32_t attachment) {
   NQuorrel::C3Vector point;
-  if (!model || !s_calls->getAttachmentPosition(model, attachment, &point)) point = NQuorrel::C3Vector();
+  if (!model || !PlayerNameAttachmentPosition(model, attachment, &point)) point = NQuorrel::C3Vector();
   PlayerNameSetPosition(name, &point);
 }
 
 void PlayerNameAddWorldText(HPLAYERNAME name, uint32_t type, const char* text, const NQuorrel::CImVector* color) {
-  if (s_calls->getCreateFlag()) return;
+  if (PlayerNameCreateFlag()) return;
   BRASK_VALIDATE(type < NUM_WORLDTEXTTYPES, "type < NUM_WORLDTEXTTYPES");
   PLAYERNAMEDESC* r = Record(name);
   if (!r) return;
@@ -248,10 +202,10 @@ void PlayerNameAddWorldText(HPLAYERNAME name, uint32_t type, const char* text, c
 void PlayerNameUpdateWorldTexts(HPLAYERNAME name) {
   PLAYERNAMEDESC* r = Record(name);
   if (!r) return;
-  const uint32_t now = s_calls->getTickCount();
+  const uint32_t now = PlayerNameTickCount();
   // The tick wraps: the unsigned difference is the time that passed.
   const uint32_t elapsed = now - r->tick;
-  const NQuorrel::C44Matrix* view = s_calls->getViewMatrix();
+  const NQuorrel::C44Matrix* view = PlayerNameViewMatrix();
   for (uint32_t i = PLAYERNAME_NUM_WORLDTEXTS; i-- > 0;) {
     HWORLDTEXT& t = r->texts[i];
     if (!t) continue;
@@ -298,8 +252,8 @@ void PlayerNameModelCallback(HMODEL, const NQuorrel::C44Matrix* world, void* rec
 
   const int32_t mode = PlayerNameGetShowMode();
   if (mode >= 0 && mode <= 3) {
-    const bool shown = s_calls->isSelectableFor(r->m_unitPtr, uint32_t(mode));
-    if (shown != ((r->flags & NAME_SHOWN) != 0)) s_calls->setNameShown(r->m_unitPtr, shown);
+    const bool shown = PlayerNameUnitSelectableFor(r->m_unitPtr, uint32_t(mode));
+    if (shown != ((r->flags & NAME_SHOWN) != 0)) PlayerNameUnitSetNameShown(r->m_unitPtr, shown);
     if (!shown) {
       r->flags &= ~NAME_SHOWN;
     } else {
@@ -307,7 +261,7 @@ void PlayerNameModelCallback(HMODEL, const NQuorrel::C44Matrix* world, void* rec
       if (r->flags & NAME_COLOR_DIRTY) {
         r->flags &= ~NAME_COLOR_DIRTY;
         uint32_t argb = 0;
-        if (s_calls->getNameColor(r->m_unitPtr, &argb)) r->color = FromArgb(argb);
+        if (PlayerNameUnitNameColor(r->m_unitPtr, &argb)) r->color = FromArgb(argb);
         if (r->string && !(r->flags & NAME_TEXT_DIRTY)) GxuFontSetStringColor(r->string, &r->color);
       }
       if (r->flags & NAME_TEXT_DIRTY) BuildText(r);

@@ -17,30 +17,29 @@ DECLARE_ENGINE_HANDLE(HPLAYERNAME);
 
 constexpr uint32_t PLAYERNAME_NUM_WORLDTEXTS = 4;
 
-// What the names ask of units, their models and the world frame; PlayerNameSetCalls
-// installs others (tests), null restores the object mirror's own answers.
-struct PLAYERNAMECALLS {
-  HMODEL (*getModel)(CGUnit_C* unit);  // a new reference, or null
-  uint32_t (*getMountDisplayId)(CGUnit_C* unit);
-  // The attachment's position in the model; false when it has none.
-  bool (*getAttachmentPosition)(HMODEL model, uint32_t attachment, NQuorrel::C3Vector* position);
-  void (*addCustomGeoset)(HMODEL model, const NQuorrel::C3Vector* position, void* record, uint32_t* geosetId);
-  void (*setCustomGeosetPosition)(HMODEL model, uint32_t geosetId, const NQuorrel::C3Vector* position);
-  void (*removeCustomGeoset)(HMODEL model, uint32_t geosetId);
-  void (*releaseModel)(HMODEL model);
-  bool (*isSelectableFor)(CGUnit_C* unit, uint32_t mode);
-  void (*setNameShown)(CGUnit_C* unit, bool shown);
-  bool (*getNameColor)(CGUnit_C* unit, uint32_t* argb);
-  // Writes the name's text for the show masks; returns its number of lines.
-  uint32_t (*formatNameText)(CGUnit_C* unit, uint32_t playerMask, uint32_t unitMask, char* buffer, uint32_t size);
-  // The world frame's matrix for the floating texts: camera-relative points (as the
-  // model renderer hands the name point) to clip space.
-  const NQuorrel::C44Matrix* (*getViewMatrix)();
-  uint32_t (*getTickCount)();
-  // The object manager's create flag: set, units take no floating texts.
-  uintptr_t (*getCreateFlag)();
-};
-void PlayerNameSetCalls(const PLAYERNAMECALLS* calls);
+// What the names ask of units, their models, the world frame and the clock: the
+// object mirror's, the model renderer's and the world frame's answers
+// (PlayerNameCalls.cpp). A test of chosen answers links a double in their place
+// (TestSupport/PlayerName).
+HMODEL PlayerNameUnitModel(CGUnit_C* unit);  // a new reference, or null
+uint32_t PlayerNameUnitMountDisplayId(CGUnit_C* unit);
+// The attachment's position in the model; false when it has none.
+bool PlayerNameAttachmentPosition(HMODEL model, uint32_t attachment, NQuorrel::C3Vector* position);
+void PlayerNameAddGeoset(HMODEL model, const NQuorrel::C3Vector* position, void* record, uint32_t* geosetId);
+void PlayerNameSetGeosetPosition(HMODEL model, uint32_t geosetId, const NQuorrel::C3Vector* position);
+void PlayerNameRemoveGeoset(HMODEL model, uint32_t geosetId);
+void PlayerNameReleaseModel(HMODEL model);
+bool PlayerNameUnitSelectableFor(CGUnit_C* unit, uint32_t mode);
+void PlayerNameUnitSetNameShown(CGUnit_C* unit, bool shown);
+bool PlayerNameUnitNameColor(CGUnit_C* unit, uint32_t* argb);
+// Writes the name's text for the show masks; returns its number of lines.
+uint32_t PlayerNameUnitNameText(CGUnit_C* unit, uint32_t playerMask, uint32_t unitMask, char* buffer, uint32_t size);
+// The world frame's matrix for the floating texts: camera-relative points (as the
+// model renderer hands the name point) to clip space.
+const NQuorrel::C44Matrix* PlayerNameViewMatrix();
+uint32_t PlayerNameTickCount();
+// The object manager's create flag: set, units take no floating texts.
+uintptr_t PlayerNameCreateFlag();
 
 // Entering the world: the font (when the interface names UNIT_NAME_FONT) and the show
 // settings. Leaving: the font goes.

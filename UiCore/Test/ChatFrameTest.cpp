@@ -9,6 +9,7 @@
 #include "GameUIServices.h"
 #include "GameUITestSupport.h"
 #include "NameFilter.h"
+#include "NameFilterDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "RecordingModel.h"
@@ -40,7 +41,7 @@ protected:
     ChatFrameLeaveWorld();
   }
   void TearDown() override {
-    ChatFilterSetHooks(nullptr);
+    NameFilterDoubleSet(nullptr);
     ChatFrameShutdown();
     UiTest::TearDown();
   }
@@ -126,8 +127,8 @@ TEST_F(ChatTest, AChatLineFiresItsTypesEventWithNineArguments) {
 }
 
 TEST_F(ChatTest, MaskingAlwaysAdvancesAndContinuesTheCycle) {
-  const CHATFILTERHOOKS filter = {OneExpression, FindBad};
-  ChatFilterSetHooks(&filter);
+  const NAMEFILTERDOUBLE filter = {OneExpression, FindBad};
+  NameFilterDoubleSet(&filter);
   AddChatMessage("a bad day", 9, nullptr, 0, nullptr, nullptr, nullptr);
   AddChatMessage("bad", 9, nullptr, 0, nullptr, nullptr, nullptr);
   std::string events = Events();

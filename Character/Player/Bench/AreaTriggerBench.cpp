@@ -14,6 +14,7 @@
 #include "PlayerAreaTrigger.h"
 #include "TableRows.h"
 #include "UnitClientHooks.h"
+#include "UnitTimerDouble.h"
 
 namespace {
 
@@ -42,9 +43,9 @@ struct World {
     }
     tablerows::Load(&g_areaTriggerDB, w);
     objtest::EnterWorld(&client);
-    static const UNITTIMERHOOKS timers = {[](uint32_t, UNITTIMERFUNC, uint64_t) { return 1u; }, [](uint32_t) {},
-                                          nullptr};
-    UnitTimerSetHooks(&timers);
+    static const UNITTIMERDOUBLE timers = {[](uint32_t, UNITTIMERFUNC, uint64_t) { return 1u; }, [](uint32_t) {},
+                                           nullptr};
+    UnitTimerDoubleSet(&timers);
     PlayerSetCurrentMapId(kMap);
     objtest::DispatchUpdate(&client,
                             {testupdate::Create(kPlayer, 4, testupdate::Move(), {{UNIT_FIELD_HEALTH, 100}}, 0x1)});

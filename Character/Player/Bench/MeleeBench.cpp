@@ -16,6 +16,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "GameUITarget.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
@@ -50,8 +51,8 @@ struct World {
     FrameScript_ExecuteText(kStrings, "strings");
     static GAMEUIWORLDHOOKS world = {};
     GameUIWorldSetHooks(&world);
-    static const GAMEUINETHOOKS net = {Dropped, [](NETMESSAGE, MESSAGE_HANDLER, void*) {}, [](NETMESSAGE) {}};
-    GameUINetSetHooks(&net);
+    static const GAMEUINETDOUBLE net = {Dropped, [](NETMESSAGE, MESSAGE_HANDLER, void*) {}, [](NETMESSAGE) {}};
+    GameUINetDoubleSet(&net);
     Move here;
     objtest::DispatchUpdate(&client, {Create(kPlayer, 4, here, {{UNIT_FIELD_HEALTH, 100}}, 0x1)});
     UnitSetActiveMover(kPlayer);
@@ -72,7 +73,7 @@ struct World {
     GameUITargetReset();
     UnitClearActiveMover();
     objtest::LeaveWorld();
-    GameUINetSetHooks(nullptr);
+    GameUINetDoubleSet(nullptr);
     GameUIWorldSetHooks(nullptr);
     FrameScript_SetEventNames(nullptr, 0);
     FrameScript_Destroy();

@@ -17,6 +17,7 @@
 #include "PlayerAreaTrigger.h"
 #include "TableRows.h"
 #include "UnitClientHooks.h"
+#include "UnitTimerDouble.h"
 
 namespace {
 
@@ -51,10 +52,10 @@ protected:
   void SetUp() override {
     LoadTriggers();
     objtest::EnterWorld(&m_client);
-    UNITTIMERHOOKS timers = {};
+    UNITTIMERDOUBLE timers = {};
     timers.add = [](uint32_t, UNITTIMERFUNC, uint64_t) { return ++s_timers; };
     timers.kill = [](uint32_t) {};
-    UnitTimerSetHooks(&timers);
+    UnitTimerDoubleSet(&timers);
     NETCLIENTHOOKS net = {};
     net.send = [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
     NetClientSetHooks(&net);
@@ -68,7 +69,7 @@ protected:
   void TearDown() override {
     PlayerAreaTriggerCheckStop();
     NetClientSetHooks(nullptr);
-    UnitTimerSetHooks(nullptr);
+    UnitTimerDoubleSet(nullptr);
     objtest::LeaveWorld();
   }
   // One tick at x; the trigger ids reported in it.

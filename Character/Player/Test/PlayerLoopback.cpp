@@ -33,6 +33,7 @@
 #include "UnitClientHooks.h"
 #include "UnitCombat.h"
 #include "UnitMovement.h"
+#include "UnitTimerDouble.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void RunTimers() {
     i = 0;
   }
 }
-const UNITTIMERHOOKS kTimers = {AddTimer, KillTimer, TimerSecondsLeft};
+const UNITTIMERDOUBLE kTimers = {AddTimer, KillTimer, TimerSecondsLeft};
 
 }  // namespace
 
@@ -98,7 +99,7 @@ void PlayerLoopback::StartClient(const char* name) {
   ClientHooksInstall();
   GameObjectClientSetHooks(nullptr);
   recmodel::Install();
-  UnitTimerSetHooks(&kTimers);
+  UnitTimerDoubleSet(&kTimers);
   MovementSetClock(nullptr);
   MovementSetHooks(ClntMovementHooks());
   FrameScript_Initialize();
@@ -133,7 +134,7 @@ void PlayerLoopback::StopClient() {
   recmodel::Uninstall();
   ClientHooksRemove();
   MovementSetHooks(nullptr);
-  UnitTimerSetHooks(nullptr);
+  UnitTimerDoubleSet(nullptr);
   s_timers.clear();
 }
 

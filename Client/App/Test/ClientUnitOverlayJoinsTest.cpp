@@ -12,6 +12,7 @@
 #include "DynamicObjectClientHooks.h"
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "Net/Opcodes.h"
 #include "PetInfo.h"
 #include "ScriptEvents.h"
@@ -45,16 +46,16 @@ protected:
     FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
     ClientHooksInstall();
     s_sent.clear();
-    GAMEUINETHOOKS net = {};
+    GAMEUINETDOUBLE net = {};
     net.send = [](CDataStore* msg) {
       s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
       return int32_t(1);
     };
-    GameUINetSetHooks(&net);
+    GameUINetDoubleSet(&net);
   }
   void TearDown() override {
     PetSetPet(0, 0);
-    GameUINetSetHooks(nullptr);
+    GameUINetDoubleSet(nullptr);
     ClientHooksRemove();
     FrameScript_SetEventNames(nullptr, 0);
   }

@@ -30,6 +30,7 @@
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitTestTables.h"
+#include "UnitTimerDouble.h"
 #include "UnitTracking.h"
 
 using namespace testupdate;
@@ -611,9 +612,9 @@ TEST_F(GameObjectTest, ModelEventsPlayTheDisplaysAndTheirOwnSounds) {
 // use range and, once stopped, uses it.
 TEST_F(GameObjectTest, TooFarWalksUpAndUsesOnArrival) {
   objtest::SetAutoInteract(true);
-  static const UNITTIMERHOOKS timers = {[](uint32_t, UNITTIMERFUNC, uint64_t) { return 1u; }, [](uint32_t) {},
-                                        [](uint32_t) { return 0.0f; }};
-  UnitTimerSetHooks(&timers);
+  static const UNITTIMERDOUBLE timers = {[](uint32_t, UNITTIMERFUNC, uint64_t) { return 1u; }, [](uint32_t) {},
+                                         [](uint32_t) { return 0.0f; }};
+  UnitTimerDoubleSet(&timers);
   UnitMovementReset();
   AddRecord(GAMEOBJECT_TYPE_CHEST, {{PROP_OPEN, 0}});
   CGGameObject_C* chest = Spawn(GAMEOBJECT_TYPE_CHEST, {}, 12.0f);
@@ -636,5 +637,5 @@ TEST_F(GameObjectTest, TooFarWalksUpAndUsesOnArrival) {
   use.Put32(177).Put64(kObject);
   EXPECT_EQ(std::count(s_sent.begin(), s_sent.end(), std::vector<uint8_t>(use.m_data, use.m_data + use.m_size)), 1);
   UnitClearActiveMover();
-  UnitTimerSetHooks(nullptr);
+  UnitTimerDoubleSet(nullptr);
 }

@@ -16,6 +16,7 @@
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitTestTables.h"
+#include "UnitTimerDouble.h"
 
 using namespace testupdate;
 using NQuorrel::C3Vector;
@@ -25,7 +26,7 @@ namespace {
 const int kWidth = 640, kHeight = 480;
 const uint64_t kUnit = 0xF130000000000100ull;
 
-const UNITTIMERHOOKS kTimers = {
+const UNITTIMERDOUBLE kTimers = {
     [](uint32_t, UNITTIMERFUNC, uint64_t) { return 1u; },
     [](uint32_t) {},
     [](uint32_t) { return 0.0f; },
@@ -41,7 +42,7 @@ protected:
     TextureInitialize();
     ModelInitialize();
     UnitTestLoadTables();
-    UnitTimerSetHooks(&kTimers);
+    UnitTimerDoubleSet(&kTimers);
     NETCLIENTHOOKS net = {};
     net.send = [](const CDataStore*) {};
     NetClientSetHooks(&net);
@@ -63,7 +64,7 @@ protected:
     UnitClearActiveMover();
     objtest::LeaveWorld();
     NetClientSetHooks(nullptr);
-    UnitTimerSetHooks(nullptr);
+    UnitTimerDoubleSet(nullptr);
     ModelShutdown();
     TextureDestroy();
     AsyncFileReadStop();

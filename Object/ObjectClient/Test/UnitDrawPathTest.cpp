@@ -19,6 +19,7 @@
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitTestTables.h"
+#include "UnitTimerDouble.h"
 #include "WorldFrameHooks.h"
 
 using namespace testupdate;
@@ -30,7 +31,7 @@ const uint64_t kUnit = 0xF130000000000100ull;
 const C3Vector kStart(3, 4, 1);
 const C3Vector kCamera(100, 200, 10);
 
-const UNITTIMERHOOKS kTimers = {
+const UNITTIMERDOUBLE kTimers = {
     [](uint32_t, UNITTIMERFUNC, uint64_t) { return 1u; },
     [](uint32_t) {},
     [](uint32_t) { return 0.0f; },
@@ -49,7 +50,7 @@ protected:
     frame.getCameraPosition = Camera;
     WorldFrameSetHooks(&frame);
     UnitTestLoadTables();
-    UnitTimerSetHooks(&kTimers);
+    UnitTimerDoubleSet(&kTimers);
     NETCLIENTHOOKS net = {};
     net.send = [](const CDataStore*) {};
     NetClientSetHooks(&net);
@@ -70,7 +71,7 @@ protected:
     UnitClearActiveMover();
     objtest::LeaveWorld();  // releases the path's sphere
     NetClientSetHooks(nullptr);
-    UnitTimerSetHooks(nullptr);
+    UnitTimerDoubleSet(nullptr);
     WorldFrameSetHooks(nullptr);
     ModelShutdown();
     TextureDestroy();

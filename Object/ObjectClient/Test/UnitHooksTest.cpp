@@ -18,6 +18,7 @@
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitTestTables.h"
+#include "UnitTimerDouble.h"
 
 using namespace testupdate;
 
@@ -73,7 +74,7 @@ void Sent(const CDataStore* msg) {
   Add("send" + N(opcode) + "/" + N(guid));
 }
 
-const UNITTIMERHOOKS kTimers = {
+const UNITTIMERDOUBLE kTimers = {
     [](uint32_t, UNITTIMERFUNC, uint64_t) { return 1u; },
     [](uint32_t) {},
     [](uint32_t) { return 0.0f; },
@@ -85,7 +86,7 @@ protected:
     UnitTestLoadTables();
     static const UNITCLIENTHOOKS hooks = Recorder();
     UnitClientSetHooks(&hooks);
-    UnitTimerSetHooks(&kTimers);
+    UnitTimerDoubleSet(&kTimers);
     NETCLIENTHOOKS net = {};
     net.send = Sent;
     NetClientSetHooks(&net);
@@ -97,7 +98,7 @@ protected:
     m_script.Stop();
     NetClientSetHooks(nullptr);
     UnitClientSetHooks(nullptr);
-    UnitTimerSetHooks(nullptr);
+    UnitTimerDoubleSet(nullptr);
   }
 
 public:

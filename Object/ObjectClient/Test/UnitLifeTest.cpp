@@ -18,6 +18,7 @@
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitTestTables.h"
+#include "UnitTimerDouble.h"
 
 using namespace testupdate;
 
@@ -61,7 +62,7 @@ UNITCLIENTHOOKS RecordingHooks() {
   return h;
 }
 
-const UNITTIMERHOOKS kTimers = {
+const UNITTIMERDOUBLE kTimers = {
     [](uint32_t delay, UNITTIMERFUNC handler, uint64_t guid) {
       s_timers[++s_nextTimer] = {delay, handler, guid};
       return s_nextTimer;
@@ -85,7 +86,7 @@ protected:
     objtest::EnterWorld(&m_client);
     static const UNITCLIENTHOOKS hooks = RecordingHooks();
     UnitClientSetHooks(&hooks);
-    UnitTimerSetHooks(&kTimers);
+    UnitTimerDoubleSet(&kTimers);
     s_calls.clear();
     s_timers.clear();
     UnitClearActiveMover();
@@ -97,7 +98,7 @@ protected:
     objtest::LeaveWorld();
     m_script.Stop();
     UnitClientSetHooks(nullptr);
-    UnitTimerSetHooks(nullptr);
+    UnitTimerDoubleSet(nullptr);
   }
   CGUnit_C* Make(uint64_t guid, uint8_t type, Fields fields, uint32_t createFlags = 0) {
     fields.emplace(UNIT_FIELD_DISPLAYID, TEST_DISPLAY);

@@ -19,6 +19,7 @@
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitTestTables.h"
+#include "UnitTimerDouble.h"
 
 using namespace testupdate;
 
@@ -59,7 +60,7 @@ size_t SentCount(uint32_t opcode) {
   return n;
 }
 
-const UNITTIMERHOOKS kTimers = {
+const UNITTIMERDOUBLE kTimers = {
     [](uint32_t delay, UNITTIMERFUNC, uint64_t) {
       s_timerDelays.push_back(delay);
       return ++s_nextTimer;
@@ -86,7 +87,7 @@ protected:
   void SetUp() override {
     UnitTestLoadTables();
     UnitClientSetHooks(nullptr);
-    UnitTimerSetHooks(&kTimers);
+    UnitTimerDoubleSet(&kTimers);
     NETCLIENTHOOKS net = {};
     net.send = Sent;
     NetClientSetHooks(&net);
@@ -102,7 +103,7 @@ protected:
     objtest::LeaveWorld();
     NetClientSetHooks(nullptr);
     UnitClientSetHooks(nullptr);
-    UnitTimerSetHooks(nullptr);
+    UnitTimerDoubleSet(nullptr);
   }
   CGUnit_C* Make(uint64_t guid, uint32_t moveFlags = 0, Fields fields = {}) {
     Move m;

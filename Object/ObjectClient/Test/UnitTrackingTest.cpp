@@ -17,6 +17,7 @@
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitTestTables.h"
+#include "UnitTimerDouble.h"
 #include "UnitTracking.h"
 #include "WorldDouble.h"
 
@@ -31,7 +32,7 @@ std::vector<std::string> s_actions;
 // The blobs drawn: half-size, colour.
 std::vector<std::pair<float, uint32_t>> s_blobs;
 
-const UNITTIMERHOOKS kTimers = {
+const UNITTIMERDOUBLE kTimers = {
     [](uint32_t, UNITTIMERFUNC, uint64_t) { return 1u; },
     [](uint32_t) {},
     [](uint32_t) { return 0.0f; },
@@ -52,7 +53,7 @@ protected:
       s_actions.push_back("item " + std::to_string(spell) + " " + std::to_string(target));
     };
     UnitClientSetHooks(&hooks);
-    UnitTimerSetHooks(&kTimers);
+    UnitTimerDoubleSet(&kTimers);
     OBJECTWORLDDOUBLE world = {};
     world.shadowRenderBlob = [](const NQuorrel::CAaBox& box, uint32_t color, float) {
       s_blobs.emplace_back((box.max.x - box.min.x) * 0.5f, color);
@@ -78,7 +79,7 @@ protected:
     NetClientSetHooks(nullptr);
     ObjectWorldDoubleInstall(nullptr);
     UnitClientSetHooks(nullptr);
-    UnitTimerSetHooks(nullptr);
+    UnitTimerDoubleSet(nullptr);
   }
   CGUnit_C* Make(uint64_t guid, float x, float z = 0, uint32_t createFlags = 0, Fields extra = {}) {
     Move m;

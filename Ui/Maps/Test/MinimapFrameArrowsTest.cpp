@@ -21,6 +21,7 @@
 #include "MinimapInternal.h"
 #include "MinimapPOI.h"
 #include "MinimapParty.h"
+#include "MinimapPartyDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "SimpleInputEvents.h"
@@ -39,7 +40,7 @@ const PARTYMEMBERTABLE kTable = {
     [](uint32_t index) { return index == 0 ? kMember : uint64_t(0); },
     [](uint64_t, PARTYMEMBERSTATE*) { return false; },
 };
-const MINIMAPPARTYCALLS kCalls = {
+const MINIMAPPARTYDOUBLE kCalls = {
     [] { return true; },
     [] { return uint64_t(0); },
     [](uint64_t guid, NQuorrel::C3Vector* at) {
@@ -79,13 +80,13 @@ protected:
     g_minimap.continent = 0;
     g_minimap.lastPosition = {0.0f, 0.0f, 1.0f};
     MinimapSetPartyMemberTable(&kTable);
-    MinimapSetPartyCalls(&kCalls);
+    MinimapPartyDoubleSet(&kCalls);
     s_fraction = 0.0f;
     s_angle = 0.0f;
   }
   void TearDown() override {
     MinimapFrameLeaveWorld();
-    MinimapSetPartyCalls(nullptr);
+    MinimapPartyDoubleSet(nullptr);
     MinimapSetPartyMemberTable(nullptr);
     delete m_frame;
     delete m_tooltip;

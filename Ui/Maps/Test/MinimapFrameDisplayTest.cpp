@@ -12,6 +12,7 @@
 #include "FrameScriptEvents.h"
 #include "Gx/GxApi/GxApi.h"
 #include "MapObj.h"
+#include "MinimapDouble.h"
 #include "MinimapFrame.h"
 #include "MinimapFrameBlips.h"
 #include "MinimapFrameInternal.h"
@@ -39,7 +40,7 @@ const int kLeft = 80, kSide = 86;
 
 int32_t s_indoors = 0;
 
-const MINIMAPCALLS kCalls = {
+const MINIMAPDOUBLE kCalls = {
     [](CMapEntity*) { return s_indoors; },
     [](CMapEntity*, int32_t* id, uint32_t* hash, int32_t* group) {
       *id = 7;
@@ -105,7 +106,7 @@ protected:
     move.y = kCornerY;
     objtest::DispatchUpdate(&m_client, {testupdate::Create(kPlayer, 4, move, {{UNIT_FIELD_HEALTH, 10}}, 0x1)});
     s_indoors = 0;
-    MinimapSetCalls(&kCalls);
+    MinimapDoubleSet(&kCalls);
     m_frame = new CGMinimapFrame(nullptr);
     m_frame->SetWidth(0.108f);
     m_frame->SetHeight(0.108f);
@@ -116,7 +117,7 @@ protected:
   void TearDown() override {
     MinimapFrameLeaveWorld();
     delete m_frame;
-    MinimapSetCalls(nullptr);
+    MinimapDoubleSet(nullptr);
     objtest::LeaveWorld();
     FrameScript_SetEventNames(nullptr, 0);
     FrameTest::TearDown();

@@ -22,6 +22,7 @@
 #include "MinimapFrameInternal.h"
 #include "MinimapInternal.h"
 #include "MinimapParty.h"
+#include "MinimapPartyDouble.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -52,7 +53,7 @@ protected:
   }
   void TearDown() override {
     MinimapFrameLeaveWorld();
-    MinimapSetPartyCalls(nullptr);
+    MinimapPartyDoubleSet(nullptr);
     MinimapSetPartyMemberTable(nullptr);
     PartyMembersChanged();
     m_frame->UnregisterScriptObject("Minimap");
@@ -293,7 +294,7 @@ TEST_F(MinimapFrameTest, APartyMemberInsideFourFifthsIsADotBeyondAnArrow) {
       [](uint32_t index) { return index == 0 ? kMember : uint64_t(0); },
       [](uint64_t, PARTYMEMBERSTATE*) { return false; },
   };
-  static const MINIMAPPARTYCALLS calls = {
+  static const MINIMAPPARTYDOUBLE calls = {
       [] { return true; },
       [] { return uint64_t(0); },
       [](uint64_t guid, NQuorrel::C3Vector* at) {
@@ -304,7 +305,7 @@ TEST_F(MinimapFrameTest, APartyMemberInsideFourFifthsIsADotBeyondAnArrow) {
       [] { return int32_t(0); },
   };
   MinimapSetPartyMemberTable(&table);
-  MinimapSetPartyCalls(&calls);
+  MinimapPartyDoubleSet(&calls);
   s_memberFraction = 0.79f;
   MinimapFrameRefreshBlips(m_frame, true, 5);
   ASSERT_EQ(Count(MINIMAPBLIP_PARTY), 1u);

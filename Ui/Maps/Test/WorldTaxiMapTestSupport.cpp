@@ -17,6 +17,7 @@
 #include "MapFramesTestJoins.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "TaxiMapDouble.h"
 #include "TaxiMapFrame.h"
 #include "TestClientDB.h"
 #include "TestTextureFiles.h"
@@ -130,7 +131,7 @@ int32_t FakeSetup(int32_t, uint64_t, uint64_t, TAXIRECT* rect) {
   return MapsTest::s_setupResult;
 }
 
-const TAXIMAPROUTEFUNCS kFakeRoute = {
+const TAXIMAPDOUBLE kFakeRoute = {
     FakeSetup,
     [](int32_t node) { return node == 1 ? int32_t(TAXI_NODE_CURRENT) : int32_t(TAXI_NODE_DISTANT); },
     [](int32_t from, int32_t to) { return uint32_t(from * 100 + to); },
@@ -157,7 +158,7 @@ void MapsTest::SetUp() {
   // The player stands in the vale, as the hub's zone message left it.
   GameUISetZoneText(AREA_VALE, nullptr, nullptr, nullptr, 0);
   MapFramesTestInstall();
-  TaxiMapFrameSetRoute(&kFakeRoute);
+  TaxiMapDoubleSet(&kFakeRoute);
   s_setupCalls = 0;
   s_setupResult = 1;
   s_pathExists = true;
@@ -173,7 +174,7 @@ void MapsTest::TearDown() {
   GameUIModule(GAMEUIMODULE_WORLD_MAP).leaveWorld();
   GameUIModule(GAMEUIMODULE_WORLD_MAP).shutdown();
   for (GAMEUISCRIPTMODULE module : kMapModules) GameUIScriptModule(module).unregisterFunctions();
-  TaxiMapFrameSetRoute(nullptr);
+  TaxiMapDoubleSet(nullptr);
   MapFramesRemove();
   GameUIFreeZoneText();
   PanelsTest::TearDown();

@@ -79,9 +79,7 @@ void ReleaseWhenEmpty() {
   if (!HoldsSomething()) LootReleaseCurrent(true, false);
 }
 
-void PlayPickupSound(const LOOTENTRY& entry) {
-  if (GameUISound().playItemSound) GameUISound().playItemSound(0, int32_t(entry.display));
-}
+void PlayPickupSound(const LOOTENTRY& entry) { GameUIPlayItemSound(0, int32_t(entry.display)); }
 
 int32_t RecordArrived(uint32_t, const uint64_t*, uintptr_t userArg, int32_t) {
   if (userArg >= MAX_LOOT_ITEMS) return 1;
@@ -324,7 +322,7 @@ void LootFrameClickSlot(uint32_t index) {
   if (!s_loot.guid || !ClntObjMgrGetActivePlayerIfPresent()) return;
   if (IsMoneySlot(index)) {
     if (s_loot.money <= 0) return;
-    if (GameUISound().playUISound) GameUISound().playUISound("LOOTWINDOWCOINSOUND");
+    GameUIPlayUISound("LOOTWINDOWCOINSOUND");
     CGPlayer_C::LootMoney();
     s_loot.money = kMoneyTaken;
     FrameScript_SignalEventArgs(EVENT_LOOT_SLOT_CLEARED, "%d", 1);

@@ -157,7 +157,7 @@ int Script_CastPetAction(lua_State* L) {
   if (slot != 0 && ExchangeWithCursor(slot, false)) return 0;
   if (!g_petInfo.pet) return 0;
   PetInfoCommand(g_petInfo.actions[slot], GameUIGetTarget());
-  if (GameUISound().playUISound) GameUISound().playUISound("GAMEABILITYACTIVATE");
+  GameUIPlayUISound("GAMEABILITYACTIVATE");
   return 0;
 }
 

@@ -34,7 +34,7 @@ const uint32_t kFieldPower1 = UNIT_FIELD_HEALTH + 1;
 void PlaySound(uint32_t book, bool drop) {
   const char* name = book == SPELLBOOK_ABILITY ? (drop ? "igAbilityIconDrop" : "igAbilityIconPickup")
                                                : (drop ? "igSpellBookSpellIconDrop" : "igSpellBookSpellIconPickup");
-  if (GameUISound().playUISound) GameUISound().playUISound(name);
+  GameUIPlayUISound(name);
 }
 
 bool BelongsTo(const SpellRec* rec, uint32_t book, bool petAction) {

@@ -8,6 +8,7 @@
 #include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
 #include "ClientWorldInternal.h"
+#include "ClientWorldIoDouble.h"
 #include "ClntMovement.h"
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
@@ -18,6 +19,7 @@
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/GxApi/GxApi.h"
 #include "LoadingScreen.h"
+#include "LoadingScreenDouble.h"
 #include "Movement.h"
 #include "PlayerClientHooks.h"
 #include "SFile.h"
@@ -130,8 +132,8 @@ void WorldTestBase::SetUp() {
   device->m_caps.m_numStreams = 16;
   device->m_caps.m_colorFormat = 1;
   TextureInitialize();
-  const LOADINGSCREENHOOKS loading = {nullptr, NoPresent};
-  LoadingScreenSetHooks(&loading);
+  const LOADINGSCREENDOUBLE frames = {NoPresent};
+  LoadingScreenDoubleSet(&frames);
   FrameScript_Initialize();
   ScriptEventNames();
   FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
@@ -150,8 +152,8 @@ void WorldTestBase::SetUp() {
   g_sent.clear();
   g_timers.clear();
   StepSetHooks(&kRecorder);
-  const CLIENTWORLDIOHOOKS io = {RecordSend, RecordTimer};
-  ClientWorldIoSetHooks(&io);
+  const CLIENTWORLDIODOUBLE io = {RecordSend, RecordTimer};
+  ClientWorldIoDoubleSet(&io);
   WORLDENTRYDOUBLE world = {};
   world.loadMap = LoadMap;
   WorldEntryDoubleSet(&world);
@@ -160,7 +162,7 @@ void WorldTestBase::SetUp() {
 void WorldTestBase::TearDown() {
   ClientLeaveWorld(false, false, false);
   StepSetHooks(nullptr);
-  ClientWorldIoSetHooks(nullptr);
+  ClientWorldIoDoubleSet(nullptr);
   WorldEntryDoubleSet(nullptr);
   MovementSetHooks(nullptr);
   PlayerClientSetHooks(nullptr);
@@ -169,7 +171,7 @@ void WorldTestBase::TearDown() {
   FrameScript_SetEventNames(nullptr, 0);
   FrameScript_Destroy();
   LoadingScreenDisable();
-  LoadingScreenSetHooks(nullptr);
+  LoadingScreenDoubleSet(nullptr);
   TextureDestroy();
   GxDevDestroy(g_theGxDevicePtr);
   ConsoleCommandDestroy();

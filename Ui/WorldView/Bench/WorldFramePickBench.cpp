@@ -16,6 +16,7 @@
 #include "Quorrel/CAaBox.h"
 #include "UnitTestTables.h"
 #include "WorldFramePick.h"
+#include "WorldPickDouble.h"
 
 using namespace testupdate;
 using NQuorrel::C3Vector;
@@ -58,7 +59,7 @@ bool BoxHit(HMODEL model, float, const C3Vector& p0, const C3Vector& p1, float* 
   return SegmentBox(s_boxes[IndexOf(model)], p0, p1, distance);
 }
 
-const WORLDPICKHOOKS kBoxModels = {
+const WORLDPICKDOUBLE kBoxModels = {
     nullptr, [](HMODEL, const NQuorrel::C44Matrix&, float) { return true; },
     BoxHit,  [](HMODEL) { return false; },
     nullptr, BoxHit,
@@ -87,7 +88,7 @@ void BM_HoverPick(benchmark::State& state) {
   }
   objtest::DispatchUpdate(&client, blocks);
   PlaceBoxes();
-  WorldPickSetHooks(&kBoxModels);
+  WorldPickDoubleSet(&kBoxModels);
   CModelRecordList candidates, rejected, free;
   CWorldPick pick(&candidates, &rejected, &free);
   uint64_t picked = 0;
@@ -104,7 +105,7 @@ void BM_HoverPick(benchmark::State& state) {
   }
   if (picked != kFirst) state.SkipWithError("the nearest overlapping unit was not picked");
   pick.FreeAll();
-  WorldPickSetHooks(nullptr);
+  WorldPickDoubleSet(nullptr);
   objtest::LeaveWorld();
 }
 

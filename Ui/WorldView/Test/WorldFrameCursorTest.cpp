@@ -11,6 +11,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "GameUITarget.h"
 #include "GameUIWorldClick.h"
 #include "Net/NetClient.h"
@@ -45,7 +46,7 @@ protected:
     Make(kWolf, 10, 0);
     GAMEUIWORLDHOOKS world = {};
     GameUIWorldSetHooks(&world);
-    GAMEUINETHOOKS net = {};
+    GAMEUINETDOUBLE net = {};
     net.send = [](CDataStore* msg) {
       const uint8_t* data = nullptr;
       uint32_t size = 0;
@@ -55,7 +56,7 @@ protected:
       s_sent.push_back(opcode);
       return int32_t(1);
     };
-    GameUINetSetHooks(&net);
+    GameUINetDoubleSet(&net);
     s_sent.clear();
     // Selection changes are announced to the scripts.
     FrameScript_Initialize();
@@ -76,7 +77,7 @@ protected:
     FrameScript_Destroy();
     GameUIUpdateMouseOver(0, 0);
     GameUITargetReset();
-    GameUINetSetHooks(nullptr);
+    GameUINetDoubleSet(nullptr);
     GameUIWorldSetHooks(nullptr);
     objtest::LeaveWorld();
   }

@@ -20,6 +20,7 @@
 #include "UnitClientHooks.h"
 #include "UnitTestTables.h"
 #include "WorldFramePick.h"
+#include "WorldPickDouble.h"
 #include "WorldQuery.h"
 
 using namespace testupdate;
@@ -64,7 +65,7 @@ bool Answer(float value, float* distance) {
   return true;
 }
 
-const WORLDPICKHOOKS kFakeHooks = {
+const WORLDPICKDOUBLE kFakeHooks = {
     [] { s_stages.push_back("frustum"); },
     [](HMODEL model, const NQuorrel::C44Matrix&, float) { return s_models[model].visible; },
     [](HMODEL model, float, const C3Vector&, const C3Vector&, float* d) {
@@ -103,7 +104,7 @@ protected:
     models.modelAddRef = [](HMODEL m) { ++s_refs[m]; };
     models.modelRelease = [](HMODEL m) { --s_refs[m]; };
     ModelDoubleInstall(&models);
-    WorldPickSetHooks(&kFakeHooks);
+    WorldPickDoubleSet(&kFakeHooks);
     s_models.clear();
     s_refs.clear();
     s_world = FakeWorld();
@@ -119,7 +120,7 @@ protected:
   void TearDown() override {
     m_pick.FreeAll();
     objtest::LeaveWorld();
-    WorldPickSetHooks(nullptr);
+    WorldPickDoubleSet(nullptr);
     ModelDoubleInstall(nullptr);
   }
   void Make(uint64_t guid, uint32_t factionTemplate, float x, uint32_t createFlags = 0) {

@@ -29,6 +29,7 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "PlayerNameDouble.h"
 #include "PlayerNameInternal.h"
 #include "RecordingModel.h"
 #include "ScriptEventRecorder.h"
@@ -207,7 +208,7 @@ bool s_drawName = false;
 uint32_t s_tick = 1000;
 std::vector<void*> s_entityUpdates;
 
-const PLAYERNAMECALLS kNameCalls = {
+const PLAYERNAMEDOUBLE kNameCalls = {
     [](CGUnit_C* unit) { return unit->m_model; },
     [](CGUnit_C*) { return 0u; },
     [](HMODEL, uint32_t, NQuorrel::C3Vector*) { return false; },
@@ -237,7 +238,7 @@ protected:
     WorldTextInitialize();
     CVar_Register("UnitNameRenderMode", "", 0, "2", nullptr, 1, false, 0);
     PlayerNameInitialize();
-    PlayerNameSetCalls(&kNameCalls);
+    PlayerNameDoubleSet(&kNameCalls);
     static MODELDOUBLE s_models;
     s_models = recmodel::detail::Table();
     s_models.modelAddToScene = [](HMODEL model, uint32_t flags) {
@@ -266,7 +267,7 @@ protected:
     s_drawName = false;
     GameObjectClientSetHooks(nullptr);
     ObjectWorldDoubleInstall(nullptr);
-    PlayerNameSetCalls(nullptr);
+    PlayerNameDoubleSet(nullptr);
     PlayerNameShutdown();
     WorldTextReleaseFonts();
     GxuFontDestroy();

@@ -10,6 +10,7 @@
 #include "BenchCompare.h"
 #include "Camera/Camera.h"
 #include "Camera/CameraWorld.h"
+#include "CameraWorldDouble.h"
 #include "Quorrel/C44Matrix.h"
 #include "WorldFrustum.h"
 #include "WorldQuery.h"
@@ -44,13 +45,13 @@ bool Facets(const CWorldQueryHull&, CWorldFacetResult* result, uint32_t) {
 
 void BM_CameraCollision64Facets(benchmark::State& state) {
   BuildFacets();
-  CAMERAWORLDQUERIES world = {};
+  CAMERAWORLDDOUBLE world = {};
   world.queryVolumeFacets = Facets;
   world.now = [] { return 1000u; };
-  CameraSetWorldQueries(&world);
+  CameraWorldDoubleSet(&world);
   CGCamera camera;
   for (auto _ : state) benchmark::DoNotOptimize(camera.ClipDistanceToWorld(kDistance, kTarget));
-  CameraSetWorldQueries(nullptr);
+  CameraWorldDoubleSet(nullptr);
 }
 BENCHMARK(BM_CameraCollision64Facets);
 

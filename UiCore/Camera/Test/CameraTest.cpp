@@ -11,6 +11,7 @@
 #include "Camera/Camera.h"
 #include "Camera/CameraWorld.h"
 #include "Camera/CameraWorldFrameHooks.h"
+#include "CameraWorldDouble.h"
 #include "DBClient.h"
 #include "GameObjectDefs.h"
 #include "ModelDouble.h"
@@ -49,7 +50,7 @@ bool Facets(const CWorldQueryHull&, CWorldFacetResult* result, uint32_t) {
   return true;
 }
 
-const CAMERAWORLDQUERIES kWorld = {Intersect, Facets, [](const C3Vector&) { return s_liquid; }, [] { return s_now; }};
+const CAMERAWORLDDOUBLE kWorld = {Intersect, Facets, [](const C3Vector&) { return s_liquid; }, [] { return s_now; }};
 
 void LoadShakes() {
   static bool loaded = false;
@@ -84,7 +85,7 @@ protected:
     s_facets.clear();
     s_alpha.clear();
     s_liquid = CAMERA_NO_LIQUID;
-    CameraSetWorldQueries(&kWorld);
+    CameraWorldDoubleSet(&kWorld);
     CAMERAWORLDFRAMEHOOKS frame = {};
     frame.setCameraAlpha = [](uint8_t a) { s_alpha.push_back(a); };
     frame.activeCamera = [] { return s_active; };
@@ -108,7 +109,7 @@ protected:
     objtest::LeaveWorld();
     ModelDoubleInstall(nullptr);
     CameraSetWorldFrameHooks(nullptr);
-    CameraSetWorldQueries(nullptr);
+    CameraWorldDoubleSet(nullptr);
   }
   void At(uint32_t ms) {
     s_now = ms;

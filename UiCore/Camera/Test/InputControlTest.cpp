@@ -23,6 +23,7 @@
 #include "UnitClientHooks.h"
 #include "UnitMovement.h"
 #include "UnitTestTables.h"
+#include "UnitTimerDouble.h"
 
 using namespace testupdate;
 
@@ -50,7 +51,7 @@ std::vector<uint32_t> SentOpcodes() {
   return out;
 }
 
-const UNITTIMERHOOKS kTimers = {
+const UNITTIMERDOUBLE kTimers = {
     [](uint32_t, UNITTIMERFUNC, uint64_t) { return 1u; },
     [](uint32_t) {},
     [](uint32_t) { return 0.0f; },
@@ -66,7 +67,7 @@ protected:
     hooks.inputSyncMover = InputControlSyncActiveMover;
     hooks.inputReleaseMover = InputControlReleaseActiveMover;
     UnitClientSetHooks(&hooks);
-    UnitTimerSetHooks(&kTimers);
+    UnitTimerDoubleSet(&kTimers);
     NETCLIENTHOOKS net = {};
     net.send = Sent;
     NetClientSetHooks(&net);
@@ -95,7 +96,7 @@ protected:
     CameraSetWorldFrameHooks(nullptr);
     NetClientSetHooks(nullptr);
     UnitClientSetHooks(nullptr);
-    UnitTimerSetHooks(nullptr);
+    UnitTimerDoubleSet(nullptr);
   }
   CGUnit_C* Make(uint64_t guid) {
     Move m;

@@ -14,6 +14,7 @@
 #include "FrameScriptEvents.h"
 #include "FrameScriptObject.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "GameUITarget.h"
 #include "ObjectTestUtil.h"
 #include "ScriptEvents.h"
@@ -55,8 +56,8 @@ void Start(bool heard) {
   GAMEUIWORLDHOOKS world = {};
   world.targetGuid = Target;
   GameUIWorldSetHooks(&world);
-  const GAMEUINETHOOKS net = {Send, nullptr, nullptr};
-  GameUINetSetHooks(&net);
+  const GAMEUINETDOUBLE net = {Send, nullptr, nullptr};
+  GameUINetDoubleSet(&net);
   // The active player and the units are a real object manager's.
   objtest::EnterWorld(&s_client);
   objtest::DispatchUpdate(&s_client, {testupdate::Create(kPlayer, 4, testupdate::Move(), kAlive, 0x1),
@@ -92,7 +93,7 @@ void Stop() {
   s_world = nullptr;
   GameUITargetReset();
   objtest::LeaveWorld();
-  GameUINetSetHooks(nullptr);
+  GameUINetDoubleSet(nullptr);
   GameUIWorldSetHooks(nullptr);
   FrameScript_SetEventNames(nullptr, 0);
   FrameScript_Destroy();

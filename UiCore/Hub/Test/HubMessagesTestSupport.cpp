@@ -8,6 +8,7 @@
 #include "GameUICorpse.h"
 #include "GameUIHubFuncs.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "GameUITarget.h"
 #include "GameUIZone.h"
 #include "TestClientDB.h"
@@ -105,7 +106,7 @@ void HubTest::SetUp() {
     return true;
   };
   GameUIWorldSetHooks(&w);
-  GAMEUISOUNDHOOKS sound = {};
+  GAMEUISOUNDDOUBLE sound = {};
   sound.playUISound = PlayUI;
   sound.playObjectItemSound = [](uint32_t kind, uint64_t item) {
     g_world.sounds.push_back((kind ? "drop " : "pickup ") + std::to_string(item));
@@ -122,7 +123,7 @@ void HubTest::SetUp() {
                              std::to_string(channel) + " volume " + std::to_string(int(volume * 100)));
     return true;
   };
-  GameUISoundSetHooks(&sound);
+  GameUISoundDoubleSet(&sound);
   GAMEUIHUBFUNCS hub = {};
   hub.setTarget = [](uint64_t guid, bool) { Call("target " + std::to_string(guid)); };
   hub.cursorClear = CursorClear;

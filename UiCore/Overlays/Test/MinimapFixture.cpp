@@ -4,6 +4,7 @@
 #include "DBClient.h"
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
+#include "MinimapDouble.h"
 #include "MinimapInternal.h"
 #include "TestClientDB.h"
 
@@ -87,7 +88,7 @@ void LoadTablesOnce() {
 
 const char* s_eventNames[EVENT_MINIMAP_UPDATE_ZOOM + 1];
 
-const MINIMAPCALLS kFakeCalls = {
+const MINIMAPDOUBLE kFakeCalls = {
     [](CMapEntity*) { return g_world.inMapObject; },
     [](CMapEntity*, int32_t* id, uint32_t* hash, int32_t* group) {
       *id = g_world.mapObjId;
@@ -140,7 +141,7 @@ void SetUpMinimap() {
   for (const char*& name : s_eventNames) name = "EVENT";
   s_eventNames[EVENT_MINIMAP_UPDATE_ZOOM] = "MINIMAP_UPDATE_ZOOM";
   FrameScript_SetEventNames(s_eventNames, EVENT_MINIMAP_UPDATE_ZOOM + 1);
-  MinimapSetCalls(&kFakeCalls);
+  MinimapDoubleSet(&kFakeCalls);
   g_world = FakeWorld();
   MinimapLeaveWorld();
   g_minimap.indoors = 0;

@@ -8,6 +8,7 @@
 #include "MinimapInternal.h"
 #include "MinimapPOI.h"
 #include "MinimapParty.h"
+#include "MinimapPartyDouble.h"
 #include "TestConsole.h"
 
 using namespace minimaptest;
@@ -350,7 +351,7 @@ const PARTYMEMBERTABLE kParty = {
       return true;
     },
 };
-const MINIMAPPARTYCALLS kPartyCalls = {
+const MINIMAPPARTYDOUBLE kPartyCalls = {
     []() { return true; },
     []() { return s_petGUID; },
     [](uint64_t guid, NQuorrel::C3Vector* at) {
@@ -371,7 +372,7 @@ TEST_F(MinimapTest, PartyMembersAreDotsInViewArrowsOutsideAndNothingElsewhere) {
   s_members[3] = {0, false, {}, 0};                              // no member
   s_members[4] = {21, true, {5.0f, 5.0f, 0.0f}, 0};              // the pet's object
   MinimapSetPartyMemberTable(&kParty);
-  MinimapSetPartyCalls(&kPartyCalls);
+  MinimapPartyDoubleSet(&kPartyCalls);
   struct Expect {
     uint64_t guid;
     int32_t arrow, onMap;
@@ -390,7 +391,7 @@ TEST_F(MinimapTest, PartyMembersAreDotsInViewArrowsOutsideAndNothingElsewhere) {
   EXPECT_EQ(blips[4].onMap, 1);
   EXPECT_STREQ(blips[4].name, "Pet");
   MinimapSetPartyMemberTable(nullptr);
-  MinimapSetPartyCalls(nullptr);
+  MinimapPartyDoubleSet(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ConsoleCommand.h"
 #include "ConsoleVar.h"
 #include "FrameScript.h"
+#include "PlayerNameDouble.h"
 #include "PlayerNameInternal.h"
 #include "SStr.h"
 #include "TestConsole.h"
@@ -29,7 +30,7 @@ struct FakeUnit {
 };
 FakeUnit s_unit;
 
-const PLAYERNAMECALLS kFakes = {
+const PLAYERNAMEDOUBLE kFakes = {
     [](CGUnit_C*) { return s_unit.hasModel ? kModel : HMODEL(nullptr); },
     [](CGUnit_C*) { return s_unit.mount; },
     [](HMODEL, uint32_t attachment, NQuorrel::C3Vector* p) {
@@ -79,7 +80,7 @@ protected:
     ConsoleTestBase::SetUp();
     ConsoleCommandInitialize();
     s_unit = FakeUnit();
-    PlayerNameSetCalls(&kFakes);
+    PlayerNameDoubleSet(&kFakes);
     mode = CVar_Register("UnitNameRenderMode", "", 0, "0", nullptr, 1, false, 0);
     PlayerNameInitialize();
     WorldTextInitialize();
@@ -87,7 +88,7 @@ protected:
   void TearDown() override {
     PlayerNameShutdown();
     WorldTextReleaseFonts();
-    PlayerNameSetCalls(nullptr);
+    PlayerNameDoubleSet(nullptr);
     CVar_Destroy();
     ConsoleCommandDestroy();
     ConsoleTestBase::TearDown();

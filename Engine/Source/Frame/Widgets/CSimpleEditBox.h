@@ -17,15 +17,6 @@ class CSimpleFontString;
 class CSimpleTexture;
 class CObserver;
 
-// The clipboard the edit boxes copy to and paste from (the system's by default;
-// tests put their own). get never answers null; its text is released by free.
-struct EditBoxClipboard {
-  bool (*set)(const char* text);
-  char* (*get)();
-  void (*free)(char* text);
-};
-void CSimpleEditBox_SetClipboard(const EditBoxClipboard* clipboard);
-
 class CSimpleEditBox : public CSimpleFrame {
 public:
   enum : uint32_t {

@@ -13,9 +13,6 @@
 
 namespace {
 
-const EditBoxClipboard kSystemClipboard = {OsClipboardSetString, OsClipboardGetString, OsClipboardFreeString};
-const EditBoxClipboard* s_clipboard = &kSystemClipboard;
-
 enum : uint32_t {
   KEY_ESCAPE = 512,
   KEY_ENTER,
@@ -33,10 +30,6 @@ enum : uint32_t {
 };
 
 }  // namespace
-
-void CSimpleEditBox_SetClipboard(const EditBoxClipboard* clipboard) {
-  s_clipboard = clipboard ? clipboard : &kSystemClipboard;
-}
 
 void CSimpleEditBox::SetFocus() {
   if (!m_visible) return;
@@ -278,7 +271,7 @@ bool CSimpleEditBox::OnMouseUp(const CMouseEvent& e) {
 void CSimpleEditBox::CopyToClipboard() {
   if (!HasHighlight()) return;
   if (IsPassword()) {
-    s_clipboard->set("");
+    OsClipboardSetString("");
     return;
   }
   int32_t left = m_highlightLeft, right = m_highlightRight;
@@ -299,12 +292,12 @@ void CSimpleEditBox::CopyToClipboard() {
     p += advance;
   }
   plain[written] = 0;
-  s_clipboard->set(plain);
+  OsClipboardSetString(plain);
   SMemFree(plain, __FILE__, __LINE__);
 }
 
 void CSimpleEditBox::PasteFromClipboard() {
-  char* text = s_clipboard->get();
+  char* text = OsClipboardGetString();
   if (!text) return;
   if (!PasteAtOnce(text)) {
     for (const uint8_t* p = reinterpret_cast<const uint8_t*>(text); *p;) {
@@ -319,7 +312,7 @@ void CSimpleEditBox::PasteFromClipboard() {
       p += bytes;
     }
   }
-  s_clipboard->free(text);
+  OsClipboardFreeString(text);
 }
 
 bool CSimpleEditBox::PasteAtOnce(const char* text) {

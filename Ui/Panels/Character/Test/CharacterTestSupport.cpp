@@ -9,6 +9,7 @@
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "TestClientDB.h"
 
 std::map<uint32_t, MESSAGE_HANDLER> CharacterTest::s_handlers;
@@ -71,13 +72,13 @@ void CharacterTestLoadTables() {
 void CharacterTest::SetUp() {
   PanelsTest::SetUp();
   CharacterTestLoadTables();
-  static const GAMEUINETHOOKS net = {[](CDataStore* msg) {
-                                       s_uiSent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
-                                       return int32_t(1);
-                                     },
-                                     [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) { s_handlers[id] = handler; },
-                                     [](NETMESSAGE id) { s_handlers.erase(id); }};
-  GameUINetSetHooks(&net);
+  static const GAMEUINETDOUBLE net = {[](CDataStore* msg) {
+                                        s_uiSent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
+                                        return int32_t(1);
+                                      },
+                                      [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) { s_handlers[id] = handler; },
+                                      [](NETMESSAGE id) { s_handlers.erase(id); }};
+  GameUINetDoubleSet(&net);
   s_uiSent.clear();
   // Unit tokens name the object manager's objects; the player has control.
   GameUISetPlayerHasControl(1);

@@ -11,6 +11,7 @@
 #include "FrameScript.h"
 #include "GameErrors.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "ItemTextFrame.h"
 #include "SClock.h"
 #include "SStr.h"
@@ -30,14 +31,14 @@ void CommerceAuctionTextTest::SetUp() {
   s_test = this;
   SetClock(1000000);
   SClockSetSource(TestClock);
-  static const GAMEUINETHOOKS net = {
+  static const GAMEUINETDOUBLE net = {
       [](CDataStore* msg) {
         s_test->m_uiSent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
         return int32_t(1);
       },
       [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) { s_handlers[uint32_t(id)] = handler; },
       [](NETMESSAGE id) { s_handlers.erase(uint32_t(id)); }};
-  GameUINetSetHooks(&net);
+  GameUINetDoubleSet(&net);
   CommercePanelsTestInstall();
   AuctionHouseInitialize();
   ItemTextFrameInitialize();

@@ -12,6 +12,7 @@
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "MailInfo.h"
 #include "NpcInteraction.h"
 #include "ObjectClasses.h"
@@ -73,14 +74,14 @@ void MailTest::SetUp() {
   s_test = this;
   SClockSetSource(Clock);
   LoadTables();
-  static const GAMEUINETHOOKS net = {
+  static const GAMEUINETDOUBLE net = {
       [](CDataStore* msg) {
         s_test->m_uiSent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
         return int32_t(1);
       },
       [](NETMESSAGE msgId, MESSAGE_HANDLER handler, void*) { s_test->m_handlers[uint32_t(msgId)] = handler; },
       [](NETMESSAGE msgId) { s_test->m_handlers.erase(uint32_t(msgId)); }};
-  GameUINetSetHooks(&net);
+  GameUINetDoubleSet(&net);
   GameUISetPlayerHasControl(1);
   FriendListInitialize();
   g_friendList->m_ignore[0] = kIgnored;

@@ -11,6 +11,7 @@
 #include "GameErrors.h"
 #include "GameUIParty.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "MinimapParty.h"
 #include "Net/Opcodes.h"
 #include "PanelsTestSupport.h"
@@ -30,17 +31,17 @@ class PartyFrameTest : public PanelsTest {
 protected:
   void SetUp() override {
     PanelsTest::SetUp();
-    static const GAMEUINETHOOKS net = {[](CDataStore* msg) {
-                                         s_uiSent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
-                                         return int32_t(1);
-                                       },
-                                       [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) {
-                                         if (id == MSG_LOOKING_FOR_GROUP) s_lfgHandler = handler;
-                                       },
-                                       [](NETMESSAGE id) {
-                                         if (id == MSG_LOOKING_FOR_GROUP) s_lfgHandler = nullptr;
-                                       }};
-    GameUINetSetHooks(&net);
+    static const GAMEUINETDOUBLE net = {[](CDataStore* msg) {
+                                          s_uiSent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
+                                          return int32_t(1);
+                                        },
+                                        [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) {
+                                          if (id == MSG_LOOKING_FOR_GROUP) s_lfgHandler = handler;
+                                        },
+                                        [](NETMESSAGE id) {
+                                          if (id == MSG_LOOKING_FOR_GROUP) s_lfgHandler = nullptr;
+                                        }};
+    GameUINetDoubleSet(&net);
     s_uiSent.clear();
     PartyMembersChanged();
     PartySetLootMethod(0, 0);

@@ -12,6 +12,7 @@
 #include "DBServerRecords.h"
 #include "GameErrors.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
@@ -119,17 +120,17 @@ protected:
   void SetUp() override {
     QuestLogTest::SetUp();
     QuestLogShutdown();
-    static const GAMEUINETHOOKS net = {[](CDataStore* msg) {
-                                         s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
-                                         return int32_t(1);
-                                       },
-                                       [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) {
-                                         if (id == SMSG_QUERY_TIME_RESPONSE) s_timeHandler = handler;
-                                       },
-                                       [](NETMESSAGE id) {
-                                         if (id == SMSG_QUERY_TIME_RESPONSE) s_timeHandler = nullptr;
-                                       }};
-    GameUINetSetHooks(&net);
+    static const GAMEUINETDOUBLE net = {[](CDataStore* msg) {
+                                          s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
+                                          return int32_t(1);
+                                        },
+                                        [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) {
+                                          if (id == SMSG_QUERY_TIME_RESPONSE) s_timeHandler = handler;
+                                        },
+                                        [](NETMESSAGE id) {
+                                          if (id == SMSG_QUERY_TIME_RESPONSE) s_timeHandler = nullptr;
+                                        }};
+    GameUINetDoubleSet(&net);
     s_sent.clear();
     QuestLogInitialize();
   }

@@ -7,6 +7,7 @@
 #include "DBCacheInstances.h"
 #include "FrameScript.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "GossipInfo.h"
 #include "QuestFrame.h"
 #include "QuestPanelsInstall.h"
@@ -22,14 +23,14 @@ std::map<uint32_t, MESSAGE_HANDLER> s_handlers;
 void QuestPanelsTest::SetUp() {
   PanelsTest::SetUp();
   s_test = this;
-  static const GAMEUINETHOOKS net = {
+  static const GAMEUINETDOUBLE net = {
       [](CDataStore* msg) {
         s_test->m_uiSent.emplace_back(msg->m_data, msg->m_data + msg->m_size);
         return int32_t(1);
       },
       [](NETMESSAGE id, MESSAGE_HANDLER handler, void*) { s_handlers[uint32_t(id)] = handler; },
       [](NETMESSAGE id) { s_handlers.erase(uint32_t(id)); }};
-  GameUINetSetHooks(&net);
+  GameUINetDoubleSet(&net);
   QuestPanelsTestInstall();
   GossipInfoInitialize();
   GossipInfoRegisterScriptFunctions();

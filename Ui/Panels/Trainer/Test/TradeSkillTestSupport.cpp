@@ -11,6 +11,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
+#include "GameUIServicesDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
@@ -134,12 +135,12 @@ void TradeSkillTest::SetUp() {
   m_events.Start(
       {"TRADE_SKILL_SHOW", "TRADE_SKILL_UPDATE", "TRADE_SKILL_CLOSE", "CRAFT_SHOW", "CRAFT_UPDATE", "CRAFT_CLOSE"});
   s_sent = &m_sent;
-  GAMEUINETHOOKS net = {};
+  GAMEUINETDOUBLE net = {};
   net.send = [](CDataStore* msg) {
     s_sent->emplace_back(msg->m_data, msg->m_data + msg->m_size);
     return int32_t(1);
   };
-  GameUINetSetHooks(&net);
+  GameUINetDoubleSet(&net);
   UNITSPELLHOOKS spells = {};
   spells.skillLineAbilityByRace = SpellTableGetSkillLineAbility;
   spells.activePlayerKnowsSpell = [](uint32_t spell) { return spell == TS_TAUGHT; };
@@ -161,7 +162,7 @@ void TradeSkillTest::TearDown() {
   CraftInfoShutdown();
   TrainerPanelsRemove();
   UnitSpellSetHooks(nullptr);
-  GameUINetSetHooks(nullptr);
+  GameUINetDoubleSet(nullptr);
   FrameScript_SetErrorSink(nullptr);
   m_events.Stop();
   FrameScript_SetEventNames(nullptr, 0);

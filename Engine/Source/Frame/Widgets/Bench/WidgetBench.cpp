@@ -22,6 +22,7 @@
 #include "Gx/CGxDevice/CGxDeviceRecording.h"
 #include "Gx/Font/GxuFont.h"
 #include "Gx/GxApi/GxApi.h"
+#include "OsClipboardDouble.h"
 #include "SFile.h"
 #include "SMem.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
@@ -45,7 +46,7 @@ char* Get() {
   return text;
 }
 void Free(char* text) { SMemFree(text, __FILE__, __LINE__); }
-const EditBoxClipboard kClipboard = {Set, Get, Free};
+const OSCLIPBOARDDOUBLE kClipboard = {Set, Get, Free};
 
 // Words with spaces, a coloured word and an escaped bar now and then.
 std::string Text(size_t bytes) {
@@ -80,7 +81,7 @@ struct Interface {
     ScreenSetAspect(4.0f / 3.0f);
     FrameScript_Initialize();
     top = new CSimpleTop;
-    CSimpleEditBox_SetClipboard(&kClipboard);
+    OsClipboardDoubleSet(&kClipboard);
   }
   ~Interface() {
     delete top;
