@@ -6,6 +6,7 @@
 
 #include "BTPLList.h"
 #include "Base/Base.h"
+#include "MapChunkFormat.h"
 
 class CGxTex;
 class CMapChunk;
@@ -24,8 +25,3 @@ public:
 };
 
 typedef TSList<CChunkLayer> CChunkLayerList;
-
-// Bits 0-2: animation direction (0..7), bits 3-5: animation speed index.
-#define CHUNK_LAYER_FLAG_ANIMATED 0x40u
-#define CHUNK_LAYER_FLAG_UNLIT 0x80u  // drawn without lighting, on the multi-pass path only
-#define CHUNK_LAYER_FLAG_ALPHA 0x100u

@@ -86,8 +86,9 @@ public:
   static bool EnableSpecularTerrain() { return s_enableSpecularTerrain != 0; }
   // memInUse then memFree: 2 × MAP_MEMSTAT_KINDS values.
   static void GetMemStats(int32_t* out);
-  // The world scene's segment probes and the frame's debug triangles: the world's
-  // own queries, or a test's stand-in set through WorldMapObjCalls.h.
+  // The segment probes of the scene, the sky and the entities: the world's own queries
+  // (WorldQuery.h) unless a test stands one in through WorldMapObjCalls.h. Then the
+  // frame's debug triangles (CollisionDebug.cpp).
   static bool IntersectTerrainSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
                                       uint32_t flags, class CMapChunk** chunk);
   static bool FindMapObjAtSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,

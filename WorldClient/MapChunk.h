@@ -7,6 +7,7 @@
 
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "MapBaseObj.h"
+#include "MapChunkFormat.h"
 #include "MapGrid.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/CAaBox.h"
@@ -20,11 +21,6 @@ class CGxPixelShader;
 class CGxTex;
 class CMapSoundEmitter;
 struct CDetailDoodadInst;
-struct SMChunk;
-struct SMLayer;
-
-#define MAP_CHUNK_MAX_LAYERS 4
-#define MAP_CHUNK_LIQUID_KINDS 4
 
 // Link policy of a chunk's list of sound emitters.
 struct CMapSoundEmitterLink {

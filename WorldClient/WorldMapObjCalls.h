@@ -1,8 +1,9 @@
 // What the world scene asks of the building code, the world's queries and the sky, in
-// one place. Each is the world's own code (the portal walks and the group drawing in
-// MapObjPortal.cpp and MapObjRender.cpp, the segment and liquid queries, the day and
-// night's sky) unless a test of the scene alone sets an entry to stand in for it; the
-// object-visibility report alone goes up, to the world view that installs it.
+// one place. The program installs one entry, the object-visibility report, which goes
+// up to the world view; every other entry stays null there, so the world's own code
+// runs (the portal walks and the group drawing in MapObjPortal.cpp and MapObjRender.cpp,
+// the segment and liquid queries, the day and night's sky), and only a test of the
+// scene, the sky or the entities sets one to stand in for it.
 //
 // The portal walk's shared state lives here too: the callback and def the scene
 // registers before each walk, the camera in the walked def's space, and what the

@@ -1,7 +1,8 @@
 // What the world asks of the model renderer, the model scene and the particle
 // emitters, in one place. The renderer answers whether a model read still waits and
 // flushes its cache; the emitters take the ground query for projected particles and the
-// particle density. The models' own shadow callback is not installed yet.
+// particle density. The entities' blob shadows are the world's own (Shadow.h), which the
+// scene draws under each entity's model.
 #pragma once
 
 #include <cstdint>

@@ -2,9 +2,6 @@
 
 #include <cstring>
 
-#include "ChunkLayer.h"
-#include "MapChunk.h"
-
 namespace {
 
 // The data of the sub-chunk whose tag lies at block + offset, holding at least need

@@ -53,6 +53,16 @@ struct SMLayer {
 };
 static_assert(sizeof(SMLayer) == 16, "MCLY entry");
 
+// SMLayer::props, the layer's flags. Bits 0-2: animation direction (0..7), bits 3-5:
+// animation speed index.
+#define CHUNK_LAYER_FLAG_ANIMATED 0x40u
+#define CHUNK_LAYER_FLAG_UNLIT 0x80u  // drawn without lighting, on the multi-pass path only
+#define CHUNK_LAYER_FLAG_ALPHA 0x100u
+
+// A chunk's most texture layers, and its liquid kinds: water, ocean, magma, slime.
+#define MAP_CHUNK_MAX_LAYERS 4
+#define MAP_CHUNK_LIQUID_KINDS 4
+
 // Sizes of the records inside a chunk's sub-chunks, in bytes.
 #define MAP_ALPHA_MAP_BYTES 2048     // 64 × 64 values of 4 bits
 #define MAP_SHADOW_MAP_BYTES 512     // 64 × 64 bits
