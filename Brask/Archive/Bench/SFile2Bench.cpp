@@ -2,8 +2,8 @@
 // in 4 KiB sectors, against reading the same bytes from loose files and against zlib
 // alone on the same sectors; 10,000 name look-ups over 1, 10 and 100 open archives
 // against one std::unordered_map of the same names, and their name hashes against
-// std::hash. The fixture is written with the archive writer into a temporary folder at
-// start-up.
+// three plain byte hashes of the same folded names (and std::hash). The fixture is
+// written with the archive writer into a temporary folder at start-up.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -296,6 +296,31 @@ void BM_NameHashesStd(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations() * kLookups));
 }
 
+// The same work in its plainest form: each name's bytes folded as the format folds
+// them (upper case, '/' as '\') and fed one at a time to three independent FNV-1a
+// chains. std::hash above does less: one hash, eight raw bytes a step.
+void BM_NameHashesPlainThree(benchmark::State& state) {
+  uint8_t fold[256];
+  for (uint32_t c = 0; c < 256; ++c) fold[c] = uint8_t(c >= 'a' && c <= 'z' ? c - 32 : c == '/' ? '\\' : c);
+  uint32_t hits = 0;
+  const std::vector<std::string> names = Lookups(10, &hits);
+  for (auto _ : state) {
+    uint32_t sum = 0;
+    for (const std::string& name : names) {
+      uint32_t a = 0x811C9DC5u, b = 0x050C5D1Fu, c = 0x3C6EF372u;
+      for (const char* p = name.c_str(); *p; ++p) {
+        const uint32_t folded = fold[uint8_t(*p)];
+        a = (a ^ folded) * 0x01000193u;
+        b = (b ^ folded) * 0x01000193u;
+        c = (c ^ folded) * 0x01000193u;
+      }
+      sum += a ^ b ^ c;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations() * kLookups));
+}
+
 BENCHMARK(BM_ArchiveStored)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LooseFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveZlib)->Unit(benchmark::kMillisecond);
@@ -305,6 +330,8 @@ BENCHMARK(BM_NameLookupsMap)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicros
 BENCH_COMPARE(BM_NameLookups, BM_NameLookupsMap);
 BENCHMARK(BM_NameHashes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NameHashesStd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NameHashesPlainThree)->Unit(benchmark::kMicrosecond);
+BENCH_COMPARE(BM_NameHashes, BM_NameHashesPlainThree);
 BENCH_COMPARE(BM_NameHashes, BM_NameHashesStd);
 
 }  // namespace

@@ -5,9 +5,15 @@
 
 #include "FrameScript.h"
 
-// The registry key of the table of live objects: light userdata of each object
-// with a table -> a weak-keyed set of every table made for it.
-#define FRAMESCRIPT_OBJECTS_KEY "FrameScript.objects"
+// The registry reference of the table of live objects: light userdata of each
+// object with a table -> a weak-keyed set of every table made for it. A reference
+// rather than a string key: every handler run of an unnamed object reaches it, and
+// an array slot is found without interning a name.
+extern int s_objectsRef;
+inline void FrameScriptPushObjects(lua_State* L) { lua_rawgeti(L, LUA_REGISTRYINDEX, s_objectsRef); }
+// Counts the states made: a reference an object kept is good only in the state of
+// its serial.
+extern uint32_t s_stateSerial;
 
 extern lua_State* s_context;
 
@@ -56,7 +62,13 @@ int FrameScriptObjectIndex(lua_State* L);
 // Pushes one of the global names every run sets (FRAMESCRIPT_NAME_*), kept in the
 // registry so that a run reads it instead of interning it again. Forget drops them
 // with the state.
-enum { FRAMESCRIPT_NAME_THIS = 0, FRAMESCRIPT_NAME_ARG1 = 1, FRAMESCRIPT_NAME_ERRORMESSAGE = 10, FRAMESCRIPT_NAMES };
+enum {
+  FRAMESCRIPT_NAME_THIS = 0,
+  FRAMESCRIPT_NAME_ARG1 = 1,
+  FRAMESCRIPT_NAME_ERRORMESSAGE = 10,
+  FRAMESCRIPT_NAME_META = 11,  // read for every new object table
+  FRAMESCRIPT_NAMES
+};
 void FrameScriptPushRunName(lua_State* L, int name);
 void FrameScriptForgetRunNames();
 // Tells the missing-text sink of a key not defined (once per key); Forget starts

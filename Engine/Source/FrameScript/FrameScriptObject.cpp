@@ -16,38 +16,35 @@ namespace {
 
 // Pushes the weak table set of object (creating it with create), or nothing and false.
 bool PushTableSet(lua_State* L, FrameScript_Object* object, bool create) {
-  lua_pushstring(L, FRAMESCRIPT_OBJECTS_KEY);
-  lua_rawget(L, LUA_REGISTRYINDEX);
-  lua_pushlightuserdata(L, object);
-  lua_rawget(L, -2);
-  if (lua_istable(L, -1)) {
-    lua_remove(L, -2);
+  if (object->m_tableSet != LUA_NOREF && object->m_tableSetState == s_stateSerial) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, object->m_tableSet);
     return true;
   }
-  lua_pop(L, 1);
-  if (!create) {
-    lua_pop(L, 1);
-    return false;
-  }
+  if (!create) return false;
   lua_newtable(L);
   lua_newtable(L);
   lua_pushstring(L, "__mode");
   lua_pushstring(L, "k");
   lua_rawset(L, -3);
   lua_setmetatable(L, -2);
+  FrameScriptPushObjects(L);
   lua_pushlightuserdata(L, object);
-  lua_pushvalue(L, -2);
-  lua_rawset(L, -4);
-  lua_remove(L, -2);
+  lua_pushvalue(L, -3);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+  lua_pushvalue(L, -1);
+  object->m_tableSet = luaL_ref(L, LUA_REGISTRYINDEX);
+  object->m_tableSetState = s_stateSerial;
   return true;
 }
 
 void PushNewTable(lua_State* L, FrameScript_Object* object) {
-  lua_newtable(L);
+  lua_createtable(L, 0, 1);  // key 0 is the only one it starts with
   lua_pushnumber(L, 0);
   lua_pushlightuserdata(L, object);
   lua_rawset(L, -3);
-  lua_getglobal(L, "__framescript_meta");
+  FrameScriptPushRunName(L, FRAMESCRIPT_NAME_META);
+  lua_gettable(L, LUA_GLOBALSINDEX);
   if (lua_istable(L, -1)) {
     lua_setmetatable(L, -2);
   } else {
@@ -63,8 +60,7 @@ void PushNewTable(lua_State* L, FrameScript_Object* object) {
 }  // namespace
 
 bool FrameScriptIsLiveObject(lua_State* L, void* address) {
-  lua_pushstring(L, FRAMESCRIPT_OBJECTS_KEY);
-  lua_rawget(L, LUA_REGISTRYINDEX);
+  FrameScriptPushObjects(L);
   lua_pushlightuserdata(L, address);
   lua_rawget(L, -2);
   bool live = lua_istable(L, -1);
@@ -89,12 +85,13 @@ FrameScript_Object::~FrameScript_Object() {
     lua_rawset(L, -3);
   }
   lua_pop(L, 1);
-  lua_pushstring(L, FRAMESCRIPT_OBJECTS_KEY);
-  lua_rawget(L, LUA_REGISTRYINDEX);
+  FrameScriptPushObjects(L);
   lua_pushlightuserdata(L, this);
   lua_pushnil(L);
   lua_rawset(L, -3);
   lua_pop(L, 1);
+  luaL_unref(L, LUA_REGISTRYINDEX, m_tableSet);
+  m_tableSet = LUA_NOREF;
 }
 
 const char* FrameScript_Object::GetName() { return nullptr; }
@@ -134,8 +131,8 @@ void FrameScript_Object::UnregisterScriptObject(const char* name) {
 void FrameScript_Object::BindPushedName(lua_State* L) {
   PushScriptObject(L);
   if (lua_registered == 0) {
+    lua_pushvalue(L, -1);
     lua_objectRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, lua_objectRef);
   }
   ++lua_registered;
   lua_settable(L, LUA_GLOBALSINDEX);

@@ -60,6 +60,11 @@ public:
   int32_t lua_registered = 0;
   int32_t lua_objectRef = -2;
   int32_t m_onEvent = 0;
+  // The registry reference of the weak set of the object's tables in the state of
+  // that serial (-2 before its first table): a table made per handler run joins it
+  // without a search.
+  int32_t m_tableSet = -2;
+  uint32_t m_tableSetState = 0;
 };
 
 // The object behind argument 1 of a method call, checked to be live and of class

@@ -13,8 +13,9 @@ namespace {
 TSFixedArray<FrameScript_Object*> s_thisStack;
 uint32_t s_thisTop = 0;
 
-const char* const kRunNames[FRAMESCRIPT_NAMES] = {"this", "arg1", "arg2", "arg3", "arg4",         "arg5",
-                                                  "arg6", "arg7", "arg8", "arg9", "_ERRORMESSAGE"};
+const char* const kRunNames[FRAMESCRIPT_NAMES] = {"this", "arg1", "arg2",          "arg3",
+                                                  "arg4", "arg5", "arg6",          "arg7",
+                                                  "arg8", "arg9", "_ERRORMESSAGE", "__framescript_meta"};
 int s_runNameRefs[FRAMESCRIPT_NAMES] = {};
 
 // Stores the value on top in the global named by one of the run names.

@@ -23,6 +23,8 @@
 #include "lmemPool.h"
 
 lua_State* s_context = nullptr;
+int s_objectsRef = LUA_NOREF;
+uint32_t s_stateSerial = 0;
 
 namespace {
 
@@ -262,6 +264,7 @@ int FrameScript_Initialize() {
   lua_State* L = lua_newstate(ScriptAlloc, &s_pool);
   BRASK_VALIDATE(L, "lua_newstate");
   s_context = L;
+  ++s_stateSerial;
   lua_atpanic(L, Panic);
   lua_gc(L, LUA_GCSTOP, 0);
   s_pool.m_threshold = kStartThreshold;
@@ -278,9 +281,8 @@ int FrameScript_Initialize() {
   lua_pushcfunction(L, FrameScriptObjectIndex);
   lua_rawset(L, -3);
   lua_setglobal(L, "__framescript_meta");
-  lua_pushstring(L, FRAMESCRIPT_OBJECTS_KEY);
   lua_newtable(L);
-  lua_rawset(L, LUA_REGISTRYINDEX);
+  s_objectsRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
   FrameScriptRegisterBaseFunctions(L);
   OpenLibrary(L, luaopen_string, LUA_STRLIBNAME);
@@ -303,6 +305,7 @@ void FrameScript_Destroy() {
   lua_State* L = FrameScript_GetContext();
   lua_close(L);
   s_context = nullptr;
+  s_objectsRef = LUA_NOREF;
   LuaPoolRelease(&s_pool);
   FrameScriptFreeThisStack();
   FrameScriptForgetRunNames();

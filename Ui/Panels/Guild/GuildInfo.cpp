@@ -27,9 +27,28 @@ struct GUILDSORTKEY {
   bool reversed;
 };
 
+// A member's place on each column: members equal on a column share a place, and a
+// smaller place sorts first. Names, zones and classes are ranked once per roster (and
+// locale), so a re-sort compares integers, not strings read through the tables.
+struct GUILDPLACES {
+  uint32_t of[GUILD_SORT_KEYS];
+};
+
+// The keys of one sort per member, in the sort's order: online first when offline
+// members are hidden, the chain's columns (complemented when reversed), and the
+// member's roster index last, so that ties keep the message order.
+struct GUILDSORTROW {
+  uint32_t keys[GUILD_SORT_KEYS + 2];
+};
+
 struct GUILDINFO {
   TSGrowableArray<GUILDMEMBER> records;  // grows to the largest roster seen
   TSGrowableArray<GUILDMEMBER*> order;   // the sorted roster
+  TSGrowableArray<GUILDPLACES> places;   // per record, valid while placed
+  TSGrowableArray<GUILDSORTROW> rows;    // per record, the last sort's keys
+  TSGrowableArray<uint32_t> ranked;      // scratch of the sorts
+  bool placed;
+  uint32_t placedLocale;
   uint32_t count;
   uint32_t online;
   char motd[GUILD_MOTD_CHARS];
@@ -93,13 +112,76 @@ int CompareKey(const GUILDMEMBER& a, const GUILDMEMBER& b, GUILDSORTCOLUMN colum
   return 0;
 }
 
+// Dense places of count strings under CompareNames.
+void PlaceNames(const char* const* names, uint32_t count, uint32_t column) {
+  GUILDINFO& g = G();
+  g.ranked.SetCount(count);
+  uint32_t* order = g.ranked.Ptr();
+  for (uint32_t i = 0; i < count; ++i) order[i] = i;
+  std::sort(order, order + count, [names](uint32_t a, uint32_t b) { return CompareNames(names[a], names[b]) < 0; });
+  uint32_t place = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (i && CompareNames(names[order[i - 1]], names[order[i]]) < 0) ++place;
+    g.places[order[i]].of[column] = place;
+  }
+}
+
+// Every member's place on every column, as CompareKey orders them.
+void Place() {
+  GUILDINFO& g = G();
+  g.places.SetCount(g.count);
+  TSGrowableArray<const char*> names;
+  names.SetCount(g.count);
+  for (uint32_t i = 0; i < g.count; ++i) {
+    const GUILDMEMBER& m = g.records[i];
+    uint32_t* of = g.places[i].of;
+    of[GUILDSORT_RANK] = ~m.rank;
+    of[GUILDSORT_LEVEL] = m.level;
+    of[GUILDSORT_GROUP] = ~m.group;
+    // Days are 0..36500 (a read -0 added to +0 becomes +0), so their bits order as
+    // the numbers do; online members share place 0.
+    float days = m.days + 0.0f;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &days, sizeof(bits));
+    of[GUILDSORT_ONLINE] = m.online ? 0u : 1u + bits;
+  }
+  for (uint32_t i = 0; i < g.count; ++i) names[i] = g.records[i].name;
+  PlaceNames(names.Ptr(), g.count, GUILDSORT_NAME);
+  for (uint32_t i = 0; i < g.count; ++i) names[i] = ZoneName(g.records[i].zone);
+  PlaceNames(names.Ptr(), g.count, GUILDSORT_ZONE);
+  for (uint32_t i = 0; i < g.count; ++i) names[i] = ClassName(g.records[i].classId);
+  PlaceNames(names.Ptr(), g.count, GUILDSORT_CLASS);
+  g.placed = true;
+  g.placedLocale = Locale();
+}
+
 void Sort() {
   GUILDINFO& g = G();
+  if (!g.placed || g.placedLocale != Locale()) Place();
+  uint32_t width = 0;
+  g.rows.SetCount(g.count);
+  for (uint32_t i = 0; i < g.count; ++i) {
+    const uint32_t* of = g.places[i].of;
+    uint32_t* keys = g.rows[i].keys;
+    width = 0;
+    if (!g.showOffline) keys[width++] = g.records[i].online ? 0u : 1u;
+    for (const GUILDSORTKEY& key : g.keys) keys[width++] = key.reversed ? ~of[key.column] : of[key.column];
+    keys[width++] = i;
+  }
+  // The same order as GuildInfoMemberBefore with the ties in message order.
+  g.ranked.SetCount(g.count);
+  uint32_t* order = g.ranked.Ptr();
+  for (uint32_t i = 0; i < g.count; ++i) order[i] = i;
+  const GUILDSORTROW* rows = g.rows.Ptr();
+  std::sort(order, order + g.count, [rows, width](uint32_t a, uint32_t b) {
+    const uint32_t* x = rows[a].keys;
+    const uint32_t* y = rows[b].keys;
+    uint32_t k = 0;
+    while (k + 1 < width && x[k] == y[k]) ++k;
+    return x[k] < y[k];
+  });
   g.order.SetCount(g.count);
-  for (uint32_t i = 0; i < g.count; ++i) g.order[i] = &g.records[i];
-  // A strict weak order (missing names last, unusable days read as 0); ties keep
-  // the message order.
-  std::stable_sort(g.order.Ptr(), g.order.Ptr() + g.count, GuildInfoMemberBefore);
+  for (uint32_t i = 0; i < g.count; ++i) g.order[i] = &g.records[order[i]];
 }
 
 // One pass over the roster's members: with store, into the records. False when
@@ -136,6 +218,7 @@ bool ReadMembers(CDataStore* msg, uint32_t count, bool store) {
 void GuildInfoInitialize() {
   GUILDINFO& g = G();
   g.count = g.online = g.rankCount = 0;
+  g.placed = false;
   g.motd[0] = 0;
   std::memset(g.rights, 0, sizeof(g.rights));
   g.showOffline = false;
@@ -150,7 +233,11 @@ void GuildInfoShutdown() {
   GUILDINFO& g = G();
   g.records.Clear();
   g.order.Clear();
+  g.places.Clear();
+  g.rows.Clear();
+  g.ranked.Clear();
   g.count = g.online = 0;
+  g.placed = false;
 }
 
 int32_t GuildInfoOnRoster(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
@@ -187,6 +274,7 @@ int32_t GuildInfoOnRoster(void*, NETMESSAGE, uint32_t, CDataStore* msg) {
   g.count = count;
   g.online = 0;
   for (uint32_t i = 0; i < count; ++i) g.online += g.records[i].online;
+  g.placed = false;
   SStrCopy(g.motd, motd, sizeof(g.motd));
   g.rankCount = rankCount;
   std::memcpy(g.rights, rights, sizeof(rights));

@@ -172,9 +172,10 @@ const QuestCache* QuestLogRecord(uint32_t questId) {
 
 CGPlayer_C* QuestLogPlayer() { return ClntObjMgrGetActivePlayerObjectChecked(); }
 
-void QuestLogSlotWords(uint32_t slot, uint32_t words[3]) {
+void QuestLogSlotWords(uint32_t slot, uint32_t words[3]) { QuestLogPlayerSlotWords(QuestLogPlayer(), slot, words); }
+
+void QuestLogPlayerSlotWords(const CGPlayer_C* player, uint32_t slot, uint32_t words[3]) {
   words[0] = words[1] = words[2] = 0;
-  CGPlayer_C* player = QuestLogPlayer();
   if (!player || !player->m_playerData || slot >= QUESTLOG_SLOTS) return;
   for (uint32_t i = 0; i < 3; ++i) words[i] = player->m_playerData[PLAYER_QUEST_LOG_1_1 + slot * 3 + i];
 }
@@ -253,7 +254,7 @@ void QuestLogRebuild(int32_t rebuild) {
   int64_t now = QuestLogNow();
   for (uint32_t slot = 0; slot < QUESTLOG_SLOTS; ++slot) {
     uint32_t words[3];
-    QuestLogSlotWords(slot, words);
+    QuestLogPlayerSlotWords(player, slot, words);
     if (int32_t(words[0]) <= 0 || Missing(words[0])) continue;
     const QuestCache* record = g_questCache.GetRecord(int32_t(words[0]), &guid, OnRebuildRecord, 0);
     if (!record) {

@@ -52,6 +52,9 @@ CGPlayer_C* QuestLogPlayer();
 // A slot's three words (quest id, progress, timer) of the active player; zeros
 // without one.
 void QuestLogSlotWords(uint32_t slot, uint32_t words[3]);
+// The same of a player already looked up (null gives zeros): a loop over the slots
+// finds the player once, not once a slot.
+void QuestLogPlayerSlotWords(const CGPlayer_C* player, uint32_t slot, uint32_t words[3]);
 // The entry index of a quest (not a header), -1 when the log does not hold it.
 int32_t QuestLogFindQuest(uint32_t questId);
 // Seconds left of a slot's timer ("timer + offset - now - 1"); false without a

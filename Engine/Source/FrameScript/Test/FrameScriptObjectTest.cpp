@@ -84,6 +84,25 @@ TEST_F(ScriptTest, KeptTableOfADestroyedObjectIsAScriptError) {
   FrameScript_ReleaseFunction(fn);
 }
 
+// An object that had tables in a closed state keeps nothing of it: in the next state
+// its tables are new ones, and its destruction empties those.
+TEST_F(ScriptTest, ObjectOutlivingAStateGetsTablesInTheNext) {
+  auto* a = new TestObject("");
+  int fn = FrameScript_CompileFunction("kept = this", "OnTest");
+  FrameScript_ExecuteNoArgs(fn, a);
+  FrameScript_UnregisterObjectMethods(&TestObject::s_methods);
+  FrameScript_Reset();
+  fn = FrameScript_CompileFunction("kept = this", "OnTest");
+  FrameScript_ExecuteNoArgs(fn, a);
+  FrameScript_ExecuteNoArgs(fn, a);
+  EXPECT_TRUE(Run("live = kept[0] ~= nil"));
+  EXPECT_EQ(Global("live"), "true");
+  delete a;
+  EXPECT_TRUE(Run("gone = kept[0] == nil"));
+  EXPECT_EQ(Global("gone"), "true");
+  FrameScript_ReleaseFunction(fn);
+}
+
 TEST_F(ScriptTest, ReplacedMetaIsNotInstalledWhenNoTable) {
   Run("__framescript_meta = 5");
   TestObject a("A");

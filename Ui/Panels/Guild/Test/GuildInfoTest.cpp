@@ -108,6 +108,39 @@ TEST_F(GuildInfoTest, SortTogglesAndSelectionFollows) {
   EXPECT_EQ(Value("GetGuildRosterSelection()"), "0");
 }
 
+// Members equal on many columns, names equal but for case, a zone and a class with
+// no table row (no name), online and offline: after every choice of column, each
+// neighbour pair is in the order of the pairwise comparison and ties keep the
+// message order.
+TEST_F(GuildInfoTest, SortMatchesThePairwiseOrder) {
+  const std::vector<Member> members = {
+      {0x21, true, "abe", 2, 15, 1, 12, 0, ""},       {0x22, false, "Abe", 2, 15, 1, 12, 3.0f, ""},
+      {0x23, true, "Cato", 1, 60, 99, 12, 2, ""},     {0x24, false, "cato", 1, 60, 2, 9999, 0.0f, ""},
+      {0x25, true, "Dara", 2, 15, 1, 9999, 1, ""},    {0x26, false, "Eli", 3, 15, 2, 12, 400.5f, ""},
+      {0x27, false, "Eli", 3, 15, 2, 12, 400.5f, ""}, {0x28, true, "Fay", 0, 1, 99, 12, 0, ""},
+      {0x29, false, "Gus", 2, 15, 1, 12, 3.0f, ""},   {0x2A, true, "Abe", 2, 15, 1, 12, 0, ""},
+  };
+  ASSERT_TRUE(Deliver(SMSG_GUILD_ROSTER, Roster(members, kSixRanks).b));
+  const GUILDSORTCOLUMN kChoices[] = {GUILDSORT_LEVEL,  GUILDSORT_LEVEL, GUILDSORT_NAME,  GUILDSORT_ZONE,
+                                      GUILDSORT_CLASS,  GUILDSORT_CLASS, GUILDSORT_GROUP, GUILDSORT_ONLINE,
+                                      GUILDSORT_ONLINE, GUILDSORT_RANK};
+  for (bool showOffline : {false, true}) {
+    GuildInfoSetShowOffline(showOffline);
+    for (GUILDSORTCOLUMN column : kChoices) {
+      GuildInfoSortBy(column);
+      for (uint32_t i = 1; i < GuildInfoVisibleCount(); ++i) {
+        const GUILDMEMBER* a = GuildInfoMember(i - 1);
+        const GUILDMEMBER* b = GuildInfoMember(i);
+        EXPECT_FALSE(GuildInfoMemberBefore(b, a)) << column << " at " << i;
+        if (!GuildInfoMemberBefore(a, b)) {
+          EXPECT_LT(a->guid, b->guid) << column << " at " << i;
+        }
+      }
+    }
+  }
+  GuildEvents();
+}
+
 TEST_F(GuildInfoTest, NotesAreSentOnlyWhenChanged) {
   ReceiveFive();
   Run("SetGuildRosterShowOffline(1)");
