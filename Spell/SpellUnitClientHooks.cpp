@@ -28,7 +28,9 @@ void SpellFillUnitHooks(UNITCLIENTHOOKS* hooks) {
 
 void SpellFillUnitSpellHooks(UNITSPELLHOOKS* hooks) {
   hooks->reportCastFailure = [](uint32_t spell, uint32_t code) { SpellReportFailure(spell, code, -1, -1); };
-  hooks->spellCooldownRunning = [](uint32_t spell) { return SpellGetCooldown(spell, false, nullptr, nullptr, nullptr); };
+  hooks->spellCooldownRunning = [](uint32_t spell) {
+    return SpellGetCooldown(spell, false, nullptr, nullptr, nullptr);
+  };
   hooks->itemCooldownRunning = [](uint32_t entry) { return ItemGetCooldown(entry, nullptr, nullptr, nullptr); };
   hooks->spellPowerCost = [](uint32_t spell) { return SpellGetPowerCost(spell, false); };
   hooks->spellUsableWhile = SpellUsableWhile;

@@ -30,10 +30,10 @@ TABLE Filled() {
 }  // namespace
 
 UNITCLIENTHOOKS ClientUnitClientHooks() {
-  return Filled<UNITCLIENTHOOKS, GameUIFillUnitHooks, GameUIHubFillUnitHooks, CameraFillUnitHooks, PortraitFillUnitHooks,
-                OverlaysFillUnitHooks, LoadingScreenFillUnitHooks, SoundFillUnitHooks, SpellVisualsFillUnitHooks,
-                SpellFillUnitHooks, PlayerFillUnitHooks, UnitSoundFillUnitHooks, PartyFillUnitHooks,
-                ReputationFillUnitHooks, WorldFrameFillUnitHooks>();
+  return Filled<UNITCLIENTHOOKS, GameUIFillUnitHooks, GameUIHubFillUnitHooks, CameraFillUnitHooks,
+                PortraitFillUnitHooks, OverlaysFillUnitHooks, LoadingScreenFillUnitHooks, SoundFillUnitHooks,
+                SpellVisualsFillUnitHooks, SpellFillUnitHooks, PlayerFillUnitHooks, UnitSoundFillUnitHooks,
+                PartyFillUnitHooks, ReputationFillUnitHooks, WorldFrameFillUnitHooks>();
 }
 
 UNITSPELLHOOKS ClientUnitSpellHooks() {

@@ -3,4 +3,6 @@
 #include "UnitClientHooks.h"
 #include "WorldFrame.h"
 
-void WorldFrameFillUnitHooks(UNITCLIENTHOOKS* hooks) { hooks->worldFrameAddFadeOutObject = CGWorldFrame::AddFadeOutObject; }
+void WorldFrameFillUnitHooks(UNITCLIENTHOOKS* hooks) {
+  hooks->worldFrameAddFadeOutObject = CGWorldFrame::AddFadeOutObject;
+}

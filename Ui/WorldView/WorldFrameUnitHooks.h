@@ -1,4 +1,5 @@
-// The world frame's entry of the units' table (UnitClientHooks.h): the fade-out of a disappearing object. Main thread only.
+// The world frame's entry of the units' table (UnitClientHooks.h): the fade-out of a disappearing object. Main thread
+// only.
 #pragma once
 
 struct UNITCLIENTHOOKS;

@@ -1,4 +1,5 @@
-// The hub's entries of the units' table (UnitClientHooks.h): the target and the items locked on the cursor. Main thread only.
+// The hub's entries of the units' table (UnitClientHooks.h): the target and the items locked on the cursor. Main thread
+// only.
 #pragma once
 
 struct UNITCLIENTHOOKS;
