@@ -80,11 +80,6 @@ void InstallTable() {
   }
 }
 
-template <auto Set, auto Value>
-void InstallValue() {
-  Set(Value);
-}
-
 template <auto Set>
 void RemoveTable() {
   Set(nullptr);
@@ -93,12 +88,6 @@ void RemoveTable() {
 template <auto Set, auto Provided>
 constexpr JOIN Table() {
   return {InstallTable<Set, Provided>, RemoveTable<Set>};
-}
-
-// A single callback, installed by its setter and removed by setting null.
-template <auto Set, auto Function>
-constexpr JOIN Callback() {
-  return {InstallValue<Set, Function>, RemoveTable<Set>};
 }
 
 // Every join of the program, made in this order and undone in the reverse one. An
@@ -155,7 +144,7 @@ const JOIN kJoins[] = {
     {ClientSpellHooksInstall, ClientSpellHooksRemove},
     {WorldViewInstall, WorldViewRemove},
     Table<WorldMapObjSetHooks, WorldViewMapObjHooks>(),
-    Callback<WorldQuerySetEntityQuery, WorldViewEntityQuery>(),
+    {[] { WorldQuerySetEntityQuery(WorldViewEntityQuery); }, [] { WorldQuerySetEntityQuery(nullptr); }},
     Table<WorldFrameSetHooks, WorldViewFrameHooks>(),
     {ClientNamePlatesInstall, ClientNamePlatesRemove},
     Table<UnitOverlaySetHooks, ClientUnitOverlayHooks>(),
@@ -164,7 +153,7 @@ const JOIN kJoins[] = {
     Table<DBCacheSetHooks, ClientServicesCacheHooks>(),
     Table<MovementSetHooks, ClntMovementHooks>(),
     Table<ConsoleTextSetHooks, ConsoleWindowTextHooks>(),
-    Callback<GxShaderSetFileReader, ClientReadShaderFile>(),
+    {[] { GxShaderSetFileReader(ClientReadShaderFile); }, [] { GxShaderSetFileReader(nullptr); }},
     // The corpse's calls into the interface.
     {ClientObjectJoinsInstall, ClientObjectJoinsRemove},
 };
