@@ -23,6 +23,7 @@
 #include "GameErrors.h"
 #include "GlueScriptEvents.h"
 #include "Model/Render/ModelRender.h"
+#include "Net/NetClient.h"
 #include "Os/OsFile.h"
 #include "Patch.h"
 #include "SLog.h"
@@ -146,6 +147,12 @@ void WriteLoadLog(const CStatus& status) {
 const CLIENTSERVICESHOOKS* GlueServicesHooks() {
   static const CLIENTSERVICESHOOKS s_hooks = {LogLine,      LoginStatus, QueueUpdate,  QueueReset,
                                               ServicesText, LeaveWorld,  TransferData, LogoutAnswer};
+  return &s_hooks;
+}
+
+const NETCLIENTHOOKS* GlueNetClientHooks() {
+  // Its test seam (send) stays null: the program sends on the connection.
+  static const NETCLIENTHOOKS s_hooks = {CGlueMgr::NetDisconnectHandler, nullptr};
   return &s_hooks;
 }
 

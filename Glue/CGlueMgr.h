@@ -16,6 +16,7 @@ class NetClient;
 struct CHARACTER_CREATE_INFO;
 struct CHARACTER_INFO;
 struct CLIENTSERVICESHOOKS;
+struct NETCLIENTHOOKS;
 struct REALM_INFO;
 
 enum GLUEOP : int32_t {
@@ -118,6 +119,10 @@ public:
 // does nothing (or answers null) while the glue manager is not running. The program
 // installs it whole with ClientServicesSetHooks at start-up; glue tests do the same.
 const CLIENTSERVICESHOOKS* GlueServicesHooks();
+
+// The world connection's report of its loss (NetClient.h's table), whole: the glue
+// manager's NetDisconnectHandler. The program installs it at start-up.
+const NETCLIENTHOOKS* GlueNetClientHooks();
 
 // What the glue manager asks of the shell when it enters the world: the loading
 // screen, the world entry, the file reads and the caches (GlueShell.cpp). A test

@@ -137,3 +137,7 @@ void ClientCloseArchives() {
     s_archives[i] = nullptr;
   }
 }
+
+void ClientListInterfaceArchive(SARCHIVEENUMCALLBACK callback, void* parameter) {
+  if (SArchive* archive = ClientGetDataArchive(DATA_ARCHIVE_INTERFACE)) SArchiveEnumFiles(archive, callback, parameter);
+}

@@ -37,6 +37,10 @@ bool ClientOpenArchives();
 // archives are closed). An index of NUM_DATA_ARCHIVES or more is fatal.
 SArchive* ClientGetDataArchive(uint32_t archive);
 
+// Every file the interface archive's listfile names, to the callback; nothing while
+// that archive is not open. The macros' icon list reads it.
+void ClientListInterfaceArchive(int32_t (*callback)(const char* name, void* parameter), void* parameter);
+
 // The number of patch archives opened by ClientOpenArchives.
 uint32_t ClientGetPatchArchiveCount();
 

@@ -1,17 +1,19 @@
 #include "ClientHooks.h"
+
+#include <type_traits>
+
 #include "AreaListHooks.h"
+#include "CGlueMgr.h"
+#include "ClientArchives.h"
 #include "ClientInterfaceJoins.h"
 #include "ClientInterfaceSupport.h"
-
-#include "AccountData/AccountData.h"
-#include "CGObject_C.h"
-#include "CGlueMgr.h"
-#include "ChatFrame.h"
 #include "ClientNamePlates.h"
 #include "ClientObjectHooks.h"
 #include "ClientObjectJoins.h"
 #include "ClientObjectPlayerJoins.h"
 #include "ClientPanelJoins.h"
+#include "ClientScriptActionHooks.h"
+#include "ClientServices/ClientCacheLink.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
 #include "ClientShaderFiles.h"
@@ -20,42 +22,31 @@
 #include "ClientUnitTables.h"
 #include "ClientWorld.h"
 #include "ClntMovement.h"
-#include "Collision.h"
 #include "ConsoleText.h"
 #include "ConsoleWindow.h"
-#include "CursorContents.h"
 #include "DBCacheNet.h"
 #include "Evt/EvtInput.h"
 #include "Evt/EvtInputOs.h"
 #include "FriendList/FriendList.h"
-#include "GameErrors.h"
-#include "GameObjectClientHooks.h"
-#include "GameObjectMapObj.h"
-#include "GameUI.h"
-#include "GameUICharacterHooks.h"
+#include "GameUIFriendListHooks.h"
 #include "GameUIHubInstall.h"
-#include "GameUIServices.h"
-#include "GameUITarget.h"
+#include "GameUIScriptInstall.h"
 #include "GameUIZone.h"
 #include "Gx/CGxDevice/CGxDevice.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
-#include "ObjectClasses.h"
-#include "ObjectClientServices.h"
-#include "ObjectFields.h"
-#include "ObjectMgrClient.h"
+#include "ObjectSoundPosition.h"
 #include "Os/W32/OsSound.h"
-// ---- The game UI's general script functions
-#include "ClientScriptActionHooks.h"
-#include "GameUIScriptInstall.h"
-// ---- The game tooltip
-#include "TooltipInstall.h"
-// ---- The macros
-#include "ClientArchives.h"
-#include "UIMacros.h"
-// ---- The smart screen rectangles
 #include "SmartRectsInstall.h"
-// ---- The panel libraries
+#include "TooltipInstall.h"
+#include "UIMacros.h"
+#include "UnitSoundUnitHooks.h"
+#include "WorldFrameHooks.h"
+#include "WorldFramePickRender.h"
+#include "WorldMapObjCalls.h"
+#include "WorldQuery.h"
+#include "WorldView.h"
+// The panel libraries.
 #include "BattlePanelsInstall.h"
 #include "CharacterPanelsInstall.h"
 #include "CommercePanelsInstall.h"
@@ -67,243 +58,112 @@
 #include "QuestPanelsInstall.h"
 #include "SpellPanelsInstall.h"
 #include "TrainerPanelsInstall.h"
-// ---- (end of the interface modules)
-// ---- Outgoing chat and channels
-#include "ItemClientHooks.h"
-#include "PlayerClientHooks.h"
-#include "PlayerMelee.h"
-#include "PlayerPanelHooks.h"
-#include "Sound/SoundInterface.h"
-#include "SpellPlayerHooks.h"
-#include "Tutorials.h"
-#include "UnitClientHooks.h"
-#include "UnitCombatHooks.h"
-#include "UnitSpellHooks.h"
-#include "WorldFrameHooks.h"
-#include "WorldFramePickRender.h"
-#include "WorldMapObjCalls.h"
-#include "WorldQuery.h"
-#include "WorldView.h"
 
 namespace {
 
-// ---- The object mirror: every answer is "nothing there" while no manager exists.
+// One join of a lower module to the providers above it: how the start-up makes it and
+// how the shut-down undoes it.
+struct JOIN {
+  void (*install)();
+  void (*remove)();
+};
 
-CGObject_C* Object(uint64_t guid) {
-  return guid && ClntObjMgrGetCurrent() ? ClntObjMgrObjectPtr(guid, __FILE__, __LINE__) : nullptr;
+// A table its provider hands whole (by value, or a pointer to one it keeps), installed
+// by its setter and removed by setting null.
+template <auto Set, auto Provided>
+void InstallTable() {
+  if constexpr (std::is_pointer_v<decltype(Provided())>) {
+    Set(Provided());
+  } else {
+    const auto table = Provided();
+    Set(&table);
+  }
 }
 
-bool ObjectPosition(uint64_t guid, NQuorrel::C3Vector* position) {
-  CGObject_C* object = Object(guid);
-  if (!object) return false;
-  *position = object->GetPosition();
-  return true;
+template <auto Set>
+void RemoveTable() {
+  Set(nullptr);
 }
 
-// The sound layer's question, by the GUID's halves.
-bool SoundObjectPosition(uint32_t low, uint32_t high, NQuorrel::C3Vector* position, uint32_t) {
-  return ObjectPosition((uint64_t(high) << 32) | low, position);
+template <auto Set, auto Provided>
+constexpr JOIN Table() {
+  return {InstallTable<Set, Provided>, RemoveTable<Set>};
 }
 
-// ---- The game UI, for the modules below it.
-
-void ShowGameError(uint32_t error, const char* argument) { DisplayGameError(error, argument ? argument : ""); }
-
-void ChatLine(const char* text, uint32_t type) { AddChatMessage(text, type, nullptr, 0, nullptr, nullptr, nullptr); }
-
-// ---- The record caches' link: it reaches the world connection only while the
-// client services hold one, as before they start and after they end the caches'
-// queries and handlers go nowhere.
-
-void CacheSetHandler(NETMESSAGE msgId, DBCACHEMSGHANDLER handler, void* param) {
-  if (ClientServices_GetCurrentConnection()) ClientServices_SetMessageHandler(msgId, handler, param);
-}
-
-void CacheClearHandler(NETMESSAGE msgId) {
-  if (ClientServices_GetCurrentConnection()) ClientServices_ClearMessageHandler(msgId);
-}
-
-// ---- The tables. An entry left null has no provider in the program; the
-// exceptions file (Test/hook_table_exceptions.txt) names each with what its null does.
-
-void InstallInput() { EvtInputSetHooks(EvtInputOsHooks()); }
-
-void InstallConnection() {
-  NETCLIENTHOOKS net = {};
-  net.disconnected = CGlueMgr::NetDisconnectHandler;
-  NetClientSetHooks(&net);
-}
-
-void InstallSound() {
-  const OSSOUNDHOOKS sound = {SoundObjectPosition};
-  OsSoundSetHooks(&sound);
-}
-
-void InstallServices() {
-  ClientServicesSetHooks(GlueServicesHooks());
-  const SUPPORTINFOHOOKS support = ClientSupportInfoHooks();
-  SupportInfoSetHooks(&support);
-  const FRIENDLISTHOOKS friends = {ShowGameError, TutorialFlagAndSend, ChatLine};
-  FriendListSetHooks(&friends);
-}
-
-void InstallObjects() {
-  const OBJECTCLIENTHOOKS objects = ClientObjectClientHooks();
-  ObjectClientSetHooks(&objects);
-  ClientObjectWorldHooksInstall();
-  const GAMEOBJECTCLIENTHOOKS gameObjects = ClientGameObjectClientHooks();
-  GameObjectClientSetHooks(&gameObjects);
-  const ITEMCLIENTHOOKS items = ClientItemClientHooks();
-  ItemClientSetHooks(&items);
-  const UNITSPELLHOOKS spells = ClientUnitSpellHooks();
-  UnitSpellSetHooks(&spells);
-  const UNITCOMBATHOOKS combat = ClientUnitCombatHooks();
-  UnitCombatSetHooks(&combat);
-  const PLAYERCLIENTHOOKS player = ClientPlayerClientHooks();
-  PlayerClientSetHooks(&player);
-  // The spell code's calls into the player module above it, and the pet panel's pet.
-  const SPELLPLAYERHOOKS spellPlayer = ClientSpellPlayerHooks();
-  SpellSetPlayerHooks(&spellPlayer);
-  const UNITCLIENTHOOKS units = ClientUnitClientHooks();
-  UnitClientSetHooks(&units);
-  // The player module's calls up into the panels.
-  const PLAYERPANELHOOKS panels = ClientPlayerPanelHooks();
-  PlayerSetPanelHooks(&panels);
-}
-
-// ---- The macros: their icon list reads the interface archive's listfile.
-void ListInterfaceArchive(SARCHIVEENUMCALLBACK callback, void* parameter) {
-  if (SArchive* archive = ClientGetDataArchive(DATA_ARCHIVE_INTERFACE)) SArchiveEnumFiles(archive, callback, parameter);
-}
-
-void InstallWorld() {
-  // The sound layer's calls up into the player and unit code.
-  const SOUNDWORLDHOOKS sound = ClientSoundWorldHooks();
-  SoundWorldSetHooks(&sound);
-  ClientWorldInstallSoundHooks();
-  const GAMEUIWORLDHOOKS world = ClientGameUIWorldHooks();
-  GameUIWorldSetHooks(&world);
-  const GAMEUICHARACTERHOOKS character = ClientGameUICharacterHooks();
-  GameUICharacterSetHooks(&character);
-  // The world's zone texts reach the hub.
-  const WORLDGAMEUIHOOKS zone = {GameUISetZoneText, GameUISetMinimapZoneText};
-  WorldSetGameUIHooks(&zone);
-  GameUIHubInstall();
-  // ---- The game UI's general script functions
-  GameUIScriptInstall();
-  ClientScriptActionHooksInstall();
-  // ---- The game tooltip
-  TooltipInstall();
-  // ---- The macros
-  UIMacrosInstall(ListInterfaceArchive);
-  // ---- The smart screen rectangles
-  SmartScreenRectsInstall();
-  // ---- The panel libraries
-  QuestPanelsInstall();
-  PartyPanelInstall();
-  LootPanelInstall();
-  SpellPanelsInstall();
-  MapFramesInstall();
-  CharacterPanelsInstall();
-  CommercePanelsInstall();
-  TrainerPanelsInstall();
-  PetPanelsInstall();
-  GuildPanelsInstall();
-  BattlePanelsInstall();
-  // ---- (end of the interface modules)
-  ClientSpellHooksInstall();
-  WorldViewInstall();
-  WorldMapObjSetHooks(WorldViewMapObjHooks());
-  WorldQuerySetEntityQuery(WorldViewEntityQuery);
-  WorldFrameSetHooks(WorldViewFrameHooks());
-  ClientNamePlatesInstall();
-  const UNITOVERLAYHOOKS overlays = ClientUnitOverlayHooks();
-  UnitOverlaySetHooks(&overlays);
-}
-
-// The tables whose answers come from the modules beside them: the caches' link to
-// the world connection, the object mirror's answers to the movement code, the
-// console window's fonts for its text and the device's shader files.
-void InstallProviders() {
-  const DBCACHEHOOKS caches = {ClientServices_SendMessage, CacheSetHandler, CacheClearHandler};
-  DBCacheSetHooks(&caches);
-  MovementSetHooks(ClntMovementHooks());
-  ConsoleTextSetHooks(ConsoleWindowTextHooks());
-  GxShaderSetFileReader(ClientReadShaderFile);
-}
-
-void RemoveProviders() {
-  GxShaderSetFileReader(nullptr);
-  ConsoleTextSetHooks(nullptr);
-  MovementSetHooks(nullptr);
-  DBCacheSetHooks(nullptr);
-}
+// Every join of the program, made in this order and undone in the reverse one. An
+// entry a provider leaves null is named, with what its null does, in the exceptions
+// file (Test/hook_table_exceptions.txt).
+const JOIN kJoins[] = {
+    // The input, the connection, the sound layer and the services.
+    Table<EvtInputSetHooks, EvtInputOsHooks>(),
+    Table<NetClientSetHooks, GlueNetClientHooks>(),
+    Table<OsSoundSetHooks, ObjectSoundHooks>(),
+    Table<ClientServicesSetHooks, GlueServicesHooks>(),
+    Table<SupportInfoSetHooks, ClientSupportInfoHooks>(),
+    Table<FriendListSetHooks, GameUIFriendListHooks>(),
+    // The object mirror's calls up into the interface, the world view, the spells and
+    // the player code; the spell code's into the player module, the player module's
+    // into the panels.
+    Table<ObjectClientSetHooks, ClientObjectClientHooks>(),
+    {ClientObjectWorldHooksInstall, ClientObjectWorldHooksRemove},
+    Table<GameObjectClientSetHooks, ClientGameObjectClientHooks>(),
+    Table<ItemClientSetHooks, ClientItemClientHooks>(),
+    Table<UnitSpellSetHooks, ClientUnitSpellHooks>(),
+    Table<UnitCombatSetHooks, UnitSoundCombatHooks>(),
+    Table<PlayerClientSetHooks, ClientPlayerClientHooks>(),
+    Table<SpellSetPlayerHooks, ClientSpellPlayerHooks>(),
+    Table<UnitClientSetHooks, ClientUnitClientHooks>(),
+    Table<PlayerSetPanelHooks, ClientPlayerPanelHooks>(),
+    // The sound layer's calls up into the units; the game UI's down into the world and
+    // the character code; the world's zone texts to the hub.
+    Table<SoundWorldSetHooks, ClientSoundWorldHooks>(),
+    {ClientWorldInstallSoundHooks, ClientWorldRemoveSoundHooks},
+    Table<GameUIWorldSetHooks, ClientGameUIWorldHooks>(),
+    Table<GameUICharacterSetHooks, ClientGameUICharacterHooks>(),
+    Table<WorldSetGameUIHooks, GameUIZoneWorldHooks>(),
+    // The interface modules, each library's own joins.
+    {GameUIHubInstall, GameUIHubRemove},
+    {GameUIScriptInstall, GameUIScriptRemove},
+    {ClientScriptActionHooksInstall, ClientScriptActionHooksRemove},
+    {TooltipInstall, TooltipRemove},
+    {[] { UIMacrosInstall(ClientListInterfaceArchive); }, UIMacrosRemove},
+    {SmartScreenRectsInstall, SmartScreenRectsRemove},
+    {QuestPanelsInstall, QuestPanelsRemove},
+    {PartyPanelInstall, PartyPanelRemove},
+    {LootPanelInstall, LootPanelRemove},
+    {SpellPanelsInstall, SpellPanelsRemove},
+    {MapFramesInstall, MapFramesRemove},
+    {CharacterPanelsInstall, CharacterPanelsRemove},
+    {CommercePanelsInstall, CommercePanelsRemove},
+    {TrainerPanelsInstall, TrainerPanelsRemove},
+    {PetPanelsInstall, PetPanelsRemove},
+    {GuildPanelsInstall, GuildPanelsRemove},
+    {BattlePanelsInstall, BattlePanelsRemove},
+    // The world view: the spells' presentation, the world's calls up into the view, the
+    // name plates and the units' overlays.
+    {ClientSpellHooksInstall, ClientSpellHooksRemove},
+    {WorldViewInstall, WorldViewRemove},
+    Table<WorldMapObjSetHooks, WorldViewMapObjHooks>(),
+    {[] { WorldQuerySetEntityQuery(WorldViewEntityQuery); }, [] { WorldQuerySetEntityQuery(nullptr); }},
+    Table<WorldFrameSetHooks, WorldViewFrameHooks>(),
+    {ClientNamePlatesInstall, ClientNamePlatesRemove},
+    Table<UnitOverlaySetHooks, ClientUnitOverlayHooks>(),
+    // The record caches' link to the connection, the movement code's to the mirror, the
+    // console text's fonts and the device's shader files.
+    Table<DBCacheSetHooks, ClientServicesCacheHooks>(),
+    Table<MovementSetHooks, ClntMovementHooks>(),
+    Table<ConsoleTextSetHooks, ConsoleWindowTextHooks>(),
+    {[] { GxShaderSetFileReader(ClientReadShaderFile); }, [] { GxShaderSetFileReader(nullptr); }},
+    // The corpse's calls into the interface.
+    {ClientObjectJoinsInstall, ClientObjectJoinsRemove},
+};
 
 }  // namespace
 
 void ClientHooksInstall() {
-  InstallInput();
-  InstallConnection();
-  InstallSound();
-  InstallServices();
-  InstallObjects();
-  InstallWorld();
-  InstallProviders();
-  ClientObjectJoinsInstall();
+  for (const JOIN& join : kJoins) join.install();
 }
 
 void ClientHooksRemove() {
-  ClientObjectJoinsRemove();
-  RemoveProviders();
-  UnitOverlaySetHooks(nullptr);
-  ClientNamePlatesRemove();
-  WorldFrameSetHooks(nullptr);
-  WorldQuerySetEntityQuery(nullptr);
-  WorldMapObjSetHooks(nullptr);
-  WorldViewRemove();
-  ClientSpellHooksRemove();
-  // ---- The game UI's general script functions
-  ClientScriptActionHooksRemove();
-  GameUIScriptRemove();
-  GameUIHubRemove();
-  // ---- The game tooltip
-  TooltipRemove();
-  // ---- The macros
-  UIMacrosRemove();
-  // ---- The smart screen rectangles
-  SmartScreenRectsRemove();
-  // ---- The panel libraries
-  BattlePanelsRemove();
-  GuildPanelsRemove();
-  PetPanelsRemove();
-  TrainerPanelsRemove();
-  CommercePanelsRemove();
-  CharacterPanelsRemove();
-  MapFramesRemove();
-  SpellPanelsRemove();
-  LootPanelRemove();
-  PartyPanelRemove();
-  QuestPanelsRemove();
-  // ---- (end of the interface modules)
-  GameUICharacterSetHooks(nullptr);
-  PlayerSetPanelHooks(nullptr);
-  GameUIWorldSetHooks(nullptr);
-  WorldSetGameUIHooks(nullptr);
-  SoundWorldSetHooks(nullptr);
-  ClientWorldRemoveSoundHooks();
-  UnitClientSetHooks(nullptr);
-  ItemClientSetHooks(nullptr);
-  GameObjectClientSetHooks(nullptr);
-  SpellSetPlayerHooks(nullptr);
-  PlayerClientSetHooks(nullptr);
-  UnitCombatSetHooks(nullptr);
-  UnitSpellSetHooks(nullptr);
-  ClientObjectWorldHooksRemove();
-  ObjectClientSetHooks(nullptr);
-  FriendListSetHooks(nullptr);
-  SupportInfoSetHooks(nullptr);
-  ClientServicesSetHooks(nullptr);
-  OsSoundSetHooks(nullptr);
-  NetClientSetHooks(nullptr);
-  EvtInputSetHooks(nullptr);
+  for (size_t i = sizeof(kJoins) / sizeof(kJoins[0]); i-- > 0;) kJoins[i].remove();
 }

@@ -1,14 +1,14 @@
-// The program's one installer of the function tables between modules (the seams
-// by which a lower module reaches one above it). Every table the program fills is
-// filled from here, directly or by the install function of the library that
-// provides it; an entry left out stays null, which its table documents. Tests
-// install their own tables.
+// The program's one installer of the run-time tables between modules: the calls a
+// lower module makes into a provider truly above it. Each providing library hands its
+// table whole (or its part of one, ClientUnitTables.h), and ClientHooks.cpp names them
+// all in one list; an entry a provider leaves null is named in the exceptions file
+// with what its null does. Tests install their own tables.
 //
 // Main thread only.
 #pragma once
 
 // Fills every table; once at start-up, before the event loop starts the modules.
 void ClientHooksInstall();
-// Empties them again (each table back to its documented default); after the
-// modules have shut down.
+// Empties them again (each table back to its documented default), in the reverse
+// order; after the modules have shut down.
 void ClientHooksRemove();

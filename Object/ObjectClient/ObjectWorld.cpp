@@ -145,3 +145,15 @@ void ObjectWorldRenderBlob(const NQuorrel::CAaBox& box, uint32_t color, float he
   ShadowRenderBlob(box, &c, nullptr, heightOffset, 0x122);
   GxRsPop();
 }
+
+void ObjectWorldAddFootprint(int32_t texture, const float size[2], const NQuorrel::C3Vector& position, float facing,
+                             bool mirrored, int32_t terrainType, bool activePlayer) {
+  if (!(CWorld::s_enables & CWorld::Enable_Footprints) || texture < 0) return;
+  CWorld::AddFootprint(uint32_t(texture), NQuorrel::C2Vector(size[0], size[1]), position, facing, mirrored, terrainType,
+                       activePlayer);
+}
+
+void ObjectWorldAddRipple(const NQuorrel::C3Vector& position, float direction, float size, float alpha, float fade,
+                          float growth, float lifetime, bool directional, bool activePlayer) {
+  CWorld::AddRipple(position, direction, size, alpha, fade, growth, lifetime, directional, activePlayer);
+}

@@ -1,5 +1,6 @@
 // The world as the client objects use it: their entities, the world-placed models of
-// game objects and effects, the collision facets, and the selection circle's drawing.
+// game objects and effects, the collision facets, the selection circle's drawing and
+// the units' footprints and water ripples.
 // ObjectWorld.cpp implements it on CWorld, the shadow blob and the device; until the
 // world's pools exist (the object mirror alone) no entity or placement is made, no
 // query is answered and nothing is drawn, so objects are mirrored and moved but not
@@ -55,3 +56,11 @@ void ObjectWorldSetObjectSequence(void* object, uint32_t sequence);
 void ObjectWorldHookTransportSequences(void* object);
 bool ObjectWorldIsPointInObject(void* object, const NQuorrel::C3Vector& point);
 void ObjectWorldReleaseObject(void* object);
+
+// A unit's footprint decal while the world's footprints are on (texture, width and
+// length, position, facing, mirrored, terrain type, the active player's; a negative
+// texture is none), and a ripple on the water surface.
+void ObjectWorldAddFootprint(int32_t texture, const float size[2], const NQuorrel::C3Vector& position, float facing,
+                             bool mirrored, int32_t terrainType, bool activePlayer);
+void ObjectWorldAddRipple(const NQuorrel::C3Vector& position, float direction, float size, float alpha, float fade,
+                          float growth, float lifetime, bool directional, bool activePlayer);

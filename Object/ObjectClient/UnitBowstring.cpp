@@ -79,9 +79,7 @@ void CGUnit_C::AttachRangedWeaponToHand(HMODEL model) {
   if (!IsA(TYPEMASK_PLAYER) || !IsDrawingBow()) return;
   const CGItem_C* quiver = GetBag() ? GetBag()->FindItemByClass(kItemClassQuiver, 0, 0) : nullptr;
   if (!quiver) return;
-  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
-  auto show = hooks.componentShowQuiver ? hooks.componentShowQuiver : UnitComponentShowQuiver;
-  show(m_guid, quiver->GetDisplayID());
+  UnitComponentShowQuiver(m_guid, quiver->GetDisplayID());
 }
 
 HMODEL CGUnit_C::GetBowModel() const {

@@ -1,8 +1,7 @@
-// What the unit class needs of the code above the object layer and of the unit
-// code not built yet, as one table of functions that the shell installs, grouped by
-// the module that provides them. Every entry may be null: the unit then skips that
-// step, but for the test stand-ins at the end, whose null is the real provider below
-// the table. Tests install recorders. Main thread only.
+// What the unit class needs of the code above the object layer, as one table of
+// functions that the program's start-up installs, grouped by the module that provides
+// them (each providing library fills its own entries). Every entry may be null: the
+// unit then skips that step. Tests install recorders. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +12,6 @@
 class CGObject_C;
 struct CreatureModelDataRec;
 struct CreatureSoundDataRec;
-struct ItemDisplayInfoRec;
 
 struct UNITCLIENTHOOKS {
   // The game UI: its current target, clearing it, the script layer's field watches
@@ -153,25 +151,6 @@ struct UNITCLIENTHOOKS {
   // A model option over a list of animations (option 14: the animations a rider's
   // mount moves by).
   void (*modelSetAnimationOption)(HMODEL model, uint32_t option, const uint32_t* animations, uint32_t count);
-
-  // ---- test stand-ins: null is the real provider below the table ----
-  // The unit's character component (UnitComponent.h): a hand's item (component slot
-  // 15 main hand, 16 off hand; null empties it) with its sheath type, sheathed or in
-  // the hand, and whether it is a shield; each item display id of a creature's extra
-  // record (index 0..9); finishing its texture (false: not yet done); a quiver's
-  // display worn while a player draws its bow.
-  void (*componentSetHandItem)(uint64_t guid, uint32_t componentSlot, const ItemDisplayInfoRec* item,
-                               uint32_t sheathType, bool sheathed, bool shield);
-  void (*componentSetItemDisplay)(uint64_t guid, uint32_t index, uint32_t displayId);
-  bool (*componentFinishTextures)(uint64_t guid);
-  void (*componentShowQuiver)(uint64_t guid, uint32_t displayId);
-  // The world (World.h): a footprint decal (texture, width and length, position,
-  // facing, mirrored, terrain type, the active player's), a ripple on the water
-  // surface.
-  void (*worldAddFootprint)(int32_t texture, const float size[2], const NQuorrel::C3Vector& position, float facing,
-                            bool mirrored, int32_t terrainType, bool activePlayer);
-  void (*worldAddWaterRipple)(const NQuorrel::C3Vector& position, float direction, float size, float alpha, float fade,
-                              float growth, float lifetime, bool directional, bool activePlayer);
 
   // ---- the input control ----
   // The active mover is being replaced: the input control lets the old one go

@@ -1,5 +1,6 @@
-// The unit hooks over the character component: the program installs these in the unit
-// hook table (the unit code reaches a unit's component and its hand items through it).
+// A unit's character component as the unit code dresses it: its textures, its hands'
+// items, a creature's extra items, its attached models and a quiver. Tests of the unit
+// code link a recording double of the dressing calls (TestSupport/UnitComponent).
 #pragma once
 
 #include <cstdint>

@@ -64,9 +64,7 @@ void CGUnit_C::GetWorldMatrix(C44Matrix* out) const {
 }
 
 int32_t CGUnit_C::UpdateModelPosition(uint32_t flags) {
-  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
-  auto finish = hooks.componentFinishTextures ? hooks.componentFinishTextures : UnitComponentFinishTextures;
-  if ((flags & 1) && !finish(m_guid)) return 0;
+  if ((flags & 1) && !UnitComponentFinishTextures(m_guid)) return 0;
   return CGObject_C::UpdateModelPosition(flags);
 }
 

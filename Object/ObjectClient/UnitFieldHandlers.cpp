@@ -160,11 +160,8 @@ int32_t UnitOnVirtualItemChanged(uint64_t guid, uint32_t offset, uint32_t, const
     uint64_t info = 0;
     if (!unit->IsA(TYPEMASK_PLAYER) && unit->GetWeaponInfo(slot, false, &info))
       unit->AttachWeapon(slot, false);
-    else {
-      const UNITCLIENTHOOKS& hooks = UnitClientHooks();
-      auto empty = hooks.componentSetHandItem ? hooks.componentSetHandItem : UnitComponentSetHandItem;
-      empty(guid, slot ? 16u : 15u, nullptr, 0, false, false);
-    }
+    else
+      UnitComponentSetHandItem(guid, slot ? 16u : 15u, nullptr, 0, false, false);
     return 1;
   }
   uint64_t info = 0;

@@ -48,9 +48,9 @@ void CGUnit_C::RefreshEquipmentDisplay() {
   if (IsA(TYPEMASK_PLAYER)) {
     UnitComponentAttachVisibleItems(m_guid);
   } else if (m_displayInfoExtra) {
-    auto setItem = hooks.componentSetItemDisplay ? hooks.componentSetItemDisplay : UnitComponentSetItemDisplay;
     for (uint32_t i = 0; i < kExtraItems; ++i)
-      if (uint32_t displayId = uint32_t(m_displayInfoExtra->m_col8[i])) setItem(m_guid, i, displayId);
+      if (uint32_t displayId = uint32_t(m_displayInfoExtra->m_col8[i]))
+        UnitComponentSetItemDisplay(m_guid, i, displayId);
   }
   AttachWeapon(0, false);
   AttachWeapon(1, false);

@@ -9,12 +9,12 @@
 #include "MovementWorldHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectPresentation.h"
+#include "ObjectWorld.h"
 #include "Quorrel/CRandom.h"
 #include "UnitAnimation.h"
 #include "UnitAnimationInternal.h"
 #include "UnitClientHooks.h"
 #include "UnitSettings.h"
-#include "World.h"
 #include "WorldFrameHooks.h"
 
 namespace {
@@ -40,19 +40,6 @@ float Uniform() {
 
 bool Mounted(const CGUnit_C& unit) { return int32_t(unit.m_obj[UNIT_FIELD_MOUNTDISPLAYID]) > 0; }
 
-// The world's footprint decals, while they are on, and its water ripples: what the
-// unit hooks' stand-ins take the place of in tests.
-void WorldAddFootprint(int32_t texture, const float size[2], const NQuorrel::C3Vector& position, float facing,
-                       bool mirrored, int32_t terrainType, bool activePlayer) {
-  if (!(CWorld::s_enables & CWorld::Enable_Footprints) || texture < 0) return;
-  CWorld::AddFootprint(uint32_t(texture), NQuorrel::C2Vector(size[0], size[1]), position, facing, mirrored, terrainType,
-                       activePlayer);
-}
-
-void WorldAddRipple(const NQuorrel::C3Vector& position, float direction, float size, float alpha, float fade,
-                    float growth, float lifetime, bool directional, bool activePlayer) {
-  CWorld::AddRipple(position, direction, size, alpha, fade, growth, lifetime, directional, activePlayer);
-}
 bool Stealthed(const CGUnit_C& unit) { return (unit.m_obj[UNIT_FIELD_BYTES_1] >> 24) & 0x2; }
 
 bool Liquid(const CGUnit_C& unit, int32_t* type, float* level) {
@@ -159,9 +146,8 @@ void CGUnit_C::OnFootstep(const NQuorrel::C3Vector& position, bool left) {
   LoadFootprintInfo();
   int32_t texture;
   float size[2];
-  auto addFootprint = hooks.worldAddFootprint ? hooks.worldAddFootprint : WorldAddFootprint;
   if (GetFootprintInfo(&texture, size))
-    addFootprint(texture, size, position, facing, !left, m_groundTerrainType, IsActivePlayer());
+    ObjectWorldAddFootprint(texture, size, position, facing, !left, m_groundTerrainType, IsActivePlayer());
   bool noParticles = m_modelData && (m_modelData->m_col1 & 0x1);
   if (d2 > kParticleRange2 || (m_move.m_flags & MOVEFLAG_BACKWARD) || noParticles || !UnitShowFootprintParticles())
     return;
@@ -256,9 +242,7 @@ void CGUnit_C::UpdateWaterRipples(uint32_t reason) {
   } else {
     direction = Uniform() * kTwoPi;
   }
-  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
-  auto addRipple = hooks.worldAddWaterRipple ? hooks.worldAddWaterRipple : WorldAddRipple;
-  addRipple(position, direction, size, alpha, fade, growth, 0.055555556f, kind == 2, IsActivePlayer());
+  ObjectWorldAddRipple(position, direction, size, alpha, fade, growth, 0.055555556f, kind == 2, IsActivePlayer());
   if (kind == 2)
     m_nextRippleTime = now + uint32_t(lroundf(w * f * 0.25f * 1000.0f));
   else

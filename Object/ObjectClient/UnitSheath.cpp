@@ -44,12 +44,10 @@ bool IsTwoHanded(uint64_t info) {
   }
 }
 
-// The character component's hand, or a test's stand-in.
+// The character component's hand.
 void SetHandItem(uint64_t guid, uint32_t hand, const ItemDisplayInfoRec* item, uint32_t sheath, bool sheathed,
                  bool shield) {
-  const UNITCLIENTHOOKS& hooks = UnitClientHooks();
-  auto set = hooks.componentSetHandItem ? hooks.componentSetHandItem : UnitComponentSetHandItem;
-  set(guid, hand ? kOffHandSlot : kMainHandSlot, item, sheath, sheathed, shield);
+  UnitComponentSetHandItem(guid, hand ? kOffHandSlot : kMainHandSlot, item, sheath, sheathed, shield);
 }
 
 void ShowHandItem(CGUnit_C& unit, uint32_t hand, uint64_t info, bool sheathed) {

@@ -97,3 +97,15 @@ bool ObjectWorldIsPointInObject(void* object, const NQuorrel::C3Vector& point) {
 void ObjectWorldReleaseObject(void* object) {
   if (s_table.worldReleaseObject) s_table.worldReleaseObject(object);
 }
+
+void ObjectWorldAddFootprint(int32_t texture, const float size[2], const NQuorrel::C3Vector& position, float facing,
+                             bool mirrored, int32_t terrainType, bool activePlayer) {
+  if (s_table.worldAddFootprint)
+    s_table.worldAddFootprint(texture, size, position, facing, mirrored, terrainType, activePlayer);
+}
+
+void ObjectWorldAddRipple(const NQuorrel::C3Vector& position, float direction, float size, float alpha, float fade,
+                          float growth, float lifetime, bool directional, bool activePlayer) {
+  if (s_table.worldAddRipple)
+    s_table.worldAddRipple(position, direction, size, alpha, fade, growth, lifetime, directional, activePlayer);
+}

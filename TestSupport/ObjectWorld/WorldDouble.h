@@ -31,6 +31,11 @@ struct OBJECTWORLDDOUBLE {
   void (*worldHookTransportSequences)(void* object);
   bool (*worldIsPointInObject)(void* object, const NQuorrel::C3Vector& point);
   void (*worldReleaseObject)(void* object);
+  // A unit's footprint decal and water ripple.
+  void (*worldAddFootprint)(int32_t texture, const float size[2], const NQuorrel::C3Vector& position, float facing,
+                            bool mirrored, int32_t terrainType, bool activePlayer);
+  void (*worldAddRipple)(const NQuorrel::C3Vector& position, float direction, float size, float alpha, float fade,
+                         float growth, float lifetime, bool directional, bool activePlayer);
 };
 
 // Installs a test's table (copied); null removes it.

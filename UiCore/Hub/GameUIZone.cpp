@@ -1,5 +1,6 @@
 #include "GameUIZone.h"
 
+#include "AreaListHooks.h"
 #include "ChatChannels.h"
 #include "FrameScriptEvents.h"
 #include "GameUI.h"
@@ -98,3 +99,8 @@ const char* GameUIGetZoneText() { return s_zone.zoneText ? s_zone.zoneText : "";
 const char* GameUIGetZoneAreaName() { return s_zone.areaName; }
 const char* GameUIGetSubzoneText() { return s_zone.subzoneText ? s_zone.subzoneText : ""; }
 const char* GameUIGetMinimapZoneText() { return s_zone.minimapText ? s_zone.minimapText : ""; }
+
+const WORLDGAMEUIHOOKS* GameUIZoneWorldHooks() {
+  static const WORLDGAMEUIHOOKS s_hooks = {GameUISetZoneText, GameUISetMinimapZoneText};
+  return &s_hooks;
+}

@@ -20,3 +20,8 @@ const char* GameUIGetZoneText();
 const char* GameUIGetZoneAreaName();
 const char* GameUIGetSubzoneText();
 const char* GameUIGetMinimapZoneText();
+
+// The world's zone texts to the hub (AreaListHooks.h's table), whole: the two setters
+// above. The program installs it at start-up.
+struct WORLDGAMEUIHOOKS;
+const WORLDGAMEUIHOOKS* GameUIZoneWorldHooks();

@@ -27,6 +27,7 @@
 #include "UnitCombatHooks.h"
 #include "UnitSound.h"
 #include "UnitSoundInternal.h"
+#include "UnitSoundUnitHooks.h"
 #include "UnitTestTables.h"
 
 using namespace testupdate;
@@ -126,30 +127,12 @@ protected:
     SClockSetSource(Clock);
     // The unit sound's entries of the tables, as the program installs them.
     UNITCLIENTHOOKS units = {};
-    units.playUnitSound = UnitSoundPlayUnitSoundOf;
-    units.playModelDataSound = UnitSoundPlayModelDataSoundOf;
-    units.stopSounds = UnitSoundStopLoopsOf;
-    units.restartSounds = UnitSoundUpdateStandLoopOf;
-    units.soundMaterial = UnitSoundMaterialOf;
-    units.unitStopSounds = UnitSoundStopSpellLoopOf;
-    units.unitClearDeathSounds = UnitSoundUpdateStandLoopOf;
-    units.playWaterSplash = UnitSoundPlaySplashOf;
-    units.playFootstepSound = UnitSoundOnModelEventOf;
-    units.playerTreadEvent = UnitSoundPlaySpellVisualSoundOf;
-    units.playFootstepDust = UnitSoundPlayFootstepOf;
-    units.moveLoopingSounds = UnitSoundMoveLoopsOf;
+    UnitSoundFillUnitHooks(&units);
     UnitClientSetHooks(&units);
-    UNITCOMBATHOOKS combat = {};
-    combat.playBlockParry = UnitSoundPlayBlockParryOf;
-    combat.playWeaponImpact = UnitSoundPlayWeaponImpactOf;
-    combat.playCombatSound = UnitSoundPlayCombatSound;
-    combat.getWeaponSoundType = UnitSoundGetWeaponSoundTypeOf;
-    combat.playDeathThud = UnitSoundPlayDeathThudOf;
-    combat.stopSpellLoopSound = [](uint64_t guid) { UnitSoundStopSpellLoopOf(guid, -1); };
-    combat.stopStandLoopSound = UnitSoundStopStandLoopOf;
+    const UNITCOMBATHOOKS combat = UnitSoundCombatHooks();
     UnitCombatSetHooks(&combat);
     SOUNDWORLDHOOKS sound = {};
-    sound.unitPlayEmitterSound = UnitSoundStartSpellLoopOf;
+    UnitSoundFillSoundWorldHooks(&sound);
     SoundWorldSetHooks(&sound);
     s_sounds = {};
     s_display = {};

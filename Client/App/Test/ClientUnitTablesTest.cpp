@@ -20,6 +20,7 @@
 #include "SoundTestRecorder.h"
 #include "SoundTestTables.h"
 #include "UnitSound.h"
+#include "UnitSoundUnitHooks.h"
 #include "UnitTestTables.h"
 
 namespace {
@@ -146,7 +147,7 @@ TEST_F(ClientUnitTablesTest, AFootstepSoundsUnlessFootstepSoundsIsOff) {
 TEST_F(ClientUnitTablesTest, AUnitsLoopsStartAndStopThroughTheProgramsTables) {
   CGUnit_C* unit = Make(kCreature);
   ASSERT_NE(unit, nullptr);
-  const UNITCOMBATHOOKS combat = ClientUnitCombatHooks();
+  const UNITCOMBATHOOKS combat = UnitSoundCombatHooks();
   const SOUNDWORLDHOOKS sound = ClientSoundWorldHooks();
   // A kit's looping sound is the unit's spell loop; the combat code stops any spell's.
   sound.unitPlayEmitterSound(kCreature, SND_LOOP0 + 3, int32_t(kSpell));

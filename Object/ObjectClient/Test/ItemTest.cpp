@@ -22,6 +22,7 @@
 #include "RecordingModel.h"
 #include "UnitAnimation.h"
 #include "UnitClientHooks.h"
+#include "UnitComponentDouble.h"
 #include "UnitTestTables.h"
 
 using namespace testupdate;
@@ -499,11 +500,12 @@ TEST_F(ItemTest, APlayerParriesAndShootsWithTheItemsItWears) {
   models.answers.allObjectIds = false;  // plays reach the whole body
   static std::vector<std::string> s_quivers;
   s_quivers.clear();
-  UNITCLIENTHOOKS unitHooks = {};
-  unitHooks.componentShowQuiver = [](uint64_t guid, uint32_t display) {
-    s_quivers.push_back(N(guid) + " " + N(display));
-  };
-  UnitClientSetHooks(&unitHooks);
+  UNITCOMPONENTDOUBLE component = {};
+  component.showQuiver = [](uint64_t guid, uint32_t display) { s_quivers.push_back(N(guid) + " " + N(display)); };
+  UnitComponentDoubleInstall(&component);
+  struct Uninstall {
+    ~Uninstall() { UnitComponentDoubleInstall(nullptr); }
+  } uninstall;
   ItemStats_C sword = Record(2, 13);
   sword.m_subclass = 1;  // two-handed axe
   ItemStats_C bow = Record(2, 15);

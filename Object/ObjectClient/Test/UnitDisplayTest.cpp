@@ -25,6 +25,7 @@
 #include "UnitAnimation.h"
 #include "UnitClient.h"
 #include "UnitClientHooks.h"
+#include "UnitComponentDouble.h"
 #include "UnitMovement.h"
 #include "UnitOverlayHooks.h"
 #include "UnitSettings.h"
@@ -52,12 +53,18 @@ UNITCLIENTHOOKS RecordingUnitHooks() {
   h.chatAddGlobalString = [](const char* name) { Add(name); };
   h.playerOnMount = [](uint64_t, bool mounting) { Add(mounting ? "player mounts" : "player dismounts"); };
   h.playerOnStandStateChanged = [](uint32_t from, uint32_t to) { Add("player stand " + N(from) + ">" + N(to)); };
-  h.componentSetHandItem = [](uint64_t, uint32_t slot, const ItemDisplayInfoRec* item, uint32_t sheath, bool sheathed,
-                              bool shield) {
+  return h;
+}
+
+// The component's hands, recorded in place of the component's own.
+UNITCOMPONENTDOUBLE RecordingComponent() {
+  UNITCOMPONENTDOUBLE c = {};
+  c.setHandItem = [](uint64_t, uint32_t slot, const ItemDisplayInfoRec* item, uint32_t sheath, bool sheathed,
+                     bool shield) {
     Add("hand " + N(slot) + (item ? " item sheath " + N(sheath) : " empty") + (sheathed ? " sheathed" : "") +
         (shield ? " shield" : ""));
   };
-  return h;
+  return c;
 }
 
 class UnitDisplayTest : public ::testing::Test {
@@ -66,6 +73,8 @@ protected:
     UnitTestLoadTables();
     static const UNITCLIENTHOOKS unitHooks = RecordingUnitHooks();
     UnitClientSetHooks(&unitHooks);
+    m_component = RecordingComponent();
+    UnitComponentDoubleInstall(&m_component);
     // A unit's floating name record is the unit itself: a refresh logs its GUID.
     UNITOVERLAYHOOKS overlays = {};
     overlays.nameRecordCreate = [](CGUnit_C* unit) -> void* { return unit; };
@@ -88,6 +97,7 @@ protected:
     recmodel::Uninstall();
     UnitClientSetHooks(nullptr);
     UnitOverlaySetHooks(nullptr);
+    UnitComponentDoubleInstall(nullptr);
   }
   CGUnit_C* Make(uint64_t guid, Fields fields, uint8_t type = 3) {
     fields.emplace(UNIT_FIELD_DISPLAYID, TEST_DISPLAY);
@@ -106,6 +116,7 @@ protected:
   NetClient m_client;
   recmodel::Recorder* m_models = nullptr;
   objtest::ScriptEvents m_script;
+  UNITCOMPONENTDOUBLE m_component = {};
 };
 
 }  // namespace
@@ -576,9 +587,8 @@ TEST_F(UnitDisplayTest, ASwimmerMovingForwardIsPitched) {
 
 TEST_F(UnitDisplayTest, PlacementWaitsForTheCharacterTexture) {
   static bool finished = false;
-  UNITCLIENTHOOKS hooks = UnitClientHooks();
-  hooks.componentFinishTextures = [](uint64_t) { return finished; };
-  UnitClientSetHooks(&hooks);
+  m_component.finishTextures = [](uint64_t) { return finished; };
+  UnitComponentDoubleInstall(&m_component);
   CGUnit_C* unit = Make(kUnit, {});
   unit->m_objectFlags &= ~OBJFLAG_TRANSFORM_DIRTY;
   finished = false;
@@ -755,11 +765,10 @@ TEST_F(UnitDisplayTest, AModelWithoutCollisionBoundsIsReported) {
 TEST_F(UnitDisplayTest, ANewDisplayDressesItsModelAndAsksTheQuestStatusAgain) {
   static std::vector<std::string> dressing;
   dressing.clear();
-  UNITCLIENTHOOKS hooks = UnitClientHooks();
-  hooks.componentSetItemDisplay = [](uint64_t, uint32_t index, uint32_t displayId) {
+  m_component.setItemDisplay = [](uint64_t, uint32_t index, uint32_t displayId) {
     dressing.push_back("item " + N(index) + " " + N(displayId));
   };
-  UnitClientSetHooks(&hooks);
+  UnitComponentDoubleInstall(&m_component);
   CGUnit_C* unit = Make(kUnit, {{UNIT_NPC_FLAGS, 0x2}});
   s_sent.clear();
   Set(kUnit, {{UNIT_FIELD_DISPLAYID, TEST_DISPLAY_DRESSED}});

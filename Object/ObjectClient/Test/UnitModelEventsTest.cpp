@@ -18,6 +18,7 @@
 #include "UnitClientHooks.h"
 #include "UnitSpellHooks.h"
 #include "UnitTestTables.h"
+#include "WorldDouble.h"
 
 using namespace testupdate;
 
@@ -58,15 +59,20 @@ UNITCLIENTHOOKS Recorder() {
   h.playFootstep = [](int32_t id, const NQuorrel::C3Vector& p, int32_t terrain, bool splash, bool) {
     s_calls.push_back("step " + N(id) + " " + N(p.x) + " " + N(terrain) + (splash ? " splash" : " dry"));
   };
-  h.worldAddFootprint = [](int32_t texture, const float size[2], const NQuorrel::C3Vector&, float, bool mirrored,
+  return h;
+}
+
+// The world's footprints and ripples, recorded in place of the world's own.
+OBJECTWORLDDOUBLE WorldRecorder() {
+  OBJECTWORLDDOUBLE w = {};
+  w.worldAddFootprint = [](int32_t texture, const float size[2], const NQuorrel::C3Vector&, float, bool mirrored,
                            int32_t, bool) {
     s_calls.push_back("footprint " + N(texture) + " " + N(size[0]) + "x" + N(size[1]) +
                       (mirrored ? " right" : " left"));
   };
-  h.worldAddWaterRipple = [](const NQuorrel::C3Vector&, float direction, float, float, float, float, float,
-                             bool directional,
-                             bool) { s_calls.push_back("ripple " + N(direction) + (directional ? " wake" : " ring")); };
-  return h;
+  w.worldAddRipple = [](const NQuorrel::C3Vector&, float direction, float, float, float, float, float, bool directional,
+                        bool) { s_calls.push_back("ripple " + N(direction) + (directional ? " wake" : " ring")); };
+  return w;
 }
 
 class UnitModelEventsTest : public ::testing::Test {
@@ -75,6 +81,8 @@ protected:
     UnitTestLoadTables();
     static const UNITCLIENTHOOKS hooks = Recorder();
     UnitClientSetHooks(&hooks);
+    static const OBJECTWORLDDOUBLE world = WorldRecorder();
+    ObjectWorldDoubleInstall(&world);
     objtest::EnterWorld(&m_client);
     Move m;
     m.z = 0;
@@ -97,6 +105,7 @@ protected:
   void TearDown() override {
     m_unit->m_worldEntity = nullptr;
     objtest::LeaveWorld();
+    ObjectWorldDoubleInstall(nullptr);
     UnitClientSetHooks(nullptr);
   }
   NetClient m_client;

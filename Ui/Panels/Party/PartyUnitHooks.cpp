@@ -1,0 +1,6 @@
+#include "PartyUnitHooks.h"
+
+#include "PartyFrame.h"
+#include "UnitClientHooks.h"
+
+void PartyFillUnitHooks(UNITCLIENTHOOKS* hooks) { hooks->partyIsMemberOrSelf = PartyIsMemberOrSelf; }
