@@ -428,10 +428,7 @@ void MirrorTakeOldCopies(CGObject_C* object, const uint64_t* bits, uint32_t bitW
 }
 
 MirrorRun::MirrorRun(CGObject_C* object)
-    : m_object(object),
-      m_guid(object->GetGUID()),
-      m_levels(Levels(object)),
-      m_slots(Slots(object)) {}
+    : m_object(object), m_guid(object->GetGUID()), m_levels(Levels(object)), m_slots(Slots(object)) {}
 
 MirrorRun::~MirrorRun() { m_pending.UnlinkAll(); }
 
