@@ -22,6 +22,9 @@ uint64_t s_classLongBits[NUM_CLIENT_OBJECT_TYPES][MIRROR_BIT_WORDS];
 // The most words a range registered at a per-type word covers, and per class the most
 // of any word of its levels.
 uint16_t s_typeSpans[NUM_CLIENT_OBJECT_TYPES][OBJECT_MAX_FIELDS];
+// Per-type lists whose every range is exactly its own word: their old copies are
+// that one word, taken once for the whole list.
+bool s_typeWhole[NUM_CLIENT_OBJECT_TYPES][OBJECT_MAX_FIELDS];
 uint32_t s_classSpans[NUM_CLIENT_OBJECT_TYPES];
 
 // Counts the changes to any list of records.
@@ -44,9 +47,17 @@ uint32_t ListSpan(CMirrorWordList& list) {
   return span;
 }
 
+bool ListWhole(CMirrorWordList& list) {
+  for (CMirrorHandler* h = list.Head(); h; h = list.Next(h)) {
+    if (h->dataOffset % 4 || h->byteCount != 4) return false;
+  }
+  return true;
+}
+
 void UpdateTypeBit(uint32_t level, uint32_t w) {
   bool on = !s_typeLists[level][w].IsEmpty();
   s_typeSpans[level][w] = uint16_t(ListSpan(s_typeLists[level][w]));
+  s_typeWhole[level][w] = on && ListWhole(s_typeLists[level][w]);
   SetBit(s_typeBits[level], w, on);
   for (uint32_t t = 0; t < NUM_CLIENT_OBJECT_TYPES; ++t) {
     if (!ObjectClassHasLevel(t, level)) continue;
@@ -155,6 +166,24 @@ bool SameBytes(const uint8_t* a, const uint8_t* b, uint32_t bytes) {
   return x == y;
 }
 
+// The layout tables of an object's class, fixed for the run: asked of the layout once.
+const uint8_t* s_levelTables[NUM_CLIENT_OBJECT_TYPES];
+const int16_t* s_slotTables[NUM_CLIENT_OBJECT_TYPES][2];
+
+const uint8_t* Levels(const CGObject_C* object) {
+  if (object->m_typeID >= NUM_CLIENT_OBJECT_TYPES) return ObjectLevelTable(object->m_typeID);
+  const uint8_t*& table = s_levelTables[object->m_typeID];
+  if (!table) table = ObjectLevelTable(object->m_typeID);
+  return table;
+}
+
+const int16_t* Slots(const CGObject_C* object) {
+  if (object->m_typeID >= NUM_CLIENT_OBJECT_TYPES) return MirrorSlotTable(object->m_typeID, object->m_activePlayer);
+  const int16_t*& table = s_slotTables[object->m_typeID][object->m_activePlayer ? 1 : 0];
+  if (!table) table = MirrorSlotTable(object->m_typeID, object->m_activePlayer);
+  return table;
+}
+
 // A range's old copy in the mirror block, from the slots of the object's class.
 uint32_t MirrorByte(const int16_t* slots, uint32_t dataOffset) {
   return uint32_t(slots[dataOffset / 4]) * 4 + dataOffset % 4;
@@ -233,6 +262,7 @@ void MirrorFreeTypeHandlers() {
   memset(s_classBits, 0, sizeof(s_classBits));
   memset(s_classLongBits, 0, sizeof(s_classLongBits));
   memset(s_typeSpans, 0, sizeof(s_typeSpans));
+  memset(s_typeWhole, 0, sizeof(s_typeWhole));
   memset(s_classSpans, 0, sizeof(s_classSpans));
 }
 
@@ -375,8 +405,8 @@ static void CopyOld(CMirrorWordList& list, const int16_t* slots, const uint8_t* 
 }
 
 void MirrorTakeOldCopies(CGObject_C* object, const uint64_t* bits, uint32_t bitWords) {
-  const uint8_t* levels = ObjectLevelTable(object->m_typeID);
-  const int16_t* slots = MirrorSlotTable(object->m_typeID, object->m_activePlayer);
+  const uint8_t* levels = Levels(object);
+  const int16_t* slots = Slots(object);
   const uint8_t* data = reinterpret_cast<const uint8_t*>(object->m_obj);
   uint8_t* mirror = reinterpret_cast<uint8_t*>(object->m_objSaved);
   uint32_t words = object->m_fieldWords;
@@ -386,17 +416,19 @@ void MirrorTakeOldCopies(CGObject_C* object, const uint64_t* bits, uint32_t bitW
     for (uint64_t rest = bits[i]; rest; rest &= rest - 1) {
       uint32_t word = (i << 6) + uint32_t(__builtin_ctzll(rest));
       if (word >= words) return;
-      CopyOld(TypeList(levels, word), slots, data, mirror, limit);
+      uint32_t level = levels[word];
+      if (s_typeWhole[level][word - s_levelBaseWord[level]]) {
+        memcpy(mirror + uint32_t(slots[word]) * 4, data + word * 4, 4);
+      } else {
+        CopyOld(TypeList(levels, word), slots, data, mirror, limit);
+      }
       if (own && word < own->m_words) CopyOld(own->m_lists[word], slots, data, mirror, limit);
     }
   }
 }
 
 MirrorRun::MirrorRun(CGObject_C* object)
-    : m_object(object),
-      m_guid(object->GetGUID()),
-      m_levels(ObjectLevelTable(object->m_typeID)),
-      m_slots(MirrorSlotTable(object->m_typeID, object->m_activePlayer)) {}
+    : m_object(object), m_guid(object->GetGUID()), m_levels(Levels(object)), m_slots(Slots(object)) {}
 
 MirrorRun::~MirrorRun() { m_pending.UnlinkAll(); }
 

@@ -82,9 +82,48 @@ bool OverRead(const CDataStore* msg) { return msg->m_read > msg->m_size; }
 
 uint32_t Left(const CDataStore* msg) { return OverRead(msg) ? 0 : msg->m_size - msg->m_read; }
 
-void Skip(CDataStore* msg, uint32_t bytes) {
+// The next bytes of the message when they are already in its buffer, else null: a
+// message is read a few bytes at a time, and the store's own calls are left for the
+// rest (fetching, an over-read, a store not finalised).
+const uint8_t* Buffered(const CDataStore* msg, uint32_t bytes) {
+  uint32_t at = msg->m_read;
+  if (at > msg->m_size || bytes > msg->m_size - at || at < msg->m_base ||
+      uint64_t{at} + bytes > uint64_t{msg->m_base} + msg->m_alloc)
+    return nullptr;
+  return msg->m_data + (at - msg->m_base);
+}
+
+void Read8(CDataStore* msg, uint8_t& val) {
+  if (const uint8_t* at = Buffered(msg, 1)) {
+    val = *at;
+    ++msg->m_read;
+  } else {
+    msg->Get8(val);
+  }
+}
+
+void Read64(CDataStore* msg, uint64_t& val) {
+  if (const uint8_t* at = Buffered(msg, 8)) {
+    memcpy(&val, at, 8);
+    msg->m_read += 8;
+  } else {
+    msg->Get64(val);
+  }
+}
+
+// As GetDataInSitu: null (and an over-read) when the bytes are not there.
+const uint8_t* ReadInSitu(CDataStore* msg, uint32_t bytes) {
+  if (const uint8_t* at = Buffered(msg, bytes)) {
+    msg->m_read += bytes;
+    return at;
+  }
   void* at = nullptr;
-  if (bytes) msg->GetDataInSitu(at, bytes);
+  msg->GetDataInSitu(at, bytes);
+  return static_cast<const uint8_t*>(at);
+}
+
+void Skip(CDataStore* msg, uint32_t bytes) {
+  if (bytes) ReadInSitu(msg, bytes);
 }
 
 // A block's mask up to its last non-zero word: the words past it (of the 27 a mask
@@ -96,14 +135,13 @@ struct UPDATEMASK {
 
 bool ReadMask(UPDATECTX& ctx, UPDATEMASK& mask) {
   uint8_t blocks = 0;
-  ctx.msg->Get8(blocks);
+  Read8(ctx.msg, blocks);
   mask.words = 0;
   if (blocks > MASK_WORDS) {
     Fail(ctx, "update mask of more than 27 words");
     return false;
   }
-  void* at = nullptr;
-  if (blocks) ctx.msg->GetDataInSitu(at, blocks * 4u);
+  const uint8_t* at = blocks ? ReadInSitu(ctx.msg, blocks * 4u) : nullptr;
   if (OverRead(ctx.msg)) {
     Fail(ctx, "message ends inside an update mask");
     return false;
@@ -195,9 +233,7 @@ void ReadValues(UPDATECTX& ctx, CGObject_C* object, uint32_t* data, uint32_t wor
   // The mask fits the object: its set bits, in increasing order, are the values,
   // all inside the message (counted above).
   if (!count) return;
-  void* at = nullptr;
-  ctx.msg->GetDataInSitu(at, count * 4);
-  const uint8_t* values = static_cast<const uint8_t*>(at);
+  const uint8_t* values = ReadInSitu(ctx.msg, count * 4);
   for (uint32_t w = 0; w < mask.words; ++w) {
     for (uint32_t bits = mask.bits[w]; bits; bits &= bits - 1, values += 4)
       memcpy(&data[(w << 5) + uint32_t(__builtin_ctz(bits))], values, 4);
@@ -219,7 +255,7 @@ void SysMsg(const char* text, uint32_t category) { SysMsgAdd(text, SYSMSG_INFO, 
 
 void ValuesBlock(UPDATECTX& ctx, bool passP) {
   uint64_t guid = 0;
-  ctx.msg->Get64(guid);
+  Read64(ctx.msg, guid);
   if (ObjectGuidIsClassP(guid) != passP) {
     SkipValues(ctx);
     return;
@@ -388,7 +424,7 @@ void ProcessBlocks(UPDATECTX& ctx, uint32_t first, uint32_t count, bool passP) {
   for (uint32_t i = first; i < count && !ctx.failed; ++i) {
     ctx.block = i;
     uint8_t type = 0xFF;
-    ctx.msg->Get8(type);
+    Read8(ctx.msg, type);
     switch (type) {
       case UPDATETYPE_VALUES: ValuesBlock(ctx, passP); break;
       case UPDATETYPE_MOVEMENT: MovementBlock(ctx, passP); break;
@@ -410,7 +446,7 @@ void RunValueHandlers(UPDATECTX& ctx, CGObject_C* object, bool all) {
   UPDATEMASK mask;
   if (!all) {
     uint64_t guid = 0;
-    ctx.msg->Get64(guid);
+    Read64(ctx.msg, guid);
     object = ClntObjMgrFindObject(guid);
     if (!object) {
       SkipValues(ctx);
@@ -469,7 +505,7 @@ void RunHooks(UPDATECTX& ctx, uint32_t count) {
   for (uint32_t i = 0; i < count && !ctx.failed; ++i) {
     ctx.block = i;
     uint8_t type = 0xFF;
-    ctx.msg->Get8(type);
+    Read8(ctx.msg, type);
     switch (type) {
       case UPDATETYPE_VALUES: RunValueHandlers(ctx, nullptr, false); break;
       case UPDATETYPE_MOVEMENT:

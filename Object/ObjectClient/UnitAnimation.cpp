@@ -61,9 +61,10 @@ static bool RequestWholeBody(CGUnit_C& unit, HMODEL model, uint32_t animation, u
 }
 
 bool CGUnit_C::RequestAnimation(uint32_t animation, uint32_t bone) {
-  if (!UnitAnimRecord(animation)) return false;
+  const AnimationDataRec* rec = UnitAnimRecord(animation);
+  if (!rec) return false;
   if (bone > ANIMBONE_OWN) return false;
-  if (IsMounted(*this) && (UnitAnimFlags(animation) & ANIMFLAG_MOUNT)) {
+  if (IsMounted(*this) && (uint32_t(rec->m_col3) & ANIMFLAG_MOUNT)) {
     // The mount plays it; the rider keeps its own words.
     uint32_t played = GetFallbackAnimation(m_model, animation);
     UnitModelPlay(*this, m_model, played);
@@ -72,10 +73,10 @@ bool CGUnit_C::RequestAnimation(uint32_t animation, uint32_t bone) {
   }
   UnitModelRef ref(*this);
   HMODEL model = ref.Get();
-  int32_t priority = UnitAnimPriority(animation);
+  int32_t priority = rec->m_col4;
   uint32_t played = GetFallbackAnimation(model, animation);
   if (played > MAXID_ANIMATIONDATAENUM) return false;
-  uint32_t flags = UnitAnimFlags(played);
+  uint32_t flags = played == animation ? uint32_t(rec->m_col3) : UnitAnimFlags(played);
   if (!UnitModelHasObject(model, UnitAnimBoneObject(ANIMBONE_SPINE)))
     return RequestWholeBody(*this, model, played, flags, priority);
 

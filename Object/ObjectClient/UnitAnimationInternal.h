@@ -6,17 +6,22 @@
 
 #include "Base/Base.h"
 #include "DBClient.h"
+#include "ObjectClasses.h"
+#include "ObjectModel.h"
 #include "UnitAnimation.h"
 
-class CGUnit_C;
-
-// The row of an id the unit may play: 0..169 and present in the table; null for
-// any other id (a server emote or a short table), reported once.
-const AnimationDataRec* UnitAnimRecord(uint32_t animation);
 // Column 3 and column 4 of an id's row (0 without one). Inline: one request reads
 // them several times.
 inline const AnimationDataRec* UnitAnimRow(uint32_t animation) {
   return animation <= MAXID_ANIMATIONDATAENUM ? g_animationDataDB.GetRecord(int32_t(animation)) : nullptr;
+}
+// Null, after reporting the first id refused.
+const AnimationDataRec* UnitAnimRefuse(uint32_t animation);
+// The row of an id the unit may play: 0..169 and present in the table; null for
+// any other id (a server emote or a short table), reported once.
+inline const AnimationDataRec* UnitAnimRecord(uint32_t animation) {
+  const AnimationDataRec* rec = UnitAnimRow(animation);
+  return rec ? rec : UnitAnimRefuse(animation);
 }
 inline uint32_t UnitAnimFlags(uint32_t animation) {
   const AnimationDataRec* rec = UnitAnimRow(animation);
@@ -68,7 +73,8 @@ void UnitAnimSysMsg(uint32_t severity, uint32_t category, const char* text);
 // operation; the unit holds it meanwhile, so no reference is taken.
 class UnitModelRef {
 public:
-  explicit UnitModelRef(const CGUnit_C& unit);
+  explicit UnitModelRef(const CGUnit_C& unit)
+      : m_model(unit.IsRiding() && unit.m_tempCharModel ? unit.m_tempCharModel : unit.m_model) {}
   HMODEL Get() const { return m_model; }
 
 private:
@@ -76,8 +82,12 @@ private:
 };
 
 // Model questions and calls with the table's null entries answered "no".
-bool UnitModelHasAnimation(HMODEL model, uint32_t animation);
-bool UnitModelHasObject(HMODEL model, uint32_t objectId);
+inline bool UnitModelHasAnimation(HMODEL model, uint32_t animation) {
+  return model && ObjectModelHasAnimation(model, animation);
+}
+inline bool UnitModelHasObject(HMODEL model, uint32_t objectId) {
+  return model && ObjectModelHasObjectId(model, objectId);
+}
 bool UnitModelIsNonLooping(HMODEL model, uint32_t animation);
 // The whole body plays an animation (sequence, mode 2); true when accepted.
 bool UnitModelPlay(CGUnit_C& unit, HMODEL model, uint32_t animation);

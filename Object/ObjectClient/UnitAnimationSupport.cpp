@@ -30,15 +30,13 @@ void UnitAnimSetDebugTargetGuid(uint64_t guid) {
   UpdateDebugOn();
 }
 
-const AnimationDataRec* UnitAnimRecord(uint32_t animation) {
-  const AnimationDataRec* rec =
-      animation <= MAXID_ANIMATIONDATAENUM ? g_animationDataDB.GetRecord(int32_t(animation)) : nullptr;
-  if (!rec && !s_reportedBadId) {
+const AnimationDataRec* UnitAnimRefuse(uint32_t animation) {
+  if (!s_reportedBadId) {
     // An emote state or a short table names an id without a row: refused, reported once.
     s_reportedBadId = true;
     ObjectClientLogProtocol("animation %u has no AnimationData row; not played", animation);
   }
-  return rec;
+  return nullptr;
 }
 
 uint32_t UnitAnimBoneObject(uint32_t bone) {
@@ -87,15 +85,6 @@ void UnitAnimDebugReport(const CGUnit_C& unit, UNITANIMDEBUG kind, uint32_t anim
   }
   UnitAnimSysMsg(1, 8, text);
 }
-
-UnitModelRef::UnitModelRef(const CGUnit_C& unit)
-    : m_model(unit.IsRiding() && unit.m_tempCharModel ? unit.m_tempCharModel : unit.m_model) {}
-
-bool UnitModelHasAnimation(HMODEL model, uint32_t animation) {
-  return model && ObjectModelHasAnimation(model, animation);
-}
-
-bool UnitModelHasObject(HMODEL model, uint32_t objectId) { return model && ObjectModelHasObjectId(model, objectId); }
 
 bool UnitModelIsNonLooping(HMODEL model, uint32_t animation) {
   return model && ObjectModelIsAnimationNonLooping(model, animation);

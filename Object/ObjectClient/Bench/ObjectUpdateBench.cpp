@@ -149,55 +149,6 @@ void BM_ReferenceApplyValues(benchmark::State& state) {
 BENCHMARK(BM_ReferenceApplyValues);
 BENCH_COMPARE(BM_ApplyValueUpdates, BM_ReferenceApplyValues);
 
-// The former reference, kept beside the new one for a turn: one pass, each handler
-// called as its word is stored (before the rest of the message is applied).
-void BM_ReferenceApplyValuesOnePass(benchmark::State& state) {
-  std::vector<Bytes> messages;
-  for (uint32_t m = 0; m < 64; ++m) messages.push_back(ValuesMessage(m));
-  std::unordered_map<uint64_t, std::vector<uint32_t>> units;
-  for (uint32_t k = 0; k < kUnits; ++k) {
-    units[kUnit + k] = std::vector<uint32_t>(164);
-    units[kUnit + k][20] = 100;
-  }
-  uint64_t calls = 0;
-  std::vector<PlainWatch> watches(164, PlainWatch{nullptr, nullptr});
-  for (uint32_t w : kWatchedWords) watches[w] = {Counting, &calls};
-  uint32_t i = 0;
-  for (auto _ : state) {
-    const Bytes& msg = messages[i++ % messages.size()];
-    const uint8_t* p = msg.b.data() + 2 + 5;
-    for (uint32_t b = 0; b < kBlocks; ++b) {
-      uint64_t guid;
-      memcpy(&guid, p + 1, 8);
-      const uint32_t maskWords = p[9];
-      const uint8_t* values = p + 10 + 4 * maskWords;
-      auto it = units.find(guid);
-      uint32_t* fields = it == units.end() ? nullptr : it->second.data();
-      for (uint32_t w = 0; w < maskWords; ++w) {
-        uint32_t mask;
-        memcpy(&mask, p + 10 + 4 * w, 4);
-        for (; mask; mask &= mask - 1) {
-          const uint32_t field = w * 32 + uint32_t(__builtin_ctz(mask));
-          uint32_t value;
-          memcpy(&value, values, 4);
-          values += 4;
-          if (!fields || field >= 164) continue;
-          const uint32_t old = fields[field];
-          fields[field] = value;
-          if (watches[field].handler && old != value)
-            watches[field].handler(guid, field * 4, 4, &old, watches[field].param);
-        }
-      }
-      p = values;
-    }
-    benchmark::DoNotOptimize(calls);
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()));
-  state.counters["handlerCalls"] = double(calls);
-}
-BENCHMARK(BM_ReferenceApplyValuesOnePass);
-BENCH_COMPARE(BM_ApplyValueUpdates, BM_ReferenceApplyValuesOnePass);
-
 void BM_MovementIdle200(benchmark::State& state) {
   NetClient client;
   objtest::EnterWorld(&client);

@@ -5,8 +5,7 @@
 // fade, tint, ripples, transport and flinch), placed through a table of model calls (its
 // world matrix asked of the model and made camera-relative), its events and the scene
 // given the model, and the near ones' plates projected, re-sorted by one scan of the
-// plate list and laid out. The former reference, without the frame's steps, events and
-// scene, runs beside it for a turn.
+// plate list and laid out.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -207,7 +206,6 @@ void PlainFrameSteps(const PlainCalls& calls, PlainUnit& u, uint32_t now) {
 // Where a unit stands in the world: converted from its transport's frame when on one.
 NQuorrel::C3Vector PlainWorldPosition(const PlainUnit& u) { return u.transport ? NQuorrel::C3Vector() : u.position; }
 
-template <bool kSteps>
 void PlainFrame(std::unordered_map<uint64_t, PlainUnit*>& units, const std::vector<uint64_t>& drawn,
                 const PlainCalls& calls, PlainPlates& plates, uint64_t target, const NQuorrel::C3Vector& eye,
                 uint32_t now) {
@@ -218,17 +216,15 @@ void PlainFrame(std::unordered_map<uint64_t, PlainUnit*>& units, const std::vect
     if (it == units.end()) continue;
     PlainUnit& u = *it->second;
     if (!u.model || !calls.animate(u.model)) continue;
-    if (kSteps) PlainFrameSteps(calls, u, now);
+    PlainFrameSteps(calls, u, now);
     NQuorrel::C44Matrix m;
-    calls.buildMatrix(u.model, kSteps ? PlainWorldPosition(u) : u.position, u.facing, u.scale, &m);
-    if (kSteps && (u.flinchX != 0.0f || u.flinchY != 0.0f)) m.d0 += u.flinchX, m.d1 += u.flinchY;
+    calls.buildMatrix(u.model, PlainWorldPosition(u), u.facing, u.scale, &m);
+    if (u.flinchX != 0.0f || u.flinchY != 0.0f) m.d0 += u.flinchX, m.d1 += u.flinchY;
     m.d0 -= eye.x, m.d1 -= eye.y, m.d2 -= eye.z;
     calls.setTransform(u.model, m);
-    if (kSteps) {
-      // The events its animation crossed, and the model drawn.
-      calls.updateEvents(u.model, m);
-      calls.addToScene(u.model);
-    }
+    // The events its animation crossed, and the model drawn.
+    calls.updateEvents(u.model, m);
+    calls.addToScene(u.model);
     if (u.health <= 0 || (u.flags & 0x2000000) || !camera) continue;
     NQuorrel::C3Vector d = u.position - camera->position;
     if (d.x * d.x + d.y * d.y + d.z * d.z > 400.0f) {
@@ -247,11 +243,7 @@ void PlainFrame(std::unordered_map<uint64_t, PlainUnit*>& units, const std::vect
   for (PlainUnit* u = plates.head; u; u = u->next) calls.place(u->model, u->anchorX, u->anchorY);
 }
 
-// kSteps: each unit also takes the frame steps the program's units take (the body's
-// turn, fade, tint, ripples, transport and flinch) and gives its model its events and
-// the scene; without them, the former reference, kept beside it for a turn.
-template <bool kSteps>
-void PlainUnits(benchmark::State& state) {
+void BM_ReferencePlainUnits(benchmark::State& state) {
   std::vector<PlainUnit> store(kUnits + 1);
   std::unordered_map<uint64_t, PlainUnit*> units;
   std::vector<uint64_t> drawn;
@@ -288,7 +280,7 @@ void PlainUnits(benchmark::State& state) {
   for (auto _ : state) {
     now += 16;
     for (uint32_t k = 0; k < kUnits; ++k) store[k].position.x += step;
-    PlainFrame<kSteps>(units, drawn, calls, plates, kPlayer, NQuorrel::C3Vector(0, 0, 2), now);
+    PlainFrame(units, drawn, calls, plates, kPlayer, NQuorrel::C3Vector(0, 0, 2), now);
     benchmark::DoNotOptimize(store.data());
     step = -step;
   }
@@ -297,12 +289,7 @@ void PlainUnits(benchmark::State& state) {
   state.counters["plates"] = plated;
 }
 
-void BM_ReferencePlainUnits(benchmark::State& state) { PlainUnits<true>(state); }
 BENCHMARK(BM_ReferencePlainUnits)->Unit(benchmark::kMicrosecond);
 BENCH_COMPARE(BM_UnitFrame, BM_ReferencePlainUnits);
-
-void BM_ReferencePlainUnitsWithoutSteps(benchmark::State& state) { PlainUnits<false>(state); }
-BENCHMARK(BM_ReferencePlainUnitsWithoutSteps)->Unit(benchmark::kMicrosecond);
-BENCH_COMPARE(BM_UnitFrame, BM_ReferencePlainUnitsWithoutSteps);
 
 }  // namespace
