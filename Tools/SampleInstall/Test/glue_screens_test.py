@@ -167,6 +167,33 @@ def count_near(image, area, colour):
     return sum(1 for row in rect(image, *area).rows for p in row if near(p, colour, 60))
 
 
+# The share of a window's place its face must cover for the window to count as shown.
+# Measured in the sample's display tests, the first picture of each window against the
+# pictures before it (the world, or the gossip the window follows): loot 0.86 / 0.01,
+# merchant 0.85 / 0.03, auction 0.82 / 0.00, character 0.65 / 0.01, backpack's title
+# line 0.92 / 0.00, bag's 0.82 / 0.00, bank's 0.90 / 0.00, trade 0.82 / 0.00, gossip
+# greeting 0.93 / 0.00, registrar 0.68 / 0.00, tabard designer 0.78 / 0.00, mail 1.00 /
+# 0.00, world map list 0.99 / 0.04 (hidden again 0.04), flight map title line 0.82 /
+# 0.10 (the gossip's edges over the sky).
+FACE_SHOWN = 0.5
+
+
+def face_share(image, area, face):
+    """The share of area's pixels that show a window's backdrop, face = ((r, g, b), a) as
+    its XML gives them: blended over whatever lies behind, each channel lies between the
+    backdrop over black and over white (two steps wider for the blend's rounding).
+    Unlike a change against a picture before, the world moving behind the window's
+    place does not pass for it."""
+    colour, alpha = face
+    bounds = [(255 * alpha * c - 2, 255 * alpha * c + 255 * (1 - alpha) + 2) for c in colour]
+    pixels = [p for row in rect(image, *area).rows for p in row]
+    return sum(1 for p in pixels if all(low <= v <= high for v, (low, high) in zip(p, bounds))) / max(1, len(pixels))
+
+
+def face_shown(image, area, face):
+    return face_share(image, area, face) >= FACE_SHOWN
+
+
 # Where the emblem's upper arm turns: above its elbow and to its left.
 ARM_SWEEP = model_area(EMBLEM_CENTRE, -0.012, -0.024, 0.04, 0.03)
 # Where the sparks fly: from the arm's tip along the arm, to the frame's top.

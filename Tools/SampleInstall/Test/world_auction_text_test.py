@@ -54,7 +54,7 @@ AUCTION_BID = (8 + 10, LEFT_TOP + 240, 150, 18)
 AUCTION_SCROLL_TOP = (8 + 310, LEFT_TOP + 70, 12, 6)
 AUCTION_THUMB_TOP = (8 + 310, LEFT_TOP + 70, 12, 24)
 AUCTION_THUMB_BOTTOM = (8 + 310, LEFT_TOP + 70 + 158 - 24, 12, 24)
-SHOWN_SHARE = 0.2
+AUCTION_FACE = ((0.03, 0.1, 0.05), 0.9)  # the frame's backdrop (colour, alpha), as its XML gives it
 MARK_COLOUR = (255, 230, 25)
 THUMB_COLOUR = (179, 153, 77)
 THUMB_SHOWN = 50  # of its 7 x 15 pixels in the 640 x 480 window
@@ -83,9 +83,10 @@ def auction_house(s, steward):
     glue.click(s, GOSSIP_LINE_4)
     if not glue.check(s.server_said("auction: gossip option 3 of " + STEWARD), "the auctioneer line sent no option"):
         return False
-    shown = s.picture_until("auction", lambda image: quest.changed_share(before, image, AUCTION_FRAME) >= SHOWN_SHARE)
-    share = quest.changed_share(before, shown, AUCTION_FRAME)
-    glue.check(share >= SHOWN_SHARE, "the auction frame did not appear (%.2f of its pixels changed)" % share)
+    glue.check(not glue.face_shown(before, AUCTION_FRAME, AUCTION_FACE), "an auction frame was there before the option")
+    shown = s.picture_until("auction", lambda image: glue.face_shown(image, AUCTION_FRAME, AUCTION_FACE))
+    share = glue.face_share(shown, AUCTION_FRAME, AUCTION_FACE)
+    glue.check(share >= glue.FACE_SHOWN, "the auction frame did not appear (%.2f of its place shows its face)" % share)
     glue.click(s, AUCTION_SEARCH)
     if not glue.check(s.server_said("auction: auction search: auctioneer " + STEWARD), "Search sent no search"):
         return False

@@ -61,7 +61,13 @@ TRADE_PLAYER_NAME = (360 + 8, 384 - 180 + 4, 160, 16)  # TradeFramePlayerName
 TRADE_PLAYER_MONEY = (360 + 8, 384 - 180 + 20, 160, 16)  # TradeFramePlayerMoney
 TRADE_PARTNER_MONEY = (360 + 176, 384 - 180 + 20, 160, 16)  # TradeFrameRecipientMoney
 TRADE_PARTNER_ITEM = (360 + 216, 384 - 180 + 50, 120, 16)  # TradeRecipientItem1Name
-SHOWN_SHARE = 0.2
+# A window counts as shown once its backdrop (colour, alpha; its XML's) covers a part of
+# its place the slots leave free: a container's or the bank's title line.
+TITLE_LINE = 22
+BACKPACK_WINDOW = ((BACKPACK[0], BACKPACK[1], 168, TITLE_LINE), ((0.12, 0.08, 0.03), 0.9))
+BAG_WINDOW = ((BAG[0], BAG[1], 168, TITLE_LINE), ((0.05, 0.1, 0.05), 0.9))
+BANK_WINDOW = ((BANK_FRAME[0], BANK_FRAME[1], 336, TITLE_LINE), ((0.04, 0.1, 0.16), 0.9))
+TRADE_WINDOW = (TRADE_FRAME, ((0.12, 0.05, 0.12), 0.9))
 MONEY_LINE = (1024 - 16 - 220, 768 - 16 - 18, 220, 18)  # MoneyFrame, at the bottom right
 MONEY_YELLOW = (255, 209, 0)
 # The mirror stands 3 yards to the player's left: its body, left of the view's middle.
@@ -80,18 +86,23 @@ def right_click(s, area):
     quest.right_click(s, (int((x + w / 2) * scale), int((y + h / 2) * scale)))
 
 
-def appeared(before, after, area):
-    return quest.changed_share(before, after, area) >= SHOWN_SHARE
+def appeared(image, window):
+    area, face = window
+    return glue.face_shown(image, area, face)
 
 
-def shown(before, after, area, what):
-    share = quest.changed_share(before, after, area)
-    return glue.check(share >= SHOWN_SHARE, "%s did not appear (%.2f of its pixels changed)" % (what, share))
+def shown(before, after, window, what):
+    """The window, not there in before, is there in after."""
+    area, face = window
+    absent = glue.check(not appeared(before, window), "%s was there before" % what)
+    share = glue.face_share(after, area, face)
+    return glue.check(share >= glue.FACE_SHOWN, "%s did not appear (%.2f of its place shows its face)"
+                      % (what, share)) and absent
 
 
-def shown_later(s, before, name, area, what):
-    """The frame in area appears over before in a picture taken once it is drawn."""
-    return shown(before, s.picture_until(name, lambda image: appeared(before, image, area)), area, what)
+def shown_later(s, before, name, window, what):
+    """The window appears, over before, in a picture taken once it is drawn."""
+    return shown(before, s.picture_until(name, lambda image: appeared(image, window)), window, what)
 
 
 def money_text(image):
@@ -113,9 +124,9 @@ def bags(s):
     before = s.window_picture("before-bags")
     s.keys("b")
     opened = s.picture_until("bags-open",
-                             lambda image: appeared(before, image, BACKPACK) and appeared(before, image, BAG))
-    shown(before, opened, BACKPACK, "the backpack")
-    shown(before, opened, BAG, "the first bag")
+                             lambda image: appeared(image, BACKPACK_WINDOW) and appeared(image, BAG_WINDOW))
+    shown(before, opened, BACKPACK_WINDOW, "the backpack")
+    shown(before, opened, BAG_WINDOW, "the first bag")
     s.quit()
 
 
@@ -180,7 +191,7 @@ def bank(s):
     glue.click(s, GOSSIP_LINE_3)
     glue.check(s.server_said("bags: gossip option 2 of the steward") or s.server_said("bags: banker activate"),
                "the banker option asked for no bank")
-    shown_later(s, before, "bank-open", BANK_FRAME, "the bank window")
+    shown_later(s, before, "bank-open", BANK_WINDOW, "the bank window")
     s.quit()
 
 
@@ -191,7 +202,7 @@ def trade(s):
     if not glue.check(s.server_said("bags: trade status 1"), "the mirror never asked to trade"):
         return
     glue.check(s.server_said("bags: begin trade"), "the client did not begin the trade")
-    shown_later(s, before, "trade-open", TRADE_FRAME, "the trade window")
+    shown_later(s, before, "trade-open", TRADE_WINDOW, "the trade window")
     glue.click(s, TRADE_BUTTON)
     glue.check(s.server_said("bags: accept trade: serial 1"), "Trade sent no CMSG_ACCEPT_TRADE with the offer's serial")
     s.quit()
@@ -208,7 +219,7 @@ def readme_trade(s):
     world.console(s, 'script InitiateTrade("target")')
     glue.check(s.server_said("bags: initiate trade with the mirror"), "InitiateTrade sent no CMSG_INITIATE_TRADE")
     opened = s.picture_until("trade-open", lambda image: both_sides(image))
-    shown(before, opened, TRADE_FRAME, "the trade window")
+    shown(before, opened, TRADE_WINDOW, "the trade window")
     for area, what in ((TRADE_PLAYER_NAME, "the player's name"), (TRADE_PARTNER_ITEM, "the mirror's apples"),
                        (TRADE_PLAYER_MONEY, "the player's money"), (TRADE_PARTNER_MONEY, "the mirror's money")):
         glue.check(letters(opened, area) > 10, "the trade window shows not %s" % what)

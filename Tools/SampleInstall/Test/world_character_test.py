@@ -46,6 +46,7 @@ HEAD_SLOT = (16 + 6, LEFT_TOP + 6, 32, 32)
 MAIN_HAND = (16 + 62, LEFT_TOP + 294, 32, 32)
 OFF_HAND = (16 + 104, LEFT_TOP + 294, 32, 32)
 BACKGROUND = (20, 15, 10)  # the window's colour (0.08, 0.06, 0.04)
+FACE = ((0.08, 0.06, 0.04), 0.9)  # its backdrop (colour, alpha), as its XML gives it
 ERROR_LINE = (256, 112, 512, 60)  # UIErrorsFrame
 ERROR_PIXELS = 20
 MOVED_SHARE = 0.3
@@ -97,11 +98,12 @@ def character(s):
     world.entered(s)
     services.interface_loaded(s)
     before = s.window_picture("before")
+    glue.check(not glue.face_shown(before, inside(FRAME, 4), FACE), "the character window was there before C")
     s.keys("c")
-    shown = s.picture_until("character", lambda image: services.changed_share(before, image, inside(FRAME, 4))
-                            >= services.SHOWN_SHARE)
-    share = services.changed_share(before, shown, inside(FRAME, 4))
-    glue.check(share >= services.SHOWN_SHARE, "the character window did not appear (%.2f changed)" % share)
+    shown = s.picture_until("character", lambda image: glue.face_shown(image, inside(FRAME, 4), FACE))
+    share = glue.face_share(shown, inside(FRAME, 4), FACE)
+    glue.check(share >= glue.FACE_SHOWN, "the character window did not appear (%.2f of its place shows its face)"
+               % share)
     # The model: many pixels of its frame are not the window's background.
     model = [p for row in glue.rect(shown, *inside(MODEL, 20)).rows for p in row]
     drawn = sum(1 for p in model if not glue.near(p, BACKGROUND, 30)) / max(1, len(model))
@@ -153,8 +155,8 @@ def error_pixels(image):
 
 def shield_to_backpack(s, before):
     s.keys("b")
-    opened = s.picture_until("bags-open", lambda image: bags.appeared(before, image, bags.BACKPACK))
-    bags.shown(before, opened, bags.BACKPACK, "the backpack")
+    opened = s.picture_until("bags-open", lambda image: bags.appeared(image, bags.BACKPACK_WINDOW))
+    bags.shown(before, opened, bags.BACKPACK_WINDOW, "the backpack")
     glue.click(s, OFF_HAND)
     held = s.picture_until("shield-held", lambda image: dimmed(opened, image, OFF_HAND))
     glue.check(dimmed(opened, held, OFF_HAND), "the picked-up shield's icon is not dimmed")

@@ -38,7 +38,7 @@ def merchant(s):
     bags.entered(s)
     before = s.window_picture("before-bags")
     s.keys("b")
-    bags.shown_later(s, before, "bags-open", bags.BACKPACK, "the backpack")
+    bags.shown_later(s, before, "bags-open", bags.BACKPACK_WINDOW, "the backpack")
     s.keys(sample_world.key_of("TARGETMERCHANT").lower())
     if not glue.check(s.server_said("services: the merchant's list"), "V brought no merchant's list"):
         return
@@ -65,7 +65,7 @@ def trade(s):
     s.cue("trade")
     if not glue.check(s.server_said("bags: trade status 1"), "the mirror never asked to trade"):
         return
-    bags.shown_later(s, before, "trade-open", bags.TRADE_FRAME, "the trade window")
+    bags.shown_later(s, before, "trade-open", bags.TRADE_WINDOW, "the trade window")
     s.keys("Escape")
     glue.check(s.server_said("bags: cancel trade (open)"),
                "Escape closed the trade window without cancelling the trade")

@@ -62,14 +62,8 @@ BOLT_CAST_SOUND = "Sound\\Spells\\Sample\\BoltCast.wav"
 MOVEFLAG_FALLING = 0x3000
 
 
-# The loot frame's backdrop: most of its place dark while it is shown, next to none of the
-# sunlit world's.
-LOOT_BACKDROP_SHARE = 0.5
-
-
-def loot_backdrop_share(image):
-    pixels = [p for row in glue.rect(image, *LOOT_FRAME).rows for p in row]
-    return sum(1 for p in pixels if max(p) < 70) / max(1, len(pixels))
+def loot_shown(image):
+    return glue.face_shown(image, LOOT_FRAME, services.LOOT_FACE)
 
 
 def revival(s):
@@ -79,29 +73,31 @@ def revival(s):
     s.keys("Tab")
     glue.check(s.server_said("combat: selection 0xf130000000000b01"), "Tab did not select the boar")
     before = s.window_picture("before-kill")
+    glue.check(not loot_shown(before), "a loot window was there before the kill")
     s.keys("1")
     glue.check(s.sound_started(BOLT_CAST_SOUND), "the bolt's cast started no %s" % BOLT_CAST_SOUND)
     if not glue.check(s.server_said("services: loot of the boar (unasked)"), "the boar died without its loot"):
         return
-    # The window opens once the tusk's and the ring's records are in. Its dark backdrop
-    # tells it from the light figures that may walk through its place.
+    # The window opens once the tusk's and the ring's records are in. Its backdrop tells it
+    # from the figures that may walk through its place.
     def shown(image):
-        return loot_backdrop_share(image) >= LOOT_BACKDROP_SHARE and glue.text_pixels(image, LOOT_SLOT_3) > 20
+        return loot_shown(image) and glue.text_pixels(image, LOOT_SLOT_3) > 20
     opened = s.picture_until("loot-open", shown)
     if not glue.check(shown(opened), "the loot window did not open"):
         return
-    # The window stays while the corpse lies; the frame covers what moves behind it.
+    # The window stays while the corpse lies.
     lying = s.window_picture("loot-corpse")
-    share = services.changed_share(opened, lying, LOOT_FRAME)
-    glue.check(share < services.SHOWN_SHARE, "the loot window changed while the corpse lay (%.2f)" % share)
+    share = glue.face_share(lying, LOOT_FRAME, services.LOOT_FACE)
+    glue.check(share >= glue.FACE_SHOWN, "the loot window went while the corpse lay (%.2f of its place shows its face)"
+               % share)
     s.cue("revive")
     if not glue.check(s.server_said("combat: the boar stands up again"), "the boar never stood up again"):
         return
     glue.check(s.server_said("services: the loot of the boar ends"), "the server did not end the standing boar's loot")
-    closed = s.picture_until("loot-closed", lambda image: loot_backdrop_share(image) < LOOT_BACKDROP_SHARE)
-    share = loot_backdrop_share(closed)
-    glue.check(share < LOOT_BACKDROP_SHARE, "the loot window stayed open on the standing boar (%.2f of its "
-               "place dark)" % share)
+    closed = s.picture_until("loot-closed", lambda image: not loot_shown(image))
+    share = glue.face_share(closed, LOOT_FRAME, services.LOOT_FACE)
+    glue.check(share < glue.FACE_SHOWN, "the loot window stayed open on the standing boar (%.2f of its place shows "
+               "its face)" % share)
     glue.click(s, LOOT_SLOT_2)
     glue.check(not s.server_said("the tusk taken", timeout=3.0), "the standing boar's tusk was looted")
     s.quit()

@@ -52,8 +52,6 @@ STATUS_QUERY = "quests: quest giver status query " + STEWARD
 # pixels the click adds.
 ICON_GREEN = sample_units.rgb(0x40D040)
 ICON_SEEN = 20
-# The share of the talk's place that changes when it closes.
-GONE_SHARE = 0.5
 TAXI_STATUS_QUERY = "maps: taxi node status query " + STEWARD
 
 # The ghost's sky: its colour in the top rows through the ghost's effect, and how much
@@ -119,9 +117,7 @@ def death_at_the_steward(s):
     if not glue.check(steward.right_click_heard(s, point, "quests: gossip hello " + STEWARD),
                       "the right click on the steward sent no gossip hello"):
         return
-    talk = steward.gossip_shown(s, arrived)
-    if not glue.check(steward.changed_share(arrived, talk, steward.GOSSIP_FRAME) >= steward.SHOWN_SHARE,
-                      "the steward's talk did not open"):
+    if not glue.face_shown(steward.gossip_shown(s, arrived), *steward.GOSSIP_WINDOW):
         return
     s.cue("die_here")
     if not glue.check(s.server_said("death: the player dies where it stands"), "the server did not kill the player"):
@@ -129,11 +125,11 @@ def death_at_the_steward(s):
     asked = glue.wait_for(lambda: STATUS_QUERY in log_text(s).partition("the player dies where it stands")[2],
                           glue.STEP_TIMEOUT)
     glue.check(asked, "after the death the client did not ask the steward for its quest status")
-    # The frame gone, most of its place shows the world again (the dead player lies in it).
-    closed = s.picture_until("talk-closed", lambda image: steward.changed_share(talk, image, steward.GOSSIP_FRAME)
-                             >= GONE_SHARE)
-    share = steward.changed_share(talk, closed, steward.GOSSIP_FRAME)
-    glue.check(share >= GONE_SHARE, "the talk stayed open after the death (only %.2f of its place changed)" % share)
+    # The frame gone, its face leaves its place.
+    closed = s.picture_until("talk-closed", lambda image: not glue.face_shown(image, *steward.GOSSIP_WINDOW))
+    share = glue.face_share(closed, *steward.GOSSIP_WINDOW)
+    glue.check(share < glue.FACE_SHOWN, "the talk stayed open after the death (%.2f of its place shows its face)"
+               % share)
     s.quit()
 
 

@@ -57,6 +57,7 @@ NOTE_LETTERS = 10
 GOSSIP_REGISTRAR = (512 - 160 + 10, 80 + 76 + 20 * quests.OPTION_REGISTRAR, 300, 18)
 GOSSIP_BATTLEMASTER = (512 - 160 + 10, 80 + 76 + 20 * quests.OPTION_BATTLEMASTER, 300, 18)
 REGISTRAR_FRAME = (512 - 160, 80, 320, 88)
+REGISTRAR_FACE = ((0.1, 0.1, 0.4), 0.9)  # its backdrop (colour, alpha), as its XML gives it
 REGISTRAR_NAME = (512 - 160 + 6, 80 + 30, 308, 20)
 REGISTRAR_BUY = (512 - 160 + 6, 80 + 88 - 8 - 18, 72, 18)
 # Below the registrar, clear of its header.
@@ -78,6 +79,7 @@ GOSSIP_TABARD = (512 - 160 + 10, 80 + 76 + 20 * quests.OPTION_TABARD, 300, 18)
 TABARD_FRAME = (512 - 160, 80, 320, 240)
 TABARD_MODEL = (512 - 160 + 6, 80 + 24, 140, 206)
 TABARD_PANEL = (0.25, 0.05, 0.25)
+TABARD_FACE = (TABARD_PANEL, 0.9)  # the designer's backdrop (colour, alpha), as its XML gives it
 TABARD_BACKGROUND_NEXT = (512 - 160 + 154 + 140, 80 + 24 + 26 * 4, 20, 20)
 # The model's idle motion moves a few of its pixels between two pictures; the new
 # background colour on its chest a good many more. The colours step round a wheel of
@@ -89,7 +91,6 @@ RECOLOURED = 150
 IDLE_MOST = 80
 BACKGROUND_STEPS = 4
 LINE_SHARE = 0.3
-SHOWN_SHARE = 0.2
 
 
 def system_text(image, area):
@@ -167,10 +168,10 @@ def guild_and_battle(s):
     if not talk_to_steward(s, point, GOSSIP_REGISTRAR, "registrar"):
         return
     glue.check(s.server_said("guild: charter offer"), "the registrar option gave no charter offer")
-    offer = s.picture_until("registrar", lambda image: steward.changed_share(arrived, image, REGISTRAR_FRAME)
-                            >= SHOWN_SHARE)
-    share = steward.changed_share(arrived, offer, REGISTRAR_FRAME)
-    glue.check(share >= SHOWN_SHARE, "the registrar frame did not appear (%.2f of its pixels changed)" % share)
+    glue.check(not glue.face_shown(arrived, REGISTRAR_FRAME, REGISTRAR_FACE), "a registrar frame was there before")
+    offer = s.picture_until("registrar", lambda image: glue.face_shown(image, REGISTRAR_FRAME, REGISTRAR_FACE))
+    share = glue.face_share(offer, REGISTRAR_FRAME, REGISTRAR_FACE)
+    glue.check(share >= glue.FACE_SHOWN, "the registrar frame did not appear (%.2f of its place shows its face)" % share)
     # The name box has the keys while the window is open.
     s.type(GUILD_NAME)
     named = s.picture_until("named", lambda image: glue.text_pixels(image, REGISTRAR_NAME) > 20)
@@ -243,10 +244,12 @@ def tabard(s):
     if not talk_to_steward(s, point, GOSSIP_TABARD, "tabard"):
         return
     glue.check(s.server_said("guild: tabard designer of " + steward.STEWARD), "the tabard option opened no designer")
-    shown = s.picture_until("designer", lambda image: steward.changed_share(arrived, image, TABARD_FRAME)
-                            >= SHOWN_SHARE and model_share(image) >= MODEL_SHARE)
-    share = steward.changed_share(arrived, shown, TABARD_FRAME)
-    if not glue.check(share >= SHOWN_SHARE, "the tabard designer did not appear (%.2f of its pixels changed)" % share):
+    glue.check(not glue.face_shown(arrived, TABARD_FRAME, TABARD_FACE), "a tabard designer was there before")
+    shown = s.picture_until("designer", lambda image: glue.face_shown(image, TABARD_FRAME, TABARD_FACE)
+                            and model_share(image) >= MODEL_SHARE)
+    share = glue.face_share(shown, TABARD_FRAME, TABARD_FACE)
+    if not glue.check(share >= glue.FACE_SHOWN, "the tabard designer did not appear (%.2f of its place shows its face)"
+                      % share):
         return
     drawn = model_share(shown)
     if not glue.check(drawn >= MODEL_SHARE, "the designer shows no model (%.2f of its area drawn)" % drawn):

@@ -71,7 +71,7 @@ def tonic(s):
         return
     before = s.window_picture("before-bags")
     s.keys("b")
-    s.picture_until("bags-open", lambda image: bags.appeared(before, image, bags.BACKPACK))
+    bags.shown_later(s, before, "bags-open", bags.BACKPACK_WINDOW, "the backpack")
     bags.right_click(s, TONIC_SLOT)
     if not glue.check(s.server_said("locks: use item: bag 255 slot %d" % locks.TONIC_SLOT),
                       "the right click on the tonic sent no CMSG_USE_ITEM of its slot"):

@@ -36,7 +36,6 @@ import world_quest_test as steward  # noqa: E402
 # The frames of Interface/FrameXML/MailFrame.xml in the interface's 1024 x 768 units.
 # A left panel's top: below the player frame, its portrait and the party frame (UIParent.lua).
 LEFT_TOP = 214
-MAIL_FRAME = (16, LEFT_TOP, 320, 300)
 MAIL_ROWS = [(26, LEFT_TOP + 24 + 40 * i, 300, 36) for i in range(3)]
 TAKE_MONEY = (26, LEFT_TOP + 184, 144, 20)
 RECIPIENT = (96, LEFT_TOP + 242, 230, 20)
@@ -44,7 +43,9 @@ SUBJECT = (96, LEFT_TOP + 266, 230, 20)
 MONEY = (96, LEFT_TOP + 314, 100, 20)
 SEND = (26, LEFT_TOP + 346, 300, 24)
 TYPED_TO, TYPED_SUBJECT, TYPED_TEXT, TYPED_MONEY = "Mirror", "Tea at noon", "Bring the map, please.", 250
-SHOWN_SHARE = 0.2
+# The window counts as shown once its backdrop (colour, alpha; MailFrame.xml's) covers
+# the band between the letters and the buttons, which nothing else in it covers.
+MAIL_WINDOW = ((16, LEFT_TOP + 146, 320, 36), ((0.05, 0.08, 0.12), 0.9))
 # The mailbox stands at the view's left, clear of the chat and the unit frames.
 SEARCH = (0.05, 0.15, 0.5, 0.85)
 SEEN = 30
@@ -106,10 +107,11 @@ def inbox_take_and_send(s):
         return
     # The window opens at the click and the letters come with the server's list after it:
     # the picture that shows both.
-    inbox = s.picture_until("inbox", lambda image: steward.changed_share(arrived, image, MAIL_FRAME) >= SHOWN_SHARE
+    glue.check(not glue.face_shown(arrived, *MAIL_WINDOW), "a mail window was there before the click")
+    inbox = s.picture_until("inbox", lambda image: glue.face_shown(image, *MAIL_WINDOW)
                             and all(glue.text_pixels(image, row) > 20 for row in MAIL_ROWS))
-    share = steward.changed_share(arrived, inbox, MAIL_FRAME)
-    glue.check(share >= SHOWN_SHARE, "the mail window did not appear (%.2f of its pixels changed)" % share)
+    share = glue.face_share(inbox, *MAIL_WINDOW)
+    glue.check(share >= glue.FACE_SHOWN, "the mail window did not appear (%.2f of its place shows its face)" % share)
     for n, row in enumerate(MAIL_ROWS):
         glue.check(glue.text_pixels(inbox, row) > 20, "letter %d of the inbox is not drawn" % (n + 1))
     glue.click(s, TAKE_MONEY)

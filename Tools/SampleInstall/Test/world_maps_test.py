@@ -9,8 +9,8 @@ world_display_test.py does, with the test server in mode world (the steward and 
 flight nodes: Tools/TestServer/test_world_maps.py). Keys and clicks go through the X
 test extension (xdotool, with the sample's DefaultBindings.ktf), pictures are X
 window dumps (xwd) of the interface frames of Interface/FrameXML:
-- worldmap: M shows the world map at the player's zone (the frame's pixels appear
-  and its title names the zone); its zoom-out button lists the continent's zones;
+- worldmap: M shows the world map at the player's zone (the frame's backdrop covers
+  its list's place and its title names the zone); its zoom-out button lists the continent's zones;
 - taxi: a right click on the steward (within reach beside the spawn) opens its gossip,
   whose first option (the flight master's) asks for its flight nodes (the server logs
   the option) and the flight map appears; a click on the hut's hollow's node sends
@@ -43,6 +43,11 @@ WORLD_MAP_ZOOM_OUT = (WORLD_MAP[0] + 514, MAP_TOP + 364 - 8 - 18, 150, 18)
 PICTURE_GREEN = (64, 140, 51)
 TAXI_FRAME = ((1024 - 400) // 2, (768 - 440) // 2, 400, 440)  # TaxiFrame, in the middle
 TAXI_MAP = (TAXI_FRAME[0] + 8, TAXI_FRAME[1] + 24, 384, 384)
+# Each window counts as shown once its backdrop (colour, alpha; its XML's) covers a part
+# of its place its pictures leave free: the world map's list beside the map, the flight
+# map's title line above it.
+WORLD_MAP_WINDOW = ((WORLD_MAP[0] + 512, MAP_TOP + 22, 156, 334), ((0.08, 0.06, 0.02), 0.9))
+TAXI_WINDOW = ((TAXI_FRAME[0], TAXI_FRAME[1], 400, 24), ((0.05, 0.08, 0.12), 0.9))
 # The sample's flight nodes (SampleTables.cpp, SamplePanelMapTables.cpp): x, y.
 NODES = {1: (-266.6, -266.6), 2: (-226.6, -276.6), 3: (266.6, -266.6)}
 # The test world's stand-in steward, 3 yards to the right of the spawn (within an NPC
@@ -50,18 +55,11 @@ NODES = {1: (-266.6, -266.6), 2: (-226.6, -276.6), 3: (266.6, -266.6)}
 # The steward wears the pet's look, each model in its flat colour.
 STEWARD = sample_units.rgb(sample_screens.PET_COLOUR)
 GOSSIP_LINE_1 = (512 - 160 + 10, 80 + 76, 300, 18)  # GossipTitleButton1: the flight master
-SHOWN_SHARE = 0.2
 
 
 def golden(p):
     """A pixel of the gold title letters over the frame's dark top."""
     return p[0] > 120 and p[1] > 90 and p[2] < 80
-
-
-def changed_share(a, b, area):
-    before, after = glue.rect(a, *area), glue.rect(b, *area)
-    pairs = [(p, q) for row_a, row_b in zip(before.rows, after.rows) for p, q in zip(row_a, row_b)]
-    return sum(1 for p, q in pairs if not glue.near(p, q, 40)) / max(1, len(pairs))
 
 
 def share_near(image, area, colour):
@@ -94,14 +92,15 @@ def world_map(s):
     world.entered(s)
     interface_loaded(s)
     before = s.window_picture("before-map")
+    glue.check(not glue.face_shown(before, *WORLD_MAP_WINDOW), "a world map was there before M")
     s.keys("m")
     def gold_pixels(image):
         return sum(1 for row in glue.rect(image, *WORLD_MAP_TITLE).rows for p in row if golden(p))
     # The map's picture and its title come a frame or more after the frame.
-    shown = s.picture_until("map-open", lambda image: changed_share(before, image, WORLD_MAP) >= SHOWN_SHARE
+    shown = s.picture_until("map-open", lambda image: glue.face_shown(image, *WORLD_MAP_WINDOW)
                             and share_near(image, WORLD_MAP_PICTURE, PICTURE_GREEN) >= 0.5 and gold_pixels(image) > 10)
-    share = changed_share(before, shown, WORLD_MAP)
-    glue.check(share >= SHOWN_SHARE, "M showed no world map (%.2f of its pixels changed)" % share)
+    share = glue.face_share(shown, *WORLD_MAP_WINDOW)
+    glue.check(share >= glue.FACE_SHOWN, "M showed no world map (%.2f of its place shows its face)" % share)
     green = share_near(shown, WORLD_MAP_PICTURE, PICTURE_GREEN)
     glue.check(green >= 0.5, "the map's picture is not drawn (%.2f of it green)" % green)
     gold = gold_pixels(shown)
@@ -110,8 +109,9 @@ def world_map(s):
     zones = s.picture_until("map-continent", lambda image: glue.text_pixels(image, WORLD_MAP_ZONE_1) > 20)
     glue.check(glue.text_pixels(zones, WORLD_MAP_ZONE_1) > 20, "the continent's view lists no zone")
     s.keys("m")
-    hidden = s.picture_until("map-hidden", lambda image: changed_share(zones, image, WORLD_MAP) >= SHOWN_SHARE)
-    glue.check(changed_share(zones, hidden, WORLD_MAP) >= SHOWN_SHARE, "M did not hide the world map")
+    hidden = s.picture_until("map-hidden", lambda image: not glue.face_shown(image, *WORLD_MAP_WINDOW))
+    share = glue.face_share(hidden, *WORLD_MAP_WINDOW)
+    glue.check(share < glue.FACE_SHOWN, "M did not hide the world map (%.2f of its place shows its face)" % share)
     s.quit()
 
 
@@ -141,14 +141,15 @@ def taxi(s):
     if not glue.check(s.server_said("quests: gossip hello %#x" % 0xF130000D05000101),
                       "the right click on the steward (%d, %d) sent no gossip hello" % at):
         return
-    steward_screen.gossip_shown(s, before)
+    talk = steward_screen.gossip_shown(s, before)
+    glue.check(not glue.face_shown(talk, *TAXI_WINDOW), "a flight map was there before the flight option")
     glue.click(s, GOSSIP_LINE_1)
     if not glue.check(s.server_said("maps: gossip option 0 of the steward"),
                       "the gossip's flight option asked for no flight nodes"):
         return
-    opened = s.picture_until("taxi-open", lambda image: changed_share(before, image, TAXI_FRAME) >= SHOWN_SHARE)
-    share = changed_share(before, opened, TAXI_FRAME)
-    glue.check(share >= SHOWN_SHARE, "the flight map did not appear (%.2f of its pixels changed)" % share)
+    opened = s.picture_until("taxi-open", lambda image: glue.face_shown(image, *TAXI_WINDOW))
+    share = glue.face_share(opened, *TAXI_WINDOW)
+    glue.check(share >= glue.FACE_SHOWN, "the flight map did not appear (%.2f of its place shows its face)" % share)
     glue.click(s, node_button(2))
     glue.check(s.server_said("maps: activate taxi: flight master %#x, from node 1 to node 2" % 0xF130000D05000101),
                "the node's click sent no flight request")

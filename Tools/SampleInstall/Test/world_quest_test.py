@@ -40,7 +40,6 @@ import test_world_quests as quests  # noqa: E402
 import world_display_test as world  # noqa: E402
 
 # The frames of Interface/FrameXML in the interface's 1024 x 768 units (y downwards).
-GOSSIP_FRAME = (512 - 160, 80, 320, 336)  # GossipFrame, at the top middle
 GOSSIP_TEXT = (512 - 160 + 10, 80 + 8, 300, 64)  # GossipGreetingText
 GOSSIP_LINE_10 = (512 - 160 + 10, 80 + 76 + 9 * 20, 300, 18)  # GossipTitleButton10: the first quest
 QUEST_TEXT = (512 - 160 + 10, 80 + 28, 300, 80)  # QuestFrameMainText
@@ -56,6 +55,9 @@ QUEST_LOG_TOP = (24 + 6, QUEST_LOG_Y + 2, 276, 20)
 # The selected line's highlight over the log's background.
 SELECTED_BACKGROUND = (70, 69, 140)
 SHOWN_SHARE = 0.2
+# GossipFrame, at the top middle, counts as shown once its backdrop (colour, alpha; its
+# XML's) covers its greeting's band, where the lines' buttons leave the backdrop free.
+GOSSIP_WINDOW = ((512 - 160, 80 + 8, 320, 66), ((0.08, 0.06, 0.03), 0.9))
 # Where the steward may stand in the window: the middle, clear of the chat and the
 # unit frames; a change there of at least this many pixels is its model.
 SEARCH = (0.3, 0.15, 0.95, 0.85)
@@ -111,9 +113,13 @@ def steward_arrival(s, befores):
 
 
 def gossip_shown(s, before):
-    """The first picture with the gossip frame drawn over before (a picture from before
-    the talk): its lines take clicks only once they are there."""
-    return s.picture_until("gossip", lambda image: changed_share(before, image, GOSSIP_FRAME) >= SHOWN_SHARE)
+    """The first picture with the gossip frame drawn, which before (a picture from before
+    the talk) does not show: its lines take clicks only once they are there."""
+    glue.check(not glue.face_shown(before, *GOSSIP_WINDOW), "a gossip frame was there before the talk")
+    shown = s.picture_until("gossip", lambda image: glue.face_shown(image, *GOSSIP_WINDOW))
+    share = glue.face_share(shown, *GOSSIP_WINDOW)
+    glue.check(share >= glue.FACE_SHOWN, "the gossip frame did not appear (%.2f of its place shows its face)" % share)
+    return shown
 
 
 def right_click(s, point, pointing=None):
@@ -185,10 +191,11 @@ def gossip_and_quest(s):
                       "sent no gossip hello" % point):
         return
     # The greeting's text is drawn a frame after the frame itself on a slow machine.
-    talk = s.picture_until("gossip", lambda image: changed_share(arrived, image, GOSSIP_FRAME) >= SHOWN_SHARE
+    glue.check(not glue.face_shown(arrived, *GOSSIP_WINDOW), "a gossip frame was there before the talk")
+    talk = s.picture_until("gossip", lambda image: glue.face_shown(image, *GOSSIP_WINDOW)
                            and glue.text_pixels(image, GOSSIP_TEXT) > 20)
-    share = changed_share(arrived, talk, GOSSIP_FRAME)
-    glue.check(share >= SHOWN_SHARE, "the gossip frame did not appear (%.2f of its pixels changed)" % share)
+    share = glue.face_share(talk, *GOSSIP_WINDOW)
+    glue.check(share >= glue.FACE_SHOWN, "the gossip frame did not appear (%.2f of its place shows its face)" % share)
     glue.check(glue.text_pixels(talk, GOSSIP_TEXT) > 20, "the gossip frame shows no greeting")
     glue.click(s, GOSSIP_LINE_10)
     if not glue.check(s.server_said("quests: query quest: giver %s, quest %d" % (STEWARD, quests.QUEST_TUSKS)),

@@ -10,7 +10,7 @@ the boar; Tools/TestServer/test_world_services.py). Keys and clicks go through t
 test extension (xdotool, with the sample's DefaultBindings.ktf), pictures are X
 window dumps (xwd) of the interface frames of Interface/FrameXML:
 - loot: Tab targets the boar, 1 casts the bolt that kills it; the server's loot
-  answer opens the loot frame (its pixels appear where there were none); a click on
+  answer opens the loot frame (its backdrop covers its place); a click on
   the tusk's slot takes it (the server logs the slot), the slot clears and the chat
   window's newest line changes to the loot line's text;
 - merchant: V targets the merchant by its name and the server's list opens the
@@ -38,7 +38,10 @@ MERCHANT_FRAME = (1024 - 32 - 248, MERCHANT_TOP, 248, 112)
 MERCHANT_ROW_1 = (1024 - 32 - 248 + 6, MERCHANT_TOP + 6, 236, 20)  # MerchantItem1: the apple
 MERCHANT_ROW_1_COUNT = (1024 - 32 - 248 + 6 + 236 - 36, MERCHANT_TOP + 6, 36, 20)  # its count text
 MERCHANT_ROWS = [(MERCHANT_ROW_1[0], MERCHANT_TOP + 6 + 20 * i, 236, 20) for i in range(12)]  # MerchantItem1-12
-# How much of a frame's area must change for it to count as shown.
+# The frames' backdrops (colour, alpha) as their XML gives them.
+LOOT_FACE = ((0.1, 0.07, 0.02), 0.85)
+MERCHANT_FACE = ((0.05, 0.05, 0.12), 0.85)
+# How much of an area must change for what is drawn in it to count as shown.
 SHOWN_SHARE = 0.2
 
 
@@ -59,13 +62,14 @@ def loot(s):
     interface_loaded(s)
     world.select_boar(s)
     before = s.window_picture("before-kill")
+    glue.check(not glue.face_shown(before, LOOT_FRAME, LOOT_FACE), "a loot frame was there before the kill")
     s.keys("1")
     if not glue.check(s.server_said("services: loot of the boar (unasked)"), "the boar died without its loot"):
         return
     # The window opens once the tusk's record is in.
-    opened = s.picture_until("loot-open", lambda image: changed_share(before, image, LOOT_FRAME) >= SHOWN_SHARE)
-    share = changed_share(before, opened, LOOT_FRAME)
-    glue.check(share >= SHOWN_SHARE, "the loot frame did not appear (%.2f of its pixels changed)" % share)
+    opened = s.picture_until("loot-open", lambda image: glue.face_shown(image, LOOT_FRAME, LOOT_FACE))
+    share = glue.face_share(opened, LOOT_FRAME, LOOT_FACE)
+    glue.check(share >= glue.FACE_SHOWN, "the loot frame did not appear (%.2f of its place shows its face)" % share)
     glue.click(s, LOOT_SLOT_2)
     glue.check(s.server_said("services: autostore loot slot 0"), "the tusk's click sent no autostore request")
     # The slot clears and the loot line comes with two messages of the server: the
@@ -91,14 +95,15 @@ def merchant(s):
     world.entered(s)
     interface_loaded(s)
     before = s.window_picture("before-merchant")
+    glue.check(not glue.face_shown(before, MERCHANT_FRAME, MERCHANT_FACE), "a merchant frame was there before V")
     s.keys(sample_world.key_of("TARGETMERCHANT").lower())
     if not glue.check(s.server_said("services: the merchant's list"), "V brought no merchant's list"):
         return
     # The rows' text comes with the items' records, a frame or more after the frame.
-    shown = s.picture_until("merchant-open", lambda image: changed_share(before, image, MERCHANT_FRAME) >= SHOWN_SHARE
+    shown = s.picture_until("merchant-open", lambda image: glue.face_shown(image, MERCHANT_FRAME, MERCHANT_FACE)
                             and all(glue.text_pixels(image, row) > 20 for row in MERCHANT_ROWS))
-    share = changed_share(before, shown, MERCHANT_FRAME)
-    glue.check(share >= SHOWN_SHARE, "the merchant frame did not appear (%.2f of its pixels changed)" % share)
+    share = glue.face_share(shown, MERCHANT_FRAME, MERCHANT_FACE)
+    glue.check(share >= glue.FACE_SHOWN, "the merchant frame did not appear (%.2f of its place shows its face)" % share)
     empty = [n + 1 for n, row in enumerate(MERCHANT_ROWS) if glue.text_pixels(shown, row) <= 20]
     glue.check(not empty, "the merchant's rows %s show no ware" % empty)
     glue.click(s, MERCHANT_ROW_1)
