@@ -18,11 +18,13 @@
 #include "ObjectMgrClient.h"
 #include "PartyFrame.h"
 #include "PetInfo.h"
+#include "PlayerFarSight.h"
 #include "PlayerMelee.h"
 #include "PlayerName.h"
 #include "PlayerObject.h"
 #include "PlayerRequests.h"
 #include "PlayerSpellHooks.h"
+#include "PlayerVoice.h"
 #include "Portrait.h"
 #include "ReputationInfo.h"
 #include "ScriptEvents.h"
@@ -132,7 +134,7 @@ UNITCLIENTHOOKS ClientUnitClientHooks() {
   // A watched unit came into view: the view may switch to it.
   hooks.playerMaybeUpdateControlledUnit = [](uint64_t) {
     CGObject_C* player = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
-    if (player && player->IsA(TYPEMASK_PLAYER)) CGPlayer_C::MaybeUpdateControlledUnit(static_cast<CGPlayer_C*>(player));
+    if (player && player->IsA(TYPEMASK_PLAYER)) PlayerMaybeUpdateControlledUnit(static_cast<CGPlayer_C*>(player));
   };
   hooks.playerResetDeathState = nullptr;  // no provider
   hooks.worldFrameAddFadeOutObject = CGWorldFrame::AddFadeOutObject;
@@ -283,6 +285,6 @@ SOUNDWORLDHOOKS ClientSoundWorldHooks() {
   SOUNDWORLDHOOKS hooks = {};
   // A kit's looping sound at a unit becomes the unit's spell loop.
   hooks.unitPlayEmitterSound = UnitSoundStartSpellLoopOf;
-  hooks.sendVocalCategory = CGPlayer_C::SendVoiceMacro;
+  hooks.sendVocalCategory = PlayerSendVoiceMacro;
   return hooks;
 }
