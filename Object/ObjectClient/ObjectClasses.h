@@ -814,8 +814,8 @@ public:
   // The same for a GUID whose object the caller has just looked up (null when none).
   uint32_t GetRelationClass(uint64_t guid, const CGObject_C* object) const;
 
-  // ---- what the player code reads of the object (the requests themselves are
-  // the player module's, Character/Player) ----
+  // ---- the object the player uses, and the spirit's release (the player's other
+  // requests are the player module's, PlayerRequests.h) ----
   void SetObjectInUse(uint64_t guid) { m_objectInUse = guid; }
   // The spirit released (CMSG_REPOP_REQUEST on the client services' connection).
   static void RepopRequest();
