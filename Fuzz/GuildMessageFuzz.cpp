@@ -103,8 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Dispatch(kMessages[selector].opcode, data, bytes);
     } else if (bytes >= 20) {
       if (CGPlayer_C* player = Player())
-        player->SaveGuildEmblem(Signed(data), Signed(data + 4), Signed(data + 8), Signed(data + 12), Signed(data + 16),
-                                0xF130000000000500ull);
+        PlayerSaveGuildEmblem(player, Signed(data), Signed(data + 4), Signed(data + 8), Signed(data + 12),
+                              Signed(data + 16), 0xF130000000000500ull);
     }
     data += bytes;
     size -= bytes;

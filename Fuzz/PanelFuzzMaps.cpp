@@ -19,6 +19,7 @@
 #include "NpcInteraction.h"
 #include "ObjectClasses.h"
 #include "PanelFuzzFamily.h"
+#include "PlayerRequests.h"
 #include "ScriptEvents.h"
 #include "TaxiMapDouble.h"
 #include "TaxiMapFrame.h"
@@ -90,10 +91,10 @@ void RunTaxi(const uint8_t* data, size_t size) {
   if (data[0] & 1) {
     uint32_t result = 0;
     if (body.size() >= 4) memcpy(&result, body.data(), 4);
-    CGPlayer_C::OnShowTaxiNodes(PanelFuzzBorrow(msg, body.data(), body.size()));
-    CGPlayer_C::OnActivateTaxiReply(result);
+    PlayerOnShowTaxiNodes(PanelFuzzBorrow(msg, body.data(), body.size()));
+    PlayerOnActivateTaxiReply(result);
   } else {
-    CGPlayer_C::OnShowTaxiNodes(PanelFuzzBorrow(msg, body.data(), body.size()));
+    PlayerOnShowTaxiNodes(PanelFuzzBorrow(msg, body.data(), body.size()));
   }
   FrameScript_ExecuteText(
       "for i = 0, NumTaxiNodes() + 1 do if i >= 1 and i <= NumTaxiNodes() then TaxiNodeName(i) TaxiNodePosition(i) "

@@ -103,7 +103,8 @@ bool HasBody(CDataStore* msg, NETMESSAGE msgId, uint32_t bytes) {
 void ShowResurrectRequest(const NameCache* name) {
   if (!name || !name->m_name[0]) return;
   CGObject_C* object = ClntObjMgrObjectPtr(ClntObjMgrGetActivePlayer(), __FILE__, __LINE__);
-  if (object && object->GetTypeID() == ID_PLAYER) static_cast<CGPlayer_C*>(object)->ShowResurrectRequest(name->m_name);
+  if (object && object->GetTypeID() == ID_PLAYER)
+    PlayerShowResurrectRequest(static_cast<CGPlayer_C*>(object), name->m_name);
 }
 
 int32_t OnResurrectName(uint32_t, const uint64_t* guid, uintptr_t, int32_t found) {

@@ -46,41 +46,41 @@ void RefreshTrainerAndTalents() {
 
 }  // namespace
 
-void CGPlayer_C::AddSpellToCastUI(uint32_t spell, int32_t bookSlot, uint32_t bookFlags, bool refreshLists,
-                                  bool addToBook) {
+void PlayerAddSpellToCastUI(CGPlayer_C* player, uint32_t spell, int32_t bookSlot, uint32_t bookFlags, bool refreshLists,
+                            bool addToBook) {
   if (!CheckSpellId(spell)) return;
   const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
   if (addToBook && panels.spellBookAddSpell) panels.spellBookAddSpell(spell, bookSlot, bookFlags != 0, 0);
   const SpellRec* rec = g_spellDB.GetRecord(int32_t(spell));
   if (rec && (rec->m_col5 & kAttributeRecipe)) {
-    if (uint32_t skillLine = RecipeSkillLine(*this, spell)) {
-      TRADESKILLLINE* line = m_tradeSkillLines.Ptr(skillLine);
-      if (!line) line = m_tradeSkillLines.New(skillLine);
+    if (uint32_t skillLine = RecipeSkillLine(*player, spell)) {
+      TRADESKILLLINE* line = player->m_tradeSkillLines.Ptr(skillLine);
+      if (!line) line = player->m_tradeSkillLines.New(skillLine);
       *line->spells.New() = spell;
       if (panels.tradeSkillUpdateList) panels.tradeSkillUpdateList(1);
     }
   } else if (rec && IsCraftKind(rec->m_col3)) {
-    TSGrowableArray<int32_t>& list = m_castUISpells[rec->m_col3];
+    TSGrowableArray<int32_t>& list = player->m_castUISpells[rec->m_col3];
     uint32_t i = 0;
     while (i < list.Count() && list[i] != int32_t(spell)) ++i;
     if (i == list.Count()) *list.New() = int32_t(spell);
     if (panels.craftUpdateList) panels.craftUpdateList();
   } else if (rec && rec->m_col3 == 0 && rec->m_col56[0] == kEffectTradeSkill) {
     int32_t window = rec->m_effectMiscValue[0];
-    if (window >= 0 && uint32_t(window) < NUM_CASTUI_KINDS) m_castUIValues[window] = int32_t(spell);
+    if (window >= 0 && uint32_t(window) < NUM_CASTUI_KINDS) player->m_castUIValues[window] = int32_t(spell);
   }
   if (refreshLists) RefreshTrainerAndTalents();
   if (rec && rec->m_col56[0] == kEffectDualWield) s_dualWieldSpell = spell;
 }
 
-void CGPlayer_C::RemoveSpellFromCastUI(uint32_t spell, bool superseded) {
+void PlayerRemoveSpellFromCastUI(CGPlayer_C* player, uint32_t spell, bool superseded) {
   if (!CheckSpellId(spell)) return;
   const SpellRec* rec = g_spellDB.GetRecord(int32_t(spell));
   if (!rec) return;
   const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
   bool report = !superseded;
   if (rec->m_col5 & kAttributeRecipe) {
-    if (TRADESKILLLINE* line = m_tradeSkillLines.Ptr(RecipeSkillLine(*this, spell))) {
+    if (TRADESKILLLINE* line = player->m_tradeSkillLines.Ptr(RecipeSkillLine(*player, spell))) {
       TSGrowableArray<uint32_t>& spells = line->spells;
       for (uint32_t i = spells.Count(); i-- > 0;) {
         if (spells[i] != spell) continue;
@@ -92,7 +92,7 @@ void CGPlayer_C::RemoveSpellFromCastUI(uint32_t spell, bool superseded) {
     if (panels.tradeSkillUpdateList) panels.tradeSkillUpdateList(1);
     report = false;
   } else if (IsCraftKind(rec->m_col3)) {
-    TSGrowableArray<int32_t>& list = m_castUISpells[rec->m_col3];
+    TSGrowableArray<int32_t>& list = player->m_castUISpells[rec->m_col3];
     for (uint32_t i = 0; i < list.Count(); ++i) {
       if (list[i] != int32_t(spell)) continue;
       for (uint32_t j = i + 1; j < list.Count(); ++j) list[j - 1] = list[j];
@@ -110,17 +110,17 @@ void CGPlayer_C::RemoveSpellFromCastUI(uint32_t spell, bool superseded) {
   if (s_dualWieldSpell == spell) s_dualWieldSpell = 0;
 }
 
-const TSGrowableArray<uint32_t>* CGPlayer_C::GetTradeSkillLineSpells(uint32_t skillLine) const {
-  const TRADESKILLLINE* line = m_tradeSkillLines.Ptr(skillLine);
+const TSGrowableArray<uint32_t>* PlayerGetTradeSkillLineSpells(const CGPlayer_C* player, uint32_t skillLine) {
+  const TRADESKILLLINE* line = player->m_tradeSkillLines.Ptr(skillLine);
   return line ? &line->spells : nullptr;
 }
 
-const TSGrowableArray<int32_t>* CGPlayer_C::GetCraftSpells(uint32_t craftType) const {
-  return IsCraftKind(int32_t(craftType)) ? &m_castUISpells[craftType] : nullptr;
+const TSGrowableArray<int32_t>* PlayerGetCraftSpells(const CGPlayer_C* player, uint32_t craftType) {
+  return IsCraftKind(int32_t(craftType)) ? &player->m_castUISpells[craftType] : nullptr;
 }
 
-int32_t CGPlayer_C::GetCraftWindowSpell(uint32_t craftType) const {
-  return craftType < NUM_CASTUI_KINDS ? m_castUIValues[craftType] : 0;
+int32_t PlayerGetCraftWindowSpell(const CGPlayer_C* player, uint32_t craftType) {
+  return craftType < NUM_CASTUI_KINDS ? player->m_castUIValues[craftType] : 0;
 }
 
 bool PlayerHasDualWield() { return s_dualWieldSpell != 0; }

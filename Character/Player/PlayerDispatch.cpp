@@ -20,7 +20,10 @@
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
+#include "PlayerCastUI.h"
 #include "PlayerEvents.h"
+#include "PlayerFarSight.h"
+#include "PlayerInventory.h"
 #include "PlayerObject.h"
 #include "PlayerPanelHooks.h"
 #include "PlayerRequests.h"
@@ -156,7 +159,7 @@ void OnInventoryChangeFailure(CDataStore* msg, NETMESSAGE msgId) {
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   if (result == INVENTORY_RESULT_LEVEL)
     DisplayGameError(error, int32_t(level));
-  else if (result != INVENTORY_RESULT_WRONG_BAG_TYPE || !player || !player->ShowWrongBagType(bagSlot))
+  else if (result != INVENTORY_RESULT_WRONG_BAG_TYPE || !player || !PlayerShowWrongBagType(player, bagSlot))
     DisplayGameError(error);
   // The refused move's items stay locked until the server's answer.
   if (item1) ItemClearLock(item1);
@@ -293,7 +296,7 @@ void OnItemPushResult(CDataStore* msg) {
 void OnRemovedSpell(CDataStore* msg) {
   uint16_t spell = 0;
   msg->Get16(spell);
-  if (CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked()) player->RemoveSpellFromCastUI(spell, false);
+  if (CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked()) PlayerRemoveSpellFromCastUI(player, spell, false);
 }
 
 // The bytes each message's fixed body needs; the variable ones check further.
@@ -412,7 +415,7 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
     case SMSG_SPIRIT_HEALER_CONFIRM: {
       uint64_t healer = 0;
       msg->Get64(healer);
-      if (CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked()) player->SpiritHealerActivate(healer);
+      if (CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked()) PlayerSpiritHealerActivate(player, healer);
       break;
     }
     case SMSG_BINDPOINTUPDATE:
@@ -425,9 +428,7 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       break;
     case SMSG_PLAYERBOUND: OnPlayerBound(msg); break;
     case SMSG_PLAYER_MACRO: PlayerOnPlayerMacro(msg); break;
-    case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE:
-      CGPlayer_C::RefreshControlledUnit(ClntObjMgrGetActivePlayerObjectChecked());
-      break;
+    case SMSG_CLEAR_FAR_SIGHT_IMMEDIATE: PlayerRefreshControlledUnit(ClntObjMgrGetActivePlayerObjectChecked()); break;
     case SMSG_MOUNTRESULT:
     case SMSG_DISMOUNTRESULT:
       msg->Get32(value);
@@ -439,16 +440,16 @@ int32_t PlayerOnMessage(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
       break;
     case SMSG_ACTIVATETAXIREPLY:
       msg->Get32(value);
-      CGPlayer_C::OnActivateTaxiReply(value);
+      PlayerOnActivateTaxiReply(value);
       break;
     case SMSG_SHOWTAXINODES:
       // The flight master's fields make the body longer than its fixed part.
-      if (!CGPlayer_C::OnShowTaxiNodes(msg)) {
+      if (!PlayerOnShowTaxiNodes(msg)) {
         ObjectClientLogProtocol("player message %u: cut body dropped", uint32_t(msgId));
         Skip(msg);
       }
       break;
-    case SMSG_TAXINODE_STATUS: CGPlayer_C::OnTaxiNodeStatus(msg); break;
+    case SMSG_TAXINODE_STATUS: PlayerOnTaxiNodeStatus(msg); break;
     case SMSG_PET_NAME_INVALID: DisplayGameError(PERR_INVALID_PETNAME); break;
     case SMSG_NEW_TAXI_PATH:
       DisplayGameError(PERR_NEWTAXIPATH);

@@ -47,7 +47,7 @@ void SendFarSight(uint8_t watching) {
 
 }  // namespace
 
-void CGPlayer_C::UpdateControlledUnit(CGPlayer_C* player) {
+void PlayerUpdateControlledUnit(CGPlayer_C* player) {
   if (!player) return;
   CGObject_C* object = FarSightObject(player);
   if (object && CameraTarget() != object->GetGUID()) {
@@ -68,15 +68,15 @@ void CGPlayer_C::UpdateControlledUnit(CGPlayer_C* player) {
   UnitSetActiveMover(player->GetGUID());
 }
 
-void CGPlayer_C::MaybeUpdateControlledUnit(CGPlayer_C* player) {
-  if (player && !(player->m_playerFlags & PLAYERFLAG_CONTROLS_UNIT)) UpdateControlledUnit(player);
+void PlayerMaybeUpdateControlledUnit(CGPlayer_C* player) {
+  if (player && !(player->m_playerFlags & PLAYERFLAG_CONTROLS_UNIT)) PlayerUpdateControlledUnit(player);
 }
 
-void CGPlayer_C::RefreshControlledUnit(CGPlayer_C* player) {
-  if (player && (player->m_playerFlags & PLAYERFLAG_CONTROLS_UNIT)) UpdateControlledUnit(player);
+void PlayerRefreshControlledUnit(CGPlayer_C* player) {
+  if (player && (player->m_playerFlags & PLAYERFLAG_CONTROLS_UNIT)) PlayerUpdateControlledUnit(player);
 }
 
-CGUnit_C* CGPlayer_C::GetControlledUnit(const CGPlayer_C* player) {
+CGUnit_C* PlayerGetControlledUnit(const CGPlayer_C* player) {
   if (!player || !(player->m_playerFlags & PLAYERFLAG_CONTROLS_UNIT)) return nullptr;
   CGObject_C* object = FarSightObject(player);
   return IsPossessedBy(object, player) ? static_cast<CGUnit_C*>(object) : nullptr;
@@ -86,8 +86,8 @@ int32_t PlayerOnFarSightChanged(uint64_t guid, uint32_t, uint32_t, const void*, 
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   if (!player || player->GetGUID() != guid) return 1;
   if (FarSightObject(player))
-    CGPlayer_C::MaybeUpdateControlledUnit(player);
+    PlayerMaybeUpdateControlledUnit(player);
   else
-    CGPlayer_C::RefreshControlledUnit(player);
+    PlayerRefreshControlledUnit(player);
   return 1;
 }

@@ -236,10 +236,10 @@ int32_t PlayerOnSaveGuildEmblem(void*, NETMESSAGE msgId, uint32_t, CDataStore* m
 const char* PlayerGuildNameText(uint32_t, CGPlayer_C* player) {
   static char s_text[DBREC_GUILD_NAME_CHARS + 2];
   s_text[0] = '\0';
-  return player->AppendGuildName(s_text, sizeof(s_text), false) ? s_text : nullptr;
+  return PlayerAppendGuildName(player, s_text, sizeof(s_text), false) ? s_text : nullptr;
 }
 
-void PlayerUpdateGuildDisplay(CGPlayer_C* player) { player->UpdateGuildDisplay(); }
+void PlayerUpdateGuildDisplay(CGPlayer_C* player) { PlayerRefreshGuildDisplay(player); }
 
 int32_t PlayerOnGuildRecord(uint32_t guildId, const uint64_t* playerGuid, uintptr_t, int32_t found) {
   if (!found || !playerGuid) return 1;
@@ -254,14 +254,14 @@ void PlayerGuildCancelCallbacks(uint32_t guildId, CGPlayer_C* player) {
   g_guildCache.CancelCallback(int32_t(guildId), PlayerOnGuildEmblemRecord, uintptr_t(player->m_guid));
 }
 
-void CGPlayer_C::SaveGuildEmblem(int32_t emblemStyle, int32_t emblemColor, int32_t borderStyle, int32_t borderColor,
-                                 int32_t backgroundColor, uint64_t vendorGuid) {
+void PlayerSaveGuildEmblem(CGPlayer_C* player, int32_t emblemStyle, int32_t emblemColor, int32_t borderStyle,
+                           int32_t borderColor, int32_t backgroundColor, uint64_t vendorGuid) {
   if (emblemStyle < 0 || emblemColor < 0 || borderStyle < 0 || borderColor < 0 || backgroundColor < 0 ||
       emblemStyle >= 170 || emblemColor > 16 || borderStyle > 5 || borderColor > 16 || backgroundColor > 50) {
     DisplayGameError(GERR_GUILDEMBLEM_INVALID_TABARD_COLORS);
     return;
   }
-  const GuildStats_C* record = GuildCachedRecord(m_playerData[PLAYER_GUILDID]);
+  const GuildStats_C* record = GuildCachedRecord(player->m_playerData[PLAYER_GUILDID]);
   if (!record) {
     DisplayGameError(GERR_GUILDEMBLEM_NOGUILD);
     return;
@@ -271,11 +271,11 @@ void CGPlayer_C::SaveGuildEmblem(int32_t emblemStyle, int32_t emblemColor, int32
     DisplayGameError(GERR_GUILDEMBLEM_COLORSPRESENT);
     return;
   }
-  if (m_playerData[PLAYER_GUILDRANK] != 0) {
+  if (player->m_playerData[PLAYER_GUILDRANK] != 0) {
     DisplayGameError(GERR_GUILDEMBLEM_NOTGUILDMASTER);
     return;
   }
-  uint32_t money = IsActivePlayer() ? m_playerData[PLAYER_FIELD_COINAGE] : 0;
+  uint32_t money = player->IsActivePlayer() ? player->m_playerData[PLAYER_FIELD_COINAGE] : 0;
   if (money < GuildTabardCreationCost()) {
     DisplayGameError(GERR_NOT_ENOUGH_MONEY);
     return;
@@ -287,12 +287,12 @@ void CGPlayer_C::SaveGuildEmblem(int32_t emblemStyle, int32_t emblemColor, int32
   ClientServices_SendMessage(&request);
 }
 
-bool CGPlayer_C::AppendGuildName(char* buffer, uint32_t chars, bool newLine) const {
-  uint32_t guildId = m_playerData[PLAYER_GUILDID];
+bool PlayerAppendGuildName(const CGPlayer_C* player, char* buffer, uint32_t chars, bool newLine) {
+  uint32_t guildId = player->m_playerData[PLAYER_GUILDID];
   if (!guildId) return false;
   // One waiting request per player: a name text rebuilt again before the answer
   // replaces the earlier one.
-  uint64_t guid = m_guid;
+  uint64_t guid = player->m_guid;
   g_guildCache.CancelCallback(int32_t(guildId), PlayerOnGuildRecord, uintptr_t(guid));
   const GuildStats_C* record = g_guildCache.GetRecord(int32_t(guildId), &guid, PlayerOnGuildRecord, uintptr_t(guid));
   if (!record) return false;

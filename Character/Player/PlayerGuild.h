@@ -31,3 +31,20 @@ uint64_t PlayerGetTabardVendor();
 int32_t PlayerOnGuildEmblemRecord(uint32_t guildId, const uint64_t* playerGuid, uintptr_t userArg, int32_t found);
 int32_t PlayerOnGuildRecord(uint32_t guildId, const uint64_t* playerGuid, uintptr_t userArg, int32_t found);
 void PlayerGuildCancelCallbacks(uint32_t guildId, CGPlayer_C* player);
+
+// The floating name, the guild events and the tabard's emblem refreshed; true
+// when an emblem was put on the tabard.
+bool PlayerRefreshGuildDisplay(CGPlayer_C* player);
+// The tabard frame's save: checked, then sent to the vendor.
+void PlayerSaveGuildEmblem(CGPlayer_C* player, int32_t emblemStyle, int32_t emblemColor, int32_t borderStyle,
+                           int32_t borderColor, int32_t backgroundColor, uint64_t vendorGuid);
+// The tabard frame closed: the preview goes, the worn tabard comes back.
+bool PlayerRestoreTabard(CGPlayer_C* player);
+// An equipped tabard of the display shown with the guild's emblem (true when the
+// emblem is known at once; else it follows when the guild's record arrives).
+bool PlayerApplyTabardEmblem(CGPlayer_C* player, uint32_t displayId);
+// The emblem of the cached guild record put on the tabard; false without one.
+bool PlayerApplyGuildEmblem(CGPlayer_C* player, uint32_t guildId);
+// "<guild>" (after a new line with newLine) appended within chars; false while
+// the guild's record is asked for.
+bool PlayerAppendGuildName(const CGPlayer_C* player, char* buffer, uint32_t chars, bool newLine);

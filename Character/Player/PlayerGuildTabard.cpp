@@ -27,7 +27,7 @@ bool ApplyEquippedTabard(CGPlayer_C* player) {
   if (!inventory || inventory->NumSlots() <= kTabardSlot) return false;
   CGItem_C* item = inventory->GetItemInSlot(int32_t(kTabardSlot));
   if (!item || item->GetInventoryType() != kInventoryTypeTabard || !item->GetDisplayID()) return false;
-  return player->ApplyTabardEmblem(item->GetDisplayID());
+  return PlayerApplyTabardEmblem(player, item->GetDisplayID());
 }
 
 }  // namespace
@@ -61,43 +61,43 @@ int32_t PlayerOnGuildEmblemRecord(uint32_t guildId, const uint64_t* playerGuid, 
   if (!found || !guildId || !playerGuid || !GuildCachedRecord(guildId)) return 1;
   CGPlayer_C* player = GuildPlayerByGuid(*playerGuid);
   if (!player) return 1;
-  player->ApplyGuildEmblem(guildId);
+  PlayerApplyGuildEmblem(player, guildId);
   return 1;
 }
 
-bool CGPlayer_C::UpdateGuildDisplay() {
-  MarkPlayerNameDirty();
+bool PlayerRefreshGuildDisplay(CGPlayer_C* player) {
+  player->MarkPlayerNameDirty();
   FrameScript_SignalEvent(EVENT_TABARD_CANSAVE_CHANGED);
-  ScriptEventsSignalUnitEvent(m_guid, EVENT_PLAYER_GUILD_UPDATE);
-  return ApplyEquippedTabard(this);
+  ScriptEventsSignalUnitEvent(player->m_guid, EVENT_PLAYER_GUILD_UPDATE);
+  return ApplyEquippedTabard(player);
 }
 
-bool CGPlayer_C::ApplyTabardEmblem(uint32_t displayId) {
+bool PlayerApplyTabardEmblem(CGPlayer_C* player, uint32_t displayId) {
   const ItemDisplayInfoRec* record = g_itemDisplayInfoDB.GetRecord(int32_t(displayId));
-  if (!m_component || !record || !(record->m_col9 & kDisplayFlagEmblem)) return false;
-  CharacterComponentSetItemDisplay(m_component, kTabardSlot, int32_t(displayId));
-  return ApplyGuildEmblem(m_playerData[PLAYER_GUILDID]);
+  if (!player->m_component || !record || !(record->m_col9 & kDisplayFlagEmblem)) return false;
+  CharacterComponentSetItemDisplay(player->m_component, kTabardSlot, int32_t(displayId));
+  return PlayerApplyGuildEmblem(player, player->m_playerData[PLAYER_GUILDID]);
 }
 
-bool CGPlayer_C::ApplyGuildEmblem(uint32_t guildId) {
-  if (!m_component || !guildId) return false;
+bool PlayerApplyGuildEmblem(CGPlayer_C* player, uint32_t guildId) {
+  if (!player->m_component || !guildId) return false;
   // One waiting request per player, however often the display is refreshed.
-  uint64_t guid = m_guid;
+  uint64_t guid = player->m_guid;
   g_guildCache.CancelCallback(int32_t(guildId), PlayerOnGuildEmblemRecord, uintptr_t(guid));
   const GuildStats_C* record =
       g_guildCache.GetRecord(int32_t(guildId), &guid, PlayerOnGuildEmblemRecord, uintptr_t(guid));
   if (!record || record->m_emblemStyle == -1 || record->m_emblemColor == -1 || record->m_borderStyle == -1 ||
       record->m_borderColor == -1 || record->m_backgroundColor == -1)
     return false;
-  CharacterComponentSetTabardTextures(m_component, record->m_emblemStyle, record->m_emblemColor, record->m_borderStyle,
-                                      record->m_borderColor, record->m_backgroundColor);
+  CharacterComponentSetTabardTextures(player->m_component, record->m_emblemStyle, record->m_emblemColor,
+                                      record->m_borderStyle, record->m_borderColor, record->m_backgroundColor);
   return true;
 }
 
 // The tabard frame closes from the interface's scripts: a player without a
 // component has no preview to take away.
-bool CGPlayer_C::RestoreTabard() {
-  if (!m_component) return false;
-  CharacterComponentHideTabard(m_component);
-  return ApplyEquippedTabard(this);
+bool PlayerRestoreTabard(CGPlayer_C* player) {
+  if (!player->m_component) return false;
+  CharacterComponentHideTabard(player->m_component);
+  return ApplyEquippedTabard(player);
 }

@@ -37,7 +37,6 @@ enum INVENTORYERROR : uint32_t {
 #define ITEM_CLASS_PROJECTILE 6u
 #define ITEM_CLASS_QUIVER 11u
 #define CURSOR_OVERRIDE_ITEM_USE 1u
-#define SPELL_EFFECT_SOULSTONE 94
 #define SOULSTONE_CANCEL_REASON 19u
 #define NUM_ITEM_SPELLS 5u
 
@@ -110,7 +109,7 @@ uint32_t HoldMove(uint64_t src, uint64_t dst, uint32_t srcSlot, uint32_t dstSlot
 int32_t OnAutoEquipRecord(uint32_t itemId, const uint64_t*, uintptr_t, int32_t found) {
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   CGItem_C* held = FindItem(CursorGetItemGuid());
-  if (found && player && held && held->GetEntryID() == itemId) player->AutoEquipCursorItem(false);
+  if (found && player && held && held->GetEntryID() == itemId) PlayerAutoEquipCursorItem(player, false);
   return 1;
 }
 
@@ -140,38 +139,18 @@ bool IsBagSlot(int32_t slot) {
          (slot >= int32_t(BANKBAG_FIRST) && slot <= int32_t(BANKBAG_LAST));
 }
 
-int32_t IsSoulstone(CGItem_C* item, void*) {
-  const ItemStats_C* record = g_itemCache.GetRecord(int32_t(item->GetEntryID()), nullptr, nullptr, 0);
-  if (!record) return 0;
-  for (uint32_t k = 0; k < NUM_ITEM_SPELLS; ++k) {
-    if (record->m_spell[1][k] != 0) continue;
-    const SpellRec* spell = g_spellDB.GetRecord(int32_t(record->m_spell[0][k]));
-    if (!spell) continue;
-    for (int32_t effect : spell->m_col56)
-      if (effect == SPELL_EFFECT_SOULSTONE) return 1;
-  }
-  return 0;
-}
-
 }  // namespace
 
 // ---- the player's operations ----
 
-uint8_t CGPlayer_C::FindContainerIndex(uint64_t guid) const {
-  if (!guid) return NO_BAG;
-  for (uint32_t slot = 0; slot < m_bag.NumSlots() && slot < NO_BAG; ++slot)
-    if (m_bag.SlotGUID(slot) == guid) return uint8_t(slot);
-  return NO_BAG;
-}
-
-void CGPlayer_C::PlaceCursorItem(uint64_t item, uint64_t src, uint32_t srcSlot, uint64_t dst, uint32_t dstSlot,
-                                 bool skipConfirmation) {
+void PlayerPlaceCursorItem(CGPlayer_C* player, uint64_t item, uint64_t src, uint32_t srcSlot, uint64_t dst,
+                           uint32_t dstSlot, bool skipConfirmation) {
   // A slot a byte cannot carry names no slot.
   if (srcSlot > 0xFF || dstSlot > 0xFF) return;
-  uint64_t self = GetGUID();
+  uint64_t self = player->GetGUID();
   if (!src) {
     CDataStore request;
-    request.Put32(uint32_t(CMSG_PICKUP_ITEM)).Put64(item).Put8(FindContainerIndex(dst)).Put8(uint8_t(dstSlot));
+    request.Put32(uint32_t(CMSG_PICKUP_ITEM)).Put64(item).Put8(player->FindContainerIndex(dst)).Put8(uint8_t(dstSlot));
     request.Finalize();
     ClientServices_SendMessage(&request);
     CursorClear(false);
@@ -195,7 +174,7 @@ void CGPlayer_C::PlaceCursorItem(uint64_t item, uint64_t src, uint32_t srcSlot, 
         HoldMove(src, dst, srcSlot, dstSlot, itemId);
         return;
       }
-      if (record->m_bonding == BOND_ON_EQUIP && CanUseItem(record, &error)) {
+      if (record->m_bonding == BOND_ON_EQUIP && PlayerCanUseItem(player, record, &error)) {
         uint32_t index = HoldMove(src, dst, srcSlot, dstSlot, itemId);
         FrameScript_SignalEventArgs(EVENT_EQUIP_BIND_CONFIRM, "%d", int32_t(index));
         return;
@@ -206,16 +185,16 @@ void CGPlayer_C::PlaceCursorItem(uint64_t item, uint64_t src, uint32_t srcSlot, 
     const uint8_t body[2] = {uint8_t(srcSlot), uint8_t(dstSlot)};
     SendBytes(CMSG_SWAP_INV_ITEM, body, 2);
   } else {
-    uint8_t dstIndex = FindContainerIndex(dst);
+    uint8_t dstIndex = player->FindContainerIndex(dst);
     if (dstIndex == NO_BAG && dst != self) return;
-    const uint8_t body[4] = {dstIndex, uint8_t(dstSlot), FindContainerIndex(src), uint8_t(srcSlot)};
+    const uint8_t body[4] = {dstIndex, uint8_t(dstSlot), player->FindContainerIndex(src), uint8_t(srcSlot)};
     SendBytes(CMSG_SWAP_ITEM, body, 4);
   }
   // The item stays locked until the server's update moves it.
   CursorClear(false);
 }
 
-bool CGPlayer_C::AutoEquipCursorItem(bool skipConfirmation) {
+bool PlayerAutoEquipCursorItem(CGPlayer_C* player, bool skipConfirmation) {
   if (CursorGetKind() == CURSOR_INVENTORY && CursorGetSlotValue()) {
     SendAmmo(CursorGetSlotValue());
     CursorClear(true);
@@ -225,7 +204,7 @@ bool CGPlayer_C::AutoEquipCursorItem(bool skipConfirmation) {
   uint32_t slot = 0;
   CursorGetItem(&item, &src, &slot);
   if (!item || slot > 0xFF) return false;
-  uint64_t self = GetGUID();
+  uint64_t self = player->GetGUID();
   if (src == self && slot < INVSLOT_PACKFIRST) {
     CursorClear(true);
     return true;
@@ -242,7 +221,7 @@ bool CGPlayer_C::AutoEquipCursorItem(bool skipConfirmation) {
     const ItemStats_C* record = g_itemCache.GetRecord(int32_t(itemId), &item, OnAutoEquipRecord, 0);
     if (!record) return false;
     uint32_t error = IERR_NONE;
-    if (record->m_bonding == BOND_ON_EQUIP && CanUseItem(record, &error)) {
+    if (record->m_bonding == BOND_ON_EQUIP && PlayerCanUseItem(player, record, &error)) {
       uint32_t index = HoldMove(src, 0, slot, 0, itemId);
       FrameScript_SignalEventArgs(EVENT_AUTOEQUIP_BIND_CONFIRM, "%d", int32_t(index));
       return true;
@@ -253,43 +232,44 @@ bool CGPlayer_C::AutoEquipCursorItem(bool skipConfirmation) {
     CursorClear(true);
     return true;
   }
-  const uint8_t body[2] = {FindContainerIndex(src), uint8_t(slot)};
+  const uint8_t body[2] = {player->FindContainerIndex(src), uint8_t(slot)};
   SendBytes(CMSG_AUTOEQUIP_ITEM, body, 2);
   CursorClear(false);
   return true;
 }
 
-void CGPlayer_C::AutoEquipContainerItem(uint64_t container, uint32_t slot, bool skipConfirmation) {
+void PlayerAutoEquipContainerItem(CGPlayer_C* player, uint64_t container, uint32_t slot, bool skipConfirmation) {
   uint64_t item = ItemAt(BagOf(container), slot);
   if (!item) return;
   CursorPickupItem(item, container, slot, false, 1);
-  AutoEquipCursorItem(skipConfirmation);
+  PlayerAutoEquipCursorItem(player, skipConfirmation);
 }
 
-void CGPlayer_C::SplitItem(uint64_t src, uint32_t srcSlot, uint64_t dst, uint32_t dstSlot, uint32_t quantity) {
+void PlayerSplitItem(CGPlayer_C* player, uint64_t src, uint32_t srcSlot, uint64_t dst, uint32_t dstSlot,
+                     uint32_t quantity) {
   if (srcSlot > 0xFF || dstSlot > 0xFF || quantity == 0 || quantity > 0xFF || !src) return;
-  const uint8_t body[5] = {FindContainerIndex(src), uint8_t(srcSlot), FindContainerIndex(dst), uint8_t(dstSlot),
-                           uint8_t(quantity)};
+  const uint8_t body[5] = {player->FindContainerIndex(src), uint8_t(srcSlot), player->FindContainerIndex(dst),
+                           uint8_t(dstSlot), uint8_t(quantity)};
   SendBytes(CMSG_SPLIT_ITEM, body, 5);
 }
 
-void CGPlayer_C::AutoStoreBagItem(uint64_t src, uint32_t srcSlot, uint64_t dst) {
+void PlayerAutoStoreBagItem(CGPlayer_C* player, uint64_t src, uint32_t srcSlot, uint64_t dst) {
   if (srcSlot > 0xFF || !src) return;
-  uint8_t dstIndex = FindContainerIndex(dst);
-  if (dstIndex == NO_BAG && dst != GetGUID()) return;
-  const uint8_t body[3] = {FindContainerIndex(src), uint8_t(srcSlot), dstIndex};
+  uint8_t dstIndex = player->FindContainerIndex(dst);
+  if (dstIndex == NO_BAG && dst != player->GetGUID()) return;
+  const uint8_t body[3] = {player->FindContainerIndex(src), uint8_t(srcSlot), dstIndex};
   SendBytes(CMSG_AUTOSTORE_BAG_ITEM, body, 3);
 }
 
-void CGPlayer_C::ResolveItemSwap(uint32_t index, bool accept) {
+void PlayerResolveItemSwap(CGPlayer_C* player, uint32_t index, bool accept) {
   const ITEMSWAP* held = PlayerGetSwapRecord(index);
   if (!held) return;
   ITEMSWAP move = *held;
   if (accept) {
     if (move.dst)
-      PlaceCursorItem(0, move.src, uint32_t(move.srcSlot), move.dst, uint32_t(move.dstSlot), true);
+      PlayerPlaceCursorItem(player, 0, move.src, uint32_t(move.srcSlot), move.dst, uint32_t(move.dstSlot), true);
     else
-      AutoEquipContainerItem(move.src, uint32_t(move.srcSlot), true);
+      PlayerAutoEquipContainerItem(player, move.src, uint32_t(move.srcSlot), true);
   } else {
     if (uint64_t item = ItemAt(BagOf(move.src), uint32_t(move.srcSlot))) ItemClearLock(item);
     if (uint64_t item = ItemAt(BagOf(move.dst), uint32_t(move.dstSlot))) ItemClearLock(item);
@@ -298,15 +278,15 @@ void CGPlayer_C::ResolveItemSwap(uint32_t index, bool accept) {
   if (ITEMSWAP* record = PlayerGetSwapRecord(index)) PlayerFreeSwapRecord(record);
 }
 
-int32_t CGPlayer_C::CanUseItem(const ItemStats_C* record, uint32_t* error) const {
+int32_t PlayerCanUseItem(const CGPlayer_C* player, const ItemStats_C* record, uint32_t* error) {
   uint32_t result = IERR_NONE;
-  uint32_t bytes0 = m_obj[UNIT_FIELD_BYTES_0];
+  uint32_t bytes0 = player->m_obj[UNIT_FIELD_BYTES_0];
   // Class and race 0 wrap to bit 31 rather than shifting by -1.
   uint32_t classBit = ((bytes0 >> 8 & 0xFF) - 1u) & 31u;
   uint32_t raceBit = ((bytes0 & 0xFF) - 1u) & 31u;
   if (!record) {
     result = IERR_ITEM_NOT_FOUND;
-  } else if (m_obj[UNIT_FIELD_LEVEL] < record->m_values[ITEMREC_REQUIRED_LEVEL]) {
+  } else if (player->m_obj[UNIT_FIELD_LEVEL] < record->m_values[ITEMREC_REQUIRED_LEVEL]) {
     result = IERR_CANT_EQUIP_LEVEL_I;
   } else if (!(record->m_values[ITEMREC_ALLOWED_CLASSES] >> classBit & 1u) ||
              !(record->m_values[ITEMREC_ALLOWED_RACES] >> raceBit & 1u)) {
@@ -317,14 +297,14 @@ int32_t CGPlayer_C::CanUseItem(const ItemStats_C* record, uint32_t* error) const
     uint32_t skill = record->m_values[ITEMREC_REQUIRED_SKILL];
     if (mask && lacks)
       result = IERR_PROFICIENCY_NEEDED;
-    else if (skill && GetSkillValue(skill) < int32_t(record->m_values[ITEMREC_REQUIRED_SKILL_RANK]))
+    else if (skill && player->GetSkillValue(skill) < int32_t(record->m_values[ITEMREC_REQUIRED_SKILL_RANK]))
       result = IERR_CANT_USE_ITEM;
   }
   if (error) *error = result;
   return result == IERR_NONE ? 1 : 0;
 }
 
-bool CGPlayer_C::CanItemGoInSlot(int32_t slot, uint64_t item) const {
+bool PlayerCanItemGoInSlot(const CGPlayer_C* player, int32_t slot, uint64_t item) {
   CGItem_C* object = FindItem(item);
   if (!object) return false;
   if (object->GetTypeID() == ID_CONTAINER && !IsBagSlot(slot)) {
@@ -336,9 +316,9 @@ bool CGPlayer_C::CanItemGoInSlot(int32_t slot, uint64_t item) const {
   return object->CanGoInSlot(slot);
 }
 
-bool CGPlayer_C::ShowWrongBagType(uint32_t bagIndex) const {
+bool PlayerShowWrongBagType(const CGPlayer_C* player, uint32_t bagIndex) {
   if (bagIndex == NO_BAG) return false;
-  CGItem_C* bag = FindItem(ItemAt(&m_bag, bagIndex));
+  CGItem_C* bag = FindItem(ItemAt(&player->m_bag, bagIndex));
   if (!bag || bag->GetItemClass() != ITEM_CLASS_QUIVER) return false;
   const ItemSubClassRec* row = ClientDBGetItemSubClass(ITEM_CLASS_PROJECTILE, bag->GetItemSubClass());
   uint32_t locale = g_currentLocale >= 0 && g_currentLocale < NUM_LOCALES ? uint32_t(g_currentLocale) : 0;
@@ -347,41 +327,39 @@ bool CGPlayer_C::ShowWrongBagType(uint32_t bagIndex) const {
   return true;
 }
 
-void CGPlayer_C::BeginPendingItemUse(CGItem_C* item) {
+void PlayerBeginPendingItemUse(CGPlayer_C* player, CGItem_C* item) {
   if (!item) return;
   s_inventory.pendingUse = item->GetGUID();
   ItemSetLock(s_inventory.pendingUse);
   CursorSetOverrideMode(CURSOR_OVERRIDE_ITEM_USE);
 }
 
-void CGPlayer_C::WrapItem(CGItem_C* target) {
+void PlayerWrapItem(CGPlayer_C* player, CGItem_C* target) {
   CGItem_C* pending = FindItem(s_inventory.pendingUse);
   if (!s_inventory.pendingUse || !target) return;
   uint8_t body[4] = {NO_BAG, NO_BAG, NO_BAG, NO_BAG};
-  if (pending) ItemPosition(this, pending, &body[0], &body[1]);
-  ItemPosition(this, target, &body[2], &body[3]);
+  if (pending) ItemPosition(player, pending, &body[0], &body[1]);
+  ItemPosition(player, target, &body[2], &body[3]);
   SendBytes(CMSG_WRAP_ITEM, body, 4);
   PlayerEndPendingItemUse();
 }
 
-void CGPlayer_C::OpenItem(CGItem_C* item) {
+void PlayerOpenItem(CGPlayer_C* player, CGItem_C* item) {
   uint8_t body[2];
-  if (!item || !ItemPosition(this, item, &body[0], &body[1])) return;
-  m_objectInUse = item->GetGUID();
+  if (!item || !ItemPosition(player, item, &body[0], &body[1])) return;
+  player->m_objectInUse = item->GetGUID();
   SendBytes(CMSG_OPEN_ITEM, body, 2);
 }
 
-void CGPlayer_C::UnwrapGift(CGItem_C* item) {
+void PlayerUnwrapGift(CGPlayer_C* player, CGItem_C* item) {
   uint8_t body[2];
-  if (!item || !ItemPosition(this, item, &body[0], &body[1])) return;
+  if (!item || !ItemPosition(player, item, &body[0], &body[1])) return;
   SoundInterfacePlayUISound("UnwrapGift");
   SendBytes(CMSG_OPEN_ITEM, body, 2);
 }
 
-CGItem_C* CGPlayer_C::FindSoulstone() const { return m_bag.Enumerate(IsSoulstone, nullptr, nullptr, nullptr, 0); }
-
-void CGPlayer_C::UseSoulstone() {
-  CGItem_C* stone = FindSoulstone();
+void PlayerUseSoulstone(CGPlayer_C* player) {
+  CGItem_C* stone = player->FindSoulstone();
   if (!stone) return;
   SpellCancelCurrent(true, true, SOULSTONE_CANCEL_REASON);
   stone->Use();
@@ -413,7 +391,7 @@ int32_t PlayerOnSwapItemRecord(uint32_t itemId, const uint64_t*, uintptr_t, int3
     if (move.itemId != itemId || !move.dst) continue;
     CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
     if (player && g_itemCache.GetRecord(int32_t(itemId), nullptr, nullptr, 0))
-      player->PlaceCursorItem(0, move.src, uint32_t(move.srcSlot), move.dst, uint32_t(move.dstSlot), false);
+      PlayerPlaceCursorItem(player, 0, move.src, uint32_t(move.srcSlot), move.dst, uint32_t(move.dstSlot), false);
     PlayerFreeSwapRecord(&s_inventory.swaps[i]);
   }
   return 1;

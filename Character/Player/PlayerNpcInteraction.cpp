@@ -87,18 +87,18 @@ int32_t QueryQuestGiver(uint64_t guid, void*) {
   if (object->IsA(TYPEMASK_UNIT) && !object->IsA(TYPEMASK_PLAYER)) {
     const CGUnit_C* unit = static_cast<const CGUnit_C*>(object);
     if ((unit->m_obj[UNIT_NPC_FLAGS] & NPCFLAG_QUESTGIVER) && UnitGetReaction(guid, player) >= 2)
-      CGPlayer_C::QueryQuestGiverStatus(guid);
+      PlayerQueryQuestGiverStatus(guid);
   } else if (object->IsA(TYPEMASK_GAMEOBJECT)) {
     const CGGameObject_C* gameObject = static_cast<const CGGameObject_C*>(object);
     if ((gameObject->Word(GAMEOBJECT_WORD_FLAGS) & GO_FLAG_INTERACT_COND) && gameObject->GetReaction(player) > 1)
-      CGPlayer_C::QueryQuestGiverStatus(guid);
+      PlayerQueryQuestGiverStatus(guid);
   }
   return 1;
 }
 
 int32_t QueryTaxiNode(uint64_t guid, void*) {
   CGUnit_C* unit = FindUnit(guid);
-  if (unit && (unit->m_obj[UNIT_NPC_FLAGS] & NPCFLAG_FLIGHTMASTER)) CGPlayer_C::QueryTaxiNodeStatus(unit);
+  if (unit && (unit->m_obj[UNIT_NPC_FLAGS] & NPCFLAG_FLIGHTMASTER)) PlayerQueryTaxiNodeStatus(unit);
   return 1;
 }
 
@@ -107,31 +107,31 @@ void SendServiceRequest(const CGUnit_C& unit) {
   uint32_t flags = unit.m_obj[UNIT_NPC_FLAGS];
   uint64_t guid = unit.m_guid;
   if (flags & NPCFLAG_GOSSIP)
-    CGPlayer_C::GossipHello(guid);
+    PlayerGossipHello(guid);
   else if (UnitIsQuestGiverWithStatus(&unit))
-    CGPlayer_C::QuestGiverHello(guid);
+    PlayerQuestGiverHello(guid);
   else if (flags & NPCFLAG_VENDOR)
-    CGPlayer_C::ListInventory(guid);
+    PlayerListInventory(guid);
   else if (flags & NPCFLAG_FLIGHTMASTER)
-    CGPlayer_C::QueryAvailableTaxiNodes(guid);
+    PlayerQueryAvailableTaxiNodes(guid);
   else if (flags & NPCFLAG_TRAINER)
-    CGPlayer_C::TrainerList(guid);
+    PlayerTrainerList(guid);
   else if (flags & NPCFLAG_SPIRITHEALER) {
-    if (CGPlayer_C* player = ClntObjMgrGetActivePlayerObject()) player->SpiritHealerActivate(guid);
+    if (CGPlayer_C* player = ClntObjMgrGetActivePlayerObject()) PlayerSpiritHealerActivate(player, guid);
   } else if (flags & NPCFLAG_BINDER)
-    CGPlayer_C::BinderActivate(guid);
+    PlayerBinderActivate(guid);
   else if (flags & NPCFLAG_BANKER)
-    CGPlayer_C::BankerActivate(guid);
+    PlayerBankerActivate(guid);
   else if (flags & NPCFLAG_PETITIONER)
-    CGPlayer_C::PetitionShowList(guid);
+    PlayerPetitionShowList(guid);
   else if (flags & NPCFLAG_TABARDVENDOR)
-    CGPlayer_C::TabardVendorActivate(guid);
+    PlayerTabardVendorActivate(guid);
   else if (flags & NPCFLAG_BATTLEFIELD)
-    CGPlayer_C::BattlefieldList(guid);
+    PlayerBattlefieldList(guid);
   else if (flags & NPCFLAG_AUCTIONEER)
-    CGPlayer_C::AuctionHello(guid);
+    PlayerAuctionHello(guid);
   else if (flags & NPCFLAG_STABLEMASTER)
-    CGPlayer_C::ListStabledPets(guid);
+    PlayerListStabledPets(guid);
 }
 
 const char* TaxiNodeName(const TaxiNodesRec& row) {
@@ -162,7 +162,7 @@ void PlayerQueryQuestGiverStatuses() { ClntObjMgrEnumObjects(QueryQuestGiver, nu
 
 void PlayerQueryTaxiNodeStatuses() { ClntObjMgrEnumObjects(QueryTaxiNode, nullptr); }
 
-void CGPlayer_C::QueryTaxiNodeStatus(const CGUnit_C* unit) {
+void PlayerQueryTaxiNodeStatus(const CGUnit_C* unit) {
   if (!unit || UnitGetReaction(unit->m_guid, ClntObjMgrGetActivePlayer()) <= 1) return;
   CDataStore msg;
   msg.Put32(uint32_t(CMSG_TAXINODE_STATUS_QUERY)).Put64(unit->m_guid);
@@ -170,36 +170,37 @@ void CGPlayer_C::QueryTaxiNodeStatus(const CGUnit_C* unit) {
   ClientServices_SendMessage(&msg);
 }
 
-void CGPlayer_C::InteractWithUnit(CGUnit_C* unit, bool walkIfFar) {
+void PlayerInteractWithUnit(CGPlayer_C* player, CGUnit_C* unit, bool walkIfFar) {
   if (!unit) return;
-  if (IsShapeshifted()) {
+  if (player->IsShapeshifted()) {
     DisplayGameError(kErrCantInteractShapeshifted);
     return;
   }
-  if (walkIfFar && DistanceSq(*this, *unit) > NPC_INTERACTION_DISTANCE_SQ &&
-      StartTracking(unit->m_guid, kTrackInteract))
+  if (walkIfFar && DistanceSq(*player, *unit) > NPC_INTERACTION_DISTANCE_SQ &&
+      player->StartTracking(unit->m_guid, kTrackInteract))
     return;
   SendServiceRequest(*unit);
 }
 
-bool CGPlayer_C::CanInteractNow(const CGUnit_C* unit) const {
+bool PlayerCanInteractNow(const CGPlayer_C* player, const CGUnit_C* unit) {
   if (!unit) return false;
   if (!UnitIsAutoInteractOn()) {
     float reach = kInteractFactor * UnitGetMeleeRange(unit->m_guid);
-    if (DistanceSq(*this, *unit) > reach * reach) return false;
+    if (DistanceSq(*player, *unit) > reach * reach) return false;
   }
-  if (unit->m_guid == m_lootGUID || m_objectInUse) return false;
-  if (IsDeadOrGhost() || (m_move.m_flags & MOVEFLAG_FALLING) || (m_obj[UNIT_FIELD_FLAGS] & kUnitFlagStunned))
+  if (unit->m_guid == player->m_lootGUID || player->m_objectInUse) return false;
+  if (player->IsDeadOrGhost() || (player->m_move.m_flags & MOVEFLAG_FALLING) ||
+      (player->m_obj[UNIT_FIELD_FLAGS] & kUnitFlagStunned))
     return false;
-  return IsControlledByActivePlayer();
+  return player->IsControlledByActivePlayer();
 }
 
-void CGPlayer_C::OnSpellStartAt(uint64_t guid) {
-  m_objectInUse = guid;
-  if (!(m_obj[UNIT_FIELD_FLAGS] & kUnitFlagNoReach)) PlayAnimation(kAnimationLoot);
+void PlayerOnSpellStartAt(CGPlayer_C* player, uint64_t guid) {
+  player->m_objectInUse = guid;
+  if (!(player->m_obj[UNIT_FIELD_FLAGS] & kUnitFlagNoReach)) player->PlayAnimation(kAnimationLoot);
 }
 
-bool CGPlayer_C::IsCreatureTracked(const CGUnit_C* unit) const {
+bool PlayerIsCreatureTracked(const CGPlayer_C* player, const CGUnit_C* unit) {
   if (!unit) return false;
   if (unit->m_obj[UNIT_DYNAMIC_FLAGS] & kDynamicTracked) return true;
   const CGPlayer_C* active = ClntObjMgrGetActivePlayerObject();
@@ -208,7 +209,7 @@ bool CGPlayer_C::IsCreatureTracked(const CGUnit_C* unit) const {
   return active->m_playerData[PLAYER_TRACK_CREATURES] >> (type - 1) & 1;
 }
 
-bool CGPlayer_C::IsResourceTracked(const CGGameObject_C* gameObject) const {
+bool PlayerIsResourceTracked(const CGPlayer_C* player, const CGGameObject_C* gameObject) {
   const CGPlayer_C* active = ClntObjMgrGetActivePlayerObject();
   const LockRec* lock = gameObject ? gameObject->GetLockRecord() : nullptr;
   if (!active || !lock) return false;
@@ -222,7 +223,7 @@ bool CGPlayer_C::IsResourceTracked(const CGGameObject_C* gameObject) const {
   return false;
 }
 
-bool CGPlayer_C::OnTaxiNodeStatus(CDataStore* msg) {
+bool PlayerOnTaxiNodeStatus(CDataStore* msg) {
   uint64_t guid = 0;
   uint8_t known = 0;
   msg->Get64(guid).Get8(known);
@@ -231,7 +232,7 @@ bool CGPlayer_C::OnTaxiNodeStatus(CDataStore* msg) {
   return true;
 }
 
-bool CGPlayer_C::OnShowTaxiNodes(CDataStore* msg) {
+bool PlayerOnShowTaxiNodes(CDataStore* msg) {
   uint32_t flag = 0, currentNode = 0;
   uint64_t flightMaster = 0, known = 0, second = 0;
   msg->Get32(flag);
@@ -259,7 +260,7 @@ bool CGPlayer_C::OnShowTaxiNodes(CDataStore* msg) {
   return true;
 }
 
-void CGPlayer_C::OnActivateTaxiReply(uint32_t result) {
+void PlayerOnActivateTaxiReply(uint32_t result) {
   if (result == 0) {
     const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
     if (panels.taxiMapClose) panels.taxiMapClose();

@@ -57,36 +57,36 @@ float DistanceSq(const CGObject_C& a, const CGObject_C& b) {
 
 }  // namespace
 
-void CGPlayer_C::Inspect(uint64_t guid) {
+void PlayerInspect(uint64_t guid) {
   if (guid) SendGuid(CMSG_INSPECT, guid);
 }
 
-void CGPlayer_C::GossipHello(uint64_t guid) { SendGuid(CMSG_GOSSIP_HELLO, guid); }
-void CGPlayer_C::QuestGiverHello(uint64_t guid) { SendGuid(CMSG_QUESTGIVER_HELLO, guid); }
-void CGPlayer_C::BinderActivate(uint64_t guid) { SendGuid(CMSG_BINDER_ACTIVATE, guid); }
-void CGPlayer_C::BankerActivate(uint64_t guid) { SendGuid(CMSG_BANKER_ACTIVATE, guid); }
-void CGPlayer_C::PetitionShowList(uint64_t guid) { SendGuid(CMSG_PETITION_SHOWLIST, guid); }
-void CGPlayer_C::BattlefieldList(uint64_t guid) { SendGuid(CMSG_BATTLEFIELD_LIST, guid); }
-void CGPlayer_C::AuctionHello(uint64_t guid) { SendGuid(MSG_AUCTION_HELLO, guid); }
-void CGPlayer_C::ListStabledPets(uint64_t guid) { SendGuid(MSG_LIST_STABLED_PETS, guid); }
+void PlayerGossipHello(uint64_t guid) { SendGuid(CMSG_GOSSIP_HELLO, guid); }
+void PlayerQuestGiverHello(uint64_t guid) { SendGuid(CMSG_QUESTGIVER_HELLO, guid); }
+void PlayerBinderActivate(uint64_t guid) { SendGuid(CMSG_BINDER_ACTIVATE, guid); }
+void PlayerBankerActivate(uint64_t guid) { SendGuid(CMSG_BANKER_ACTIVATE, guid); }
+void PlayerPetitionShowList(uint64_t guid) { SendGuid(CMSG_PETITION_SHOWLIST, guid); }
+void PlayerBattlefieldList(uint64_t guid) { SendGuid(CMSG_BATTLEFIELD_LIST, guid); }
+void PlayerAuctionHello(uint64_t guid) { SendGuid(MSG_AUCTION_HELLO, guid); }
+void PlayerListStabledPets(uint64_t guid) { SendGuid(MSG_LIST_STABLED_PETS, guid); }
 
-void CGPlayer_C::ListInventory(uint64_t guid) {
+void PlayerListInventory(uint64_t guid) {
   if (uint64_t item = CursorGetItemGuid()) {
-    SellItem(guid, item, 0);
+    PlayerSellItem(guid, item, 0);
     CursorClear(true);
     return;
   }
   SendGuid(CMSG_LIST_INVENTORY, guid);
 }
 
-void CGPlayer_C::TrainerList(uint64_t guid) {
+void PlayerTrainerList(uint64_t guid) {
   s_npc.trainerAsked = guid;
   const PLAYERPANELHOOKS& panels = PlayerPanelHooks();
   if (panels.classTrainerSetNpc) panels.classTrainerSetNpc(0, 0);
   SendGuid(CMSG_TRAINER_LIST, guid);
 }
 
-void CGPlayer_C::TabardVendorActivate(uint64_t guid) {
+void PlayerTabardVendorActivate(uint64_t guid) {
   if (guid && guid == PlayerGetTabardVendor()) return;
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   if (!player || !player->HasTabardGeoset()) {
@@ -96,7 +96,7 @@ void CGPlayer_C::TabardVendorActivate(uint64_t guid) {
   SendGuid(MSG_TABARDVENDOR_ACTIVATE, guid);
 }
 
-void CGPlayer_C::SendResurrectResponse(bool accept) {
+void PlayerSendResurrectResponse(bool accept) {
   uint64_t resurrecter = PlayerGetResurrectOffer();
   if (!resurrecter) return;
   CDataStore msg;
@@ -105,46 +105,48 @@ void CGPlayer_C::SendResurrectResponse(bool accept) {
   PlayerClearResurrectOffer();
 }
 
-void CGPlayer_C::SpiritHealerActivate(uint64_t guid) {
-  if (!(m_playerData[PLAYER_BYTES_2] & PLAYERBYTES2_GHOST)) return;
+void PlayerSpiritHealerActivate(CGPlayer_C* player, uint64_t guid) {
+  if (!(player->m_playerData[PLAYER_BYTES_2] & PLAYERBYTES2_GHOST)) return;
   uint64_t healerGuid = guid ? guid : s_npc.spiritHealer;
   CGObject_C* healer = healerGuid ? ClntObjMgrFindObject(healerGuid) : nullptr;
-  if (!healer || DistanceSq(*this, *healer) > NPC_INTERACTION_DISTANCE_SQ) return;
+  if (!healer || DistanceSq(*player, *healer) > NPC_INTERACTION_DISTANCE_SQ) return;
   if (guid) {
     s_npc.spiritHealer = guid;
-    int32_t loss = IsActivePlayer() ? int32_t(float(int32_t(m_playerData[kPlayerNextLevelXp])) * kXpLossShare) : 0;
+    int32_t loss =
+        player->IsActivePlayer() ? int32_t(float(int32_t(player->m_playerData[kPlayerNextLevelXp])) * kXpLossShare) : 0;
     FrameScript_SignalEventArgs(EVENT_CONFIRM_XP_LOSS, "%d", loss);
     return;
   }
   SendGuid(CMSG_SPIRIT_HEALER_ACTIVATE, s_npc.spiritHealer);
 }
 
-void CGPlayer_C::RequestLoot(CGUnit_C* unit, bool walkIfFar) {
-  if (!unit || !CanInteractNow(unit) || !unit->IsLootable(MovementNow()) || (m_move.m_flags & kLootBlockingMoves))
+void PlayerRequestLoot(CGPlayer_C* player, CGUnit_C* unit, bool walkIfFar) {
+  if (!unit || !PlayerCanInteractNow(player, unit) || !unit->IsLootable(MovementNow()) ||
+      (player->m_move.m_flags & kLootBlockingMoves))
     return;
-  if (walkIfFar && DistanceSq(*this, *unit) > UnitGetMeleeRangeSquared(unit->m_guid) &&
-      StartTracking(unit->m_guid, kTrackCorpse))
+  if (walkIfFar && DistanceSq(*player, *unit) > UnitGetMeleeRangeSquared(unit->m_guid) &&
+      player->StartTracking(unit->m_guid, kTrackCorpse))
     return;
   LootReleaseCurrent(true, false);
   SendGuid(CMSG_LOOT, unit->m_guid);
-  SetObjectInUse(unit->m_guid);
-  PlayAnimation(kAnimationLoot);
+  player->SetObjectInUse(unit->m_guid);
+  player->PlayAnimation(kAnimationLoot);
 }
 
-void CGPlayer_C::ShowResurrectRequest(const char* text) {
-  if (text && text[0] && IsDeadOrGhost()) FrameScript_SignalEventArgs(EVENT_RESURRECT_REQUEST, "%s", text);
+void PlayerShowResurrectRequest(CGPlayer_C* player, const char* text) {
+  if (text && text[0] && player->IsDeadOrGhost()) FrameScript_SignalEventArgs(EVENT_RESURRECT_REQUEST, "%s", text);
 }
 
 void PlayerInteractWithUnitOf(uint64_t guid) {
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   CGUnit_C* unit = FindUnit(guid);
-  if (player && unit) player->InteractWithUnit(unit, true);
+  if (player && unit) PlayerInteractWithUnit(player, unit, true);
 }
 
 void PlayerRequestLootOf(uint64_t guid) {
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   CGUnit_C* unit = FindUnit(guid);
-  if (player && unit) player->RequestLoot(unit, true);
+  if (player && unit) PlayerRequestLoot(player, unit, true);
 }
 
 uint64_t PlayerGetAskedTrainer() { return s_npc.trainerAsked; }

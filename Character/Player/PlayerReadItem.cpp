@@ -32,7 +32,7 @@ bool Cut(CDataStore* msg, uint32_t opcode) {
 
 }  // namespace
 
-void CGPlayer_C::ReadItemResult(uint32_t opcode, CDataStore* msg) {
+void PlayerReadItemResult(uint32_t opcode, CDataStore* msg) {
   uint64_t item = 0;
   msg->Get64(item);
   if (opcode == SMSG_READ_ITEM_OK) {
@@ -60,6 +60,6 @@ void CGPlayer_C::ReadItemResult(uint32_t opcode, CDataStore* msg) {
 }
 
 int32_t PlayerOnReadItemResult(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg) {
-  CGPlayer_C::ReadItemResult(uint32_t(msgId), msg);
+  PlayerReadItemResult(uint32_t(msgId), msg);
   return 1;
 }

@@ -80,7 +80,7 @@ const CGItem_C* FindItem(uint64_t guid) {
 }
 
 int32_t OnPetitionRecord(uint32_t, const uint64_t*, uintptr_t, int32_t) {
-  CGPlayer_C::TurnInGuildCharter();
+  PlayerTurnInGuildCharter();
   return 1;
 }
 
@@ -122,30 +122,30 @@ void QuestGiverSendQueryQuest(uint64_t questGiver, uint32_t quest) {
   SendQuest(CMSG_QUESTGIVER_QUERY_QUEST, questGiver, quest);
 }
 
-void CGPlayer_C::InviteByName(const char* name) { SendName(CMSG_GROUP_INVITE, name); }
+void PlayerInviteByName(const char* name) { SendName(CMSG_GROUP_INVITE, name); }
 
-int32_t CGPlayer_C::InviteByGuid(uint64_t guid) {
+int32_t PlayerInviteByGuid(uint64_t guid) {
   const CGPlayer_C* player = KnownPlayer(guid);
   const char* name = player ? player->GetUnitName() : nullptr;
   if (!name) return 0;
   TutorialFlagAndSend(kTutorialInvite);
-  InviteByName(name);
+  PlayerInviteByName(name);
   return 1;
 }
 
-void CGPlayer_C::UninviteByName(const char* name) { SendName(CMSG_GROUP_UNINVITE, name); }
+void PlayerUninviteByName(const char* name) { SendName(CMSG_GROUP_UNINVITE, name); }
 
-int32_t CGPlayer_C::UninviteByGuid(uint64_t guid) {
+int32_t PlayerUninviteByGuid(uint64_t guid) {
   const CGPlayer_C* player = KnownPlayer(guid);
   const char* name = player ? player->GetUnitName() : nullptr;
   if (name)
-    UninviteByName(name);
+    PlayerUninviteByName(name);
   else
     SendGuid(CMSG_GROUP_UNINVITE_GUID, guid);
   return 1;
 }
 
-int32_t CGPlayer_C::PromoteToLeader(uint64_t guid) {
+int32_t PlayerPromoteToLeader(uint64_t guid) {
   const CGPlayer_C* player = KnownPlayer(guid);
   const char* name = player ? player->GetUnitName() : nullptr;
   if (!player) {
@@ -157,48 +157,48 @@ int32_t CGPlayer_C::PromoteToLeader(uint64_t guid) {
   return 1;
 }
 
-void CGPlayer_C::SetLootMethod(uint32_t method, uint64_t masterLooter) {
+void PlayerSetLootMethod(uint32_t method, uint64_t masterLooter) {
   CDataStore msg;
   msg.Put32(uint32_t(CMSG_LOOT_METHOD)).Put32(method).Put64(masterLooter);
   Send(msg);
 }
 
-void CGPlayer_C::AutoStoreLootItem(uint8_t lootSlot) {
+void PlayerAutoStoreLootItem(uint8_t lootSlot) {
   CDataStore msg;
   msg.Put32(uint32_t(CMSG_AUTOSTORE_LOOT_ITEM)).Put8(lootSlot);
   Send(msg);
 }
 
-void CGPlayer_C::StoreLootInSlot(uint8_t bagIndex, uint8_t slot, uint8_t lootSlot) {
+void PlayerStoreLootInSlot(uint8_t bagIndex, uint8_t slot, uint8_t lootSlot) {
   CDataStore msg;
   msg.Put32(uint32_t(CMSG_STORE_LOOT_IN_SLOT)).Put8(bagIndex).Put8(slot).Put8(lootSlot);
   Send(msg);
 }
 
-void CGPlayer_C::LootMoney() {
+void PlayerLootMoney() {
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   if (player && player->m_lootGUID) SendEmpty(CMSG_LOOT_MONEY);
 }
 
-void CGPlayer_C::SellItem(uint64_t vendor, uint64_t item, uint8_t count) {
+void PlayerSellItem(uint64_t vendor, uint64_t item, uint8_t count) {
   CDataStore msg;
   msg.Put32(uint32_t(CMSG_SELL_ITEM)).Put64(vendor).Put64(item).Put8(count);
   Send(msg);
 }
 
-void CGPlayer_C::BuyItem(uint64_t vendor, uint32_t itemId, uint8_t count) {
+void PlayerBuyItem(uint64_t vendor, uint32_t itemId, uint8_t count) {
   CDataStore msg;
   msg.Put32(uint32_t(CMSG_BUY_ITEM)).Put64(vendor).Put32(itemId).Put8(count).Put8(uint8_t(1));
   Send(msg);
 }
 
-void CGPlayer_C::BuyItemInSlot(uint64_t vendor, uint32_t itemId, uint64_t bag, uint8_t slot, uint8_t count) {
+void PlayerBuyItemInSlot(uint64_t vendor, uint32_t itemId, uint64_t bag, uint8_t slot, uint8_t count) {
   CDataStore msg;
   msg.Put32(uint32_t(CMSG_BUY_ITEM_IN_SLOT)).Put64(vendor).Put32(itemId).Put64(bag).Put8(slot).Put8(count);
   Send(msg);
 }
 
-void CGPlayer_C::BuyPetition(uint64_t vendor, const CGPetition* petition) {
+void PlayerBuyPetition(uint64_t vendor, const CGPetition* petition) {
   if (!petition) return;
   CDataStore msg;
   msg.Put32(uint32_t(CMSG_PETITION_BUY)).Put64(vendor);
@@ -206,11 +206,11 @@ void CGPlayer_C::BuyPetition(uint64_t vendor, const CGPetition* petition) {
   Send(msg);
 }
 
-void CGPlayer_C::ShowPetitionSignatures(uint64_t petitionItem) {
+void PlayerShowPetitionSignatures(uint64_t petitionItem) {
   if (petitionItem) SendGuid(CMSG_PETITION_SHOW_SIGNATURES, petitionItem);
 }
 
-void CGPlayer_C::TurnInGuildCharter() {
+void PlayerTurnInGuildCharter() {
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   if (!player) return;
   bool stop = false;
@@ -226,49 +226,47 @@ void CGPlayer_C::TurnInGuildCharter() {
   if (!stop) DisplayGameError(kErrNoGuildCharter);
 }
 
-void CGPlayer_C::AcceptQuest(uint64_t questGiver, uint32_t quest) {
+void PlayerAcceptQuest(uint64_t questGiver, uint32_t quest) {
   SendQuest(CMSG_QUESTGIVER_ACCEPT_QUEST, questGiver, quest);
 }
 
-void CGPlayer_C::CompleteQuest(uint64_t questGiver, uint32_t quest) {
+void PlayerCompleteQuest(uint64_t questGiver, uint32_t quest) {
   SendQuest(CMSG_QUESTGIVER_COMPLETE_QUEST, questGiver, quest);
 }
 
-void CGPlayer_C::RequestQuestReward(uint64_t questGiver, uint32_t quest) {
+void PlayerRequestQuestReward(uint64_t questGiver, uint32_t quest) {
   SendQuest(CMSG_QUESTGIVER_REQUEST_REWARD, questGiver, quest);
 }
 
-void CGPlayer_C::ChooseQuestReward(uint64_t questGiver, uint32_t quest, uint32_t reward) {
+void PlayerChooseQuestReward(uint64_t questGiver, uint32_t quest, uint32_t reward) {
   CDataStore msg;
   msg.Put32(uint32_t(CMSG_QUESTGIVER_CHOOSE_REWARD)).Put64(questGiver).Put32(quest).Put32(reward);
   Send(msg);
 }
 
-void CGPlayer_C::PushQuestToParty(uint32_t quest) {
+void PlayerPushQuestToParty(uint32_t quest) {
   CDataStore msg;
   msg.Put32(uint32_t(CMSG_PUSHQUESTTOPARTY)).Put32(quest);
   Send(msg);
 }
 
-void CGPlayer_C::RemoveQuest(uint8_t questLogSlot) {
+void PlayerRemoveQuest(uint8_t questLogSlot) {
   CDataStore msg;
   msg.Put32(uint32_t(CMSG_QUESTLOG_REMOVE_QUEST)).Put8(questLogSlot);
   Send(msg);
 }
 
-void CGPlayer_C::QueryQuestGiverStatus(uint64_t guid) { SendGuid(CMSG_QUESTGIVER_STATUS_QUERY, guid); }
+void PlayerQueryQuestGiverStatus(uint64_t guid) { SendGuid(CMSG_QUESTGIVER_STATUS_QUERY, guid); }
 
-void CGPlayer_C::QueryAvailableTaxiNodes(uint64_t flightMaster) {
-  SendGuid(CMSG_TAXIQUERYAVAILABLENODES, flightMaster);
-}
+void PlayerQueryAvailableTaxiNodes(uint64_t flightMaster) { SendGuid(CMSG_TAXIQUERYAVAILABLENODES, flightMaster); }
 
-void CGPlayer_C::ActivateTaxi(uint64_t flightMaster, uint32_t sourceNode, uint32_t destinationNode) {
+void PlayerActivateTaxi(uint64_t flightMaster, uint32_t sourceNode, uint32_t destinationNode) {
   CDataStore msg;
   msg.Put32(uint32_t(CMSG_ACTIVATETAXI)).Put64(flightMaster).Put32(sourceNode).Put32(destinationNode);
   Send(msg);
 }
 
-void CGPlayer_C::ReadItem(uint64_t container, uint8_t slot) {
+void PlayerReadItem(uint64_t container, uint8_t slot) {
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   if (!player || !container) return;
   uint8_t bagIndex = 0;
@@ -286,7 +284,7 @@ void CGPlayer_C::ReadItem(uint64_t container, uint8_t slot) {
   Send(msg);
 }
 
-void CGPlayer_C::NewGMTicket(uint8_t category, const char* text) {
+void PlayerNewGMTicket(uint8_t category, const char* text) {
   char ticket[kTicketChars];
   CopyTicket(text, ticket);
   if (!ticket[0]) {
@@ -302,7 +300,7 @@ void CGPlayer_C::NewGMTicket(uint8_t category, const char* text) {
   Send(msg);
 }
 
-void CGPlayer_C::UpdateGMTicket(uint8_t category, const char* text) {
+void PlayerUpdateGMTicket(uint8_t category, const char* text) {
   char ticket[kTicketChars];
   CopyTicket(text, ticket);
   if (!ticket[0]) {
@@ -314,18 +312,18 @@ void CGPlayer_C::UpdateGMTicket(uint8_t category, const char* text) {
   Send(msg);
 }
 
-void CGUnit_C::SendTextEmote(const EmotesTextRec* textEmote, uint64_t target) {
+void UnitSendTextEmote(CGUnit_C* unit, const EmotesTextRec* textEmote, uint64_t target) {
   if (!textEmote) return;
   if (const EmotesRec* emote = g_emotesDB.GetRecord(int32_t(textEmote->m_col2))) {
-    if ((emote->m_col2 & kEmoteNotWhileMoving) && (m_move.m_flags & kEmoteMovingFlags)) {
+    if ((emote->m_col2 & kEmoteNotWhileMoving) && (unit->m_move.m_flags & kEmoteMovingFlags)) {
       DisplayGameError(kErrNoEmoteWhileRunning);
       return;
     }
     uint32_t state = emote->m_col4;
-    if (emote->m_col3 == 1 && state < 32 && (kEmoteStandStates >> state & 1)) SetStandState(state);
+    if (emote->m_col3 == 1 && state < 32 && (kEmoteStandStates >> state & 1)) unit->SetStandState(state);
   }
   CDataStore msg;
-  msg.Put32(uint32_t(CMSG_TEXT_EMOTE)).Put32(uint32_t(textEmote->m_ID)).Put64(target == m_guid ? 0 : target);
+  msg.Put32(uint32_t(CMSG_TEXT_EMOTE)).Put32(uint32_t(textEmote->m_ID)).Put64(target == unit->m_guid ? 0 : target);
   Send(msg);
 }
 

@@ -4,6 +4,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "PlayerFarSight.h"
 #include "PlayerMelee.h"
 #include "Trade.h"
 
@@ -23,7 +24,7 @@ void PlayerSpellStopAttack() {
   if (CGPlayer_C* player = ClntObjMgrGetActivePlayerObject()) PlayerStopAttack(player);
 }
 
-void PlayerSpellUpdateControlledUnit() { CGPlayer_C::UpdateControlledUnit(ClntObjMgrGetActivePlayerObject()); }
+void PlayerSpellUpdateControlledUnit() { PlayerUpdateControlledUnit(ClntObjMgrGetActivePlayerObject()); }
 
 uint32_t PlayerSpellTradeTargetItem() {
   return TradeGetTargetGUID() ? TradeGetState().sides[1].items[TRADE_SLOTS - 1].itemId : 0u;

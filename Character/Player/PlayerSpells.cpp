@@ -101,7 +101,7 @@ int32_t PlayerOnLearnedSpell(void*, NETMESSAGE msgId, uint32_t, CDataStore* msg)
     return 1;
   }
   if (CGPlayer_C* player = ActivePlayerInView())
-    player->AddSpellToCastUI(spell, bookValue, 1, true, true);
+    PlayerAddSpellToCastUI(player, spell, bookValue, 1, true, true);
   else
     *s_initialSpells.New() = Entry(spell, bookValue);
   return 1;
@@ -118,8 +118,8 @@ int32_t PlayerOnSupercededSpell(void*, NETMESSAGE msgId, uint32_t, CDataStore* m
   if (panels.actionBarReplaceSpell) panels.actionBarReplaceSpell(oldSpell, newSpell);
   if (panels.spellBookReplaceSpell) panels.spellBookReplaceSpell(oldSpell, newSpell);
   if (CGPlayer_C* player = ActivePlayerInView()) {
-    player->RemoveSpellFromCastUI(oldSpell, true);
-    player->AddSpellToCastUI(newSpell, 0, 0, false, false);
+    PlayerRemoveSpellFromCastUI(player, oldSpell, true);
+    PlayerAddSpellToCastUI(player, newSpell, 0, 0, false, false);
   } else {
     uint32_t i = 0;
     while (i < s_initialSpells.Count() && (s_initialSpells[i] & 0xFFFF) != oldSpell) ++i;
@@ -200,7 +200,7 @@ void PlayerApplyStoredSpells(CGPlayer_C* player) {
   if (PlayerPanelHooks().spellBookReset) PlayerPanelHooks().spellBookReset();
   for (uint32_t i = 0; i < s_initialSpells.Count(); ++i) {
     uint32_t entry = s_initialSpells[i];
-    player->AddSpellToCastUI(entry & 0xFFFF, int16_t(entry >> 16), 0, true, true);
+    PlayerAddSpellToCastUI(player, entry & 0xFFFF, int16_t(entry >> 16), 0, true, true);
   }
 }
 

@@ -2,10 +2,12 @@
 
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "PlayerFarSight.h"
 #include "PlayerMelee.h"
 #include "PlayerObject.h"
 #include "PlayerRequests.h"
 #include "PlayerSpellHooks.h"
+#include "PlayerVoice.h"
 #include "Sound/SoundInterface.h"
 #include "SpellPlayerHooks.h"
 #include "UnitClientHooks.h"
@@ -21,7 +23,7 @@ void PlayerFillUnitHooks(UNITCLIENTHOOKS* hooks) {
   // A watched unit came into view: the view may switch to it.
   hooks->playerMaybeUpdateControlledUnit = [](uint64_t) {
     CGObject_C* player = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
-    if (player && player->IsA(TYPEMASK_PLAYER)) CGPlayer_C::MaybeUpdateControlledUnit(static_cast<CGPlayer_C*>(player));
+    if (player && player->IsA(TYPEMASK_PLAYER)) PlayerMaybeUpdateControlledUnit(static_cast<CGPlayer_C*>(player));
   };
   // The right click's deferred interaction and looting.
   hooks->interactWithUnit = PlayerInteractWithUnitOf;
@@ -52,4 +54,4 @@ void PlayerFillSpellPlayerHooks(SPELLPLAYERHOOKS* hooks) {
   hooks->tradeTargetItem = PlayerSpellTradeTargetItem;
 }
 
-void PlayerFillSoundWorldHooks(SOUNDWORLDHOOKS* hooks) { hooks->sendVocalCategory = CGPlayer_C::SendVoiceMacro; }
+void PlayerFillSoundWorldHooks(SOUNDWORLDHOOKS* hooks) { hooks->sendVocalCategory = PlayerSendVoiceMacro; }

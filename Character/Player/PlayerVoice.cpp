@@ -33,7 +33,7 @@ bool CVarOn(const char* name) {
 
 }  // namespace
 
-void CGPlayer_C::SendVoiceMacro(uint32_t category) {
+void PlayerSendVoiceMacro(uint32_t category) {
   if (category >= NUM_VOCAL_CATEGORIES) return;
   int32_t variation = VoiceMacrosPickFile(category);
   if (variation < 0) return;
@@ -43,32 +43,33 @@ void CGPlayer_C::SendVoiceMacro(uint32_t category) {
   ClntObjMgrSend(&msg);
 }
 
-void CGPlayer_C::PlayVoiceMacro(uint32_t category, uint32_t variation) {
+void PlayerPlayVoiceMacro(CGPlayer_C* player, uint32_t category, uint32_t variation) {
   if (category >= NUM_VOCAL_CATEGORIES) return;
-  if (GetStandState() != kStandStateDead && !(m_move.m_flags & kMoveFlagNoEmote))
-    PlayAnimation(kEmoteAnimations[category]);
+  if (player->GetStandState() != kStandStateDead && !(player->m_move.m_flags & kMoveFlagNoEmote))
+    player->PlayAnimation(kEmoteAnimations[category]);
   if (!CVarOn("MasterSoundEffects") || !CVarOn("EnableGroupSpeech")) return;
   CGPlayer_C* active = ClntObjMgrGetActivePlayerObject();
   if (!active) return;
-  uint32_t relation = active->GetRelationClass(m_guid);
+  uint32_t relation = active->GetRelationClass(player->m_guid);
   if (relation >= 32 || !((kHearingMask >> relation) & 1)) return;
   // The variation comes from the wire: beyond the line's files it names no file and no text.
-  if (variation >= VoiceMacrosFileCount(m_guid, category)) return;
-  VoiceMacrosPlay(m_guid, category, int32_t(variation));
+  if (variation >= VoiceMacrosFileCount(player->m_guid, category)) return;
+  VoiceMacrosPlay(player->m_guid, category, int32_t(variation));
   if (kChatEmotes[category]) {
-    DisplayTextEmote(m_guid, kChatEmotes[category], "");
+    DisplayTextEmote(player->m_guid, kChatEmotes[category], "");
     return;
   }
   char text[kTextChars];
-  GetVoiceMacroText(category, variation, text, sizeof(text));
-  AddChatMessage(text, kChatSay, GetUnitName(), GetDefaultLanguage(), nullptr, nullptr, nullptr);
+  PlayerGetVoiceMacroText(player, category, variation, text, sizeof(text));
+  AddChatMessage(text, kChatSay, player->GetUnitName(), player->GetDefaultLanguage(), nullptr, nullptr, nullptr);
 }
 
 // Race column read here: 6 the voice-macro name.
-void CGPlayer_C::GetVoiceMacroText(uint32_t category, uint32_t variation, char* buffer, uint32_t size) const {
+void PlayerGetVoiceMacroText(const CGPlayer_C* player, uint32_t category, uint32_t variation, char* buffer,
+                             uint32_t size) {
   if (!buffer || !size) return;
-  uint32_t raceId = m_obj[UNIT_FIELD_BYTES_0] & 0xFF;
-  uint32_t sex = GetSex();
+  uint32_t raceId = player->m_obj[UNIT_FIELD_BYTES_0] & 0xFF;
+  uint32_t sex = player->GetSex();
   const ChrRacesRec* race = g_chrRacesDB.GetRecord(int32_t(raceId));
   const char* text = nullptr;
   if (race) {
@@ -90,5 +91,6 @@ void PlayerOnPlayerMacro(CDataStore* msg) {
   uint16_t category = 0, variation = 0;
   msg->Get64(speaker).Get16(category).Get16(variation);
   CGObject_C* object = ClntObjMgrGetCurrent() ? ClntObjMgrFindObject(speaker) : nullptr;
-  if (object && object->IsA(TYPEMASK_PLAYER)) static_cast<CGPlayer_C*>(object)->PlayVoiceMacro(category, variation);
+  if (object && object->IsA(TYPEMASK_PLAYER))
+    PlayerPlayVoiceMacro(static_cast<CGPlayer_C*>(object), category, variation);
 }

@@ -21,6 +21,7 @@
 #include "PlayerDispatch.h"
 #include "PlayerInventory.h"
 #include "PlayerMelee.h"
+#include "PlayerRequests.h"
 #include "QuestPanelsInstall.h"
 #include "QuestTextParser.h"
 #include "SpellCast.h"
@@ -135,7 +136,7 @@ uint32_t TradeTargetItemEnchantment() {
 void SendTextEmote(uint32_t emote, uint64_t target) {
   CGPlayer_C* player = ClntObjMgrGetCurrent() ? ClntObjMgrGetActivePlayerObject() : nullptr;
   const EmotesTextRec* row = g_emotesTextDB.GetRecord(int32_t(emote));
-  if (player && row) player->SendTextEmote(row, target);
+  if (player && row) UnitSendTextEmote(player, row, target);
 }
 
 }  // namespace

@@ -135,10 +135,10 @@ CGPlayer_C* InventoryPlayer(uint64_t guid) {
   return object && object->GetTypeID() == ID_PLAYER ? static_cast<CGPlayer_C*>(object) : nullptr;
 }
 
-void InventoryItemCall(uint64_t item, void (CGPlayer_C::*call)(CGItem_C*)) {
+void InventoryItemCall(uint64_t item, void (*call)(CGPlayer_C*, CGItem_C*)) {
   CGPlayer_C* player = InventoryPlayer(ClntObjMgrGetActivePlayer());
   CGObject_C* object = ClntObjMgrFindObject(item);
-  if (player && object && object->IsA(TYPEMASK_ITEM)) (player->*call)(static_cast<CGItem_C*>(object));
+  if (player && object && object->IsA(TYPEMASK_ITEM)) call(player, static_cast<CGItem_C*>(object));
 }
 
 void ApplyItemExpiration(uint64_t, uint64_t item) { PlayerApplyItemExpiration(item); }
@@ -149,15 +149,15 @@ uint32_t CanUseItem(uint64_t player, uint64_t item) {
   CGPlayer_C* self = InventoryPlayer(player);
   CGObject_C* object = ClntObjMgrFindObject(item);
   if (self && object && object->IsA(TYPEMASK_ITEM))
-    self->CanUseItem(static_cast<CGItem_C*>(object)->GetRecord(), &error);
+    PlayerCanUseItem(self, static_cast<CGItem_C*>(object)->GetRecord(), &error);
   return error;
 }
 
-void OpenItem(uint64_t item) { InventoryItemCall(item, &CGPlayer_C::OpenItem); }
+void OpenItem(uint64_t item) { InventoryItemCall(item, PlayerOpenItem); }
 
-void UnwrapGift(uint64_t item) { InventoryItemCall(item, &CGPlayer_C::UnwrapGift); }
+void UnwrapGift(uint64_t item) { InventoryItemCall(item, PlayerUnwrapGift); }
 
-void StartGiftWrap(uint64_t item) { InventoryItemCall(item, &CGPlayer_C::BeginPendingItemUse); }
+void StartGiftWrap(uint64_t item) { InventoryItemCall(item, PlayerBeginPendingItemUse); }
 
 }  // namespace
 
@@ -225,7 +225,7 @@ ITEMCLIENTHOOKS ClientItemClientHooks() {
   hooks.playerOpenItem = OpenItem;
   hooks.playerUnwrapGift = UnwrapGift;
   hooks.playerStartGiftWrap = StartGiftWrap;
-  hooks.playerShowPetitionSignatures = CGPlayer_C::ShowPetitionSignatures;
+  hooks.playerShowPetitionSignatures = PlayerShowPetitionSignatures;
   return hooks;
 }
 

@@ -4,6 +4,7 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "Player.h"
+#include "PlayerInventory.h"
 #include "PlayerMelee.h"
 #include "PlayerRequests.h"
 #include "ScriptActionHooks.h"
@@ -16,33 +17,23 @@ namespace {
 CGPlayer_C* ActivePlayer() { return ClntObjMgrGetActivePlayerObject(); }
 
 void AutoEquip(bool skip) {
-  if (CGPlayer_C* p = ActivePlayer()) p->AutoEquipCursorItem(skip);
+  if (CGPlayer_C* p = ActivePlayer()) PlayerAutoEquipCursorItem(p, skip);
 }
 
 void Place(uint64_t item, uint64_t source, uint32_t sourceSlot, uint32_t dstSlot, bool skip) {
-  if (CGPlayer_C* p = ActivePlayer()) p->PlaceCursorItem(item, source, sourceSlot, p->GetGUID(), dstSlot, skip);
+  if (CGPlayer_C* p = ActivePlayer()) PlayerPlaceCursorItem(p, item, source, sourceSlot, p->GetGUID(), dstSlot, skip);
 }
 
 void ResolvePending(uint32_t index, bool accept) {
-  if (CGPlayer_C* p = ActivePlayer()) p->ResolveItemSwap(index, accept);
-}
-
-uint8_t ContainerIndex(uint64_t container) {
-  CGPlayer_C* p = ActivePlayer();
-  return p ? p->FindContainerIndex(container) : 255;
+  if (CGPlayer_C* p = ActivePlayer()) PlayerResolveItemSwap(p, index, accept);
 }
 
 void ToggleSheath() {
   if (CGPlayer_C* p = ActivePlayer()) PlayerToggleSheath(p);
 }
 
-bool HasSoulstone() {
-  CGPlayer_C* p = ActivePlayer();
-  return p && p->FindSoulstone();
-}
-
 void UseSoulstone() {
-  if (CGPlayer_C* p = ActivePlayer()) p->UseSoulstone();
+  if (CGPlayer_C* p = ActivePlayer()) PlayerUseSoulstone(p);
 }
 
 }  // namespace
@@ -52,7 +43,6 @@ void ClientScriptActionHooksInstall() {
   a.autoEquipCursorItem = AutoEquip;
   a.placeCursorItem = Place;
   a.resolvePendingEquip = ResolvePending;
-  a.findContainerIndex = ContainerIndex;
   a.replaceTradeEnchant = [] { SpellTargetTradeItem(); };
   a.toggleSheath = ToggleSheath;
   a.stuckSpell = SpellBookGetUnstuckSpell;
@@ -63,7 +53,6 @@ void ClientScriptActionHooksInstall() {
   a.resurrectOffer = PlayerGetResurrectOffer;
   a.resurrectHasSickness = PlayerResurrectHasSickness;
   a.clearResurrectOffer = PlayerClearResurrectOffer;
-  a.hasSoulstone = HasSoulstone;
   a.useSoulstone = UseSoulstone;
   a.spiritHealer = PlayerGetSpiritHealer;
   a.worldLoaded = ClientIsInWorld;

@@ -25,11 +25,8 @@ struct CreatureDisplayInfoExtraRec;
 struct CreatureDisplayInfoRec;
 struct CreatureModelDataRec;
 struct CreatureStats_C;
-struct CGPetition;
-struct EmotesTextRec;
 struct CreatureSoundDataRec;
 struct ItemDisplayInfoRec;
-struct ItemStats_C;
 struct SkillLineAbilityRec;
 struct SpellRec;
 struct SpellVisualKitRec;
@@ -427,11 +424,6 @@ public:
   bool AddBowstringVibration(const NQuorrel::C44Matrix& world, const NQuorrel::C3Vector& top,
                              const NQuorrel::C3Vector& bottom, const NQuorrel::C3Vector& nock);
 
-  // The text emote at a target (0: at itself) sent, unless its emote may not be
-  // done while moving; an emote that sets a stand state sets it first.
-  // (Player/PlayerRequests.cpp)
-  void SendTextEmote(const EmotesTextRec* textEmote, uint64_t target);
-
   void* m_nameRecord = nullptr;
   uint32_t m_questGiverStatus = 0;
   HMODEL m_interactIcon = nullptr;
@@ -772,27 +764,8 @@ public:
   // bonus, unclamped); 0 for a language it does not know.
   uint32_t GetKnownLanguage(uint32_t language, int32_t* skill) const;
 
-  // ---- voice macros (Player/PlayerVoice.cpp) ----
-  // Announces a line of category 0..11 (CMSG_PLAYER_MACRO) when the player has one.
-  static void SendVoiceMacro(uint32_t category);
-  // A relayed line on the speaker: the emote animation, then for the player itself
-  // and party members (with group speech on) the phrase and its chat text.
-  void PlayVoiceMacro(uint32_t category, uint32_t variation);
-  // The line's text for the speaker's race and sex (a missing-string text without one).
-  void GetVoiceMacroText(uint32_t category, uint32_t variation, char* buffer, uint32_t size) const;
   // The active player's sex from PLAYER_BYTES_3, another player's from UNIT_FIELD_BYTES_0.
   uint32_t GetSex() const;
-
-  // ---- controlled unit and far sight (Player/PlayerFarSight.cpp) ----
-  // Switches the camera and the active mover to the object PLAYER_FARSIGHT names
-  // (CMSG_FAR_SIGHT 1 once) unless the camera already follows it, else back to the
-  // player (CMSG_FAR_SIGHT 0 when it had switched).
-  static void UpdateControlledUnit(CGPlayer_C* player);
-  // The same only while not switched, or only while switched.
-  static void MaybeUpdateControlledUnit(CGPlayer_C* player);
-  static void RefreshControlledUnit(CGPlayer_C* player);
-  // While switched: the far-sight object when it is a unit this player possesses.
-  static CGUnit_C* GetControlledUnit(const CGPlayer_C* player);
 
   // ---- equipment display and weapon queries (PlayerItemDisplay.cpp) ----
   // Weapon kind 0 main hand (slot 15), 1 off hand (16), 2 ranged (17): the item info
@@ -841,146 +814,17 @@ public:
   // The same for a GUID whose object the caller has just looked up (null when none).
   uint32_t GetRelationClass(uint64_t guid, const CGObject_C* object) const;
 
-  // ---- trade-skill and craft lists (Player/PlayerCastUI.cpp): a learned or lost
-  // spell sorted into the lists the profession windows show ----
-  // addToBook puts the spell in the spell book at bookSlot (bookFlags: announced);
-  // refreshLists rebuilds the trainer list and the talent display.
-  void AddSpellToCastUI(uint32_t spell, int32_t bookSlot, uint32_t bookFlags, bool refreshLists, bool addToBook);
-  // A superseded spell (a rank replaced) is not reported as unlearned.
-  void RemoveSpellFromCastUI(uint32_t spell, bool superseded);
-  // The spells of a trade-skill line, of craft window kind 1..3 (null for others),
-  // and the spell that opens window kind 0..3 (0 for none).
-  const TSGrowableArray<uint32_t>* GetTradeSkillLineSpells(uint32_t skillLine) const;
-  const TSGrowableArray<int32_t>* GetCraftSpells(uint32_t craftType) const;
-  int32_t GetCraftWindowSpell(uint32_t craftType) const;
-
-  // ---- the guild shown on the player (Player/PlayerGuild.cpp) ----
-  // The floating name, the guild events and the tabard's emblem refreshed; true
-  // when an emblem was put on the tabard.
-  bool UpdateGuildDisplay();
-  // The tabard frame's save: checked, then sent to the vendor.
-  void SaveGuildEmblem(int32_t emblemStyle, int32_t emblemColor, int32_t borderStyle, int32_t borderColor,
-                       int32_t backgroundColor, uint64_t vendorGuid);
-  // The tabard frame closed: the preview goes, the worn tabard comes back.
-  bool RestoreTabard();
-  // An equipped tabard of the display shown with the guild's emblem (true when the
-  // emblem is known at once; else it follows when the guild's record arrives).
-  bool ApplyTabardEmblem(uint32_t displayId);
-  // The emblem of the cached guild record put on the tabard; false without one.
-  bool ApplyGuildEmblem(uint32_t guildId);
-  // "<guild>" (after a new line with newLine) appended within chars; false while
-  // the guild's record is asked for.
-  bool AppendGuildName(char* buffer, uint32_t chars, bool newLine) const;
-
-  // ---- NPC interaction, service requests, party, quest, merchant, taxi, item-text
-  // and ticket requests (Player/PlayerRequests.cpp, PlayerNpcRequests.cpp,
-  // PlayerNpcInteraction.cpp). The static requests speak for the active player:
-  // each builds one message and sends it (nothing without a connection). ----
-  // A right click on a friendly unit: the service its NPC flags name is asked for,
-  // after walking to it when it is far and walkIfFar is set.
-  void InteractWithUnit(CGUnit_C* unit, bool walkIfFar);
-  // The player may use the unit now: within reach (or AutoInteract on), not its
-  // loot target, nothing in use, alive, steady and controlled.
-  bool CanInteractNow(const CGUnit_C* unit) const;
+  // ---- the object the player uses, and the spirit's release (the player's other
+  // requests are the player module's, PlayerRequests.h) ----
   void SetObjectInUse(uint64_t guid) { m_objectInUse = guid; }
-  // A spell cast at an object starts: it is in use, and the player reaches for it.
-  void OnSpellStartAt(uint64_t guid);
-  bool IsCreatureTracked(const CGUnit_C* unit) const;
-  bool IsResourceTracked(const CGGameObject_C* gameObject) const;
-  static void QueryQuestGiverStatus(uint64_t guid);
-  // Sent only while the unit is not hostile to the player.
-  static void QueryTaxiNodeStatus(const CGUnit_C* unit);
-  static void QueryAvailableTaxiNodes(uint64_t flightMaster);
-  static void ActivateTaxi(uint64_t flightMaster, uint32_t sourceNode, uint32_t destinationNode);
-  // SMSG_TAXINODE_STATUS and SMSG_SHOWTAXINODES (false: the body was cut) and
-  // SMSG_ACTIVATETAXIREPLY's result.
-  static bool OnTaxiNodeStatus(CDataStore* msg);
-  static bool OnShowTaxiNodes(CDataStore* msg);
-  static void OnActivateTaxiReply(uint32_t result);
-
-  // The NPC services, each with the unit's GUID as its body.
-  static void Inspect(uint64_t guid);  // nothing for GUID 0
-  static void GossipHello(uint64_t guid);
-  static void QuestGiverHello(uint64_t guid);
-  // With an item on the cursor the item is sold to the vendor instead.
-  static void ListInventory(uint64_t guid);
-  // The trainer asked is remembered; its window's old trainer closes.
-  static void TrainerList(uint64_t guid);
-  static void BinderActivate(uint64_t guid);
-  static void BankerActivate(uint64_t guid);
-  static void PetitionShowList(uint64_t guid);
-  // Nothing for the open tabard frame's vendor; an error without the tabard geoset.
-  static void TabardVendorActivate(uint64_t guid);
-  static void BattlefieldList(uint64_t guid);
-  static void AuctionHello(uint64_t guid);
-  static void ListStabledPets(uint64_t guid);
-  // The resurrection offer answered (only while one is stored; it is forgotten).
-  static void SendResurrectResponse(bool accept);
   // The spirit released (CMSG_REPOP_REQUEST on the client services' connection).
   static void RepopRequest();
-  // A ghost near the healer: a healer's GUID asks to confirm the experience loss,
-  // GUID 0 (confirmed) sends the stored healer's activation.
-  void SpiritHealerActivate(uint64_t guid);
-  void RequestLoot(CGUnit_C* unit, bool walkIfFar);
-  void ShowResurrectRequest(const char* text);
 
-  // Party and guild.
-  static void InviteByName(const char* name);
-  // 0 (nothing sent) when the client has no such player.
-  static int32_t InviteByGuid(uint64_t guid);
-  static void UninviteByName(const char* name);
-  static int32_t UninviteByGuid(uint64_t guid);
-  static int32_t PromoteToLeader(uint64_t guid);
-  static void SetLootMethod(uint32_t method, uint64_t masterLooter);
-  // Loot, vendors and petitions.
-  static void AutoStoreLootItem(uint8_t lootSlot);
-  static void StoreLootInSlot(uint8_t bagIndex, uint8_t slot, uint8_t lootSlot);
-  static void LootMoney();  // only while the player has a loot target
-  static void SellItem(uint64_t vendor, uint64_t item, uint8_t count);
-  static void BuyItem(uint64_t vendor, uint32_t itemId, uint8_t count);
-  static void BuyItemInSlot(uint64_t vendor, uint32_t itemId, uint64_t bag, uint8_t slot, uint8_t count);
-  static void BuyPetition(uint64_t vendor, const CGPetition* petition);
-  static void ShowPetitionSignatures(uint64_t petitionItem);  // nothing for GUID 0
-  // The first charter item of the backpack or the bags whose petition is ready.
-  static void TurnInGuildCharter();
-  // Quests.
-  static void AcceptQuest(uint64_t questGiver, uint32_t quest);
-  static void CompleteQuest(uint64_t questGiver, uint32_t quest);
-  static void RequestQuestReward(uint64_t questGiver, uint32_t quest);
-  static void ChooseQuestReward(uint64_t questGiver, uint32_t quest, uint32_t reward);
-  static void PushQuestToParty(uint32_t quest);
-  static void RemoveQuest(uint8_t questLogSlot);
-  // Item text: the item in a container's slot read (nothing outside the backpack and
-  // the equipped bags), and the server's answer.
-  static void ReadItem(uint64_t container, uint8_t slot);
-  static void ReadItemResult(uint32_t opcode, CDataStore* msg);
-  // GM tickets (the text cut to 511 characters; an empty one is refused).
-  static void NewGMTicket(uint8_t category, const char* text);
-  static void UpdateGMTicket(uint8_t category, const char* text);
-  // ---- inventory moves and equipping (Player/PlayerInventory.cpp): the cursor's
-  // moves become requests; nothing is sent for a move that cannot be expressed ----
+  // ---- bag queries (PlayerBag.cpp) ----
   // The inventory slot holding guid as a bag index; 255 when none does.
   uint8_t FindContainerIndex(uint64_t guid) const;
-  // item is used only when src is 0 (an item from outside the inventory).
-  void PlaceCursorItem(uint64_t item, uint64_t src, uint32_t srcSlot, uint64_t dst, uint32_t dstSlot,
-                       bool skipConfirmation);
-  bool AutoEquipCursorItem(bool skipConfirmation);
-  void AutoEquipContainerItem(uint64_t container, uint32_t slot, bool skipConfirmation);
-  void SplitItem(uint64_t src, uint32_t srcSlot, uint64_t dst, uint32_t dstSlot, uint32_t quantity);
-  void AutoStoreBagItem(uint64_t src, uint32_t srcSlot, uint64_t dst);
-  // The bind confirmation's answer for the swap record at index.
-  void ResolveItemSwap(uint32_t index, bool accept);
-  // 1 when the player may use the item, else 0 with the game error in error.
-  int32_t CanUseItem(const ItemStats_C* record, uint32_t* error) const;
-  bool CanItemGoInSlot(int32_t slot, uint64_t item) const;
-  // An inventory failure about a quiver of the wrong kind named; whether it did.
-  bool ShowWrongBagType(uint32_t bagIndex) const;
-  void BeginPendingItemUse(CGItem_C* item);
-  void WrapItem(CGItem_C* target);
-  void OpenItem(CGItem_C* item);
-  void UnwrapGift(CGItem_C* item);
+  // The first item of the inventory whose spell is a soulstone's; null for none.
   CGItem_C* FindSoulstone() const;
-  void UseSoulstone();
 
   uint32_t* m_playerData = nullptr;    // the player words in the data block
   uint32_t* m_playerMirror = nullptr;  // their part of the mirror copy

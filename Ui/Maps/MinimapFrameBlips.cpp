@@ -16,6 +16,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "PlayerRequests.h"
 #include "Services/Texture/Texture.h"
 #include "World.h"
 
@@ -72,12 +73,12 @@ void Describe(const CGObject_C* o, uint64_t guid, const CGPlayer_C* tracker, MIN
     out->bytes1 = Field(o, UNIT_FIELD_BYTES_1);
     out->questGiverStatus = static_cast<const CGUnit_C*>(o)->m_questGiverStatus;
     // A unit a spell marks, or one of a creature type the player tracks.
-    out->trackedUnit = tracker && tracker->IsCreatureTracked(static_cast<const CGUnit_C*>(o));
+    out->trackedUnit = tracker && PlayerIsCreatureTracked(tracker, static_cast<const CGUnit_C*>(o));
     out->partyOrSelf = o->IsA(TYPEMASK_PLAYER) && GameUIIsPartyMemberOrSelf(guid);
   }
   // A game object whose lock needs a skill the player tracks as a resource.
   out->trackedGameObject =
-      tracker && o->IsA(TYPEMASK_GAMEOBJECT) && tracker->IsResourceTracked(static_cast<const CGGameObject_C*>(o));
+      tracker && o->IsA(TYPEMASK_GAMEOBJECT) && PlayerIsResourceTracked(tracker, static_cast<const CGGameObject_C*>(o));
   Building(o->m_worldEntity, &out->mapObjId, &out->groupId);
 }
 

@@ -9,6 +9,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "PlayerRequests.h"
 #include "SimpleFrameRegistry.h"
 #include "TaxiMapFrameInternal.h"
 #include "Widgets/CSimpleModel.h"
@@ -91,7 +92,7 @@ int Script_TakeTaxiNode(lua_State* L) {
   else if (node == s.currentNode)
     DisplayGameError(kErrTaxiSameNode);
   else if (TaxiMapPathExists(int32_t(s.currentNode), int32_t(node)))
-    CGPlayer_C::ActivateTaxi(s.flightMaster, s.currentNode, node);
+    PlayerActivateTaxi(s.flightMaster, s.currentNode, node);
   else
     DisplayGameError(kErrTaxiNoSuchPath);
   return 0;

@@ -20,6 +20,7 @@
 #include "ObjectModel.h"
 #include "Os/OsTime.h"
 #include "PlayerObject.h"
+#include "PlayerRequests.h"
 #include "SStr.h"
 
 namespace {
@@ -263,7 +264,7 @@ int32_t CmdLootMethod(const char*, const char* arguments) {
       break;
     default: ConsoleWriteFormat("Valid lootMethods are freeforall, roundrobin, and master"); return 1;
   }
-  CGPlayer_C::SetLootMethod(method, guid);
+  PlayerSetLootMethod(method, guid);
   return 1;
 }
 

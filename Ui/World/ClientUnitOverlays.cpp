@@ -9,6 +9,7 @@
 #include "Gx/GxApi/GxApi.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "PlayerFarSight.h"
 #include "PlayerName.h"
 #include "UnitBowstrings.h"
 #include "UnitOverlayHooks.h"
@@ -100,9 +101,8 @@ void ClientWorldNpcWindowClose(UNITNPCWINDOW window) {
 
 uint64_t ClientWorldControlledUnit() {
   CGObject_C* player = ClntObjMgrFindObject(ClntObjMgrGetActivePlayer());
-  CGUnit_C* unit = player && player->IsA(TYPEMASK_PLAYER)
-                       ? CGPlayer_C::GetControlledUnit(static_cast<CGPlayer_C*>(player))
-                       : nullptr;
+  CGUnit_C* unit =
+      player && player->IsA(TYPEMASK_PLAYER) ? PlayerGetControlledUnit(static_cast<CGPlayer_C*>(player)) : nullptr;
   return unit ? unit->GetGUID() : uint64_t(0);
 }
 

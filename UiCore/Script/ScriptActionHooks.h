@@ -16,8 +16,6 @@ struct SCRIPTACTIONHOOKS {
   void (*placeCursorItem)(uint64_t item, uint64_t source, uint32_t sourceSlot, uint32_t dstSlot, bool skipConfirmation);
   // The pending equip number index, waiting for its bind confirmation.
   void (*resolvePendingEquip)(uint32_t index, bool accept);
-  // The active player's bag index of a container (255 for none).
-  uint8_t (*findContainerIndex)(uint64_t container);
   void (*replaceTradeEnchant)();
 
   // ---- Targeting, following and stance
@@ -37,8 +35,7 @@ struct SCRIPTACTIONHOOKS {
   uint64_t (*resurrectOffer)();
   bool (*resurrectHasSickness)();
   void (*clearResurrectOffer)();
-  // Whether the active player carries a soulstone, and using it.
-  bool (*hasSoulstone)();
+  // The active player uses the soulstone it carries.
   void (*useSoulstone)();
   // The spirit healer the player code stored when it asked to confirm the loss.
   uint64_t (*spiritHealer)();

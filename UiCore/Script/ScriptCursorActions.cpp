@@ -13,6 +13,7 @@
 #include "GameUIScriptRows.h"
 #include "GameUIServices.h"
 #include "Loot/Loot.h"
+#include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "SStr.h"
 #include "ScriptActionHooks.h"
@@ -143,7 +144,8 @@ int Script_DeleteCursorItem(lua_State*) {
   CursorGetItem(&item, &source, &sourceSlot);
   item = CursorGetItemGuid();
   if (!player || !item) return 0;
-  uint8_t container = ScriptActions().findContainerIndex ? ScriptActions().findContainerIndex(source) : 255;
+  CGPlayer_C* self = ClntObjMgrGetActivePlayerObject();
+  uint8_t container = self ? self->FindContainerIndex(source) : 255;
   if (GameUIItemFlags(item) & kItemFlagCantBeDestroyed) {
     DisplayGameError(kErrItemCantBeDestroyed);
     return 0;

@@ -33,7 +33,10 @@ int AnswerResurrect(bool accept) {
   return 0;
 }
 
-bool CarriesSoulstone() { return ScriptActions().hasSoulstone && ScriptActions().hasSoulstone(); }
+bool CarriesSoulstone() {
+  const CGPlayer_C* self = ClntObjMgrGetActivePlayerObject();
+  return self && self->FindSoulstone();
+}
 
 }  // namespace
 

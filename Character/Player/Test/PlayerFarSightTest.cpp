@@ -105,15 +105,15 @@ TEST_F(PlayerFarSight, APossessedUnitBecomesTheMoverAndTheSwitchIsReportedOnce) 
   Watch(kPossessed);
   EXPECT_EQ(Take(), (Sent{"mover " + std::to_string(kPossessed), "far 1"}));
   EXPECT_EQ(s_camera, kPossessed);
-  EXPECT_EQ(CGPlayer_C::GetControlledUnit(m_player), ClntObjMgrFindObject(kPossessed));
+  EXPECT_EQ(PlayerGetControlledUnit(m_player), ClntObjMgrFindObject(kPossessed));
   // Already switched: a repeated update changes nothing.
-  CGPlayer_C::MaybeUpdateControlledUnit(m_player);
+  PlayerMaybeUpdateControlledUnit(m_player);
   EXPECT_EQ(Take(), Sent{});
   // The field cleared: back to the player.
   Watch(0);
   EXPECT_EQ(Take(), (Sent{"far 0", "mover " + std::to_string(kPlayer)}));
   EXPECT_EQ(s_camera, kPlayer);
-  EXPECT_EQ(CGPlayer_C::GetControlledUnit(m_player), nullptr);
+  EXPECT_EQ(PlayerGetControlledUnit(m_player), nullptr);
 }
 
 TEST_F(PlayerFarSight, AWatchedObjectLeavesNoMoverAndAnotherPlayersUnitIsNotSteered) {
@@ -123,7 +123,7 @@ TEST_F(PlayerFarSight, AWatchedObjectLeavesNoMoverAndAnotherPlayersUnitIsNotStee
   for (const Case& c : cases) {
     Watch(c.watched);
     EXPECT_EQ(Take(), (Sent{"mover 0", "far 1"})) << c.watched;
-    EXPECT_EQ(CGPlayer_C::GetControlledUnit(m_player), nullptr);
+    EXPECT_EQ(PlayerGetControlledUnit(m_player), nullptr);
     Watch(0);
     Take();
   }

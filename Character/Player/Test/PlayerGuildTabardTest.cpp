@@ -12,6 +12,7 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "PlayerGuild.h"
 #include "PlayerWords.h"
 
 namespace {
@@ -54,19 +55,19 @@ TEST(PlayerGuildTabardTest, OnlyAnEmblemDisplayOnAComponentTakesTheEmblem) {
   record.m_borderColor = 15, record.m_backgroundColor = 5;
   g_guildCache.AddRecord(&record, int32_t(kGuild));
   // Without a component there is nothing to wear it, nor a preview to end.
-  EXPECT_FALSE(player->ApplyTabardEmblem(uint32_t(kEmblemTabard)));
-  EXPECT_FALSE(player->RestoreTabard());
+  EXPECT_FALSE(PlayerApplyTabardEmblem(player, uint32_t(kEmblemTabard)));
+  EXPECT_FALSE(PlayerRestoreTabard(player));
   player->m_component = CharacterComponentAlloc();
-  EXPECT_FALSE(player->ApplyTabardEmblem(uint32_t(kPlainTabard)));
+  EXPECT_FALSE(PlayerApplyTabardEmblem(player, uint32_t(kPlainTabard)));
   EXPECT_EQ(player->m_component->m_itemSlots[COMPONENT_SLOT_TABARD], nullptr);
   player->m_component->m_dirtySections = 0;
-  EXPECT_TRUE(player->ApplyTabardEmblem(uint32_t(kEmblemTabard)));
+  EXPECT_TRUE(PlayerApplyTabardEmblem(player, uint32_t(kEmblemTabard)));
   EXPECT_NE(player->m_component->m_itemSlots[COMPONENT_SLOT_TABARD], nullptr);
   EXPECT_EQ(player->m_component->m_dirtySections, (1u << 3) | (1u << 4));
   // An emblem not yet known follows when the guild's record arrives.
   g_guildCache.RemoveRecord(int32_t(kGuild));
   player->m_component->m_dirtySections = 0;
-  EXPECT_FALSE(player->ApplyTabardEmblem(uint32_t(kEmblemTabard)));
+  EXPECT_FALSE(PlayerApplyTabardEmblem(player, uint32_t(kEmblemTabard)));
   EXPECT_EQ(player->m_component->m_dirtySections, 0u);
   g_guildCache.AddRecord(&record, int32_t(kGuild));
   EXPECT_EQ(player->m_component->m_dirtySections, (1u << 3) | (1u << 4));

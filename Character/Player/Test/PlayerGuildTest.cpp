@@ -280,7 +280,7 @@ TEST_F(PlayerGuildTest, SaveEmblemChecksInOrder) {
     g_guildCache.RemoveRecord(int32_t(kGuild));
     if (c.recordStyle != -2) CacheGuild(c.recordStyle);
     s_sent.clear();
-    player->SaveGuildEmblem(1, 2, c.borderStyle, 4, 5, kVendor);
+    PlayerSaveGuildEmblem(player, 1, 2, c.borderStyle, 4, 5, kVendor);
     EXPECT_EQ(m_events.Take(), c.seen);
     if (*c.seen) {
       EXPECT_TRUE(s_sent.empty());
@@ -297,16 +297,16 @@ TEST_F(PlayerGuildTest, GuildNameUnderThePlayersName) {
   CGPlayer_C* player = MakePlayer(0, 0);
   char text[16] = "Ana";
   // While the record is asked for nothing is appended.
-  EXPECT_FALSE(player->AppendGuildName(text, sizeof(text), true));
+  EXPECT_FALSE(PlayerAppendGuildName(player, text, sizeof(text), true));
   EXPECT_STREQ(text, "Ana");
   CacheGuild(-1);
-  EXPECT_TRUE(player->AppendGuildName(text, sizeof(text), true));
+  EXPECT_TRUE(PlayerAppendGuildName(player, text, sizeof(text), true));
   EXPECT_STREQ(text, "Ana\n<Owls>");
   // Bounded by the buffer.
   char small[6] = "Ana";
-  EXPECT_TRUE(player->AppendGuildName(small, sizeof(small), false));
+  EXPECT_TRUE(PlayerAppendGuildName(player, small, sizeof(small), false));
   EXPECT_STREQ(small, "Ana<O");
   EXPECT_STREQ(PlayerGuildNameText(kGuild, player), "<Owls>");
-  EXPECT_FALSE(player->UpdateGuildDisplay());
+  EXPECT_FALSE(PlayerRefreshGuildDisplay(player));
   EXPECT_EQ(m_events.Take(), "TABARD_CANSAVE_CHANGED;PLAYER_GUILD_UPDATE:player;");
 }

@@ -180,48 +180,50 @@ TEST_F(PlayerInventoryTest, MovesBecomeRequestsByteForByte) {
   };
   const Case cases[] = {
       {"two backpack slots swap in the inventory",
-       [](CGPlayer_C* p) { p->PlaceCursorItem(0, kPlayer, 23, kPlayer, 24, false); },
+       [](CGPlayer_C* p) { PlayerPlaceCursorItem(p, 0, kPlayer, 23, kPlayer, 24, false); },
        {Request(CMSG_SWAP_INV_ITEM).u8(23).u8(24)}},
       {"bag to backpack names both containers",
-       [](CGPlayer_C* p) { p->PlaceCursorItem(0, kBag, 2, kPlayer, 30, false); },
+       [](CGPlayer_C* p) { PlayerPlaceCursorItem(p, 0, kBag, 2, kPlayer, 30, false); },
        {Request(CMSG_SWAP_ITEM).u8(255).u8(30).u8(19).u8(2)}},
       {"a plain item into an equipment slot goes unasked",
-       [](CGPlayer_C* p) { p->PlaceCursorItem(0, kBag, 2, kPlayer, 5, false); },
+       [](CGPlayer_C* p) { PlayerPlaceCursorItem(p, 0, kBag, 2, kPlayer, 5, false); },
        {Request(CMSG_SWAP_ITEM).u8(255).u8(5).u8(19).u8(2)}},
       {"a bag outside the inventory",
-       [](CGPlayer_C* p) { p->PlaceCursorItem(0, kPlayer, 23, kStranger, 0, false); },
+       [](CGPlayer_C* p) { PlayerPlaceCursorItem(p, 0, kPlayer, 23, kStranger, 0, false); },
        {}},
       {"an item from outside the inventory is picked up",
-       [](CGPlayer_C* p) { p->PlaceCursorItem(kGround, 0, 0, kBag, 3, false); },
+       [](CGPlayer_C* p) { PlayerPlaceCursorItem(p, kGround, 0, 0, kBag, 3, false); },
        {Request(CMSG_PICKUP_ITEM).u64(kGround).u8(19).u8(3)}},
       {"a slot a byte cannot carry",
-       [](CGPlayer_C* p) { p->PlaceCursorItem(0, kPlayer, 256, kPlayer, 24, false); },
+       [](CGPlayer_C* p) { PlayerPlaceCursorItem(p, 0, kPlayer, 256, kPlayer, 24, false); },
        {}},
       {"split",
-       [](CGPlayer_C* p) { p->SplitItem(kPlayer, 23, kBag, 3, 5); },
+       [](CGPlayer_C* p) { PlayerSplitItem(p, kPlayer, 23, kBag, 3, 5); },
        {Request(CMSG_SPLIT_ITEM).u8(255).u8(23).u8(19).u8(3).u8(5)}},
-      {"split of nothing", [](CGPlayer_C* p) { p->SplitItem(kPlayer, 23, kBag, 3, 0); }, {}},
-      {"split of 256", [](CGPlayer_C* p) { p->SplitItem(kPlayer, 23, kBag, 3, 256); }, {}},
-      {"split from no container", [](CGPlayer_C* p) { p->SplitItem(0, 23, kBag, 3, 1); }, {}},
+      {"split of nothing", [](CGPlayer_C* p) { PlayerSplitItem(p, kPlayer, 23, kBag, 3, 0); }, {}},
+      {"split of 256", [](CGPlayer_C* p) { PlayerSplitItem(p, kPlayer, 23, kBag, 3, 256); }, {}},
+      {"split from no container", [](CGPlayer_C* p) { PlayerSplitItem(p, 0, 23, kBag, 3, 1); }, {}},
       {"store into the inventory",
-       [](CGPlayer_C* p) { p->AutoStoreBagItem(kBag, 2, kPlayer); },
+       [](CGPlayer_C* p) { PlayerAutoStoreBagItem(p, kBag, 2, kPlayer); },
        {Request(CMSG_AUTOSTORE_BAG_ITEM).u8(19).u8(2).u8(255)}},
-      {"store into a bag outside the inventory", [](CGPlayer_C* p) { p->AutoStoreBagItem(kBag, 2, kStranger); }, {}},
-      {"store from no container", [](CGPlayer_C* p) { p->AutoStoreBagItem(0, 2, kPlayer); }, {}},
+      {"store into a bag outside the inventory",
+       [](CGPlayer_C* p) { PlayerAutoStoreBagItem(p, kBag, 2, kStranger); },
+       {}},
+      {"store from no container", [](CGPlayer_C* p) { PlayerAutoStoreBagItem(p, 0, 2, kPlayer); }, {}},
       {"open a bag's item",
-       [](CGPlayer_C* p) { p->OpenItem(static_cast<CGItem_C*>(ClntObjMgrFindObject(kBagPlain))); },
+       [](CGPlayer_C* p) { PlayerOpenItem(p, static_cast<CGItem_C*>(ClntObjMgrFindObject(kBagPlain))); },
        {Request(CMSG_OPEN_ITEM).u8(19).u8(2)}},
       {"open a backpack item",
-       [](CGPlayer_C* p) { p->OpenItem(static_cast<CGItem_C*>(ClntObjMgrFindObject(kPackB))); },
+       [](CGPlayer_C* p) { PlayerOpenItem(p, static_cast<CGItem_C*>(ClntObjMgrFindObject(kPackB))); },
        {Request(CMSG_OPEN_ITEM).u8(255).u8(24)}},
       {"wrap a bag's item with a backpack one",
        [](CGPlayer_C* p) {
-         p->BeginPendingItemUse(static_cast<CGItem_C*>(ClntObjMgrFindObject(kPackA)));
-         p->WrapItem(static_cast<CGItem_C*>(ClntObjMgrFindObject(kBagPlain)));
+         PlayerBeginPendingItemUse(p, static_cast<CGItem_C*>(ClntObjMgrFindObject(kPackA)));
+         PlayerWrapItem(p, static_cast<CGItem_C*>(ClntObjMgrFindObject(kBagPlain)));
        },
        {Request(CMSG_WRAP_ITEM).u8(255).u8(23).u8(19).u8(2)}},
       {"wrap without a pending use",
-       [](CGPlayer_C* p) { p->WrapItem(static_cast<CGItem_C*>(ClntObjMgrFindObject(kBagPlain))); },
+       [](CGPlayer_C* p) { PlayerWrapItem(p, static_cast<CGItem_C*>(ClntObjMgrFindObject(kBagPlain))); },
        {}},
   };
   for (const Case& c : cases) {
@@ -252,46 +254,46 @@ TEST_F(PlayerInventoryTest, AutoEquipRequestsByTheCursorsItem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Hold(c.item, c.source, c.slot);
-    EXPECT_TRUE(Self()->AutoEquipCursorItem(false));
+    EXPECT_TRUE(PlayerAutoEquipCursorItem(Self(), false));
     EXPECT_EQ(CursorGetItemGuid(), 0u);
     std::vector<std::vector<uint8_t>> sent = Take();
     ASSERT_EQ(sent.size(), c.sent.size());
     for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i], c.sent[i].b);
   }
-  EXPECT_FALSE(Self()->AutoEquipCursorItem(false));
+  EXPECT_FALSE(PlayerAutoEquipCursorItem(Self(), false));
 }
 
 // An unbound item that binds when equipped asks first, whichever side it is on;
 // accepting sends the move, declining sends nothing.
 TEST_F(PlayerInventoryTest, BindOnEquipAsksBeforeTheMove) {
-  Self()->PlaceCursorItem(0, kBag, 1, kPlayer, 5, false);
+  PlayerPlaceCursorItem(Self(), 0, kBag, 1, kPlayer, 5, false);
   EXPECT_TRUE(Take().empty());
   EXPECT_EQ(m_events.Take(), "EQUIP_BIND_CONFIRM:0;");
-  Self()->ResolveItemSwap(0, true);
+  PlayerResolveItemSwap(Self(), 0, true);
   std::vector<std::vector<uint8_t>> sent = Take();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], Request(CMSG_SWAP_ITEM).u8(255).u8(5).u8(19).u8(1).b);
   // The equipped item onto the bag's: the bag's item would become equipped.
-  Self()->PlaceCursorItem(0, kPlayer, 5, kBag, 1, false);
+  PlayerPlaceCursorItem(Self(), 0, kPlayer, 5, kBag, 1, false);
   EXPECT_EQ(m_events.Take(), "EQUIP_BIND_CONFIRM:0;");
-  Self()->ResolveItemSwap(0, false);
-  Self()->ResolveItemSwap(7, true);
+  PlayerResolveItemSwap(Self(), 0, false);
+  PlayerResolveItemSwap(Self(), 7, true);
   EXPECT_TRUE(Take().empty());
   ASSERT_NE(PlayerGetSwapRecord(0), nullptr);
   EXPECT_EQ(PlayerGetSwapRecord(0)->src, 0u);
   EXPECT_EQ(PlayerGetSwapRecord(0)->srcSlot, -1);
   // One the player cannot use goes unasked; the server refuses it.
-  Self()->PlaceCursorItem(0, kBag, 3, kPlayer, 6, false);
+  PlayerPlaceCursorItem(Self(), 0, kBag, 3, kPlayer, 6, false);
   EXPECT_EQ(m_events.Take(), "");
   sent = Take();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], Request(CMSG_SWAP_ITEM).u8(255).u8(6).u8(19).u8(3).b);
   // Auto-equipping it asks too; accepting equips from the bag.
   Hold(kBoE, kBag, 1);
-  EXPECT_TRUE(Self()->AutoEquipCursorItem(false));
+  EXPECT_TRUE(PlayerAutoEquipCursorItem(Self(), false));
   EXPECT_EQ(m_events.Take(), "AUTOEQUIP_BIND_CONFIRM:0;");
   EXPECT_TRUE(Take().empty());
-  Self()->ResolveItemSwap(0, true);
+  PlayerResolveItemSwap(Self(), 0, true);
   sent = Take();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], Request(CMSG_AUTOEQUIP_ITEM).u8(19).u8(1).b);
@@ -299,7 +301,7 @@ TEST_F(PlayerInventoryTest, BindOnEquipAsksBeforeTheMove) {
 
 // Without its item record a move waits; the record's arrival runs it.
 TEST_F(PlayerInventoryTest, AMoveWaitsForItsItemRecord) {
-  Self()->PlaceCursorItem(0, kPlayer, 26, kPlayer, 5, false);
+  PlayerPlaceCursorItem(Self(), 0, kPlayer, 26, kPlayer, 5, false);
   EXPECT_TRUE(Take().empty());
   ItemStats_C plain = Record(4, 0);
   g_itemCache.AddRecord(&plain, int32_t(kUncached));
@@ -335,17 +337,17 @@ TEST_F(PlayerInventoryTest, UseChecksInOrder) {
     record.m_values[6] = c.classes;
     record.m_values[7] = c.races;
     uint32_t error = 0;
-    EXPECT_EQ(Self()->CanUseItem(&record, &error), c.error == 372 ? 1 : 0);
+    EXPECT_EQ(PlayerCanUseItem(Self(), &record, &error), c.error == 372 ? 1 : 0);
     EXPECT_EQ(error, c.error);
   }
   uint32_t error = 0;
-  EXPECT_EQ(Self()->CanUseItem(nullptr, &error), 0);
+  EXPECT_EQ(PlayerCanUseItem(Self(), nullptr, &error), 0);
   EXPECT_EQ(error, 17u);
   // A skill the player does not have is below any rank.
   ItemStats_C skilled = Record(4, 0);
   skilled.m_values[10] = 164;
   skilled.m_values[11] = 1;
-  EXPECT_EQ(Self()->CanUseItem(&skilled, &error), 0);
+  EXPECT_EQ(PlayerCanUseItem(Self(), &skilled, &error), 0);
   EXPECT_EQ(error, 144u);
 }
 
@@ -362,7 +364,7 @@ TEST_F(PlayerInventoryTest, ProficiencyMaskNeedsTheSubclassBit) {
     ItemStats_C record = Record(c.itemClass, 0);
     record.m_subclass = c.subclass;
     uint32_t error = 0;
-    Self()->CanUseItem(&record, &error);
+    PlayerCanUseItem(Self(), &record, &error);
     EXPECT_EQ(error, c.error) << c.itemClass << "/" << c.subclass;
   }
 }
@@ -396,8 +398,8 @@ TEST_F(PlayerInventoryTest, ItemTimesWaitForTheirObject) {
 }
 
 TEST_F(PlayerInventoryTest, BagsWithContentsOnlyGoIntoBagSlots) {
-  EXPECT_FALSE(Self()->CanItemGoInSlot(30, kBag));
-  EXPECT_FALSE(Self()->CanItemGoInSlot(30, ItemGuid(999)));
+  EXPECT_FALSE(PlayerCanItemGoInSlot(Self(), 30, kBag));
+  EXPECT_FALSE(PlayerCanItemGoInSlot(Self(), 30, ItemGuid(999)));
 }
 
 // A refusal naming a quiver shows what the quiver takes instead of the plain error.

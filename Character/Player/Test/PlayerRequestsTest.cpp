@@ -122,46 +122,46 @@ TEST_F(PlayerRequestsTest, RequestsByteForByte) {
     Bytes expected;
   };
   const Case cases[] = {
-      {"invite", [] { CGPlayer_C::InviteByName("Ana"); }, Request(110).raw("Ana", 4)},
-      {"uninvite", [] { CGPlayer_C::UninviteByName("Ana"); }, Request(117).raw("Ana", 4)},
-      {"uninvite guid", [] { CGPlayer_C::UninviteByGuid(kAny); }, Request(118).u64(kAny)},
+      {"invite", [] { PlayerInviteByName("Ana"); }, Request(110).raw("Ana", 4)},
+      {"uninvite", [] { PlayerUninviteByName("Ana"); }, Request(117).raw("Ana", 4)},
+      {"uninvite guid", [] { PlayerUninviteByGuid(kAny); }, Request(118).u64(kAny)},
       {"accept group", PlayerAcceptGroup, Request(114)},
       {"decline group", PlayerDeclineGroup, Request(115)},
       {"leave group", PlayerLeaveGroup, Request(123)},
-      {"loot method", [] { CGPlayer_C::SetLootMethod(2, kAny); }, Request(122).u32(2).u64(kAny)},
+      {"loot method", [] { PlayerSetLootMethod(2, kAny); }, Request(122).u32(2).u64(kAny)},
       {"accept guild", PlayerAcceptGuild, Request(132)},
       {"decline guild", PlayerDeclineGuild, Request(133)},
-      {"autostore", [] { CGPlayer_C::AutoStoreLootItem(3); }, Request(262).u8(3)},
-      {"store in slot", [] { CGPlayer_C::StoreLootInSlot(19, 4, 2); }, Request(263).u8(19).u8(4).u8(2)},
-      {"sell", [] { CGPlayer_C::SellItem(kAny, kBag, 5); }, Request(414).u64(kAny).u64(kBag).u8(5)},
-      {"buy", [] { CGPlayer_C::BuyItem(kAny, 4711, 1); }, Request(416).u64(kAny).u32(4711).u8(1).u8(1)},
-      {"buy in slot", [] { CGPlayer_C::BuyItemInSlot(kAny, 4711, kBag, 3, 1); },
+      {"autostore", [] { PlayerAutoStoreLootItem(3); }, Request(262).u8(3)},
+      {"store in slot", [] { PlayerStoreLootInSlot(19, 4, 2); }, Request(263).u8(19).u8(4).u8(2)},
+      {"sell", [] { PlayerSellItem(kAny, kBag, 5); }, Request(414).u64(kAny).u64(kBag).u8(5)},
+      {"buy", [] { PlayerBuyItem(kAny, 4711, 1); }, Request(416).u64(kAny).u32(4711).u8(1).u8(1)},
+      {"buy in slot", [] { PlayerBuyItemInSlot(kAny, 4711, kBag, 3, 1); },
        Request(417).u64(kAny).u32(4711).u64(kBag).u8(3).u8(1)},
       {"query quest", [] { QuestGiverSendQueryQuest(kAny, 9); }, Request(388).u64(kAny).u32(9)},
-      {"accept quest", [] { CGPlayer_C::AcceptQuest(kAny, 9); }, Request(391).u64(kAny).u32(9)},
-      {"complete quest", [] { CGPlayer_C::CompleteQuest(kAny, 9); }, Request(392).u64(kAny).u32(9)},
-      {"request reward", [] { CGPlayer_C::RequestQuestReward(kAny, 9); }, Request(394).u64(kAny).u32(9)},
-      {"choose reward", [] { CGPlayer_C::ChooseQuestReward(kAny, 9, 2); }, Request(396).u64(kAny).u32(9).u32(2)},
-      {"push quest", [] { CGPlayer_C::PushQuestToParty(9); }, Request(411).u32(9)},
-      {"remove quest", [] { CGPlayer_C::RemoveQuest(4); }, Request(402).u8(4)},
-      {"quest status", [] { CGPlayer_C::QueryQuestGiverStatus(kAny); }, Request(384).u64(kAny)},
-      {"taxi nodes", [] { CGPlayer_C::QueryAvailableTaxiNodes(kAny); }, Request(426).u64(kAny)},
-      {"activate taxi", [] { CGPlayer_C::ActivateTaxi(kAny, 1, 3); }, Request(427).u64(kAny).u32(1).u32(3)},
-      {"signatures", [] { CGPlayer_C::ShowPetitionSignatures(kAny); }, Request(444).u64(kAny)},
+      {"accept quest", [] { PlayerAcceptQuest(kAny, 9); }, Request(391).u64(kAny).u32(9)},
+      {"complete quest", [] { PlayerCompleteQuest(kAny, 9); }, Request(392).u64(kAny).u32(9)},
+      {"request reward", [] { PlayerRequestQuestReward(kAny, 9); }, Request(394).u64(kAny).u32(9)},
+      {"choose reward", [] { PlayerChooseQuestReward(kAny, 9, 2); }, Request(396).u64(kAny).u32(9).u32(2)},
+      {"push quest", [] { PlayerPushQuestToParty(9); }, Request(411).u32(9)},
+      {"remove quest", [] { PlayerRemoveQuest(4); }, Request(402).u8(4)},
+      {"quest status", [] { PlayerQueryQuestGiverStatus(kAny); }, Request(384).u64(kAny)},
+      {"taxi nodes", [] { PlayerQueryAvailableTaxiNodes(kAny); }, Request(426).u64(kAny)},
+      {"activate taxi", [] { PlayerActivateTaxi(kAny, 1, 3); }, Request(427).u64(kAny).u32(1).u32(3)},
+      {"signatures", [] { PlayerShowPetitionSignatures(kAny); }, Request(444).u64(kAny)},
       {"get ticket", PlayerGetGMTicket, Request(527)},
       {"delete ticket", PlayerDeleteGMTicket, Request(533)},
-      {"update ticket", [] { CGPlayer_C::UpdateGMTicket(2, "Stuck"); }, Request(517).u8(2).raw("Stuck", 6)},
-      {"inspect", [] { CGPlayer_C::Inspect(kAny); }, Request(274).u64(kAny)},
-      {"gossip", [] { CGPlayer_C::GossipHello(kAny); }, Request(377).u64(kAny)},
-      {"quest hello", [] { CGPlayer_C::QuestGiverHello(kAny); }, Request(386).u64(kAny)},
-      {"list", [] { CGPlayer_C::ListInventory(kAny); }, Request(412).u64(kAny)},
-      {"trainer", [] { CGPlayer_C::TrainerList(kAny); }, Request(430).u64(kAny)},
-      {"binder", [] { CGPlayer_C::BinderActivate(kAny); }, Request(435).u64(kAny)},
-      {"banker", [] { CGPlayer_C::BankerActivate(kAny); }, Request(437).u64(kAny)},
-      {"petitions", [] { CGPlayer_C::PetitionShowList(kAny); }, Request(441).u64(kAny)},
-      {"battlefield", [] { CGPlayer_C::BattlefieldList(kAny); }, Request(570).u64(kAny)},
-      {"auction", [] { CGPlayer_C::AuctionHello(kAny); }, Request(595).u64(kAny)},
-      {"stable", [] { CGPlayer_C::ListStabledPets(kAny); }, Request(621).u64(kAny)},
+      {"update ticket", [] { PlayerUpdateGMTicket(2, "Stuck"); }, Request(517).u8(2).raw("Stuck", 6)},
+      {"inspect", [] { PlayerInspect(kAny); }, Request(274).u64(kAny)},
+      {"gossip", [] { PlayerGossipHello(kAny); }, Request(377).u64(kAny)},
+      {"quest hello", [] { PlayerQuestGiverHello(kAny); }, Request(386).u64(kAny)},
+      {"list", [] { PlayerListInventory(kAny); }, Request(412).u64(kAny)},
+      {"trainer", [] { PlayerTrainerList(kAny); }, Request(430).u64(kAny)},
+      {"binder", [] { PlayerBinderActivate(kAny); }, Request(435).u64(kAny)},
+      {"banker", [] { PlayerBankerActivate(kAny); }, Request(437).u64(kAny)},
+      {"petitions", [] { PlayerPetitionShowList(kAny); }, Request(441).u64(kAny)},
+      {"battlefield", [] { PlayerBattlefieldList(kAny); }, Request(570).u64(kAny)},
+      {"auction", [] { PlayerAuctionHello(kAny); }, Request(595).u64(kAny)},
+      {"stable", [] { PlayerListStabledPets(kAny); }, Request(621).u64(kAny)},
       {"repop", CGPlayer_C::RepopRequest, Request(344)},
   };
   for (const Case& c : cases) {
@@ -175,26 +175,26 @@ TEST_F(PlayerRequestsTest, RequestsByteForByte) {
 TEST_F(PlayerRequestsTest, ChecksBeforeSending) {
   // A player the client never saw is neither invited nor promoted; GUID 0 is
   // neither inspected nor its signatures shown; money needs a loot target.
-  EXPECT_EQ(CGPlayer_C::InviteByGuid(kOther), 0);
-  EXPECT_EQ(CGPlayer_C::PromoteToLeader(kOther), 0);
-  CGPlayer_C::Inspect(0);
-  CGPlayer_C::ShowPetitionSignatures(0);
-  CGPlayer_C::LootMoney();
-  CGPlayer_C::SendResurrectResponse(true);
+  EXPECT_EQ(PlayerInviteByGuid(kOther), 0);
+  EXPECT_EQ(PlayerPromoteToLeader(kOther), 0);
+  PlayerInspect(0);
+  PlayerShowPetitionSignatures(0);
+  PlayerLootMoney();
+  PlayerSendResurrectResponse(true);
   EXPECT_TRUE(m_sent.empty());
   m_player->m_lootGUID = kBoar;
-  CGPlayer_C::LootMoney();
+  PlayerLootMoney();
   EXPECT_EQ(Only(), Request(348).b);
 }
 
 TEST_F(PlayerRequestsTest, GMTickets) {
-  CGPlayer_C::NewGMTicket(1, "");
-  CGPlayer_C::UpdateGMTicket(1, "");
+  PlayerNewGMTicket(1, "");
+  PlayerUpdateGMTicket(1, "");
   EXPECT_TRUE(m_sent.empty());
   EXPECT_EQ(m_events.Take(), "UI_ERROR_MESSAGE:No text.;UI_ERROR_MESSAGE:No text.;");
   // A text of 600 characters is cut to 511 and its terminator.
   std::string text(600, 'x');
-  CGPlayer_C::NewGMTicket(3, text.c_str());
+  PlayerNewGMTicket(3, text.c_str());
   Bytes expected = Request(515).u8(3).f32(0.0f).f32(0.0f).f32(1.0f);
   expected.raw(text.c_str(), 511).u8(0).raw("Reserved for future use", 24);
   EXPECT_EQ(Only(), expected.b);
@@ -203,8 +203,8 @@ TEST_F(PlayerRequestsTest, GMTickets) {
 TEST_F(PlayerRequestsTest, TextEmoteAtItselfSendsZero) {
   EmotesTextRec wave = {};
   wave.m_ID = 101;
-  m_player->SendTextEmote(&wave, kPlayer);
-  m_player->SendTextEmote(&wave, kBoar);
+  UnitSendTextEmote(m_player, &wave, kPlayer);
+  UnitSendTextEmote(m_player, &wave, kBoar);
   ASSERT_EQ(m_sent.size(), 2u);
   EXPECT_EQ(m_sent[0], Request(258).u32(101).u64(0).b);
   EXPECT_EQ(m_sent[1], Request(258).u32(101).u64(kBoar).b);
@@ -219,18 +219,18 @@ TEST_F(PlayerRequestsTest, StateEmoteSetsTheStandStateFirst) {
   stand.m_col2 = 63;
   talk.m_ID = 8;
   talk.m_col2 = 60;
-  m_player->SendTextEmote(&stand, 0);
-  m_player->SendTextEmote(&talk, 0);
+  UnitSendTextEmote(m_player, &stand, 0);
+  UnitSendTextEmote(m_player, &talk, 0);
   EXPECT_EQ(SentOpcodes(), (std::vector<uint32_t>{255, 258, 258}));
   EXPECT_EQ(m_player->GetStandState(), 0u);
 }
 
 TEST_F(PlayerRequestsTest, ReadItemNamesTheBag) {
   SetSlot(19, kBag);
-  CGPlayer_C::ReadItem(kPlayer, 30);
-  CGPlayer_C::ReadItem(kBag, 2);
+  PlayerReadItem(kPlayer, 30);
+  PlayerReadItem(kBag, 2);
   // A book in a bank bag cannot be read.
-  CGPlayer_C::ReadItem(kBankBag, 1);
+  PlayerReadItem(kBankBag, 1);
   ASSERT_EQ(m_sent.size(), 2u);
   EXPECT_EQ(m_sent[0], Request(173).u8(255).u8(30).b);
   EXPECT_EQ(m_sent[1], Request(173).u8(19).u8(2).b);
@@ -248,7 +248,7 @@ TEST_F(PlayerRequestsTest, ServiceByNpcFlags) {
   };
   for (const Case& c : cases) {
     CGUnit_C* npc = Npc(c.flags, 2.0f, c.questStatus);
-    m_player->InteractWithUnit(npc, true);
+    PlayerInteractWithUnit(m_player, npc, true);
     std::vector<uint32_t> expected;
     if (c.opcode) expected.push_back(c.opcode);
     EXPECT_EQ(SentOpcodes(), expected) << std::hex << c.flags;
@@ -258,12 +258,12 @@ TEST_F(PlayerRequestsTest, ServiceByNpcFlags) {
 
 TEST_F(PlayerRequestsTest, FarNpcIsWalkedToFirst) {
   objtest::SetAutoInteract(true);
-  m_player->InteractWithUnit(Npc(0x4, 6.0f), true);
+  PlayerInteractWithUnit(m_player, Npc(0x4, 6.0f), true);
   EXPECT_TRUE(m_sent.empty());
   EXPECT_EQ(UnitGetAutoMoveKind(), 5u);
   m_player->StopTracking(false, true);
   UnitTrackingReset();
-  m_player->InteractWithUnit(Npc(0x4, 5.0f), true);
+  PlayerInteractWithUnit(m_player, Npc(0x4, 5.0f), true);
   EXPECT_EQ(SentOpcodes(), std::vector<uint32_t>{412});
 }
 
@@ -289,25 +289,25 @@ TEST_F(PlayerRequestsTest, CanInteractNow) {
     m_player->m_obj[UNIT_FIELD_FLAGS] &= ~0x40000u;
     m_player->m_obj[UNIT_FIELD_HEALTH] = 100;
     c.change(m_player);
-    EXPECT_EQ(m_player->CanInteractNow(npc), c.can) << c.name;
+    EXPECT_EQ(PlayerCanInteractNow(m_player, npc), c.can) << c.name;
   }
   // Beyond melee reach only with AutoInteract.
   m_player->m_obj[UNIT_FIELD_HEALTH] = 100;
   CGUnit_C* far = Npc(0x4, 4.0f);
-  EXPECT_FALSE(m_player->CanInteractNow(far));
+  EXPECT_FALSE(PlayerCanInteractNow(m_player, far));
   objtest::SetAutoInteract(true);
-  EXPECT_TRUE(m_player->CanInteractNow(far));
-  EXPECT_FALSE(m_player->CanInteractNow(nullptr));
+  EXPECT_TRUE(PlayerCanInteractNow(m_player, far));
+  EXPECT_FALSE(PlayerCanInteractNow(m_player, nullptr));
 }
 
 TEST_F(PlayerRequestsTest, CreatureTracking) {
   // Creature type 0 (none), a type outside the mask, the dynamic flag.
   CGUnit_C* npc = Npc(0);
   m_player->m_playerData[602] = 0xFFFFFFFFu;
-  EXPECT_FALSE(m_player->IsCreatureTracked(npc));
+  EXPECT_FALSE(PlayerIsCreatureTracked(m_player, npc));
   npc->m_obj[UNIT_DYNAMIC_FLAGS] |= 0x2;
-  EXPECT_TRUE(m_player->IsCreatureTracked(npc));
-  EXPECT_FALSE(m_player->IsCreatureTracked(nullptr));
+  EXPECT_TRUE(PlayerIsCreatureTracked(m_player, npc));
+  EXPECT_FALSE(PlayerIsCreatureTracked(m_player, nullptr));
 }
 
 TEST_F(PlayerRequestsTest, QuestGiversAskedForTheirStatus) {
@@ -368,24 +368,24 @@ TEST_F(PlayerRequestsTest, SpiritHealerConfirmation) {
   CGUnit_C* healer = Npc(0x20, 3.0f);
   m_player->m_playerData[kNextLevelXp] = 7900;
   // Alive: nothing.
-  m_player->SpiritHealerActivate(kNpc);
+  PlayerSpiritHealerActivate(m_player, kNpc);
   EXPECT_EQ(m_events.Take(), "");
   m_player->m_playerData[PLAYER_BYTES_2] = PLAYERBYTES2_GHOST;
   AddUnit(kOther, 3, 6.0f, {{kNpcFlags, 0x20}});
-  m_player->SpiritHealerActivate(kOther);
+  PlayerSpiritHealerActivate(m_player, kOther);
   EXPECT_EQ(m_events.Take(), "");
-  m_player->SpiritHealerActivate(healer->m_guid);
+  PlayerSpiritHealerActivate(m_player, healer->m_guid);
   EXPECT_EQ(m_events.Take(), "CONFIRM_XP_LOSS:395;");
   m_sent.clear();
-  m_player->SpiritHealerActivate(0);
+  PlayerSpiritHealerActivate(m_player, 0);
   EXPECT_EQ(Only(), Request(538).u64(kNpc).b);
 }
 
 TEST_F(PlayerRequestsTest, ResurrectionAnswer) {
   Deliver(SMSG_RESURRECT_REQUEST, Bytes().u64(kOther).u8(0));
   m_sent.clear();
-  CGPlayer_C::SendResurrectResponse(true);
-  CGPlayer_C::SendResurrectResponse(false);
+  PlayerSendResurrectResponse(true);
+  PlayerSendResurrectResponse(false);
   EXPECT_EQ(Only(), Request(346).u64(kOther).u8(1).b);
 }
 
@@ -393,7 +393,7 @@ TEST_F(PlayerRequestsTest, NoLootWhileWalking) {
   CGUnit_C* boar = AddUnit(kBoar, 3, 1.0f, {{UNIT_FIELD_HEALTH, 0}, {UNIT_DYNAMIC_FLAGS, 0x1}});
   m_sent.clear();
   m_player->m_move.m_flags |= 0x1;  // forward
-  m_player->RequestLoot(boar, false);
+  PlayerRequestLoot(m_player, boar, false);
   EXPECT_TRUE(m_sent.empty());
 }
 

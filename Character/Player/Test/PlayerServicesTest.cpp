@@ -540,7 +540,7 @@ TEST_F(PlayerServicesTest, TrainerListsFromTheTrainerTalkedTo) {
   EXPECT_EQ(Deliver(SMSG_TRAINER_LIST, list), 1);
   EXPECT_EQ(Calls(), "");
   // The trainer asked, then the NPC talked to.
-  CGPlayer_C::TrainerList(kVendor);
+  PlayerTrainerList(kVendor);
   EXPECT_EQ(Calls(), "trainer 0 0;");
   Deliver(SMSG_TRAINER_LIST, list);
   EXPECT_EQ(Calls(), "trainer 1 2;services 2 133/0/100/4/11/0 134/2/200/10/12/0 Hail;");

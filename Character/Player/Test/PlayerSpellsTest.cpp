@@ -236,20 +236,20 @@ TEST_F(PlayerSpellsTest, ButtonsOfSpellsNoLongerKnownStayOffTheBar) {
 
 TEST_F(PlayerSpellsTest, RecipesRepeatInTheirLineAndCraftSpellsDoNot) {
   CGPlayer_C* player = CreatePlayer();
-  player->AddSpellToCastUI(kBandage, 0, 0, false, false);
-  player->AddSpellToCastUI(kBandage, 0, 0, false, false);
-  player->AddSpellToCastUI(kEnchant, 0, 0, false, false);
-  player->AddSpellToCastUI(kEnchant, 0, 0, false, false);
-  player->AddSpellToCastUI(kOpener, 0, 0, false, false);
-  ASSERT_NE(player->GetTradeSkillLineSpells(kFirstAid), nullptr);
-  EXPECT_EQ(player->GetTradeSkillLineSpells(kFirstAid)->Count(), 2u);
-  EXPECT_EQ(player->GetCraftSpells(1)->Count(), 1u);
-  EXPECT_EQ(player->GetCraftWindowSpell(2), int32_t(kOpener));
-  EXPECT_EQ(player->GetCraftSpells(0), nullptr);
-  player->RemoveSpellFromCastUI(kBandage, false);
-  EXPECT_EQ(player->GetTradeSkillLineSpells(kFirstAid)->Count(), 1u);
-  player->RemoveSpellFromCastUI(kEnchant, false);
-  EXPECT_EQ(player->GetCraftSpells(1)->Count(), 0u);
+  PlayerAddSpellToCastUI(player, kBandage, 0, 0, false, false);
+  PlayerAddSpellToCastUI(player, kBandage, 0, 0, false, false);
+  PlayerAddSpellToCastUI(player, kEnchant, 0, 0, false, false);
+  PlayerAddSpellToCastUI(player, kEnchant, 0, 0, false, false);
+  PlayerAddSpellToCastUI(player, kOpener, 0, 0, false, false);
+  ASSERT_NE(PlayerGetTradeSkillLineSpells(player, kFirstAid), nullptr);
+  EXPECT_EQ(PlayerGetTradeSkillLineSpells(player, kFirstAid)->Count(), 2u);
+  EXPECT_EQ(PlayerGetCraftSpells(player, 1)->Count(), 1u);
+  EXPECT_EQ(PlayerGetCraftWindowSpell(player, 2), int32_t(kOpener));
+  EXPECT_EQ(PlayerGetCraftSpells(player, 0), nullptr);
+  PlayerRemoveSpellFromCastUI(player, kBandage, false);
+  EXPECT_EQ(PlayerGetTradeSkillLineSpells(player, kFirstAid)->Count(), 1u);
+  PlayerRemoveSpellFromCastUI(player, kEnchant, false);
+  EXPECT_EQ(PlayerGetCraftSpells(player, 1)->Count(), 0u);
   EXPECT_EQ(s_panel, (std::vector<std::string>{"trade skills", "trade skills", "craft", "craft", "trade skills",
                                                "remove 202", "bar remove 202", "trainer", "talents", "craft",
                                                "remove 203", "bar remove 203", "trainer", "talents"}));
@@ -257,10 +257,10 @@ TEST_F(PlayerSpellsTest, RecipesRepeatInTheirLineAndCraftSpellsDoNot) {
 
 TEST_F(PlayerSpellsTest, ACraftKindPastTheWindowsPutsTheSpellInNoList) {
   CGPlayer_C* player = CreatePlayer();
-  player->AddSpellToCastUI(kBroken, 0, 0, false, false);
-  player->RemoveSpellFromCastUI(kBroken, true);
+  PlayerAddSpellToCastUI(player, kBroken, 0, 0, false, false);
+  PlayerRemoveSpellFromCastUI(player, kBroken, true);
   for (uint32_t kind = 0; kind < NUM_CASTUI_KINDS; ++kind) EXPECT_EQ(player->m_castUISpells[kind].Count(), 0u);
-  player->AddSpellToCastUI(5000, 0, 0, false, true);
+  PlayerAddSpellToCastUI(player, 5000, 0, 0, false, true);
   EXPECT_EQ(objtest::g_sysMsgs.back(), "NOSPELLIDFOUND|5000");
 }
 
@@ -279,7 +279,7 @@ TEST_F(PlayerSpellsTest, OnlyAPlainSpellLostIsReportedAsUnlearned) {
   };
   for (const Case& c : cases) {
     std::string before = GameUIGetLastErrorText();
-    player->RemoveSpellFromCastUI(c.spell, c.superseded);
+    PlayerRemoveSpellFromCastUI(player, c.spell, c.superseded);
     std::string after = GameUIGetLastErrorText();
     EXPECT_EQ(after == before ? "" : after, c.error) << c.spell;
   }
@@ -287,9 +287,9 @@ TEST_F(PlayerSpellsTest, OnlyAPlainSpellLostIsReportedAsUnlearned) {
 
 TEST_F(PlayerSpellsTest, UnlearningTheDualWieldSpellEndsDualWield) {
   CGPlayer_C* player = CreatePlayer();
-  player->AddSpellToCastUI(kDualWield, 0, 0, false, false);
+  PlayerAddSpellToCastUI(player, kDualWield, 0, 0, false, false);
   EXPECT_TRUE(PlayerHasDualWield());
-  player->RemoveSpellFromCastUI(kDualWield, false);
+  PlayerRemoveSpellFromCastUI(player, kDualWield, false);
   EXPECT_FALSE(PlayerHasDualWield());
 }
 

@@ -20,6 +20,7 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "PlayerVoice.h"
 #include "PlayerWords.h"
 #include "ScriptEventRecorder.h"
 #include "ScriptEvents.h"
@@ -115,7 +116,7 @@ const char kMissing[] = "[MISSING VOICEMACRO STRING race 1 nativesex 0 category 
 }  // namespace
 
 TEST_F(PlayerVoice, AKnownLineIsAnnouncedWithItsVariation) {
-  CGPlayer_C::SendVoiceMacro(kCheer);
+  PlayerSendVoiceMacro(kCheer);
   ASSERT_EQ(s_sent.size(), 1u);
   ASSERT_EQ(s_sent[0].size(), 8u);
   uint32_t opcode = 0;
@@ -127,8 +128,8 @@ TEST_F(PlayerVoice, AKnownLineIsAnnouncedWithItsVariation) {
   EXPECT_EQ(category, kCheer);
   EXPECT_LT(variation, 2u);
   // No line for the category, a category beyond the twelve: nothing is sent.
-  CGPlayer_C::SendVoiceMacro(kHelp);
-  CGPlayer_C::SendVoiceMacro(NUM_VOCAL_CATEGORIES);
+  PlayerSendVoiceMacro(kHelp);
+  PlayerSendVoiceMacro(NUM_VOCAL_CATEGORIES);
   EXPECT_EQ(s_sent.size(), 1u);
 }
 
@@ -150,21 +151,21 @@ TEST_F(PlayerVoice, ARelayedLineIsHeardByTheSpeakerItselfOnly) {
   };
   for (const Case& c : cases) {
     CVar_Set(m_group, c.groupSpeech ? "1" : "0", true, false, false);
-    c.speaker->PlayVoiceMacro(c.category, c.variation);
+    PlayerPlayVoiceMacro(c.speaker, c.category, c.variation);
     EXPECT_EQ(m_events.Take(), c.chat) << c.category << " " << c.variation;
   }
 }
 
 TEST_F(PlayerVoice, TheLineTextTakesTheSexFormThenTheGeneralOne) {
   char text[256];
-  m_player->GetVoiceMacroText(kThanks, 1, text, sizeof(text));
+  PlayerGetVoiceMacroText(m_player, kThanks, 1, text, sizeof(text));
   EXPECT_STREQ(text, kMissing);
   // The race's voice name is empty in the test table: the key has nothing between.
   ASSERT_EQ(FrameScript_ExecuteText("VOICEMACRO_3__1 = 'Thank you!'", "test"), 1);
-  m_player->GetVoiceMacroText(kThanks, 1, text, sizeof(text));
+  PlayerGetVoiceMacroText(m_player, kThanks, 1, text, sizeof(text));
   EXPECT_STREQ(text, "Thank you!");
   char small[8];
-  m_player->GetVoiceMacroText(kThanks, 1, small, sizeof(small));
+  PlayerGetVoiceMacroText(m_player, kThanks, 1, small, sizeof(small));
   EXPECT_STREQ(small, "Thank y");
 }
 

@@ -31,6 +31,7 @@
 #include "PlayerLoopback.h"
 #include "PlayerLoot.h"
 #include "PlayerMerchant.h"
+#include "PlayerRequests.h"
 #include "PlayerWords.h"
 #include "SamplePanelLoot.h"
 #include "SampleServices.h"
@@ -197,14 +198,14 @@ TEST_F(ServicesLoopback, TheMerchantSellsItsWares) {
 
   // CMSG_BUY_ITEM (A0 01 00 00): the vendor, the apple, count 1 and the constant 1;
   // the row's number and the money drop.
-  CGPlayer_C::BuyItem(kMerchant, SAMPLE_ITEM_ENTRY_APPLE, 1);
+  PlayerBuyItem(kMerchant, SAMPLE_ITEM_ENTRY_APPLE, 1);
   ASSERT_TRUE(ServerSaid("services: buy request a0010000010c0000000030f1be0b00000101"));
   EXPECT_TRUE(Seen("MERCHANT_UPDATE")) << m_events.Seen();
   EXPECT_TRUE(Poll([&] { return rows[0].values[3] == SAMPLE_WARE_AVAILABLE_APPLE - 1; }));
   EXPECT_TRUE(Poll([this] { return Money() == SAMPLE_PLAYER_MONEY - SAMPLE_WARE_PRICE_APPLE; }));
 
   // The sold-out candle: the buy fails with the sold-out error.
-  CGPlayer_C::BuyItem(kMerchant, SAMPLE_ITEM_ENTRY_CANDLE, 1);
+  PlayerBuyItem(kMerchant, SAMPLE_ITEM_ENTRY_CANDLE, 1);
   ASSERT_TRUE(ServerSaid("services: buy 1 of 3008: failed (1)"));
   EXPECT_TRUE(Poll([this] { return m_events.Seen().find("UI_ERROR_MESSAGE") != std::string::npos; }))
       << m_events.Seen();

@@ -20,6 +20,8 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "PlayerInventory.h"
+#include "PlayerRequests.h"
 #include "Portrait.h"
 #include "SStr.h"
 #include "SpellCast.h"
@@ -128,12 +130,12 @@ int Script_PickupContainerItem(lua_State* L) {
       return 0;
     }
     if (held == s_splitItem && CursorGetItemCount()) {
-      player->SplitItem(source, sourceSlot, slot.container, slot.slot, CursorGetItemCount());
+      PlayerSplitItem(player, source, sourceSlot, slot.container, slot.slot, CursorGetItemCount());
     } else {
       if (here && !source) return 0;
       if (here && here->IsLocked()) return 0;
       if (here) ItemSetLock(here->GetGUID());
-      player->PlaceCursorItem(held, source, sourceSlot, slot.container, slot.slot, false);
+      PlayerPlaceCursorItem(player, held, source, sourceSlot, slot.container, slot.slot, false);
     }
     s_splitItem = 0;
     CursorClear(false);
@@ -143,7 +145,7 @@ int Script_PickupContainerItem(lua_State* L) {
     uint32_t entry = 0, row = 0;
     CursorGetSlot(&entry, &row);
     if (uint64_t vendor = MerchantFrameGetVendor())
-      CGPlayer_C::BuyItemInSlot(vendor, entry, slot.container, uint8_t(slot.slot), 1);
+      PlayerBuyItemInSlot(vendor, entry, slot.container, uint8_t(slot.slot), 1);
     CursorClear(true);
     return 0;
   }
@@ -181,7 +183,7 @@ int Script_UseContainerItem(lua_State* L) {
   CGItem_C* item = valid ? ContainerFrameItemAt(slot) : nullptr;
   if (!item || item->IsLocked()) return 0;
   if (uint64_t vendor = MerchantFrameGetVendor()) {
-    CGPlayer_C::SellItem(vendor, item->GetGUID(), 0);
+    PlayerSellItem(vendor, item->GetGUID(), 0);
     ItemSetLock(item->GetGUID());
     return 0;
   }
@@ -192,7 +194,7 @@ int Script_UseContainerItem(lua_State* L) {
   }
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   if (!player || !GameUIInWorld()) return 0;
-  player->AutoEquipContainerItem(slot.container, slot.slot, false);
+  PlayerAutoEquipContainerItem(player, slot.container, slot.slot, false);
   if (container) ItemSetLock(item->GetGUID());
   return 0;
 }

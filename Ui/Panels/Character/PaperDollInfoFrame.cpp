@@ -14,6 +14,7 @@
 #include "ItemClientHooks.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "PlayerInventory.h"
 #include "PlayerRequests.h"
 #include "ScriptEvents.h"
 #include "SpellTargeting.h"
@@ -95,7 +96,7 @@ void PickupAmmoSlot(CGPlayer_C* player) {
     if (held->GetItemClass() == kItemClassProjectile)
       PlayerSetAmmo(held->GetEntryID());
     else
-      player->AutoEquipCursorItem(false);
+      PlayerAutoEquipCursorItem(player, false);
   } else if (CursorGetKind() == CURSOR_INVENTORY) {
     PlayerSetAmmo(CursorGetSlotValue());
   } else if (CursorGetKind() == CURSOR_EMPTY && PaperDollAmmoCount()) {
@@ -187,19 +188,19 @@ void PaperDollPickupInventoryItem(int32_t slot) {
   }
   if (kind == CURSOR_ITEM && held != inSlot) {
     if (slotItem && slotItem->IsLocked()) return;
-    if (player->CanItemGoInSlot(slot, held)) {
-      player->PlaceCursorItem(held, source, sourceSlot, self, uint32_t(slot), false);
+    if (PlayerCanItemGoInSlot(player, slot, held)) {
+      PlayerPlaceCursorItem(player, held, source, sourceSlot, self, uint32_t(slot), false);
       ItemSetLock(inSlot);
       return;
     }
     if (!(source == self && sourceSlot <= uint32_t(PAPERDOLL_EQUIP_LAST))) {
-      player->AutoEquipCursorItem(false);
+      PlayerAutoEquipCursorItem(player, false);
       return;
     }
   } else if (kind == CURSOR_MERCHANT && MerchantGetGuid()) {
     uint32_t value = 0, id = 0;
     CursorGetSlot(&value, &id);
-    CGPlayer_C::BuyItemInSlot(MerchantGetGuid(), value, self, uint8_t(slot), 1);
+    PlayerBuyItemInSlot(MerchantGetGuid(), value, self, uint8_t(slot), 1);
   }
   CursorClear(true);
 }
@@ -234,21 +235,21 @@ bool PaperDollPutItemInBag(int32_t slot) {
         source == self && sourceSlot >= uint32_t(PAPERDOLL_BAG_FIRST) && sourceSlot <= uint32_t(PAPERDOLL_BAG_LAST);
     if (!backpack && (equippedBag || (item && item->IsA(TYPEMASK_CONTAINER)))) {
       ItemSetLock(bag);
-      player->PlaceCursorItem(held, source, sourceSlot, self, uint32_t(slot), false);
+      PlayerPlaceCursorItem(player, held, source, sourceSlot, self, uint32_t(slot), false);
       return true;
     }
     const uint32_t split = CursorGetItemCount();
     if (item && split && split < item->GetStackCount())
-      player->SplitItem(source, sourceSlot, bag, PAPERDOLL_BACKPACK, split);
+      PlayerSplitItem(player, source, sourceSlot, bag, PAPERDOLL_BACKPACK, split);
     else
-      player->AutoStoreBagItem(source, sourceSlot, bag);
+      PlayerAutoStoreBagItem(player, source, sourceSlot, bag);
     CursorClear(false);
     return true;
   }
   if (kind == CURSOR_MERCHANT && MerchantGetGuid()) {
     uint32_t value = 0, id = 0;
     CursorGetSlot(&value, &id);
-    CGPlayer_C::BuyItemInSlot(MerchantGetGuid(), value, bag, uint8_t(PAPERDOLL_BACKPACK), 1);
+    PlayerBuyItemInSlot(MerchantGetGuid(), value, bag, uint8_t(PAPERDOLL_BACKPACK), 1);
   }
   CursorClear(true);
   return false;

@@ -19,6 +19,7 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "PaperDollInfoFrame.h"
+#include "PlayerInventory.h"
 #include "PlayerWords.h"
 #include "Portrait/Portrait.h"
 #include "SStr.h"
@@ -249,7 +250,7 @@ int Script_CursorCanGoInSlot(lua_State* L) {
   if (slot == PAPERDOLL_AMMO) {
     can = player && CursorGetKind() == CURSOR_INVENTORY;
   } else if (player && CursorGetKind() == CURSOR_ITEM) {
-    can = player->CanItemGoInSlot(slot, CursorGetItemGuid());
+    can = PlayerCanItemGoInSlot(player, slot, CursorGetItemGuid());
   }
   FrameScriptApi_PushFlag(L, can);
   return 1;

@@ -17,6 +17,7 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
+#include "PlayerInventory.h"
 #include "SStr.h"
 
 namespace {
@@ -193,7 +194,7 @@ int Script_GetAuctionItemInfo(lua_State* L) {
   FrameScriptApi_PushString(L, icon);
   FrameScriptApi_PushNumber(L, e->count);
   FrameScriptApi_PushNumber(L, record->m_values[1]);
-  FrameScriptApi_PushFlag(L, !player || player->CanUseItem(record, &error));
+  FrameScriptApi_PushFlag(L, !player || PlayerCanUseItem(player, record, &error));
   FrameScriptApi_PushNumber(L, std::max<int32_t>(int32_t(record->m_values[8]), 1));
   FrameScriptApi_PushNumber(L, e->minBid);
   FrameScriptApi_PushNumber(L, e->minIncrement);

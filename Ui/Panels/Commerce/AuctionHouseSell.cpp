@@ -21,6 +21,7 @@
 #include "ObjectClientServices.h"
 #include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
+#include "PlayerInventory.h"
 #include "PlayerWords.h"
 
 namespace {
@@ -230,7 +231,7 @@ int Script_GetAuctionSellItemInfo(lua_State* L) {
   FrameScriptApi_PushString(L, icon);
   FrameScriptApi_PushNumber(L, item->GetStackCount());
   FrameScriptApi_PushNumber(L, record->m_values[5] ? double(record->m_values[1]) : -1.0);
-  FrameScriptApi_PushFlag(L, !player || player->CanUseItem(record, &error));
+  FrameScriptApi_PushFlag(L, !player || PlayerCanUseItem(player, record, &error));
   FrameScriptApi_PushNumber(L, double(uint32_t(record->m_values[4]) * item->GetStackCount()));
   return 6;
 }

@@ -13,6 +13,7 @@
 #include "NpcInteraction.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "PlayerRequests.h"
 #include "QuestTextParser.h"
 #include "SStr.h"
 
@@ -92,7 +93,7 @@ void RequestRead(const CGItem_C& item) {
   CGObject_C* container = containerGuid ? ClntObjMgrFindObject(containerGuid) : nullptr;
   const CGBag_C* bag = container ? container->GetBag() : nullptr;
   const int32_t slot = bag ? SlotIn(*bag, item.GetGUID()) : -1;
-  if (slot >= 0 && slot <= 255) CGPlayer_C::ReadItem(containerGuid, uint8_t(slot));
+  if (slot >= 0 && slot <= 255) PlayerReadItem(containerGuid, uint8_t(slot));
 }
 
 // The window hears ITEM_TEXT_CLOSED once: through the hub when the interaction is

@@ -16,6 +16,7 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
+#include "PlayerInventory.h"
 #include "PlayerWords.h"
 #include "SStr.h"
 
@@ -202,7 +203,7 @@ int Script_GetInboxItem(lua_State* L) {
   FrameScriptApi_PushNumber(L, record->m_values[5] ? double(record->m_values[1]) : -1.0);
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
   uint32_t error = 0;
-  FrameScriptApi_PushFlag(L, !player || player->CanUseItem(record, &error));
+  FrameScriptApi_PushFlag(L, !player || PlayerCanUseItem(player, record, &error));
   return 5;
 }
 

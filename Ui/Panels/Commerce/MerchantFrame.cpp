@@ -12,6 +12,8 @@
 #include "NpcInteraction.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "PlayerInventory.h"
+#include "PlayerRequests.h"
 #include "PlayerWords.h"
 #include "ScriptEventIds.h"
 #include "SpellTargeting.h"
@@ -82,7 +84,7 @@ int Script_GetMerchantItemInfo(lua_State* L) {
   FrameScriptApi_PushNumber(L, row->values[ROW_AVAILABLE]);
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   uint32_t error = 0;
-  FrameScriptApi_PushFlag(L, !player || !record || player->CanUseItem(record, &error));
+  FrameScriptApi_PushFlag(L, !player || !record || PlayerCanUseItem(player, record, &error));
   return 6;
 }
 
@@ -107,7 +109,7 @@ int Script_BuyMerchantItem(lua_State* L) {
     if (asked > 0) count = asked < kMaxBuyCount ? asked : kMaxBuyCount;
   }
   const PLAYERVENDORROW* row = RowOf(L, "Usage: BuyMerchantItem(index)");
-  if (row && row->values[ROW_SLOT]) CGPlayer_C::BuyItem(s_merchant.vendor, row->values[ROW_ITEM], uint8_t(count));
+  if (row && row->values[ROW_SLOT]) PlayerBuyItem(s_merchant.vendor, row->values[ROW_ITEM], uint8_t(count));
   return 0;
 }
 
@@ -124,7 +126,7 @@ int Script_PickupMerchantItem(lua_State* L) {
   const PLAYERVENDORROW* row = RowOf(L, "Usage: PickupMerchantItem(index)");
   if (!ClntObjMgrGetActivePlayerIfPresent()) return 0;
   if (uint64_t item = CursorGetItemGuid()) {
-    CGPlayer_C::SellItem(s_merchant.vendor, item, uint8_t(CursorGetItemCount()));
+    PlayerSellItem(s_merchant.vendor, item, uint8_t(CursorGetItemCount()));
     CursorClear(true);
     return 0;
   }

@@ -13,6 +13,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "PlayerInventory.h"
 #include "Trade.h"
 #include "TradeFrame.h"
 #include "TradeFrameItemText.h"
@@ -129,7 +130,7 @@ int Script_GetTradeTargetItemInfo(lua_State* L) {
   FrameScriptApi_PushNumber(L, PanelItemQuality(record));
   CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked();
   uint32_t error = 0;
-  FrameScriptApi_PushFlag(L, !player || player->CanUseItem(record, &error));
+  FrameScriptApi_PushFlag(L, !player || PlayerCanUseItem(player, record, &error));
   FrameScriptApi_PushStringOrNil(L, slot + 1 == TRADE_SLOTS ? SpellName(TradeGetEnchantSpell(0)) : nullptr);
   return 6;
 }

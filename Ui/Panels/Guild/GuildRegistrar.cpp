@@ -15,6 +15,7 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "PlayerPetition.h"
+#include "PlayerRequests.h"
 #include "PlayerWords.h"
 #include "SStr.h"
 #include "ScriptEventIds.h"
@@ -58,7 +59,7 @@ void BuyCharter(const char* name) {
   CGPetition petition;
   SStrCopy(petition.m_title, name, sizeof(petition.m_title));
   petition.m_valueLast = s_registrar.charter.index;
-  CGPlayer_C::BuyPetition(s_registrar.vendor, &petition);
+  PlayerBuyPetition(s_registrar.vendor, &petition);
 }
 
 int Script_CloseGuildRegistrar(lua_State*) {
@@ -86,7 +87,7 @@ int Script_BuyGuildCharter(lua_State* L) {
 }
 
 int Script_TurnInGuildCharter(lua_State*) {
-  if (ClntObjMgrGetActivePlayerObjectChecked()) CGPlayer_C::TurnInGuildCharter();
+  if (ClntObjMgrGetActivePlayerObjectChecked()) PlayerTurnInGuildCharter();
   return 0;
 }
 

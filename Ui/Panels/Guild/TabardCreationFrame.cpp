@@ -7,6 +7,7 @@
 #include "NpcInteraction.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "PlayerGuild.h"
 #include "ScriptEventIds.h"
 
 namespace {
@@ -55,7 +56,7 @@ void TabardCreationFrameOpen(uint64_t vendor) {
 void TabardCreationFrameClose() {
   uint64_t vendor = s_vendor;
   if (!vendor) return;
-  if (CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked()) player->RestoreTabard();
+  if (CGPlayer_C* player = ClntObjMgrGetActivePlayerObjectChecked()) PlayerRestoreTabard(player);
   FrameScript_SignalEvent(EVENT_CLOSE_TABARD_FRAME);
   // Cleared first: ending the interaction calls back into this close.
   s_vendor = 0;

@@ -13,6 +13,7 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "Os/OsTime.h"
+#include "PlayerGuild.h"
 #include "PlayerWords.h"
 #include "Quorrel/CRandom.h"
 #include "ScriptEventIds.h"
@@ -85,7 +86,7 @@ int Save(lua_State* L) {
   if (!player) return 0;
   const GAMEUIMODULEHOOKS& tabard = GameUIModule(GAMEUIMODULE_TABARD_CREATION);
   const int32_t* v = frame->m_variations;
-  player->SaveGuildEmblem(v[0], v[1], v[2], v[3], v[4], tabard.npcGuid ? tabard.npcGuid() : 0);
+  PlayerSaveGuildEmblem(player, v[0], v[1], v[2], v[3], v[4], tabard.npcGuid ? tabard.npcGuid() : 0);
   return 0;
 }
 

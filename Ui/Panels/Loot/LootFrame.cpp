@@ -17,6 +17,7 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "PlayerLoot.h"
+#include "PlayerRequests.h"
 #include "Portrait.h"
 #include "SStr.h"
 #include "ScriptEventIds.h"
@@ -216,7 +217,7 @@ int Script_LootSlot(lua_State* L) {
   const LOOTENTRY& entry = s_loot.entries[s_loot.confirm];
   s_loot.confirm = -1;
   PlayPickupSound(entry);
-  CGPlayer_C::AutoStoreLootItem(entry.serverSlot);
+  PlayerAutoStoreLootItem(entry.serverSlot);
   return 0;
 }
 
@@ -323,7 +324,7 @@ void LootFrameClickSlot(uint32_t index) {
   if (IsMoneySlot(index)) {
     if (s_loot.money <= 0) return;
     GameUIPlayUISound("LOOTWINDOWCOINSOUND");
-    CGPlayer_C::LootMoney();
+    PlayerLootMoney();
     s_loot.money = kMoneyTaken;
     FrameScript_SignalEventArgs(EVENT_LOOT_SLOT_CLEARED, "%d", 1);
     ReleaseWhenEmpty();
@@ -338,7 +339,7 @@ void LootFrameClickSlot(uint32_t index) {
     return;
   }
   PlayPickupSound(*entry);
-  CGPlayer_C::AutoStoreLootItem(entry->serverSlot);
+  PlayerAutoStoreLootItem(entry->serverSlot);
 }
 
 void LootFrameInitialize() { s_loot = LOOTWINDOW{}; }

@@ -127,7 +127,7 @@ int Script_SetLootMethod(lua_State* L) {
       return 0;
     }
   }
-  if (ActivePlayer()) CGPlayer_C::SetLootMethod(method, master);
+  if (ActivePlayer()) PlayerSetLootMethod(method, master);
   return 0;
 }
 

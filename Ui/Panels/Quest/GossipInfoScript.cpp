@@ -81,7 +81,7 @@ int Script_SelectGossipAvailableQuest(lua_State* L) {
     if (quest->status)
       QuestGiverSendQueryQuest(g_gossip.npc, quest->id);
     else
-      CGPlayer_C::CompleteQuest(g_gossip.npc, quest->id);
+      PlayerCompleteQuest(g_gossip.npc, quest->id);
   }
   GossipSetNpc(0);
   return 0;
@@ -90,7 +90,7 @@ int Script_SelectGossipAvailableQuest(lua_State* L) {
 int Script_SelectGossipActiveQuest(lua_State* L) {
   const GOSSIPQUEST* quest = QuestAt(IndexArg(L, "Usage: SelectGossipActiveQuest(index)"), true);
   if (!quest) return 0;
-  if (ClntObjMgrGetActivePlayerObject()) CGPlayer_C::CompleteQuest(g_gossip.npc, quest->id);
+  if (ClntObjMgrGetActivePlayerObject()) PlayerCompleteQuest(g_gossip.npc, quest->id);
   GossipSetNpc(0);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "PlayerInventory.h"
 #include "PlayerQuest.h"
 #include "PlayerRequests.h"
 #include "QuestFrame.h"
@@ -95,7 +96,7 @@ int Script_SelectAvailableQuest(lua_State* L) {
   const QUESTFRAMEENTRY* entry = EntryAt(IndexArg(L, 1, "Usage: SelectAvailableQuest(index)"), false);
   if (!entry || !ClntObjMgrGetActivePlayerObject()) return 0;
   if (entry->turnIn)
-    CGPlayer_C::CompleteQuest(g_questFrame.giver, entry->questId);
+    PlayerCompleteQuest(g_questFrame.giver, entry->questId);
   else
     QuestGiverSendQueryQuest(g_questFrame.giver, entry->questId);
   return 0;
@@ -103,13 +104,13 @@ int Script_SelectAvailableQuest(lua_State* L) {
 
 int Script_SelectActiveQuest(lua_State* L) {
   const QUESTFRAMEENTRY* entry = EntryAt(IndexArg(L, 1, "Usage: SelectActiveQuest(index)"), true);
-  if (entry && ClntObjMgrGetActivePlayerObject()) CGPlayer_C::CompleteQuest(g_questFrame.giver, entry->questId);
+  if (entry && ClntObjMgrGetActivePlayerObject()) PlayerCompleteQuest(g_questFrame.giver, entry->questId);
   return 0;
 }
 
 int Script_AcceptQuest(lua_State*) {
   if (g_questFrame.state != QUESTFRAME_DETAIL || !ClntObjMgrGetActivePlayerObject()) return 0;
-  CGPlayer_C::AcceptQuest(g_questFrame.giver, g_questFrame.questId);
+  PlayerAcceptQuest(g_questFrame.giver, g_questFrame.questId);
   QuestFrameClose();
   TriggerTutorial(QUEST_TUTORIAL_ACCEPTED);
   return 0;
@@ -121,7 +122,7 @@ int Script_DeclineQuest(lua_State*) {
   const bool unit = object && object->IsA(TYPEMASK_UNIT);
   if (unit && (object->m_obj[UNIT_NPC_FLAGS] & QUEST_NPCFLAG_GOSSIP) && ClntObjMgrGetActivePlayerObject()) {
     // The gossip that follows replaces the dialogue.
-    CGPlayer_C::GossipHello(giver);
+    PlayerGossipHello(giver);
     return 0;
   }
   const bool player = object && object->IsA(TYPEMASK_PLAYER);
@@ -136,7 +137,7 @@ int Script_DeclineQuest(lua_State*) {
     QuestFrameClose();
     return 0;
   }
-  CGPlayer_C::QuestGiverHello(giver);
+  PlayerQuestGiverHello(giver);
   return 0;
 }
 
@@ -153,7 +154,7 @@ int Script_IsQuestCompletable(lua_State* L) {
 
 int Script_CompleteQuest(lua_State*) {
   if (g_questFrame.state == QUESTFRAME_PROGRESS && ClntObjMgrGetActivePlayerObject())
-    CGPlayer_C::RequestQuestReward(g_questFrame.giver, g_questFrame.questId);
+    PlayerRequestQuestReward(g_questFrame.giver, g_questFrame.questId);
   return 0;
 }
 
@@ -166,7 +167,7 @@ int Script_GetQuestReward(lua_State* L) {
       FrameScriptApi_Error(L, "Invalid reward choice in GetQuestReward([choice])");
     g_questFrame.chosenReward = g_questFrame.rows[choice].choice.itemId;
   }
-  CGPlayer_C::ChooseQuestReward(g_questFrame.giver, g_questFrame.questId, choice < 0 ? 0 : uint32_t(choice));
+  PlayerChooseQuestReward(g_questFrame.giver, g_questFrame.questId, choice < 0 ? 0 : uint32_t(choice));
   return 0;
 }
 
@@ -222,7 +223,7 @@ int Script_GetQuestItemInfo(lua_State* L) {
   if (record) {
     const CGPlayer_C* player = ClntObjMgrGetActivePlayerObject();
     uint32_t error = 0;
-    usable = !player || player->CanUseItem(record, &error);
+    usable = !player || PlayerCanUseItem(player, record, &error);
   }
   FrameScriptApi_PushString(L, name);
   FrameScriptApi_PushString(L, texture);

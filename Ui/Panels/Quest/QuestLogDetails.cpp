@@ -11,6 +11,7 @@
 #include "GameUIFormat.h"
 #include "GameUITooltipHooks.h"
 #include "ObjectClasses.h"
+#include "PlayerInventory.h"
 #include "PlayerRequests.h"
 #include "QuestLogInternal.h"
 #include "QuestLogScriptInternal.h"
@@ -178,7 +179,7 @@ int QuestLogPushItemInfo(lua_State* L, bool choice, uint32_t index) {
   FrameScriptApi_PushNumber(L, item->m_values[5] ? double(item->m_values[1]) : -1.0);
   CGPlayer_C* player = QuestLogPlayer();
   uint32_t error = 0;
-  FrameScriptApi_PushFlag(L, !player || player->CanUseItem(item, &error));
+  FrameScriptApi_PushFlag(L, !player || PlayerCanUseItem(player, item, &error));
   return 5;
 }
 

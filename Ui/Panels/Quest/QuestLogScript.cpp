@@ -8,6 +8,7 @@
 #include "FrameScriptApi.h"
 #include "ObjectClasses.h"
 #include "PartyFrame.h"
+#include "PlayerRequests.h"
 #include "QuestLog.h"
 #include "QuestLogInternal.h"
 #include "QuestLogScriptInternal.h"
@@ -95,7 +96,7 @@ int Script_GetAbandonQuestName(lua_State* L) {
 int Script_AbandonQuest(lua_State*) {
   if (!S().abandon || !QuestLogPlayer()) return 0;
   int32_t index = QuestLogFindQuest(S().abandon);
-  if (index >= 0) CGPlayer_C::RemoveQuest(uint8_t(S().entries[index].slot));
+  if (index >= 0) PlayerRemoveQuest(uint8_t(S().entries[index].slot));
   S().abandon = 0;
   return 0;
 }
@@ -227,7 +228,7 @@ int Script_QuestLogPushQuest(lua_State*) {
   const QuestCache* record = Selected();
   if (!QuestLogPlayer() || !record || !(uint32_t(record->m_flags) & QUEST_FLAG_SHARABLE)) return 0;
   if (PartyCountMembers() == 0) return 0;
-  CGPlayer_C::PushQuestToParty(S().selected);
+  PlayerPushQuestToParty(S().selected);
   return 0;
 }
 

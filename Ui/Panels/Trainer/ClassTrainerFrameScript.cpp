@@ -9,6 +9,7 @@
 #include "Net/Opcodes.h"
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
+#include "PlayerRequests.h"
 #include "SStr.h"
 #include "SpellTable.h"
 #include "SpellValues.h"
@@ -58,7 +59,7 @@ int Script_OpenTrainer(lua_State*) {
   uint64_t player = ClntObjMgrGetActivePlayer();
   if (!player || !ClntObjMgrGetActivePlayerObject()) return 0;
   // The request closes any open trainer first.
-  CGPlayer_C::TrainerList(player);
+  PlayerTrainerList(player);
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
+#include "PlayerCastUI.h"
 #include "RecipeList.h"
 #include "SStr.h"
 #include "ScriptEventIds.h"
@@ -124,7 +125,7 @@ void CraftUpdateList() {
   s.rowCount = 0;
   s.groupCount = 0;
   const CGPlayer_C* player = s.craftType ? RecipePlayer() : nullptr;
-  const TSGrowableArray<int32_t>* spells = player ? player->GetCraftSpells(uint32_t(s.craftType)) : nullptr;
+  const TSGrowableArray<int32_t>* spells = player ? PlayerGetCraftSpells(player, uint32_t(s.craftType)) : nullptr;
   if (!spells) return;
   RecipeEnsureRows(s.rows, spells->Count());
   s.rowCount = spells->Count();

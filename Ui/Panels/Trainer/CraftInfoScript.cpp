@@ -7,6 +7,7 @@
 #include "FrameScript.h"
 #include "FrameScriptApi.h"
 #include "ObjectClasses.h"
+#include "PlayerCastUI.h"
 #include "QuestTextParser.h"
 #include "RecipeList.h"
 #include "SpellCast.h"
@@ -31,7 +32,7 @@ int Script_CloseCraft(lua_State*) {
 
 int Script_GetCraftName(lua_State* L) {
   const CGPlayer_C* player = RecipePlayer();
-  int32_t opener = player && S().craftType ? player->GetCraftWindowSpell(uint32_t(S().craftType)) : 0;
+  int32_t opener = player && S().craftType ? PlayerGetCraftWindowSpell(player, uint32_t(S().craftType)) : 0;
   const SpellRec* spell = RecipeSpell(opener);
   return FrameScriptApi_PushStringOrNil(L, spell ? RecipeLocalized(spell->m_col111) : nullptr);
 }

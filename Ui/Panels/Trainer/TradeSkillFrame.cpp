@@ -13,6 +13,7 @@
 #include "FrameScriptEvents.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
+#include "PlayerCastUI.h"
 #include "RecipeList.h"
 #include "SStr.h"
 #include "ScriptEventIds.h"
@@ -208,7 +209,8 @@ void TradeSkillUpdateList(bool rebuildGroups) {
     s.expandedMask = 0xFFFFFFFFu;
   }
   const CGPlayer_C* player = s.skillLine ? RecipePlayer() : nullptr;
-  const TSGrowableArray<uint32_t>* spells = player ? player->GetTradeSkillLineSpells(uint32_t(s.skillLine)) : nullptr;
+  const TSGrowableArray<uint32_t>* spells =
+      player ? PlayerGetTradeSkillLineSpells(player, uint32_t(s.skillLine)) : nullptr;
   if (!spells) return;
   RecipeEnsureRows(s.rows, spells->Count());
   s.rowCount = spells->Count();

@@ -18,6 +18,7 @@
 #include "ClientServices/ClientServices.h"
 #include "CurrentLocale.h"
 #include "CursorContents.h"
+#include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "GameErrors.h"
 #include "GameUI.h"
@@ -32,6 +33,7 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "PlayerWords.h"
 #include "ScriptActionHooks.h"
 #include "ScriptUsage.h"
 #include "TestClientDB.h"
@@ -44,13 +46,16 @@ const uint64_t kBoar = 0x10;
 const uint64_t kBob = 0x20;  // a friendly player
 const uint64_t kHealer = 0x30;
 const uint64_t kItem = 0x100;
-const uint64_t kBag = 0x200;
+const uint64_t kBag = 0x200;    // in the player's inventory slot 19
+const uint64_t kStone = 0x300;  // an item whose use spell is a soulstone's
+const uint32_t kStoneEntry = 6000;
+const uint32_t kStoneSpell = 700;
+const int32_t kSoulstoneEffect = 94;
 
 struct Facts {
   std::vector<std::string> calls;
   uint64_t resurrectOffer = 0;
   uint64_t spiritHealer = 0;
-  bool soulstone = false;
   bool worldLoaded = true;
 } s_facts;
 
@@ -106,6 +111,9 @@ void LoadTables() {
   dbtest::KdbcWriter classes(ChrClassesRec::kColumnKinds);
   Row(classes, {{0, 4}, {2, 1}});
   LOAD(g_chrClassesDB, classes);
+  dbtest::KdbcWriter spells(SpellRec::kColumnKinds);
+  Row(spells, {{0, int32_t(kStoneSpell)}, {56, kSoulstoneEffect}});
+  LOAD(g_spellDB, spells);
   dbtest::KdbcWriter tickets(GMTicketCategoryRec::kColumnKinds);
   Row(tickets, {{0, 1}}, {{1, "Stuck"}});
   Row(tickets, {{0, 2}}, {{1, "Harassment"}});
@@ -129,6 +137,7 @@ protected:
     UiTestCreateObject(kBoar, 3);
     UiTestCreateObject(kHealer, 3);
     UiTestCreateObject(kItem, 1);
+    SetWord(kPlayer, 4, PLAYER_FIELD_INV_SLOT_HEAD + 2 * 19, uint32_t(kBag));
     UiTestSetPlayerName(kPlayer, "Kel");
     UiTestSetPlayerName(kBob, "Bob");
     UiTestSetCreatureName(kBoar, "Boar");
@@ -144,11 +153,9 @@ protected:
     a.resolvePendingEquip = [](uint32_t index, bool accept) {
       Call("pending " + std::to_string(index) + " " + std::to_string(accept));
     };
-    a.findContainerIndex = [](uint64_t bag) { return uint8_t(bag == kBag ? 19 : 255); };
     a.tradeInitiate = [](uint64_t guid) { Call("trade " + std::to_string(guid)); };
     a.resurrectOffer = [] { return s_facts.resurrectOffer; };
     a.clearResurrectOffer = [] { s_facts.resurrectOffer = 0; };
-    a.hasSoulstone = [] { return s_facts.soulstone; };
     a.useSoulstone = [] { Call("soulstone"); };
     a.spiritHealer = [] { return s_facts.spiritHealer; };
     a.worldLoaded = [] { return s_facts.worldLoaded; };
@@ -167,6 +174,7 @@ protected:
     GameUITargetReset();
     ScriptActionSetHooks(nullptr);
     objtest::LeaveWorld();
+    g_itemCache.Clear();
     UiTest::TearDown();
   }
 
@@ -429,6 +437,7 @@ TEST_F(ScriptActionsTest, TradeRefusedWhileDead) {
 }
 
 TEST_F(ScriptActionsTest, DeathRows) {
+  EXPECT_EQ(Answer("HasSoulstone()"), "nil");  // nothing carried
   ASSERT_TRUE(Run("AcceptResurrect()"));
   EXPECT_EQ(Sent(), "");
   s_facts.resurrectOffer = kBob;
@@ -443,7 +452,13 @@ TEST_F(ScriptActionsTest, DeathRows) {
   ASSERT_TRUE(Run("AcceptXPLoss()"));
   EXPECT_EQ(Sent(), "");
   SetWord(kPlayer, 4, 7, 0x10);
-  s_facts.soulstone = true;
+  EXPECT_EQ(Answer("HasSoulstone()"), "nil");
+  // A soulstone in the backpack (slot 23) counts only while the player is no ghost.
+  ItemStats_C stone{};
+  stone.m_spell[0][0] = kStoneSpell;
+  g_itemCache.AddRecord(&stone, int32_t(kStoneEntry));
+  UiTestCreateObject(kStone, 1, {{OBJECT_FIELD_ENTRY, kStoneEntry}});
+  SetWord(kPlayer, 4, PLAYER_FIELD_INV_SLOT_HEAD + 2 * 23, uint32_t(kStone));
   EXPECT_EQ(Answer("HasSoulstone()"), "nil");
   ASSERT_TRUE(Run("AcceptXPLoss()"));
   EXPECT_EQ(Sent(), std::to_string(CMSG_SPIRIT_HEALER_ACTIVATE) + ":3000000000000000;");

@@ -19,6 +19,7 @@
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "PlayerCastUI.h"
 #include "ScriptEvents.h"
 #include "SpellTable.h"
 #include "TableRows.h"
@@ -145,7 +146,7 @@ void StartWorld() {
     record.m_values[5] = r % 20;
     record.m_values[8] = r % 40;
     g_itemCache.AddRecord(&record, kFirstMade + int32_t(r));
-    self->AddSpellToCastUI(uint32_t(kFirstRecipe) + r, 0, 0, false, false);
+    PlayerAddSpellToCastUI(self, uint32_t(kFirstRecipe) + r, 0, 0, false, false);
   }
   TradeSkillSetSkillLine(kLine);
 }

@@ -15,6 +15,7 @@
 #include "ObjectClasses.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
+#include "PlayerCastUI.h"
 #include "PlayerPanelHooks.h"
 #include "ScriptEvents.h"
 #include "SpellTable.h"
@@ -196,7 +197,7 @@ void TradeSkillTest::MakePlayer(const std::vector<std::pair<uint32_t, uint32_t>>
 }
 
 void TradeSkillTest::Learn(const std::vector<uint32_t>& spells) {
-  for (uint32_t spell : spells) m_player->AddSpellToCastUI(spell, 0, 0, false, false);
+  for (uint32_t spell : spells) PlayerAddSpellToCastUI(m_player, spell, 0, 0, false, false);
 }
 
 void TradeSkillTest::AddItemRecords() {
