@@ -164,15 +164,8 @@ float CGCamera::ClipDistanceToWorld(float x, const C3Vector& p) {
     const NQuorrel::CFacet& facet = s_facets.facets[i];
     C3Vector points[3];
     for (uint32_t k = 0; k < 3; ++k) points[k] = (facet.vertices[k] - n[0]) * toUnit;
-    const C3Vector* clipped[WORLD_CLIP_POOL_SIZE];
-    uint32_t clippedCount = 0;
-    if (!WorldClipPolygonToUnitCube(points, 3, clipped, &clippedCount) || clippedCount == 0) continue;
-    float lo = clipped[0]->z, hi = clipped[0]->z;
-    for (uint32_t k = 1; k < clippedCount; ++k) {
-      lo = std::min(lo, clipped[k]->z);
-      hi = std::max(hi, clipped[k]->z);
-    }
-    if (!(lo < hi)) continue;
+    float lo = 0.0f, hi = 0.0f;
+    if (!WorldDepthRangeInUnitCube(points, &lo, &hi) || !(lo < hi)) continue;
     RemoveRange(free, &freeCount, lo, hi);
     removed = true;
   }

@@ -1,7 +1,9 @@
 #include "WorldFrustum.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/Gxu.h"
@@ -109,6 +111,42 @@ bool ClipFace(const ClipFrame& in, uint32_t face, uint32_t* poolUsed, ClipFrame*
     a = b;
   }
   return out->count != 0;
+}
+
+// How far inside one side face of the unit cube a point lies (x or y against 0 or 1).
+template <int Axis, bool Upper>
+float SideDistance(const C3Vector& p) {
+  float v = Axis == 0 ? p.x : p.y;
+  return Upper ? 1.0f - v : v;
+}
+
+// Cuts the convex polygon *in (count corners) to one side face, into *out, and swaps the
+// two; a polygon wholly inside is left as it is. False when nothing is left.
+template <int Axis, bool Upper>
+bool ClipSide(C3Vector** in, C3Vector** out, uint32_t* count) {
+  const C3Vector* from = *in;
+  uint32_t n = *count;
+  bool cut = false;
+  for (uint32_t i = 0; i < n && !cut; ++i) cut = SideDistance<Axis, Upper>(from[i]) < 0.0f;
+  if (!cut) return true;
+  C3Vector* to = *out;
+  uint32_t kept = 0;
+  const C3Vector* a = &from[n - 1];
+  float da = SideDistance<Axis, Upper>(*a);
+  for (uint32_t i = 0; i < n; ++i) {
+    const C3Vector& b = from[i];
+    float db = SideDistance<Axis, Upper>(b);
+    if ((da >= 0.0f) != (db >= 0.0f)) {
+      float denominator = da - db;
+      to[kept++] = *a + (b - *a) * (da / (denominator != 0.0f ? denominator : 0.0001f));
+    }
+    if (db >= 0.0f) to[kept++] = b;
+    a = &b;
+    da = db;
+  }
+  *count = kept;
+  std::swap(*in, *out);
+  return kept != 0;
 }
 
 }  // namespace
@@ -324,6 +362,29 @@ bool WorldClipPolygonToUnitCube(const C3Vector* points, uint32_t count, const C3
   }
   for (uint32_t i = 0; i < frame->count; ++i) out[i] = frame->v[i].p;
   *outCount = frame->count;
+  return true;
+}
+
+bool WorldDepthRangeInUnitCube(const C3Vector points[3], float* lo, float* hi) {
+  // Each face cut adds at most one corner to a convex polygon: 3 + 4.
+  C3Vector a[7], b[7];
+  C3Vector* in = a;
+  C3Vector* out = b;
+  uint32_t count = 3;
+  for (uint32_t i = 0; i < 3; ++i) in[i] = points[i];
+  if (!ClipSide<0, false>(&in, &out, &count) || !ClipSide<0, true>(&in, &out, &count) ||
+      !ClipSide<1, false>(&in, &out, &count) || !ClipSide<1, true>(&in, &out, &count))
+    return false;
+  float low = in[0].z, high = in[0].z;
+  for (uint32_t i = 1; i < count; ++i) {
+    low = std::min(low, in[i].z);
+    high = std::max(high, in[i].z);
+  }
+  low = std::max(low, 0.0f);
+  high = std::min(high, 1.0f);
+  if (!(low <= high)) return false;
+  *lo = low;
+  *hi = high;
   return true;
 }
 

@@ -119,6 +119,11 @@ void WorldQueryVolumeInit(CWFrustum* volume, const NQuorrel::C3Vector corners[8]
 // would not fit the pool.
 bool WorldClipPolygonToUnitCube(const NQuorrel::C3Vector* points, uint32_t count,
                                 const NQuorrel::C3Vector* out[WORLD_CLIP_POOL_SIZE], uint32_t* outCount);
+// The depth (z) range of the part of a triangle in the unit cube's coordinates that
+// lies inside the cube: the triangle cut to the cube's four side faces, its depth range
+// then cut to [0, 1] (the same range as clipping to all six faces, as depth is linear
+// over the convex piece). False when no part lies inside.
+bool WorldDepthRangeInUnitCube(const NQuorrel::C3Vector points[3], float* lo, float* hi);
 // The matrix that takes the box spanned from origin by its three edges (given by their
 // end points) to the unit cube: the inverse of the matrix of edge rows and origin row
 // (or zero without translation). False, with the identity, for a degenerate box.

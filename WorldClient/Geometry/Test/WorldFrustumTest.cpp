@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "WorldFrustum.h"
@@ -305,6 +307,64 @@ TEST(WorldFrustum, PolygonsBeyondTheClipPointsAreRefused) {
   EXPECT_FALSE(WorldClipPolygonToUnitCube(tooMany.data(), 28, out, &n));
   EXPECT_EQ(0u, n);
   EXPECT_FALSE(WorldClipPolygonToUnitCube(tooLong.data(), 32, out, &n));
+}
+
+// The depth range of a triangle's part inside the cube, against the range of its clip to
+// all six faces: triangles round and through the cube, and the edge cases by hand.
+TEST(WorldFrustum, TheDepthRangeInsideTheCubeIsTheFullClipsRange) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> coordinate(-1.5f, 2.5f);
+  uint32_t inside = 0;
+  for (uint32_t n = 0; n < 5000; ++n) {
+    C3Vector t[3];
+    for (C3Vector& p : t) p = C3Vector(coordinate(random), coordinate(random), coordinate(random));
+    const C3Vector* out[WORLD_CLIP_POOL_SIZE];
+    uint32_t count = 0;
+    bool clipped = WorldClipPolygonToUnitCube(t, 3, out, &count) && count > 0;
+    float lo = -1.0f, hi = -1.0f;
+    bool ranged = WorldDepthRangeInUnitCube(t, &lo, &hi);
+    if (!clipped) {
+      // A sliver the full clip drops can still touch the cube in one depth.
+      if (ranged) {
+        EXPECT_NEAR(lo, hi, 1e-4f) << n;
+      }
+      continue;
+    }
+    ASSERT_TRUE(ranged) << n;
+    float expectLo = out[0]->z, expectHi = out[0]->z;
+    for (uint32_t k = 1; k < count; ++k) {
+      expectLo = std::min(expectLo, out[k]->z);
+      expectHi = std::max(expectHi, out[k]->z);
+    }
+    EXPECT_NEAR(expectLo, lo, 1e-4f) << n;
+    EXPECT_NEAR(expectHi, hi, 1e-4f) << n;
+    ++inside;
+  }
+  EXPECT_GT(inside, 500u);
+
+  struct Case {
+    const char* what;
+    C3Vector t[3];
+    bool inside;
+    float lo, hi;
+  };
+  const Case cases[] = {
+      {"wholly inside", {{0.1f, 0.1f, 0.2f}, {0.9f, 0.1f, 0.4f}, {0.5f, 0.9f, 0.7f}}, true, 0.2f, 0.7f},
+      {"across the depth", {{0.2f, 0.2f, -1.0f}, {0.8f, 0.2f, 2.0f}, {0.5f, 0.8f, 0.5f}}, true, 0.0f, 1.0f},
+      {"beside the cube", {{1.1f, 0.0f, 0.0f}, {2.0f, 0.5f, 0.5f}, {1.5f, 1.0f, 1.0f}}, false, 0, 0},
+      {"behind it", {{0.1f, 0.1f, 1.2f}, {0.9f, 0.1f, 1.5f}, {0.5f, 0.9f, 1.1f}}, false, 0, 0},
+      {"before it", {{0.1f, 0.1f, -0.2f}, {0.9f, 0.1f, -0.5f}, {0.5f, 0.9f, -0.1f}}, false, 0, 0},
+      // The side face cuts the triangle's slope: only x in [0, 1] counts, z = x.
+      {"cut by a side", {{-1.0f, 0.5f, -1.0f}, {3.0f, 0.4f, 3.0f}, {3.0f, 0.6f, 3.0f}}, true, 0.0f, 1.0f},
+      {"cut to half its slope", {{0.5f, 0.2f, 0.5f}, {3.0f, 0.2f, 3.0f}, {0.5f, 0.8f, 0.5f}}, true, 0.5f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    float lo = -1.0f, hi = -1.0f;
+    ASSERT_EQ(c.inside, WorldDepthRangeInUnitCube(c.t, &lo, &hi)) << c.what;
+    if (!c.inside) continue;
+    EXPECT_NEAR(c.lo, lo, 1e-5f) << c.what;
+    EXPECT_NEAR(c.hi, hi, 1e-5f) << c.what;
+  }
 }
 
 TEST(WorldFrustum, TheUnitCubeMatrixMapsABoxOntoTheCube) {
