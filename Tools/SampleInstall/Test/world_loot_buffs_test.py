@@ -33,6 +33,7 @@ import world_services_test as services  # noqa: E402
 LOOT_FRAME = services.LOOT_FRAME
 LOOT_SLOT_3 = (32 + 6, 384 - 84 + 86, 180, 36)  # LootButton3: the ring after the money and the tusk
 BIND_FRAME = (32, 384 - 84 + 168 + 8, 192, 56)  # LootBindFrame, below the loot frame
+BIND_FACE = ((0.15, 0.05, 0.05), 0.9)  # its backdrop (colour, alpha), as its XML gives it
 BIND_OKAY = (32 + 96 - 40, 384 - 84 + 168 + 8 + 56 - 4 - 20, 80, 20)  # LootBindFrameOkay
 BUFF_ICON = (1024 - 180 - 292 + 4, 12 + 4, 32, 32)  # BuffButton1's icon
 BUFF_SECONDS = (1024 - 180 - 292 + 2, 12 + 4 + 32, 36, 12)  # BuffButton1's seconds
@@ -50,10 +51,10 @@ def ring(s):
     opened = s.picture_until("loot-open", lambda image: glue.text_pixels(image, LOOT_SLOT_3) > 20)
     glue.check(glue.text_pixels(opened, LOOT_SLOT_3) > 20, "the ring's slot shows no name")
     glue.click(s, LOOT_SLOT_3)
-    asked = s.picture_until("bind-asked", lambda image: services.changed_share(opened, image, BIND_FRAME)
-                            >= services.SHOWN_SHARE)
-    share = services.changed_share(opened, asked, BIND_FRAME)
-    glue.check(share >= services.SHOWN_SHARE, "the bind question did not appear (%.2f of its pixels changed)" % share)
+    glue.check(not glue.face_shown(opened, BIND_FRAME, BIND_FACE), "a bind question was there before the click")
+    asked = s.picture_until("bind-asked", lambda image: glue.face_shown(image, BIND_FRAME, BIND_FACE))
+    share = glue.face_share(asked, BIND_FRAME, BIND_FACE)
+    glue.check(share >= glue.FACE_SHOWN, "the bind question did not appear (%.2f of its place shows its face)" % share)
     glue.check(not s.server_said("services: autostore loot slot %d" % loot_buffs.RING_LOOT_SLOT, timeout=0.5),
                "the ring was asked for before the question was answered")
     glue.click(s, BIND_OKAY)

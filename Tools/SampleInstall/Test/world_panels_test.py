@@ -197,11 +197,14 @@ def places(s):
     before = s.window_picture("before-merchant")
     s.keys(sample_world.key_of("TARGETMERCHANT").lower())
     glue.check(s.server_said("services: the merchant's list"), "V brought no merchant's list")
+    glue.check(not glue.face_shown(before, services.MERCHANT_FRAME, services.MERCHANT_FACE),
+               "a merchant frame was there before V")
     # The rows' text comes with the items' records, a frame or more after the frame.
-    merchant = s.picture_until("merchant", lambda image: services.changed_share(before, image, services.MERCHANT_FRAME)
-                               >= services.SHOWN_SHARE and glue.text_pixels(image, MERCHANT_CANDLE) > 20)
-    glue.check(services.changed_share(before, merchant, services.MERCHANT_FRAME) >= services.SHOWN_SHARE,
-               "the merchant frame did not appear")
+    merchant = s.picture_until("merchant", lambda image: glue.face_shown(image, services.MERCHANT_FRAME,
+                                                                         services.MERCHANT_FACE)
+                               and glue.text_pixels(image, MERCHANT_CANDLE) > 20)
+    share = glue.face_share(merchant, services.MERCHANT_FRAME, services.MERCHANT_FACE)
+    glue.check(share >= glue.FACE_SHOWN, "the merchant frame did not appear (%.2f of its place shows its face)" % share)
     glue.check(red_letters(merchant, ERROR_LINE) < ERROR_LETTERS, "red letters were on the error line before the error")
     glue.click(s, MERCHANT_CANDLE)
     error = s.picture_until("sold-out", lambda image: red_letters(image, ERROR_LINE) >= ERROR_LETTERS)

@@ -30,6 +30,7 @@ GOSSIP_LINE_5 = (512 - 160 + 10, 80 + 76 + 4 * 20, 300, 18)  # GossipTitleButton
 # A left panel's top: below the player frame, its portrait and the party frame (UIParent.lua).
 LEFT_TOP = 214
 TRAINER_FRAME = (32, LEFT_TOP, 280, 264)
+TRAINER_FACE = ((0.05, 0.05, 0.12), 0.85)  # the frame's backdrop (colour, alpha), as its XML gives it
 TRAIN_BUTTON = (32 + 8, LEFT_TOP + 264 - 8 - 22, 100, 22)
 ROWS = 10
 GOLD, GREEN, BLUE = (255, 209, 0), (25, 230, 25), (51, 77, 255)
@@ -71,12 +72,12 @@ def buy_service(s, headers=3, first_spell=FIRST_SERVICE_SPELL):
     glue.click(s, GOSSIP_LINE_5)
     if not glue.check(s.server_said("trainer: gossip option 4 of " + STEWARD), "the trainer option sent nothing"):
         return
+    glue.check(not glue.face_shown(arrived, TRAINER_FRAME, TRAINER_FACE), "a trainer frame was there before the option")
     # The rows come with the server's list, a frame or more after the window.
-    shown = s.picture_until("trainer", lambda image: steward.changed_share(arrived, image, TRAINER_FRAME)
-                            >= steward.SHOWN_SHARE and len(marks_near(image, GOLD)) == headers
-                            and FIRST_SERVICE_ROW in marks_near(image, GREEN))
-    share = steward.changed_share(arrived, shown, TRAINER_FRAME)
-    glue.check(share >= steward.SHOWN_SHARE, "the trainer frame did not appear (%.2f of its pixels changed)" % share)
+    shown = s.picture_until("trainer", lambda image: glue.face_shown(image, TRAINER_FRAME, TRAINER_FACE)
+                            and len(marks_near(image, GOLD)) == headers and FIRST_SERVICE_ROW in marks_near(image, GREEN))
+    share = glue.face_share(shown, TRAINER_FRAME, TRAINER_FACE)
+    glue.check(share >= glue.FACE_SHOWN, "the trainer frame did not appear (%.2f of its place shows its face)" % share)
     shown_headers = marks_near(shown, GOLD)
     glue.check(len(shown_headers) == headers,
                "the trainer frame shows %d headers (rows %s), not %d" % (len(shown_headers), shown_headers, headers))
