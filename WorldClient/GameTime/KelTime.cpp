@@ -7,9 +7,9 @@
 
 namespace {
 
-#define KELTIME_CHECK(expr, text)                                                            \
-  do {                                                                                       \
-    if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "Common/KelTime", __LINE__, text, 0, 1); \
+#define KELTIME_CHECK(expr, text)                                                              \
+  do {                                                                                         \
+    if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "GameTime/KelTime", __LINE__, text, 0, 1); \
   } while (0)
 
 // Bit position, width and the largest value a calendar gives, per field in record order.

@@ -1,7 +1,7 @@
 // One frame painted and presented by the screen layers on a 1024 x 768 OpenGL
 // window with the console open over 256 lines, against the same frame with the
 // console closed. Needs a display:
-//   LIBGL_ALWAYS_SOFTWARE=1 cmake/run-with-xvfb.sh build/release/Display/ConsoleFrameBench
+//   LIBGL_ALWAYS_SOFTWARE=1 cmake/run-with-xvfb.sh build/release/ClientGx/ConsoleFrameBench
 // The "lit" counter is the frame's lit pixels (the console's text; 0 when closed).
 #include <benchmark/benchmark.h>
 
