@@ -8,8 +8,8 @@ A player whose movement says it fell below the map (BELOW_MAP yards under the sp
 is returned to the spawn with MSG_MOVE_TELEPORT_ACK, once until the client
 acknowledges it; the cue "under_map" puts the player UNDER_MAP yards under the spawn,
 below the ground, where it falls. The cue "wade" puts the player in the pond's
-shallows, facing along the bank, and slows its run to a walk: a walk forward wades
-out of the water onto the grass beyond the bank. The cue "dive" puts the player on
+shallows just inside the water's edge, facing along the bank, and slows its run to a
+walk: a walk forward wades through the shallows and out onto the grass beyond the bank. The cue "dive" puts the player on
 the pond's floor in its middle, the camera behind it under the surface. The cue "hut" puts the player
 beside the hut's +Y wall, facing away from it: the camera behind the player meets
 the wall. The cue "spawn" puts the player back at the spawn, facing +x, with open grass
@@ -78,12 +78,14 @@ BELOW_MAP = 100.0
 UNDER_MAP = 150.0
 # The pond (Tools/SampleInstall/MapWriter/SampleMap.cpp): the middle of the chunk 1.5
 # chunks ahead of the spawn and half a chunk to its left, a bowl 15 yards round and 4
-# deep under a rim at the spawn's height. The player wades in where the water is
-# about 0.7 yards deep, on the spawn's side, and faces along the bank.
+# deep under a rim at the spawn's height, its water 0.4 below the rim. The player walks
+# along the bank on the chord WADE_RADIUS from the middle, on the spawn's side, where
+# the water is at most about 0.7 yards deep; it starts WADE_MARGIN inside the water's
+# edge, so that a walk forward crosses the chord's whole length in the water.
 CHUNK = 100.0 / 3.0
 POND_OFFSET = (1.5 * CHUNK, 0.5 * CHUNK)
-POND_RADIUS, POND_DEPTH = 15.0, 4.0
-WADE_RADIUS = 12.8
+POND_RADIUS, POND_DEPTH, WATER_BELOW_RIM = 15.0, 4.0, 0.4
+WADE_RADIUS, WADE_MARGIN = 12.8, 1.0
 # The hut (MapWriter/SampleHut.h): its middle 40 yards ahead of the spawn and 10 to its
 # right, its walls 5 yards from the middle; the player stands 2.5 yards outside, where
 # the wall stops the camera before it comes near enough to fade the player.
@@ -318,12 +320,17 @@ class Moves:
         x, y, z = self.spawn
         px, py = x + POND_OFFSET[0], y + POND_OFFSET[1]
         away = math.atan2(-POND_OFFSET[1], -POND_OFFSET[0])
-        at = (px + WADE_RADIUS * math.cos(away), py + WADE_RADIUS * math.sin(away),
-              z - POND_DEPTH * (1.0 - (WADE_RADIUS / POND_RADIUS) ** 2))
+        along = away + math.pi / 2
+        # The water's edge, where the bowl's floor meets the water's level.
+        edge = POND_RADIUS * math.sqrt(1.0 - WATER_BELOW_RIM / POND_DEPTH)
+        back = math.sqrt(edge ** 2 - WADE_RADIUS ** 2) - WADE_MARGIN
+        r = math.hypot(WADE_RADIUS, back)
+        at = (px + WADE_RADIUS * math.cos(away) - back * math.cos(along),
+              py + WADE_RADIUS * math.sin(away) - back * math.sin(along),
+              z - POND_DEPTH * (1.0 - (r / POND_RADIUS) ** 2))
         self.log(self.peer, "the player wades into the pond at %.2f %.2f %.2f" % at)
         self.send(SMSG_FORCE_SPEED_CHANGE, struct.pack("<Qf", self.player, WALK_SPEED))
-        self.send(MSG_MOVE_TELEPORT_ACK, struct.pack("<Q", self.player) + info(0, self.elapsed(), *at,
-                                                                               away + math.pi / 2))
+        self.send(MSG_MOVE_TELEPORT_ACK, struct.pack("<Q", self.player) + info(0, self.elapsed(), *at, along))
 
     def dive(self):
         x, y, z = self.spawn

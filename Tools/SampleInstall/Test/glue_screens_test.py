@@ -174,7 +174,8 @@ def count_near(image, area, colour):
 # line 0.92 / 0.00, bag's 0.82 / 0.00, bank's 0.90 / 0.00, trade 0.82 / 0.00, gossip
 # greeting 0.93 / 0.00, registrar 0.68 / 0.00, tabard designer 0.78 / 0.00, mail 1.00 /
 # 0.00, world map list 0.99 / 0.04 (hidden again 0.04), flight map title line 0.82 /
-# 0.10 (the gossip's edges over the sky), trainer 0.91 / 0.00, bind question 0.76 / 0.00.
+# 0.10 (the gossip's edges over the sky), trainer 0.91 / 0.00, bind question 0.76 / 0.00,
+# spell book 0.95 / 0.01, trade skill's free rows 1.00 / 0.00.
 FACE_SHOWN = 0.5
 
 

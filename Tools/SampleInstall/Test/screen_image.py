@@ -43,11 +43,18 @@ def read_xwd(path, area=None):
     step = bits // 8
     shifts = [_shift(m) for m in masks]
     x0, y0, width, height = _inside(area, width, height)
+    # Channels of a whole byte each (the usual 24-bit visual) are sliced out of the row
+    # directly: a test that polls the screen reads many dumps.
+    whole_bytes = all(m == 0xFF and s % 8 == 0 for s, m in shifts)
+    places = [s // 8 if order == "little" else step - 1 - s // 8 for s, _ in shifts]
     rows = []
     for y in range(y0, y0 + height):
         row = data[at + y * line + x0 * step: at + y * line + (x0 + width) * step]
-        words = [int.from_bytes(row[i:i + step], order) for i in range(0, len(row), step)]
-        rows.append([tuple(((w >> s) & m) * 255 // m for s, m in shifts) for w in words])
+        if whole_bytes:
+            rows.append(list(zip(*(row[p::step] for p in places))))
+        else:
+            words = [int.from_bytes(row[i:i + step], order) for i in range(0, len(row), step)]
+            rows.append([tuple(((w >> s) & m) * 255 // m for s, m in shifts) for w in words])
     return Image(width, height, rows)
 
 

@@ -8,7 +8,7 @@ Runs under an X server (cmake/run-with-xvfb.sh), entering the world as
 world_display_test.py does, with the test server in mode world. Keys and the mouse
 go through the X test extension (xdotool, with the sample's DefaultBindings.ktf),
 pictures are X window dumps (xwd) of the interface frames of Interface/FrameXML:
-- book_to_bar: P shows the spell book (its frame's pixels change, the bolt's slot
+- book_to_bar: P shows the spell book (its backdrop over its place, the bolt's slot
   shows its icon and name, its tooltip's lines are texts, no raw key); the bolt dragged from its slot onto the bar's second
   button sends CMSG_SET_ACTION_BUTTON for slot 1 with the bolt (the server logs it)
   and the button shows the icon; with the boar targeted, key 2 casts the bolt from
@@ -30,6 +30,7 @@ import world_services_test as services  # noqa: E402
 
 # In the interface's 1024 x 768 units (y downwards).
 SPELL_BOOK = (354, 204, 316, 240)  # SpellBookFrame
+SPELL_BOOK_FACE = ((0.12, 0.06, 0.16), 0.9)  # its backdrop (colour, alpha), as its XML gives it
 BOOK_SLOT_1 = (360, 210, 150, 36)  # SpellBookSlot1
 BOOK_SLOT_1_ICON = (362, 212, 32, 32)
 ACTION_BUTTON_1 = (274, 726, 36, 36)  # ActionButton1 of MainActionBar
@@ -77,13 +78,14 @@ def book_to_bar(s):
     world.entered(s)
     services.interface_loaded(s)
     before = s.window_picture("before-book")
+    glue.check(not glue.face_shown(before, SPELL_BOOK, SPELL_BOOK_FACE), "a spell book was there before P")
     s.keys(BOOK_KEY)
     # The slots' icons and names can come a frame after the book on a slow machine.
-    shown = s.picture_until("spell-book", lambda image: services.changed_share(before, image, SPELL_BOOK)
-                            >= services.SHOWN_SHARE and services.changed_share(before, image, BOOK_SLOT_1_ICON)
-                            >= 0.5 and glue.text_pixels(image, BOOK_SLOT_1) > 20)
-    share = services.changed_share(before, shown, SPELL_BOOK)
-    glue.check(share >= services.SHOWN_SHARE, "P showed no spell book (%.2f of its pixels changed)" % share)
+    shown = s.picture_until("spell-book", lambda image: glue.face_shown(image, SPELL_BOOK, SPELL_BOOK_FACE)
+                            and services.changed_share(before, image, BOOK_SLOT_1_ICON) >= 0.5
+                            and glue.text_pixels(image, BOOK_SLOT_1) > 20)
+    share = glue.face_share(shown, SPELL_BOOK, SPELL_BOOK_FACE)
+    glue.check(share >= glue.FACE_SHOWN, "P showed no spell book (%.2f of its place shows its face)" % share)
     glue.check(services.changed_share(before, shown, BOOK_SLOT_1_ICON) >= 0.5, "the bolt's slot shows no icon")
     glue.check(glue.text_pixels(shown, BOOK_SLOT_1) > 20, "the bolt's slot shows no name")
     # Its tooltip's lines are the interface's texts, no key shown raw.

@@ -9,12 +9,14 @@ are X window dumps (xwd), each effect in its flat colour (SampleVisuals.h), the
 footstep dust in its sand colour blended over the ground:
 - at the spawn, outside the cold subzone, the player shows no breath puff;
 - at the cue "wade" the test server puts the player in the pond's shallows (the
-  vale's cold subzone) at a walk (Tools/TestServer/test_world_moves.py): standing
-  there, its breath puffs in front of its face;
-- W walks it along the bank: its feet splash in the shallows, then raise the
-  ground's footstep dust on the grass beyond the bank; its legs stride: seen from
-  behind, one shin ends higher than the other, where at the spawn both end level;
-  once it stands again, the dust is gone;
+  vale's cold subzone) just inside the water's edge, at a walk
+  (Tools/TestServer/test_world_moves.py): standing there, its breath puffs in front
+  of its face;
+- W walks it along the bank through the shallows' whole width (some 11 yards, over
+  4 s): its feet splash in the water, then raise the ground's footstep dust on the
+  grass beyond the bank; its legs stride: seen from behind, one shin ends higher
+  than the other, where at the spawn both end level; once it stands again, the dust
+  is gone;
 - at the cue "hut" the server puts it 2.5 yards outside the hut's wall, facing
   away from it: the wall stops the camera behind it (2.39 yards away, far enough not
   to fade the player), so the player's torso fills several times the pixels it fills

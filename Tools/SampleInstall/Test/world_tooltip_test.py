@@ -42,6 +42,7 @@ import world_display_test as world  # noqa: E402
 import world_bags_trade_test as bags  # noqa: E402
 import world_menu_chat_test as menu  # noqa: E402
 import world_mail_test as mail  # noqa: E402
+import world_maps_test as maps  # noqa: E402
 import world_services_test as services  # noqa: E402
 
 # In the interface's 1024 x 768 units (y downwards).
@@ -62,10 +63,6 @@ DEFAULT_TOOLTIP = (1024 - 16 - 90, 768 - 96 - 26, 80, 20)
 ABOVE_POINTER = (-20, -20, 40, 12)
 # The window's pixels to the interface's layout units.
 LAYOUT_PER_PIXEL = 768 / 480.0
-# The world map (WorldMapFrame, at the top middle below the player and party frames)
-# opened over the player.
-WORLD_MAP = (176 + 8, 214 + 8, 672 - 16, 364 - 16)
-MAP_FACE_SHARE = 0.5
 # How long the pointer waits over the map for a tooltip that must not come.
 NO_TIP_WAIT = 4
 # The unit tooltip's second line (the level line) each time the target frame fills it,
@@ -130,9 +127,12 @@ def world_unit(s):
     gone = s.picture_until("unit-tooltip-gone", lambda image: covered(image, DEFAULT_TOOLTIP) < COVERED_SHARE)
     glue.check(covered(gone, DEFAULT_TOOLTIP) < COVERED_SHARE, "the unit tooltip stayed after the pointer left")
     before = s.window_picture("before-map")
+    glue.check(not glue.face_shown(before, *maps.WORLD_MAP_WINDOW), "a world map was there before M")
     s.keys("m")  # the key DefaultBindings.ktf binds to TOGGLEWORLDMAP
-    mapped = s.picture_until("map", lambda image: services.changed_share(before, image, WORLD_MAP) >= MAP_FACE_SHARE)
-    glue.check(services.changed_share(before, mapped, WORLD_MAP) >= MAP_FACE_SHARE, "M opened no world map")
+    # The map's picture lies over the player's body.
+    mapped = s.picture_until("map", lambda image: glue.face_shown(image, *maps.WORLD_MAP_WINDOW))
+    share = glue.face_share(mapped, *maps.WORLD_MAP_WINDOW)
+    glue.check(share >= glue.FACE_SHOWN, "M opened no world map (%.2f of its place shows its face)" % share)
     hover(s, PLAYER_BODY)
     tip = glue.wait_for(lambda: covered(s.window_picture("over-map"), DEFAULT_TOOLTIP) >= COVERED_SHARE, NO_TIP_WAIT,
                         interval=0.5)

@@ -19,7 +19,6 @@ window dumps (xwd) of the interface frames of Interface/FrameXML:
 """
 import os
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -28,12 +27,17 @@ import glue_screens_test as glue  # noqa: E402
 import sample_craft  # noqa: E402
 import world_display_test as world  # noqa: E402
 import world_services_test as services  # noqa: E402
+import world_spellbook_actionbar_test as book  # noqa: E402
 
 # In the interface's 1024 x 768 units (y downwards).
 BOOK_SLOT_2 = (514, 210, 150, 36)  # SpellBookSlot2
 # A left panel's top: below the player frame, its portrait and the party frame (UIParent.lua).
 LEFT_TOP = 214
-TRADE_SKILL_FRAME = (16, LEFT_TOP, 320, 230)  # TradeSkillFrame, on the left
+# TradeSkillFrame (320 x 230, on the left) counts as shown once its backdrop (colour,
+# alpha; its XML's) covers the part of its place the five rows leave free: the list's
+# last three rows.
+TRADE_SKILL_FREE = (16, LEFT_TOP + 28 + 20 * 5, 320, 20 * 3)
+TRADE_SKILL_FACE = ((0.08, 0.12, 0.06), 0.9)
 CREATE = (16 + 10, LEFT_TOP + 230 - 8 - 22, 145, 22)  # TradeSkillCreateButton
 BOOK_KEY = "p"
 # The gold band of a header row (0.55, 0.4, 0.05).
@@ -62,16 +66,22 @@ def recipes(s):
     services.interface_loaded(s)
     glue.check(s.server_said("craft: profession %d" % sample_craft.SKILL_LINE), "the server gave no profession")
     before = s.window_picture("before-book")
+    glue.check(not glue.face_shown(before, book.SPELL_BOOK, book.SPELL_BOOK_FACE), "a spell book was there before P")
+    glue.check(not glue.face_shown(before, TRADE_SKILL_FREE, TRADE_SKILL_FACE), "a trade-skill frame was there before "
+               "the profession's cast")
     s.keys(BOOK_KEY)
-    # The book's slot takes the click once it is drawn.
-    s.picture_until("book", lambda image: services.changed_share(before, image, BOOK_SLOT_2) >= services.SHOWN_SHARE)
+    # The book's slot takes the click once the book is drawn.
+    opened = s.picture_until("book", lambda image: glue.face_shown(image, book.SPELL_BOOK, book.SPELL_BOOK_FACE))
+    share = glue.face_share(opened, book.SPELL_BOOK, book.SPELL_BOOK_FACE)
+    if not glue.check(share >= glue.FACE_SHOWN, "P showed no spell book (%.2f of its place shows its face)" % share):
+        return
     glue.click(s, BOOK_SLOT_2)
     # Its rows come with the recipes' records.
-    shown = s.picture_until("trade-skill", lambda image: services.changed_share(before, image, TRADE_SKILL_FRAME)
-                            >= services.SHOWN_SHARE and band_share(image, 1) >= 0.5 and count_text(image, 5) > 5)
-    share = services.changed_share(before, shown, TRADE_SKILL_FRAME)
-    if not glue.check(share >= services.SHOWN_SHARE, "the profession's cast showed no trade-skill frame (%.2f of its "
-                      "pixels changed)" % share):
+    shown = s.picture_until("trade-skill", lambda image: glue.face_shown(image, TRADE_SKILL_FREE, TRADE_SKILL_FACE)
+                            and band_share(image, 1) >= 0.5 and count_text(image, 5) > 5)
+    share = glue.face_share(shown, TRADE_SKILL_FREE, TRADE_SKILL_FACE)
+    if not glue.check(share >= glue.FACE_SHOWN, "the profession's cast showed no trade-skill frame (%.2f of its free "
+                      "rows show its face)" % share):
         return
     # Rows: [Consumable], Minor Potion, [Jewelry], Brass Ring, Copper Ring.
     for n in (1, 3):
