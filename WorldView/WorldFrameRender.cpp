@@ -244,9 +244,7 @@ namespace {
 
 // Game objects run their behaviour's frame and, like units, fade their map entity's
 // lighting; the models themselves are animated and placed as the world scene draws them.
-int32_t AdvanceObject(uint64_t guid, void* param) {
-  CGObject_C* object = ClntObjMgrFindObject(guid);
-  if (!object) return 1;
+int32_t AdvanceObject(CGObject_C* object, void* param) {
   if (object->IsA(TYPEMASK_GAMEOBJECT))
     static_cast<CGGameObject_C*>(object)->UpdateWorldEntity(*static_cast<const uint32_t*>(param));
   else if (object->IsA(TYPEMASK_UNIT) && object->m_worldEntity)
@@ -261,7 +259,7 @@ void CGWorldFrame::AnimateObjects() {
   CWorldPick pick(this);
   pick.ReleaseCandidates();
   pick.ReleaseRejected();
-  ClntObjMgrEnumObjects(AdvanceObject, &m_frameTime);
+  ClntObjMgrEnumObjectPtrs(AdvanceObject, &m_frameTime);
 }
 
 void CGWorldFrame::OnWorldRender() {

@@ -268,6 +268,16 @@ int32_t ClntObjMgrEnumObjects(OBJECTENUMPROC callback, void* userData) {
   return 1;
 }
 
+int32_t ClntObjMgrEnumObjectPtrs(OBJECTPTRENUMPROC callback, void* userData) {
+  CClientObjectManager* mgr = ClntObjMgrCurrentChecked();
+  for (CGObject_C* o = mgr->m_visible.Head(); o;) {
+    CGObject_C* next = mgr->m_visible.Next(o);
+    if (!callback(o, userData)) return 0;
+    o = next;
+  }
+  return 1;
+}
+
 // ---- state changes ----
 
 void ClntObjMgrRemoveFromVisibleList(uint64_t guid) {

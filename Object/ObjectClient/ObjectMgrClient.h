@@ -88,6 +88,10 @@ CGPlayer_C* ClntObjMgrGetActivePlayerObjectChecked();
 // Calls back for every visible object in list order; 0 when a call returned 0.
 typedef int32_t (*OBJECTENUMPROC)(uint64_t guid, void* userData);
 int32_t ClntObjMgrEnumObjects(OBJECTENUMPROC callback, void* userData);
+// The same walk handing over the objects themselves, for the per-frame passes that would
+// otherwise find each one again by its GUID; the callback frees no object.
+typedef int32_t (*OBJECTPTRENUMPROC)(CGObject_C* object, void* userData);
+int32_t ClntObjMgrEnumObjectPtrs(OBJECTPTRENUMPROC callback, void* userData);
 
 void ClntObjMgrRemoveFromVisibleList(uint64_t guid);
 void ClntObjMgrAddToVisibleList(uint64_t guid);

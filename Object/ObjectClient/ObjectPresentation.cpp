@@ -166,9 +166,9 @@ void CGObject_C::UpdateScaleTransition() {
   }
 }
 
-static int32_t UpdateOne(uint64_t guid, void*) {
-  if (CGObject_C* object = ClntObjMgrFindObject(guid)) object->UpdateWorldTransform();
+static int32_t UpdateOne(CGObject_C* object, void*) {
+  object->UpdateWorldTransform();
   return 1;
 }
 
-void ObjectsUpdateWorldTransforms() { ClntObjMgrEnumObjects(UpdateOne, nullptr); }
+void ObjectsUpdateWorldTransforms() { ClntObjMgrEnumObjectPtrs(UpdateOne, nullptr); }

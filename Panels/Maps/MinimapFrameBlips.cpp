@@ -82,13 +82,10 @@ void Describe(const CGObject_C* o, uint64_t guid, const CGPlayer_C* tracker, MIN
   Building(o->m_worldEntity, &out->mapObjId, &out->groupId);
 }
 
-int32_t EnumBlip(uint64_t guid, void* param) {
+int32_t EnumBlip(CGObject_C* o, void* param) {
   const MINIMAPBLIPCONTEXT& context = *static_cast<const MINIMAPBLIPCONTEXT*>(param);
+  const uint64_t guid = o->GetGUID();
   if (guid == context.player) return 1;
-  // The manager's own walk: the GUID names a live object, so the plain lookup serves
-  // (without the checked one's accounting, a clock read a call).
-  const CGObject_C* o = ClntObjMgrFindObject(guid);
-  if (!o) return 1;
   MINIMAPBLIPOBJECT object;
   Describe(o, guid, context.tracker, &object);
   MinimapFrameCollectBlip(object, context);
@@ -160,7 +157,7 @@ void MinimapFrameRefreshBlips(CGMinimapFrame* frame, bool changed, uint32_t now)
   context.position = player->GetPosition();
   context.radius = MinimapFrameRadius();
   context.scale = MinimapFrameScale(frame);
-  ClntObjMgrEnumObjects(EnumBlip, &context);
+  ClntObjMgrEnumObjectPtrs(EnumBlip, &context);
   // The paint refreshed the records already; a refresh of its own keeps the dots
   // right when it runs alone.
   MinimapUpdatePartyMembers(g_minimapFrame.party);

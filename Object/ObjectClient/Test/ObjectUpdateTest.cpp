@@ -132,6 +132,36 @@ TEST_F(ObjectUpdateTest, CreatesObjectsByTypeAndReportsUsage) {
   ClntObjMgrRegisterHandlers();
 }
 
+// The walk by object hands over what the walk by GUID names, in the same order, and
+// stops where a call returns 0; an item, never drawn, is in neither.
+TEST_F(ObjectUpdateTest, BothWalksVisitTheVisibleObjectsInOrder) {
+  Update({Create(kPlayer, 4, At(1, 2), {{UNIT_FIELD_HEALTH, 100}}, 0x1), Create(kUnit, 3, At(5, 6), {}),
+          Create(kUnit + 1, 3, At(7, 8), {}), Create(kItem, 1, Move(), {})});
+  struct Walk {
+    std::vector<uint64_t> seen;
+    size_t stopAt;
+  };
+  auto byGuid = [](uint64_t guid, void* param) -> int32_t {
+    Walk* walk = static_cast<Walk*>(param);
+    walk->seen.push_back(guid);
+    return walk->seen.size() < walk->stopAt;
+  };
+  auto byObject = [](CGObject_C* object, void* param) -> int32_t {
+    Walk* walk = static_cast<Walk*>(param);
+    walk->seen.push_back(object->GetGUID());
+    return walk->seen.size() < walk->stopAt;
+  };
+  Walk guids{{}, 99}, objects{{}, 99};
+  EXPECT_EQ(ClntObjMgrEnumObjects(byGuid, &guids), 1);
+  EXPECT_EQ(ClntObjMgrEnumObjectPtrs(byObject, &objects), 1);
+  ASSERT_EQ(guids.seen.size(), 3u);
+  EXPECT_EQ(objects.seen, guids.seen);
+  EXPECT_EQ(std::count(guids.seen.begin(), guids.seen.end(), kItem), 0);
+  Walk stopped{{}, 2};
+  EXPECT_EQ(ClntObjMgrEnumObjectPtrs(byObject, &stopped), 0);
+  EXPECT_EQ(stopped.seen, std::vector<uint64_t>(guids.seen.begin(), guids.seen.begin() + 2));
+}
+
 // Only the active player's creation ends world entry: another player, or the same
 // player's block again, does not.
 TEST_F(ObjectUpdateTest, OnlyTheActivePlayersCreationEntersTheWorld) {
