@@ -57,12 +57,6 @@ void SendName(NETMESSAGE opcode, const char* name) {
   Send(msg);
 }
 
-void SendQuest(NETMESSAGE opcode, uint64_t questGiver, uint32_t quest) {
-  CDataStore msg;
-  msg.Put32(uint32_t(opcode)).Put64(questGiver).Put32(quest);
-  Send(msg);
-}
-
 // A player object the client knows, or null.
 const CGPlayer_C* KnownPlayer(uint64_t guid) {
   CGObject_C* object = guid ? ClntObjMgrFindObject(guid) : nullptr;
@@ -117,10 +111,6 @@ void PlayerAcceptGuild() { SendEmpty(CMSG_GUILD_ACCEPT); }
 void PlayerDeclineGuild() { SendEmpty(CMSG_GUILD_DECLINE); }
 void PlayerGetGMTicket() { SendEmpty(CMSG_GMTICKET_GETTICKET); }
 void PlayerDeleteGMTicket() { SendEmpty(CMSG_GMTICKET_DELETETICKET); }
-
-void QuestGiverSendQueryQuest(uint64_t questGiver, uint32_t quest) {
-  SendQuest(CMSG_QUESTGIVER_QUERY_QUEST, questGiver, quest);
-}
 
 void PlayerInviteByName(const char* name) { SendName(CMSG_GROUP_INVITE, name); }
 
@@ -226,16 +216,10 @@ void PlayerTurnInGuildCharter() {
   if (!stop) DisplayGameError(kErrNoGuildCharter);
 }
 
-void PlayerAcceptQuest(uint64_t questGiver, uint32_t quest) {
-  SendQuest(CMSG_QUESTGIVER_ACCEPT_QUEST, questGiver, quest);
-}
-
-void PlayerCompleteQuest(uint64_t questGiver, uint32_t quest) {
-  SendQuest(CMSG_QUESTGIVER_COMPLETE_QUEST, questGiver, quest);
-}
-
-void PlayerRequestQuestReward(uint64_t questGiver, uint32_t quest) {
-  SendQuest(CMSG_QUESTGIVER_REQUEST_REWARD, questGiver, quest);
+void PlayerQuestGiverRequest(NETMESSAGE opcode, uint64_t questGiver, uint32_t quest) {
+  CDataStore msg;
+  msg.Put32(uint32_t(opcode)).Put64(questGiver).Put32(quest);
+  Send(msg);
 }
 
 void PlayerChooseQuestReward(uint64_t questGiver, uint32_t quest, uint32_t reward) {

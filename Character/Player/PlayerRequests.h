@@ -20,7 +20,6 @@ void PlayerDeclineGroup();
 void PlayerLeaveGroup();
 void PlayerAcceptGuild();
 void PlayerDeclineGuild();
-void QuestGiverSendQueryQuest(uint64_t questGiver, uint32_t quest);
 void PlayerGetGMTicket();
 void PlayerDeleteGMTicket();
 
@@ -123,10 +122,10 @@ void PlayerBuyPetition(uint64_t vendor, const CGPetition* petition);
 void PlayerShowPetitionSignatures(uint64_t petitionItem);  // nothing for GUID 0
 // The first charter item of the backpack or the bags whose petition is ready.
 void PlayerTurnInGuildCharter();
-// Quests.
-void PlayerAcceptQuest(uint64_t questGiver, uint32_t quest);
-void PlayerCompleteQuest(uint64_t questGiver, uint32_t quest);
-void PlayerRequestQuestReward(uint64_t questGiver, uint32_t quest);
+// Quests. A request whose body is the giver and the quest: asking about the quest
+// (CMSG_QUESTGIVER_QUERY_QUEST), accepting it (_ACCEPT_QUEST), turning it in
+// (_COMPLETE_QUEST) or asking for its reward (_REQUEST_REWARD).
+void PlayerQuestGiverRequest(NETMESSAGE opcode, uint64_t questGiver, uint32_t quest);
 void PlayerChooseQuestReward(uint64_t questGiver, uint32_t quest, uint32_t reward);
 void PlayerPushQuestToParty(uint32_t quest);
 void PlayerRemoveQuest(uint8_t questLogSlot);

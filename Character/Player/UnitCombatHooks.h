@@ -1,7 +1,6 @@
-// What melee combat asks of the unit sounds, unit effects and spell log, which are
-// built elsewhere: one table of functions installed at start-up. Every entry may
-// be null: that sound, effect or line is skipped. Tests
-// install recorders. Main thread only.
+// What melee combat asks of the unit sounds, the layer above it (they read its weapon
+// and defence choices): one table of functions installed at start-up. Every entry may
+// be null: that sound is skipped. Tests install recorders. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -68,26 +68,37 @@ struct JOIN {
   void (*remove)();
 };
 
-// A table its provider hands whole (by value, or a pointer to one it keeps), installed
-// by its setter and removed by setting null.
-template <auto Set, auto Provided>
-void InstallTable() {
-  if constexpr (std::is_pointer_v<decltype(Provided())>) {
-    Set(Provided());
+// A join named by its two halves, each row in one form:
+// - a library's own install and remove steps, run as they are;
+// - a setter of one callback and the function it is given, removed by setting null;
+// - a setter of a table and its provider, which hands the table whole (by value, or a
+//   pointer to one it keeps), removed by setting null.
+template <auto First, auto Second>
+void JoinInstall() {
+  if constexpr (std::is_invocable_v<decltype(First)>) {
+    First();
+  } else if constexpr (std::is_invocable_v<decltype(First), decltype(Second)>) {
+    First(Second);
+  } else if constexpr (std::is_pointer_v<decltype(Second())>) {
+    First(Second());
   } else {
-    const auto table = Provided();
-    Set(&table);
+    const auto table = Second();
+    First(&table);
   }
 }
 
-template <auto Set>
-void RemoveTable() {
-  Set(nullptr);
+template <auto First, auto Second>
+void JoinRemove() {
+  if constexpr (std::is_invocable_v<decltype(First)>) {
+    Second();
+  } else {
+    First(nullptr);
+  }
 }
 
-template <auto Set, auto Provided>
-constexpr JOIN Table() {
-  return {InstallTable<Set, Provided>, RemoveTable<Set>};
+template <auto First, auto Second>
+constexpr JOIN Join() {
+  return {JoinInstall<First, Second>, JoinRemove<First, Second>};
 }
 
 // Every join of the program, made in this order and undone in the reverse one. An
@@ -95,67 +106,68 @@ constexpr JOIN Table() {
 // file (Test/hook_table_exceptions.txt).
 const JOIN kJoins[] = {
     // The input, the connection, the sound layer and the services.
-    Table<EvtInputSetHooks, EvtInputOsHooks>(),
-    Table<NetClientSetHooks, GlueNetClientHooks>(),
-    Table<OsSoundSetHooks, ObjectSoundHooks>(),
-    Table<ClientServicesSetHooks, GlueServicesHooks>(),
-    Table<SupportInfoSetHooks, ClientSupportInfoHooks>(),
-    Table<FriendListSetHooks, GameUIFriendListHooks>(),
+    Join<EvtInputSetHooks, EvtInputOsHooks>(),
+    Join<NetClientSetHooks, GlueNetClientHooks>(),
+    Join<OsSoundSetHooks, ObjectSoundHooks>(),
+    Join<ClientServicesSetHooks, GlueServicesHooks>(),
+    Join<SupportInfoSetHooks, ClientSupportInfoHooks>(),
+    Join<FriendListSetHooks, GameUIFriendListHooks>(),
     // The object mirror's calls up into the interface, the world view, the spells and
     // the player code; the spell code's into the player module, the player module's
     // into the panels.
-    Table<ObjectClientSetHooks, ClientObjectClientHooks>(),
-    {ClientObjectWorldHooksInstall, ClientObjectWorldHooksRemove},
-    Table<GameObjectClientSetHooks, ClientGameObjectClientHooks>(),
-    Table<ItemClientSetHooks, ClientItemClientHooks>(),
-    Table<UnitSpellSetHooks, ClientUnitSpellHooks>(),
-    Table<UnitCombatSetHooks, UnitSoundCombatHooks>(),
-    Table<PlayerClientSetHooks, ClientPlayerClientHooks>(),
-    Table<SpellSetPlayerHooks, ClientSpellPlayerHooks>(),
-    Table<UnitClientSetHooks, ClientUnitClientHooks>(),
-    Table<PlayerSetPanelHooks, ClientPlayerPanelHooks>(),
+    Join<ObjectClientSetHooks, ClientObjectClientHooks>(),
+    Join<ClientObjectWorldHooksInstall, ClientObjectWorldHooksRemove>(),
+    Join<GameObjectClientSetHooks, ClientGameObjectClientHooks>(),
+    Join<ItemClientSetHooks, ClientItemClientHooks>(),
+    Join<UnitSpellSetHooks, ClientUnitSpellHooks>(),
+    Join<UnitCombatSetHooks, UnitSoundCombatHooks>(),
+    Join<PlayerClientSetHooks, ClientPlayerClientHooks>(),
+    Join<SpellSetPlayerHooks, ClientSpellPlayerHooks>(),
+    Join<UnitClientSetHooks, ClientUnitClientHooks>(),
+    Join<PlayerSetPanelHooks, ClientPlayerPanelHooks>(),
     // The sound layer's calls up into the units; the game UI's down into the world and
     // the character code; the world's zone texts to the hub.
-    Table<SoundWorldSetHooks, ClientSoundWorldHooks>(),
-    {ClientWorldInstallSoundHooks, ClientWorldRemoveSoundHooks},
-    Table<GameUIWorldSetHooks, ClientGameUIWorldHooks>(),
-    Table<GameUICharacterSetHooks, ClientGameUICharacterHooks>(),
-    Table<WorldSetGameUIHooks, GameUIZoneWorldHooks>(),
+    Join<SoundWorldSetHooks, ClientSoundWorldHooks>(),
+    Join<ClientWorldInstallSoundHooks, ClientWorldRemoveSoundHooks>(),
+    Join<GameUIWorldSetHooks, ClientGameUIWorldHooks>(),
+    Join<GameUICharacterSetHooks, ClientGameUICharacterHooks>(),
+    Join<WorldSetGameUIHooks, GameUIZoneWorldHooks>(),
     // The interface modules, each library's own joins.
-    {GameUIHubInstall, GameUIHubRemove},
-    {GameUIScriptInstall, GameUIScriptRemove},
-    {ClientScriptActionHooksInstall, ClientScriptActionHooksRemove},
-    {TooltipInstall, TooltipRemove},
-    {[] { UIMacrosInstall(ClientListInterfaceArchive); }, UIMacrosRemove},
-    {SmartScreenRectsInstall, SmartScreenRectsRemove},
-    {QuestPanelsInstall, QuestPanelsRemove},
-    {PartyPanelInstall, PartyPanelRemove},
-    {LootPanelInstall, LootPanelRemove},
-    {SpellPanelsInstall, SpellPanelsRemove},
-    {MapFramesInstall, MapFramesRemove},
-    {CharacterPanelsInstall, CharacterPanelsRemove},
-    {CommercePanelsInstall, CommercePanelsRemove},
-    {TrainerPanelsInstall, TrainerPanelsRemove},
-    {PetPanelsInstall, PetPanelsRemove},
-    {GuildPanelsInstall, GuildPanelsRemove},
-    {BattlePanelsInstall, BattlePanelsRemove},
+    Join<GameUIHubInstall, GameUIHubRemove>(),
+    Join<GameUIScriptInstall, GameUIScriptRemove>(),
+    Join<ClientScriptActionHooksInstall, ClientScriptActionHooksRemove>(),
+    Join<TooltipInstall, TooltipRemove>(),
+    Join<UIMacrosSetIconArchive, ClientListInterfaceArchive>(),
+    Join<UIMacrosInstall, UIMacrosRemove>(),
+    Join<SmartScreenRectsInstall, SmartScreenRectsRemove>(),
+    Join<QuestPanelsInstall, QuestPanelsRemove>(),
+    Join<PartyPanelInstall, PartyPanelRemove>(),
+    Join<LootPanelInstall, LootPanelRemove>(),
+    Join<SpellPanelsInstall, SpellPanelsRemove>(),
+    Join<MapFramesInstall, MapFramesRemove>(),
+    Join<CharacterPanelsInstall, CharacterPanelsRemove>(),
+    Join<CommercePanelsInstall, CommercePanelsRemove>(),
+    Join<TrainerPanelsInstall, TrainerPanelsRemove>(),
+    Join<PetPanelsInstall, PetPanelsRemove>(),
+    Join<GuildPanelsInstall, GuildPanelsRemove>(),
+    Join<BattlePanelsInstall, BattlePanelsRemove>(),
     // The world view: the spells' presentation, the world's calls up into the view, the
     // name plates and the units' overlays.
-    {ClientSpellHooksInstall, ClientSpellHooksRemove},
-    {WorldViewInstall, WorldViewRemove},
-    Table<WorldMapObjSetHooks, WorldViewMapObjHooks>(),
-    {[] { WorldQuerySetEntityQuery(WorldViewEntityQuery); }, [] { WorldQuerySetEntityQuery(nullptr); }},
-    Table<WorldFrameSetHooks, WorldViewFrameHooks>(),
-    {ClientNamePlatesInstall, ClientNamePlatesRemove},
-    Table<UnitOverlaySetHooks, ClientUnitOverlayHooks>(),
+    Join<ClientSpellHooksInstall, ClientSpellHooksRemove>(),
+    Join<WorldViewInstall, WorldViewRemove>(),
+    Join<WorldMapObjSetHooks, WorldViewMapObjHooks>(),
+    Join<WorldQuerySetEntityQuery, WorldViewEntityQuery>(),
+    Join<WorldFrameSetHooks, WorldViewFrameHooks>(),
+    Join<ClientNamePlatesInstall, ClientNamePlatesRemove>(),
+    Join<UnitOverlaySetHooks, ClientUnitOverlayHooks>(),
     // The record caches' link to the connection, the movement code's to the mirror, the
     // console text's fonts and the device's shader files.
-    Table<DBCacheSetHooks, ClientServicesCacheHooks>(),
-    Table<MovementSetHooks, ClntMovementHooks>(),
-    Table<ConsoleTextSetHooks, ConsoleWindowTextHooks>(),
-    {[] { GxShaderSetFileReader(ClientReadShaderFile); }, [] { GxShaderSetFileReader(nullptr); }},
+    Join<DBCacheSetHooks, ClientServicesCacheHooks>(),
+    Join<MovementSetHooks, ClntMovementHooks>(),
+    Join<ConsoleTextSetHooks, ConsoleWindowTextHooks>(),
+    Join<GxShaderSetFileReader, ClientReadShaderFile>(),
     // The corpse's calls into the interface.
-    {ClientObjectJoinsInstall, ClientObjectJoinsRemove},
+    Join<ClientObjectJoinsInstall, ClientObjectJoinsRemove>(),
 };
 
 }  // namespace

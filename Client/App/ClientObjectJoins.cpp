@@ -127,7 +127,9 @@ bool ItemCastSpell(uint32_t spell, uint64_t item, uint64_t target) {
 }
 
 // The item is the quest's giver.
-void ItemQueryQuest(uint64_t, uint64_t item, uint32_t quest) { QuestGiverSendQueryQuest(item, quest); }
+void ItemQueryQuest(uint64_t, uint64_t item, uint32_t quest) {
+  PlayerQuestGiverRequest(CMSG_QUESTGIVER_QUERY_QUEST, item, quest);
+}
 
 // The active player's object when guid is it.
 CGPlayer_C* InventoryPlayer(uint64_t guid) {

@@ -163,28 +163,21 @@ double FrameFill(void (*frame)()) {
   return double(whole) / double(kWidth * kHeight);
 }
 
-void BM_LoginScreenFrame(benchmark::State& state) {
+// One frame kind timed, with its frame rate and its fill in screens.
+void RunFrames(benchmark::State& state, void (*frame)()) {
   if (!GlueReady(state)) return;
-  for (auto _ : state) LoginScreenFrame();
+  for (auto _ : state) frame();
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["screens"] = FrameFill(LoginScreenFrame);
+  state.counters["screens"] = FrameFill(frame);
 }
+
+void BM_LoginScreenFrame(benchmark::State& state) { RunFrames(state, LoginScreenFrame); }
 BENCHMARK(BM_LoginScreenFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-void BM_EmptyFrame(benchmark::State& state) {
-  if (!GlueReady(state)) return;
-  for (auto _ : state) EmptyFrame();
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["screens"] = FrameFill(EmptyFrame);
-}
+void BM_EmptyFrame(benchmark::State& state) { RunFrames(state, EmptyFrame); }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-void BM_LeastLoginFrame(benchmark::State& state) {
-  if (!GlueReady(state)) return;
-  for (auto _ : state) LeastLoginFrame();
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["screens"] = FrameFill(LeastLoginFrame);
-}
+void BM_LeastLoginFrame(benchmark::State& state) { RunFrames(state, LeastLoginFrame); }
 BENCHMARK(BM_LeastLoginFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 BENCH_COMPARE(BM_LoginScreenFrame, BM_EmptyFrame);

@@ -31,8 +31,9 @@ struct MACRONODE : TSHashObject<MACRONODE, HASHKEY_NONE> {
 // them (the archive's listfile) through callback. Null lists none.
 typedef void (*UIMACROSARCHIVELIST)(SARCHIVEENUMCALLBACK callback, void* parameter);
 
-// Fills the game UI's macro table and the macros' script-function slot.
-void UIMacrosInstall(UIMACROSARCHIVELIST interfaceArchive);
+// Fills the game UI's macro table and the macros' script-function slot (the
+// interface archive's lister is set apart, UIMacrosSetIconArchive).
+void UIMacrosInstall();
 void UIMacrosRemove();
 
 // The interface load: counts to 0 (entries kept), then the stored macros asked for.
@@ -83,6 +84,7 @@ uint32_t UIMacrosIconCount();
 // The name at a 0-based position, or null outside the list.
 const char* UIMacrosIconName(uint32_t position);
 void UIMacrosFreeIconList();
+// The interface archive's lister, the program's (installed at start-up).
 void UIMacrosSetIconArchive(UIMACROSARCHIVELIST list);
 
 // For tests: the id counter as a long run of the program leaves it.

@@ -17,8 +17,7 @@ const char* Name(int32_t id) {
 
 }  // namespace
 
-void UIMacrosInstall(UIMACROSARCHIVELIST interfaceArchive) {
-  UIMacrosSetIconArchive(interfaceArchive);
+void UIMacrosInstall() {
   const GAMEUIMACROHOOKS hooks = {Load, UIMacrosShutdown, UIMacrosRun, Name, UIMacrosGetIconPath};
   GameUIMacroSetHooks(&hooks);
   const GAMEUISCRIPTMODULEFUNCS module = {UIMacrosRegisterScriptFunctions, UIMacrosUnregisterScriptFunctions};
@@ -28,5 +27,4 @@ void UIMacrosInstall(UIMACROSARCHIVELIST interfaceArchive) {
 void UIMacrosRemove() {
   GameUIScriptSetModule(GAMEUISCRIPT_MACROS, nullptr);
   GameUIMacroSetHooks(nullptr);
-  UIMacrosSetIconArchive(nullptr);
 }

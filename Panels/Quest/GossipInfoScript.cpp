@@ -79,9 +79,9 @@ int Script_SelectGossipAvailableQuest(lua_State* L) {
   if (ClntObjMgrGetActivePlayerObject()) {
     // A quest of status 0 is one to turn in; any other is asked about.
     if (quest->status)
-      QuestGiverSendQueryQuest(g_gossip.npc, quest->id);
+      PlayerQuestGiverRequest(CMSG_QUESTGIVER_QUERY_QUEST, g_gossip.npc, quest->id);
     else
-      PlayerCompleteQuest(g_gossip.npc, quest->id);
+      PlayerQuestGiverRequest(CMSG_QUESTGIVER_COMPLETE_QUEST, g_gossip.npc, quest->id);
   }
   GossipSetNpc(0);
   return 0;
@@ -90,7 +90,8 @@ int Script_SelectGossipAvailableQuest(lua_State* L) {
 int Script_SelectGossipActiveQuest(lua_State* L) {
   const GOSSIPQUEST* quest = QuestAt(IndexArg(L, "Usage: SelectGossipActiveQuest(index)"), true);
   if (!quest) return 0;
-  if (ClntObjMgrGetActivePlayerObject()) PlayerCompleteQuest(g_gossip.npc, quest->id);
+  if (ClntObjMgrGetActivePlayerObject())
+    PlayerQuestGiverRequest(CMSG_QUESTGIVER_COMPLETE_QUEST, g_gossip.npc, quest->id);
   GossipSetNpc(0);
   return 0;
 }

@@ -96,21 +96,22 @@ int Script_SelectAvailableQuest(lua_State* L) {
   const QUESTFRAMEENTRY* entry = EntryAt(IndexArg(L, 1, "Usage: SelectAvailableQuest(index)"), false);
   if (!entry || !ClntObjMgrGetActivePlayerObject()) return 0;
   if (entry->turnIn)
-    PlayerCompleteQuest(g_questFrame.giver, entry->questId);
+    PlayerQuestGiverRequest(CMSG_QUESTGIVER_COMPLETE_QUEST, g_questFrame.giver, entry->questId);
   else
-    QuestGiverSendQueryQuest(g_questFrame.giver, entry->questId);
+    PlayerQuestGiverRequest(CMSG_QUESTGIVER_QUERY_QUEST, g_questFrame.giver, entry->questId);
   return 0;
 }
 
 int Script_SelectActiveQuest(lua_State* L) {
   const QUESTFRAMEENTRY* entry = EntryAt(IndexArg(L, 1, "Usage: SelectActiveQuest(index)"), true);
-  if (entry && ClntObjMgrGetActivePlayerObject()) PlayerCompleteQuest(g_questFrame.giver, entry->questId);
+  if (entry && ClntObjMgrGetActivePlayerObject())
+    PlayerQuestGiverRequest(CMSG_QUESTGIVER_COMPLETE_QUEST, g_questFrame.giver, entry->questId);
   return 0;
 }
 
 int Script_AcceptQuest(lua_State*) {
   if (g_questFrame.state != QUESTFRAME_DETAIL || !ClntObjMgrGetActivePlayerObject()) return 0;
-  PlayerAcceptQuest(g_questFrame.giver, g_questFrame.questId);
+  PlayerQuestGiverRequest(CMSG_QUESTGIVER_ACCEPT_QUEST, g_questFrame.giver, g_questFrame.questId);
   QuestFrameClose();
   TriggerTutorial(QUEST_TUTORIAL_ACCEPTED);
   return 0;
@@ -154,7 +155,7 @@ int Script_IsQuestCompletable(lua_State* L) {
 
 int Script_CompleteQuest(lua_State*) {
   if (g_questFrame.state == QUESTFRAME_PROGRESS && ClntObjMgrGetActivePlayerObject())
-    PlayerRequestQuestReward(g_questFrame.giver, g_questFrame.questId);
+    PlayerQuestGiverRequest(CMSG_QUESTGIVER_REQUEST_REWARD, g_questFrame.giver, g_questFrame.questId);
   return 0;
 }
 

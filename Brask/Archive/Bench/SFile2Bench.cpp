@@ -2,8 +2,8 @@
 // in 4 KiB sectors, against reading the same bytes from loose files and against zlib
 // alone on the same sectors; 10,000 name look-ups over 1, 10 and 100 open archives
 // against one std::unordered_map of the same names, and their name hashes against
-// three plain byte hashes of the same folded names (and std::hash). The fixture is
-// written with the archive writer into a temporary folder at start-up.
+// three plain byte hashes of the same folded names. The fixture is written with the
+// archive writer into a temporary folder at start-up.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -268,8 +268,8 @@ void BM_NameLookupsMap(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations() * kLookups));
 }
 
-// The three name hashes of the same look-ups' names against std::hash of them: the part
-// of a look-up that the format fixes.
+// The three name hashes of the same look-ups' names: the part of a look-up that the
+// format fixes.
 void BM_NameHashes(benchmark::State& state) {
   uint32_t hits = 0;
   const std::vector<std::string> names = Lookups(10, &hits);
@@ -285,20 +285,9 @@ void BM_NameHashes(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations() * kLookups));
 }
 
-void BM_NameHashesStd(benchmark::State& state) {
-  uint32_t hits = 0;
-  const std::vector<std::string> names = Lookups(10, &hits);
-  for (auto _ : state) {
-    size_t sum = 0;
-    for (const std::string& name : names) sum += std::hash<std::string>()(name);
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(int64_t(state.iterations() * kLookups));
-}
-
 // The same work in its plainest form: each name's bytes folded as the format folds
 // them (upper case, '/' as '\') and fed one at a time to three independent FNV-1a
-// chains. std::hash above does less: one hash, eight raw bytes a step.
+// chains.
 void BM_NameHashesPlainThree(benchmark::State& state) {
   uint8_t fold[256];
   for (uint32_t c = 0; c < 256; ++c) fold[c] = uint8_t(c >= 'a' && c <= 'z' ? c - 32 : c == '/' ? '\\' : c);
@@ -329,9 +318,7 @@ BENCHMARK(BM_NameLookups)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_NameLookupsMap)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCH_COMPARE(BM_NameLookups, BM_NameLookupsMap);
 BENCHMARK(BM_NameHashes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NameHashesStd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NameHashesPlainThree)->Unit(benchmark::kMicrosecond);
 BENCH_COMPARE(BM_NameHashes, BM_NameHashesPlainThree);
-BENCH_COMPARE(BM_NameHashes, BM_NameHashesStd);
 
 }  // namespace

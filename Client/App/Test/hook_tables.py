@@ -20,7 +20,8 @@ off the form (kept by reference, by a mutable accessor, or not installable at al
 
 --setters checks the single-callback setters: a function of a program header whose name holds "Set" and
 that takes a function-pointer type declared in a program header. Each must be called somewhere in the
-program's own sources (not its tests); one that is not, and is not named in EXCEPTIONS with what its
+program's own sources (not its tests), or named in a row of the root's joins (Join<Setter, Function>);
+one that is not, and is not named in EXCEPTIONS with what its
 absence means, fails the check, as does an EXCEPTIONS line naming a setter the program calls.
 """
 import os
@@ -229,9 +230,11 @@ def uncalled_setters(root, layers_path, exceptions_path):
             excepted[words[0]] = words[1].strip() if len(words) > 1 else ""
     problems = []
     for setter, rel in callback_setters(root, folders):
-        # A call, not the declaration or the definition ("void Setter(").
+        # A call, not the declaration or the definition ("void Setter("), or a row of the
+        # root's joins, which calls it ("Join<Setter, Function>").
         called = any(not re.search(r"\bvoid\s*$", m.group(1))
                      for m in re.finditer(r"^(.*?)\b" + setter + r"\s*\(", code, re.M))
+        called = called or re.search(r"\bJoin<\s*" + setter + r"\s*,", code) is not None
         if called and setter in excepted:
             problems.append(f"{setter} ({rel}) is called by the program: drop its line from the exceptions")
         elif not called and setter not in excepted:

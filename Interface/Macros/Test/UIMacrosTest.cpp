@@ -44,7 +44,8 @@ protected:
   void SetUp() override {
     UiTest::SetUp();
     s_archiveNames.clear();
-    UIMacrosInstall(ListFakeArchive);
+    UIMacrosInstall();
+    UIMacrosSetIconArchive(ListFakeArchive);
     UIMacrosInitialize();
     UIMacrosSetLastId(0);
     GameUIScriptModule(GAMEUISCRIPT_MACROS).registerFunctions();
@@ -55,6 +56,7 @@ protected:
     GameUIScriptModule(GAMEUISCRIPT_MACROS).unregisterFunctions();
     UIMacrosShutdown();
     UIMacrosRemove();
+    UIMacrosSetIconArchive(nullptr);
     UiTest::TearDown();
   }
   // The settings file's text after the writer ran with both files present.
