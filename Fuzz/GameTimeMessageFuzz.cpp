@@ -18,6 +18,7 @@
 #include "GameTime.h"
 #include "Net/NetClient.h"
 #include "Net/Opcodes.h"
+#include "NetClientDouble.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void NoSend(const CDataStore*) {}
 
 void Teardown() {
   GameTimeShutdown();
-  NetClientSetHooks(nullptr);
+  NetClientDoubleSet(nullptr);
   ClientServices_Destroy();
   CVar_Destroy();
   ConsoleCommandDestroy();
@@ -55,9 +56,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The services' configuration variables are saved below the per-user folder at exit.
   FuzzStartOsFiles("GameTimeMessageFuzz", true);
   ClientServices_Initialize(nullptr);
-  NETCLIENTHOOKS net = {};
+  NETCLIENTDOUBLE net = {};
   net.send = NoSend;
-  NetClientSetHooks(&net);
+  NetClientDoubleSet(&net);
   GameTimeInitialize();
   atexit(Teardown);
   return 0;

@@ -23,6 +23,7 @@
 #include "FuzzOsFiles.h"
 #include "Net/NetClient.h"
 #include "Net/Opcodes.h"
+#include "NetClientDouble.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void NoKill(uint32_t, const void*, const char*) {}
 void Teardown() {
   AccountDataShutdown();
   FriendListShutdown();
-  NetClientSetHooks(nullptr);
+  NetClientDoubleSet(nullptr);
   ClientServices_Destroy();
   FrameScript_Destroy();
   CVar_Destroy();
@@ -85,9 +86,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ClientServices_Initialize(nullptr);
   ClientServices_SetAccountName("fuzz");
   ClientServices_SetCharacterName("Fuzzer");
-  NETCLIENTHOOKS net = {};
+  NETCLIENTDOUBLE net = {};
   net.send = NoSend;
-  NetClientSetHooks(&net);
+  NetClientDoubleSet(&net);
   AccountDataSetTimerFunctions(NoTimer, NoKill);
   FriendListInitialize();
   AccountDataInitialize();

@@ -151,8 +151,7 @@ const CLIENTSERVICESHOOKS* GlueServicesHooks() {
 }
 
 const NETCLIENTHOOKS* GlueNetClientHooks() {
-  // Its test seam (send) stays null: the program sends on the connection.
-  static const NETCLIENTHOOKS s_hooks = {CGlueMgr::NetDisconnectHandler, nullptr};
+  static const NETCLIENTHOOKS s_hooks = {CGlueMgr::NetDisconnectHandler};
   return &s_hooks;
 }
 

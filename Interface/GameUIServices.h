@@ -14,8 +14,8 @@
 // modules (GameUIPlayer.h, GameUINames.h, AccountData.h).
 //
 // The hub also reports every call into a module operation it has no code for
-// (the panels' life-cycle calls, camera and cursor steps) to the step observer
-// (Base/Steps.h) by name, so the order of a life cycle can be checked without
+// (the panels' life-cycle calls, camera and cursor steps) as a named step
+// (Base/Steps.h), so the order of a life cycle can be checked without
 // those modules.
 //
 // Main thread only.
@@ -152,7 +152,7 @@ uint32_t GameUIUnitFactionTemplate(uint64_t guid);
 // player, 7 corpse ...) and word within the level; 0 when absent, not of that
 // level or beyond its fields.
 uint32_t GameUIObjectLevelWord(uint64_t guid, uint32_t level, uint32_t word);
-// Reports a call into a module operation the hub has no code for to the step observer.
+// Reports a call into a module operation the hub has no code for as a named step.
 void GameUIStep(const char* name);
 
 // The network, below the game UI: the client services (GameUINet.cpp). Tests that

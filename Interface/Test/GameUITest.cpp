@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "AddOns/AddOns.h"
-#include "Base/Steps.h"
 #include "CSimpleTexture.h"
 #include "ConsoleVar.h"
 #include "FrameScript.h"
@@ -21,6 +20,7 @@
 #include "RecordingModel.h"
 #include "SLog.h"
 #include "SimpleFrameRegistry.h"
+#include "StepDouble.h"
 #include "Tutorials.h"
 #include "UIBindings.h"
 #include "UnitNamePlates.h"
@@ -133,7 +133,7 @@ void ObserveModules(const char* name) {
         {step, GameUIGetUIParent() != nullptr, FrameScript_GetGlobalString("seen", &events) ? events : ""});
   }
 }
-const STEPHOOKS kModuleObserver = {ObserveModules};
+const STEPDOUBLE kModuleObserver = {ObserveModules};
 
 // The module steps of a phase, with what they saw.
 std::vector<ModuleSeen> Phase(const char* phase) {
@@ -159,7 +159,7 @@ bool WhileSoundsHeld(const char* phase) {
 }  // namespace
 
 TEST_F(GameUITest, TheModulesRunAroundTheInterfaceAsItsScriptsNeed) {
-  StepSetHooks(&kModuleObserver);
+  StepDoubleSet(&kModuleObserver);
   s_modules.clear();
   // Up before the frames load, so their scripts find them.
   GameUIInitialize();

@@ -284,10 +284,6 @@ void NetClientDisconnect(NetClient* client) {
 }
 
 void NetClientSend(NetClient* client, CDataStore* msg) {
-  if (s_hooks.send) {
-    s_hooks.send(msg);
-    return;
-  }
   if (GetState(client) != NS_CONNECTED) return;
   BRASK_VALIDATE(msg->IsFinal(), "IsFinal()");
   if (msg->m_read >= msg->m_size) return;

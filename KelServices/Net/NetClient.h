@@ -102,7 +102,8 @@ void NetClientConnect(NetClient* client, const char* text);
 int32_t NetClientConnectDirect(NetClient* client, const char* host, uint16_t port);
 // Cancels a redirect; a connected client starts disconnecting.
 void NetClientDisconnect(NetClient* client);
-// Sends a finished store (u32 opcode first) while connected; nothing otherwise.
+// Sends a finished store (u32 opcode first) while connected; nothing otherwise. Tests
+// of the services that send link a double in its place (TestSupport/NetClient).
 void NetClientSend(NetClient* client, CDataStore* msg);
 // One handler per opcode. Fatal for an opcode of NUM_MSG_TYPES or more, a null
 // handler or a taken slot.
@@ -126,9 +127,6 @@ uint32_t NetClientGetLocalAddress(NetClient* client);
 struct NETCLIENTHOOKS {
   // The pre-game screens' reaction to a lost world connection (called with reason 0).
   void (*disconnected)(NetClient* client, int32_t reason);
-  // Takes every message NetClientSend is given instead of a connection, in whatever
-  // state; for tests of the services that send. Null: sent on the connection.
-  void (*send)(const CDataStore* msg);
 };
 // Installs the table (copied; main thread, before the first connection); null
 // restores the empty one.

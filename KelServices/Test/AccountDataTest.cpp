@@ -14,6 +14,7 @@
 #include "Base/CDataStore.h"
 #include "ClientServices/ClientServices.h"
 #include "Net/Opcodes.h"
+#include "NetClientDouble.h"
 #include "SRP/Digest/Md5.h"
 #include "TestConsole.h"
 #include "TestFiles.h"
@@ -187,9 +188,9 @@ protected:
     ClientServices_SetAccountName("alice");
     g_character = "Bob";
     ClientServices_SetCharacterName(g_character.c_str());
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = Capture;
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     AccountDataSetTimerFunctions(FakeAdd, FakeKill);
     g_sent.clear();
     g_timers.clear();
@@ -198,7 +199,7 @@ protected:
   void TearDown() override {
     AccountDataShutdown();
     AccountDataSetTimerFunctions(nullptr, nullptr);
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     ClientServices_Destroy();
   }
   void HandleMd5(const std::vector<Bytes>& server) {
@@ -404,7 +405,7 @@ TEST_F(AccountDataTest, NamesThatCannotBeFoldersOpenNoFile) {
 }  // namespace
 
 TEST_F(AccountDataTest, FollowsTheAccountAgainstTheWorldServer) {
-  NetClientSetHooks(nullptr);
+  NetClientDoubleSet(nullptr);
   const std::string copies = TestTempFolder("kel-account"), log = copies + "/log";
   ASSERT_FALSE(copies.empty());
   // The server holds a configuration and a layout; the bindings are only here.

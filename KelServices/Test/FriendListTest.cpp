@@ -20,6 +20,7 @@
 #include "FrameScriptApi.h"
 #include "FrameScriptEvents.h"
 #include "Net/Opcodes.h"
+#include "NetClientDouble.h"
 #include "TestClientDB.h"
 #include "TestConsole.h"
 #include "TestFiles.h"
@@ -202,9 +203,9 @@ protected:
     const DBCACHEHOOKS link = {ClientServices_SendMessage, ClientServices_SetMessageHandler,
                                ClientServices_ClearMessageHandler};
     DBCacheSetHooks(&link);
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = Capture;
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     FriendListSetHooks(&kHooks);
     dbtest::CaptureConsole();
     FriendListInitialize();
@@ -219,7 +220,7 @@ protected:
     FriendListUnregisterScriptFunctions();
     FriendListShutdown();
     FriendListSetHooks(nullptr);
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     DBCacheSetHooks(nullptr);
     ClientServices_Destroy();
     FrameScript_Destroy();
@@ -543,7 +544,7 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
 }  // namespace
 
 TEST_F(FriendListTest, ListsWhoAndWhoisAgainstTheWorldServer) {
-  NetClientSetHooks(nullptr);
+  NetClientDoubleSet(nullptr);
   DBCache_RegisterHandlers();
   const std::string folder = TestTempFolder("kel-social");
   ASSERT_FALSE(folder.empty());

@@ -9,8 +9,8 @@
 #include "ClientServices/ClientConnection.h"
 #include "DBCacheInstances.h"
 #include "KelConnectionNet.h"
-#include "Net/NetClient.h"
 #include "Net/Opcodes.h"
+#include "NetClientDouble.h"
 #include "Os/OsSystem.h"
 #include "TestClientServices.h"
 
@@ -74,9 +74,9 @@ protected:
     ClientServices_GetConnection()->m_connected = 1;
     ClientServices_SetRealmName("Test Realm");
     ClientServices_ClearAccountName();
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = Capture;
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     g_sent.clear();
     const SUPPORTINFOHOOKS hooks = {GetPlayer, RaceName, ClassName, MapName, SpellName, ZoneText, SubzoneText};
     SupportInfoSetHooks(&hooks);
@@ -104,7 +104,7 @@ protected:
   void TearDown() override {
     g_nameCache.RemoveRecord(kPlayer);
     SupportInfoSetHooks(nullptr);
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     ClientServices_Destroy();
     ClientServicesSetHooks(nullptr);
   }

@@ -9,7 +9,6 @@
 #include "AccountData/AccountData.h"
 #include "Base/CDataStore.h"
 #include "Base/ScreenUnits.h"
-#include "Base/Steps.h"
 #include "ClientDBRead.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientServices/SupportInfo.h"
@@ -24,12 +23,14 @@
 #include "GameUIServicesDouble.h"
 #include "Net/NetClient.h"
 #include "Net/Opcodes.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
 #include "SFile.h"
 #include "ScriptEvents.h"
+#include "StepDouble.h"
 #include "TestClientDB.h"
 #include "TestConsole.h"
 
@@ -118,7 +119,7 @@ GAMEUIWORLDHOOKS WorldHooks() {
   return h;
 }
 
-const STEPHOOKS s_steps = {Step};
+const STEPDOUBLE s_steps = {Step};
 const GAMEUINETDOUBLE s_net = {Send, SetHandler, ClearHandler};
 const GAMEUISOUNDDOUBLE s_sound = {PlaySound, Suspend, Resume, nullptr, nullptr, nullptr, nullptr, ErrorSpeech};
 
@@ -158,7 +159,7 @@ void UiTest::SetUp() {
   g_world = FakeWorld{};
   const GAMEUIWORLDHOOKS world = WorldHooks();
   GameUIWorldSetHooks(&world);
-  StepSetHooks(&s_steps);
+  StepDoubleSet(&s_steps);
   GameUINetDoubleSet(&s_net);
   GameUISoundDoubleSet(&s_sound);
   ClientServices_SetAccountName(kAccount);
@@ -185,7 +186,7 @@ void UiTest::TearDown() {
   FrameScript_SetEventNames(nullptr, 0);
   FrameScript_Destroy();
   GameUIWorldSetHooks(nullptr);
-  StepSetHooks(nullptr);
+  StepDoubleSet(nullptr);
   GameUINetDoubleSet(nullptr);
   GameUISoundDoubleSet(nullptr);
   AccountDataSetTimerFunctions(nullptr, nullptr);
@@ -321,16 +322,16 @@ std::vector<uint32_t> s_worldSends;
 
 UiTestWorldSends::UiTestWorldSends() {
   s_worldSends.clear();
-  NETCLIENTHOOKS net = {};
+  NETCLIENTDOUBLE net = {};
   net.send = [](const CDataStore* msg) {
     uint32_t opcode = 0;
     if (msg->m_size >= 4) memcpy(&opcode, msg->m_data, 4);
     s_worldSends.push_back(opcode);
   };
-  NetClientSetHooks(&net);
+  NetClientDoubleSet(&net);
 }
 
-UiTestWorldSends::~UiTestWorldSends() { NetClientSetHooks(nullptr); }
+UiTestWorldSends::~UiTestWorldSends() { NetClientDoubleSet(nullptr); }
 
 const std::vector<uint32_t>& UiTestWorldSends::Opcodes() const { return s_worldSends; }
 

@@ -6,6 +6,7 @@
 #include "GameUIServices.h"
 #include "GameUIServicesDouble.h"
 #include "GameUITarget.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -91,9 +92,9 @@ void MeleeWorld::SetUp() {
                                         },
                                         [](NETMESSAGE, MESSAGE_HANDLER, void*) {}, [](NETMESSAGE) {}};
   GameUINetDoubleSet(&uiNet);
-  NETCLIENTHOOKS net = {};
+  NETCLIENTDOUBLE net = {};
   net.send = [](const CDataStore* msg) { s_world->m_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
-  NetClientSetHooks(&net);
+  NetClientDoubleSet(&net);
   GameUITargetReset();
   PlayerMeleeEnterWorld();
   UnitCombatInitialize();
@@ -104,7 +105,7 @@ void MeleeWorld::TearDown() {
   PlayerMeleeLeaveWorld();
   GameUITargetReset();
   objtest::LeaveWorld();
-  NetClientSetHooks(nullptr);
+  NetClientDoubleSet(nullptr);
   GameUIWorldSetHooks(nullptr);
   GameUINetDoubleSet(nullptr);
   UnitTimerDoubleSet(nullptr);

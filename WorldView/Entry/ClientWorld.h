@@ -3,7 +3,7 @@
 //
 // Entry, leave and transfer are tables of named steps run in their fixed order: the
 // shell's own steps are calls, those of modules not in this build (models, the
-// player, spells) are only names, and every step is reported to the step observer
+// player, spells) are only names, and every step is reported by name
 // (Base/Steps.h). The world (WorldClient) loads the entry's map behind the loading
 // screen and the world view shows it; a map it cannot load ends the entry. The
 // commands ask the object mirror and the game interface's hub for the active player,
@@ -27,7 +27,7 @@ struct CLIENTSTEP {
   const char* name;
   void (*run)();
 };
-// Runs a table's steps in order: each is reported to the step observer, then its call runs.
+// Runs a table's steps in order: each is reported by name, then its call runs.
 void ClientRunSteps(const CLIENTSTEP* steps, uint32_t count);
 
 // Enters the world on a map at a position. Fails after leaving again (to character

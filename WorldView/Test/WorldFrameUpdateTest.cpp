@@ -23,8 +23,8 @@
 #include "GameObjectDefs.h"
 #include "GameObjectTypes.h"
 #include "Map.h"
-#include "Net/NetClient.h"
 #include "Net/Opcodes.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -67,13 +67,13 @@ protected:
     m_events.Start({"CHAT_MSG_SYSTEM"});
     ClientServices_Initialize(nullptr);
     ClientServices_SetInWorld(1);
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = [](const CDataStore* msg) {
       uint32_t opcode = 0;
       std::memcpy(&opcode, msg->m_data, sizeof(opcode));
       s_sent.push_back(opcode);
     };
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     s_sent.clear();
     m_top = new CSimpleTop;
     // The world asks the frame's camera through the table the program installs at start-up.
@@ -93,7 +93,7 @@ protected:
     delete m_frame;
     WorldFrameSetHooks(nullptr);
     delete m_top;
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     ClientServices_Destroy();
     m_events.Stop();
     FrameScript_SetEventNames(nullptr, 0);

@@ -15,6 +15,7 @@
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
 #include "GameUITarget.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -138,9 +139,9 @@ protected:
     static GAMEUIWORLDHOOKS world = {};
     world.targetGuid = GameUIGetTarget;
     GameUIWorldSetHooks(&world);
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = [](const CDataStore*) {};
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     GameUITargetReset();
     UnitCombatInitialize();
     // The spell log's handlers from the player module's table.
@@ -172,7 +173,7 @@ protected:
     GameUITargetReset();
     UnitClearActiveMover();
     objtest::LeaveWorld();
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     GameUIWorldSetHooks(nullptr);
     UnitOverlaySetHooks(nullptr);
     UnitClientSetHooks(nullptr);

@@ -8,8 +8,8 @@
 #include "Base/CDataStore.h"
 #include "ClientServices/SupportInfo.h"
 #include "DBClient.h"
-#include "Net/NetClient.h"
 #include "Net/Opcodes.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -56,9 +56,9 @@ protected:
     timers.add = [](uint32_t, UNITTIMERFUNC, uint64_t) { return ++s_timers; };
     timers.kill = [](uint32_t) {};
     UnitTimerDoubleSet(&timers);
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     s_sent.clear();
     PlayerSetCurrentMapId(kMap);
     objtest::DispatchUpdate(&m_client,
@@ -68,7 +68,7 @@ protected:
   }
   void TearDown() override {
     PlayerAreaTriggerCheckStop();
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     UnitTimerDoubleSet(nullptr);
     objtest::LeaveWorld();
   }

@@ -12,6 +12,7 @@
 #include "GameUIWorldViewHooks.h"
 #include "Net/NetClient.h"
 #include "Net/Opcodes.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -53,8 +54,8 @@ protected:
     objtest::EnterWorld(&m_client);
     ClientServices_Initialize(nullptr);
     PlayerInitialize();
-    static const NETCLIENTHOOKS net = {nullptr, Record};
-    NetClientSetHooks(&net);
+    static const NETCLIENTDOUBLE net = {Record};
+    NetClientDoubleSet(&net);
     GAMEUIWORLDVIEWHOOKS view = {};
     view.setCameraTarget = [](uint64_t guid) { s_camera = guid; };
     view.cameraTarget = [] { return s_camera; };
@@ -75,7 +76,7 @@ protected:
     PlayerUnregisterActiveFieldHandlers(m_player);
     GameUIWorldSetHooks(nullptr);
     GameUIWorldViewSetHooks(nullptr);
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     PlayerShutdown();
     ClientServices_Destroy();
     objtest::LeaveWorld();

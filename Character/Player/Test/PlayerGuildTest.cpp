@@ -16,6 +16,7 @@
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
 #include "Net/NetClient.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -104,15 +105,15 @@ protected:
     ClientServices_Initialize(nullptr);
     PlayerInitialize();
     PlayerClientInitialize();
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     GAMEUIWORLDHOOKS ui = {};
     GameUIWorldSetHooks(&ui);
     s_sent.clear();
   }
   void TearDown() override {
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     GameUIWorldSetHooks(nullptr);
     g_guildCache.RemoveRecord(int32_t(kGuild));
     PlayerClientShutdown();

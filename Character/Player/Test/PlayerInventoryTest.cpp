@@ -15,6 +15,7 @@
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
 #include "Net/NetClient.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -92,9 +93,9 @@ protected:
     ClientServices_Initialize(nullptr);
     PlayerInitialize();
     PlayerClientInitialize();
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     CursorContentsReset();
     for (uint32_t entry : {kPlain, kBindOnEquip}) {
       ItemStats_C record = Record(4, entry == kBindOnEquip ? 2 : 0);
@@ -112,7 +113,7 @@ protected:
   }
   void TearDown() override {
     CursorContentsReset();
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     GameUIWorldSetHooks(nullptr);
     PlayerClientShutdown();
     PlayerShutdown();

@@ -23,6 +23,7 @@
 #include "GameUIServices.h"
 #include "GameUITarget.h"
 #include "Loot.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -137,9 +138,9 @@ protected:
     MoneyInitialize();
     PlayerInitialize();
     PlayerClientInitialize();
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     GAMEUIWORLDHOOKS world = {};
     // The loot window the game UI's loot calls reach.
     world.lootOpen = [](uint64_t guid, uint32_t money, uint32_t kind) {
@@ -179,7 +180,7 @@ protected:
     PlayerSetPanelHooks(nullptr);
     GameUISetHubFuncs(nullptr);
     GameUIWorldSetHooks(nullptr);
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     GameUITargetReset();
     PlayerClearLootSlots();
     g_questCache.RemoveRecord(int32_t(kQuest));

@@ -14,8 +14,8 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "GameUIServices.h"
-#include "Net/NetClient.h"
 #include "Net/Opcodes.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -75,9 +75,9 @@ protected:
     VoiceMacrosBuildTable();
     GAMEUIWORLDHOOKS ui = {};
     GameUIWorldSetHooks(&ui);
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     s_sent.clear();
     FrameScript_Initialize();
     ScriptEventNames();
@@ -98,7 +98,7 @@ protected:
     m_events.Stop();
     FrameScript_SetEventNames(nullptr, 0);
     FrameScript_Destroy();
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     GameUIWorldSetHooks(nullptr);
     SoundDefinitionsDestroy();
     objtest::LeaveWorld();

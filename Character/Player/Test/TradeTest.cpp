@@ -14,6 +14,7 @@
 #include "FrameScript.h"
 #include "FrameScriptEvents.h"
 #include "Net/NetClient.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -63,9 +64,9 @@ protected:
     m_events.Start({"CHAT_MSG_SYSTEM"});
     ClientServices_Initialize(nullptr);
     TradeRegisterMessages();
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     PLAYERPANELHOOKS panels = {};
     panels.tradeFrameOnStatus = [](uint32_t status, uint32_t value, bool flag, uint32_t value2) {
       s_window.push_back("status " + std::to_string(status) + " " + std::to_string(value) + " " + std::to_string(flag) +
@@ -89,7 +90,7 @@ protected:
   }
   void TearDown() override {
     PlayerSetPanelHooks(nullptr);
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     TradeUnregisterMessages();
     ClientServices_Destroy();
     m_events.Stop();

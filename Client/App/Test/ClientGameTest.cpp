@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Base/Steps.h"
 #include "ClientAppTestEnv.h"
 #include "ClientArchives.h"
 #include "ClientGame.h"
@@ -24,6 +23,7 @@
 #include "SFile.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
+#include "StepDouble.h"
 #include "World.h"
 #include "WorldVideoOptions.h"
 
@@ -31,7 +31,7 @@ namespace {
 
 std::vector<std::string> s_steps;
 void Record(const char* step) { s_steps.push_back(step); }
-const STEPHOOKS kRecorder = {Record};
+const STEPDOUBLE kRecorder = {Record};
 
 // Where a step was seen, or -1.
 int Seen(const std::string& step) {
@@ -95,7 +95,7 @@ TEST(ClientGame, StartAndTeardownBringModulesUpAndDownInTheirDependencyOrder) {
   GxDevSetFactory(GxDeviceRecordingCreate);
   ASSERT_TRUE(GxDevCreate(GxApi_OpenGl, nullptr, CGxFormat()));
   WorldRegisterVideoOptions();
-  StepSetHooks(&kRecorder);
+  StepDoubleSet(&kRecorder);
   ClientInitializeGame();
   EXPECT_TRUE(g_mapDB.IsLoaded());
   EXPECT_GT(g_chrRacesDB.GetNumRecords(), 0);
@@ -119,7 +119,7 @@ TEST(ClientGame, StartAndTeardownBringModulesUpAndDownInTheirDependencyOrder) {
   // The shell's own teardown ends the client services (and their network threads) later.
   EXPECT_NE(ClientServices_GetCurrentConnection(), nullptr);
   ClientServices_Destroy();
-  StepSetHooks(nullptr);
+  StepDoubleSet(nullptr);
   CWorld::Destroy();
   GxDevDestroy(g_theGxDevicePtr);
   ClientCloseArchives();

@@ -13,7 +13,8 @@
 #include "Camera/InputControl.h"
 #include "FrameScript.h"
 #include "Movement.h"
-#include "Net/NetClient.h"
+#include "Net/Opcodes.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -68,9 +69,9 @@ protected:
     hooks.inputReleaseMover = InputControlReleaseActiveMover;
     UnitClientSetHooks(&hooks);
     UnitTimerDoubleSet(&kTimers);
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = Sent;
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     CAMERAWORLDFRAMEHOOKS frame = {};
     frame.handleClick = [](uint32_t button, uint32_t) { s_clicks.push_back(button); };
     CameraSetWorldFrameHooks(&frame);
@@ -94,7 +95,7 @@ protected:
     UnitClearActiveMover();
     objtest::LeaveWorld();
     CameraSetWorldFrameHooks(nullptr);
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     UnitClientSetHooks(nullptr);
     UnitTimerDoubleSet(nullptr);
   }

@@ -27,8 +27,8 @@
 #include "GameUITarget.h"
 #include "GameUITestSupport.h"
 #include "GameUIZone.h"
-#include "Net/NetClient.h"
 #include "Net/Opcodes.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -500,13 +500,13 @@ TEST_F(ScriptActionsTest, ReportsSayWhetherTheyWereSubmitted) {
   s_reports.clear();
   ClientServices_Initialize(nullptr);
   ClientServices_GetConnection()->m_connected = 1;
-  NETCLIENTHOOKS net = {};
+  NETCLIENTDOUBLE net = {};
   net.send = [](const CDataStore* msg) { s_reports.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
-  NetClientSetHooks(&net);
+  NetClientDoubleSet(&net);
   ASSERT_TRUE(Run("ReportBug('broken', 'here')"));
   ClientServices_GetConnection()->m_connected = 0;
   ASSERT_TRUE(Run("ReportSuggestion('idea')"));
-  NetClientSetHooks(nullptr);
+  NetClientDoubleSet(nullptr);
   ClientServices_Destroy();
   // One bug message of kind 0, its extra text last.
   ASSERT_EQ(s_reports.size(), 1u);

@@ -22,6 +22,7 @@
 #include "GameObjectTypeClasses.h"
 #include "ModelDouble.h"
 #include "Movement.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -182,9 +183,9 @@ protected:
     static const GAMEOBJECTCLIENTHOOKS hooks = GameObjectRecorder();
     ModelDoubleInstall(&models);
     GameObjectClientSetHooks(&hooks);
-    static const NETCLIENTHOOKS net = {
-        nullptr, [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); }};
-    NetClientSetHooks(&net);
+    static const NETCLIENTDOUBLE net = {
+        [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); }};
+    NetClientDoubleSet(&net);
     objtest::EnterWorld(&m_client);
     GameObjectInitialize();
   }
@@ -192,7 +193,7 @@ protected:
     GameObjectShutdown();
     objtest::LeaveWorld();
     g_gameObjectCache.Clear();
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     GameObjectClientSetHooks(nullptr);
     ModelDoubleInstall(nullptr);
   }

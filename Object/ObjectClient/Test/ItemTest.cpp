@@ -13,7 +13,7 @@
 #include "CharacterComponent.h"
 #include "DBCacheInstances.h"
 #include "ItemClientHooks.h"
-#include "Net/NetClient.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -89,8 +89,8 @@ protected:
     ItemClientSetHooks(&hooks);
     m_script.Start(Add);
     objtest::ScriptEvents::SetGlobalString("ITEM_SUFFIX_TEMPLATE", "%s %s!");
-    static const NETCLIENTHOOKS net = {nullptr, [](const CDataStore*) {}};
-    NetClientSetHooks(&net);
+    static const NETCLIENTDOUBLE net = {[](const CDataStore*) {}};
+    NetClientDoubleSet(&net);
     objtest::EnterWorld(&m_client);
     ItemInitialize();
   }
@@ -99,7 +99,7 @@ protected:
     objtest::LeaveWorld();
     m_script.Stop();
     g_itemCache.Clear();
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     ItemClientSetHooks(nullptr);
     UnitClientSetHooks(nullptr);
     recmodel::Uninstall();

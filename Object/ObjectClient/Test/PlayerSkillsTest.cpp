@@ -7,7 +7,7 @@
 #include "CGItem_C.h"
 #include "DBCacheInstances.h"
 #include "DBClient.h"
-#include "Net/NetClient.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -108,8 +108,8 @@ class PlayerSkills : public ::testing::Test {
 protected:
   void SetUp() override {
     LoadTables();
-    static const NETCLIENTHOOKS net = {nullptr, [](const CDataStore*) {}};
-    NetClientSetHooks(&net);
+    static const NETCLIENTDOUBLE net = {[](const CDataStore*) {}};
+    NetClientDoubleSet(&net);
     objtest::EnterWorld(&m_client);
     PLAYERCLIENTHOOKS player = PlayerClientHooks();
     player.weaponSkillSpell = [](uint32_t subClass) -> uint32_t {
@@ -150,7 +150,7 @@ protected:
     objtest::LeaveWorld();
     g_itemCache.Clear();
     UnitSpellSetHooks(nullptr);
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
   }
   static void Skill(Fields& fields, uint32_t entry, uint32_t line, uint32_t rank, uint32_t plus, int32_t signedBonus) {
     uint32_t word = WordOf(PLAYER_SKILL_INFO_1_1 + 3 * entry);

@@ -15,7 +15,8 @@
 #include "DBCacheInstances.h"
 #include "DBClient.h"
 #include "MapEntity.h"
-#include "Net/NetClient.h"
+#include "Net/Opcodes.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -83,15 +84,15 @@ protected:
     m_models = &recmodel::Install();
     m_script.Start(Add);
     objtest::EnterWorld(&m_client);
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     objtest::g_sysMsgs.clear();
     s_calls.clear();
     s_sent.clear();
   }
   void TearDown() override {
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     objtest::LeaveWorld();
     m_script.Stop();
     recmodel::Uninstall();

@@ -5,7 +5,7 @@
 
 #include "Model/Render/ModelRender.h"
 #include "Movement.h"
-#include "Net/NetClient.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -43,9 +43,9 @@ protected:
     ModelInitialize();
     UnitTestLoadTables();
     UnitTimerDoubleSet(&kTimers);
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = [](const CDataStore*) {};
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     objtest::EnterWorld(&m_client);
     UnitMovementReset();
     UnitMovementRegisterHandlers(&m_client);
@@ -63,7 +63,7 @@ protected:
     UnitMovementUnregisterHandlers(&m_client);
     UnitClearActiveMover();
     objtest::LeaveWorld();
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     UnitTimerDoubleSet(nullptr);
     ModelShutdown();
     TextureDestroy();

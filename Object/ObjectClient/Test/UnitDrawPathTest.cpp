@@ -8,7 +8,7 @@
 
 #include "Model/Render/ModelBounds.h"
 #include "Model/Render/ModelRender.h"
-#include "Net/NetClient.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -51,9 +51,9 @@ protected:
     WorldFrameSetHooks(&frame);
     UnitTestLoadTables();
     UnitTimerDoubleSet(&kTimers);
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = [](const CDataStore*) {};
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     objtest::EnterWorld(&m_client);
     UnitMovementReset();
     UnitMovementRegisterHandlers(&m_client);
@@ -70,7 +70,7 @@ protected:
     UnitMovementUnregisterHandlers(&m_client);
     UnitClearActiveMover();
     objtest::LeaveWorld();  // releases the path's sphere
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     UnitTimerDoubleSet(nullptr);
     WorldFrameSetHooks(nullptr);
     ModelShutdown();

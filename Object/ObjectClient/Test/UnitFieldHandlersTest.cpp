@@ -14,7 +14,8 @@
 #include "DBClient.h"
 #include "ModelDouble.h"
 #include "Movement.h"
-#include "Net/NetClient.h"
+#include "Net/Opcodes.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -100,7 +101,7 @@ protected:
     s_models = 0;
   }
   void TearDown() override {
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     ObjectSelectionSetOptions(1, 0);
     objtest::LeaveWorld();
     ObjectWorldDoubleInstall(nullptr);
@@ -276,9 +277,9 @@ TEST_F(UnitFieldHandlersTest, UnderACreateFlagObjectsStayOutOfTheWorld) {
 }
 
 TEST_F(UnitFieldHandlersTest, TheActiveMoverLeavingSightSendsMoverZero) {
-  NETCLIENTHOOKS net = {};
+  NETCLIENTDOUBLE net = {};
   net.send = [](const CDataStore* msg) { s_sent.emplace_back(msg->m_data, msg->m_data + msg->m_size); };
-  NetClientSetHooks(&net);
+  NetClientDoubleSet(&net);
   Make(kUnit, {{UNIT_FIELD_HEALTH, 10}});
   Make(kUnit + 1, {{UNIT_FIELD_HEALTH, 10}});
   UnitSetActiveMover(kUnit);

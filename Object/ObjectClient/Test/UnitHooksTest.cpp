@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Base/CDataStore.h"
-#include "Net/NetClient.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -87,16 +87,16 @@ protected:
     static const UNITCLIENTHOOKS hooks = Recorder();
     UnitClientSetHooks(&hooks);
     UnitTimerDoubleSet(&kTimers);
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = Sent;
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     m_script.Start([](const std::string& line) { Add(line); });
     EnterWorld();
   }
   void TearDown() override {
     objtest::LeaveWorld();
     m_script.Stop();
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     UnitClientSetHooks(nullptr);
     UnitTimerDoubleSet(nullptr);
   }

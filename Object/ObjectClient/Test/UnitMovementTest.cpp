@@ -11,6 +11,7 @@
 #include "Base/CDataStore.h"
 #include "Movement.h"
 #include "Net/NetClient.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectClientServices.h"
 #include "ObjectFields.h"
@@ -88,9 +89,9 @@ protected:
     UnitTestLoadTables();
     UnitClientSetHooks(nullptr);
     UnitTimerDoubleSet(&kTimers);
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = Sent;
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     objtest::EnterWorld(&m_client);
     UnitMovementReset();
     UnitMovementRegisterHandlers(&m_client);
@@ -101,7 +102,7 @@ protected:
     UnitMovementUnregisterHandlers(&m_client);
     UnitClearActiveMover();
     objtest::LeaveWorld();
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     UnitClientSetHooks(nullptr);
     UnitTimerDoubleSet(nullptr);
   }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Movement.h"
-#include "Net/NetClient.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -59,9 +59,9 @@ protected:
       s_blobs.emplace_back((box.max.x - box.min.x) * 0.5f, color);
     };
     ObjectWorldDoubleInstall(&world);
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = [](const CDataStore*) {};
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     m_script.Start([](const std::string& line) { s_events.push_back(line); });
     objtest::EnterWorld(&m_client);
     UnitMovementReset();
@@ -76,7 +76,7 @@ protected:
     UnitClearActiveMover();
     objtest::LeaveWorld();
     m_script.Stop();
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     ObjectWorldDoubleInstall(nullptr);
     UnitClientSetHooks(nullptr);
     UnitTimerDoubleSet(nullptr);

@@ -9,7 +9,7 @@
 
 #include "Base/CDataStore.h"
 #include "ConsoleVar.h"
-#include "Net/NetClient.h"
+#include "NetClientDouble.h"
 #include "ObjectClasses.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
@@ -87,9 +87,9 @@ protected:
     unitHooks.scriptEventsWatchUnit = [](uint64_t, bool on) { s_calls.push_back(on ? "watch" : "unwatch"); };
     unitHooks.signalUnitEvent = [](uint32_t id, uint64_t) { s_calls.push_back("unit event " + std::to_string(id)); };
     UnitClientSetHooks(&unitHooks);
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = Sent;
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     UnitRegisterPetCVars();
     Setting("PetMeleeDamage", "1");
     Setting("PetSpellDamage", "1");
@@ -104,7 +104,7 @@ protected:
     objtest::LeaveWorld();
     m_script.Stop();
     UnitInteractIconsShutdown();
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     UnitOverlaySetHooks(nullptr);
     UnitClientSetHooks(nullptr);
     recmodel::Uninstall();

@@ -13,8 +13,8 @@
 #include "FrameScriptEvents.h"
 #include "GameUIModules.h"
 #include "GameUIScriptModules.h"
-#include "Net/NetClient.h"
 #include "Net/Opcodes.h"
+#include "NetClientDouble.h"
 #include "ObjectFields.h"
 #include "ObjectMgrClient.h"
 #include "ObjectTestUtil.h"
@@ -56,9 +56,9 @@ protected:
     objtest::EnterWorld(&m_client);
     ClientServices_Initialize(nullptr);
     s_sent = &m_sent;
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = [](const CDataStore* msg) { s_sent->emplace_back(msg->m_data, msg->m_data + msg->m_size); };
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     FrameScript_Initialize();
     ScriptEventNames();
     FrameScript_SetEventNames(g_scriptEventNames, NUM_SCRIPT_EVENTS);
@@ -81,7 +81,7 @@ protected:
     objtest::LeaveWorld();
     FrameScript_SetEventNames(nullptr, 0);
     FrameScript_Destroy();
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     ClientServices_Destroy();
     s_sent = nullptr;
     SClockSetSource(nullptr);

@@ -8,7 +8,7 @@
 #include "ClientWorldTestSupport.h"
 #include "ConsoleCommand.h"
 #include "ConsoleOutput.h"
-#include "Net/NetClient.h"
+#include "NetClientDouble.h"
 #include "WorldEntryDouble.h"
 
 namespace {
@@ -40,15 +40,15 @@ protected:
     WorldEntryDoubleSet(&queries);
     s_target = 0;
     // The player object's requests go out through the client connection.
-    NETCLIENTHOOKS net = {};
+    NETCLIENTDOUBLE net = {};
     net.send = [](const CDataStore* msg) {
       g_sent.push_back({std::vector<uint8_t>(msg->m_data, msg->m_data + msg->m_size)});
     };
-    NetClientSetHooks(&net);
+    NetClientDoubleSet(&net);
     ClientCommandsRegister();
   }
   void TearDown() override {
-    NetClientSetHooks(nullptr);
+    NetClientDoubleSet(nullptr);
     ClientCommandsUnregister();
     ConsoleCommandDestroy();
     WorldTestBase::TearDown();

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "Base/CDataStore.h"
-#include "Base/Steps.h"
 #include "ClientObjectPlayerJoins.h"
 #include "ClientServices/ClientServices.h"
 #include "ClientWorld.h"
@@ -25,6 +24,7 @@
 #include "SFile.h"
 #include "ScriptEvents.h"
 #include "Services/Texture/Texture.h"
+#include "StepDouble.h"
 #include "TestClientDB.h"
 #include "WorldEntryDouble.h"
 
@@ -35,7 +35,7 @@ std::vector<ArmedTimer> g_timers;
 namespace {
 
 void RecordStep(const char* step) { g_steps.push_back(step); }
-const STEPHOOKS kRecorder = {RecordStep};
+const STEPDOUBLE kRecorder = {RecordStep};
 
 // A map loader that loads nothing stands in for the world, so entry needs no map files.
 bool LoadMap(uint32_t) { return true; }
@@ -151,7 +151,7 @@ void WorldTestBase::SetUp() {
   g_steps.clear();
   g_sent.clear();
   g_timers.clear();
-  StepSetHooks(&kRecorder);
+  StepDoubleSet(&kRecorder);
   const CLIENTWORLDIODOUBLE io = {RecordSend, RecordTimer};
   ClientWorldIoDoubleSet(&io);
   WORLDENTRYDOUBLE world = {};
@@ -161,7 +161,7 @@ void WorldTestBase::SetUp() {
 
 void WorldTestBase::TearDown() {
   ClientLeaveWorld(false, false, false);
-  StepSetHooks(nullptr);
+  StepDoubleSet(nullptr);
   ClientWorldIoDoubleSet(nullptr);
   WorldEntryDoubleSet(nullptr);
   MovementSetHooks(nullptr);
