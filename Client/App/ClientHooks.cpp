@@ -125,8 +125,8 @@ const JOIN kJoins[] = {
     Join<SpellSetPlayerHooks, ClientSpellPlayerHooks>(),
     Join<UnitClientSetHooks, ClientUnitClientHooks>(),
     Join<PlayerSetPanelHooks, ClientPlayerPanelHooks>(),
-    // The sound layer's calls up into the units; the game UI's down into the world and
-    // the character code; the world's zone texts to the hub.
+    // The sound layer's calls up into the units; the game UI's up into its hub, the spells,
+    // the character code and the panels; the world's zone texts to the hub.
     Join<SoundWorldSetHooks, ClientSoundWorldHooks>(),
     Join<ClientWorldInstallSoundHooks, ClientWorldRemoveSoundHooks>(),
     Join<GameUIWorldSetHooks, ClientGameUIWorldHooks>(),
