@@ -21,6 +21,7 @@ public:
   HTEXTURE m_texture = nullptr;      // the area's texture
   const uint8_t* m_alpha = nullptr;  // the alpha map in the tile's data
   CGxTex* m_alphaTexture = nullptr;  // its graphics texture
+  bool m_alphaZero = false;          // an alpha map of zeros: drawn nowhere, so no texture
   CMapChunk* m_chunk = nullptr;      // the owner
 };
 

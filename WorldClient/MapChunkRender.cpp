@@ -253,7 +253,8 @@ void CMapChunk::RenderLayers(const CGxBatch* batch) {
   for (uint32_t i = 0; i < m_nLayers; ++i) {
     const CChunkLayer* layer = m_layerList[i];
     CGxTex* texture = LayerTexture(layer);
-    if (!texture) continue;
+    // The shader's pass reads its alphas from the chunk's own texture.
+    if (!texture || (!shader && layer->m_alphaZero)) continue;
     uint32_t flags = layer->m_flags;
     if (flags & CHUNK_LAYER_FLAG_UNLIT) GxRsSet(GxRs_Lighting, 0);
     if (flags & CHUNK_LAYER_FLAG_ANIMATED) {

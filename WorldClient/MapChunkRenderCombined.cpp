@@ -77,7 +77,7 @@ uint32_t PlanUnits(const CMapChunk* chunk, bool shadow, SUnit* units) {
   for (uint32_t i = 0; i < chunk->m_nLayers; ++i) {
     const CChunkLayer* layer = chunk->m_layerList[i];
     CGxTex* texture = LayerTexture(layer);
-    if (!texture) continue;
+    if (!texture || layer->m_alphaZero) continue;
     uint16_t anim = (layer->m_flags & CHUNK_LAYER_FLAG_ANIMATED) ? layer->m_flags : 0;
     if (layer->m_alphaTexture) {
       // The first drawn layer would be blended over the ground's previous contents.

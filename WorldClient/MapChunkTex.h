@@ -1,5 +1,6 @@
 // Terrain chunk textures: one 4-bit alpha texture per blended layer and one 1-bit shadow
-// texture per chunk on the fixed-function path, or one combined shader texture per chunk
+// texture per chunk on the fixed-function path (none for a map of zeros, which would
+// mix nothing in), or one combined shader texture per chunk
 // (shadow in alpha, the alphas of layers 1-3 in red, green and blue) on the shader path.
 // The device fills them lazily through the callbacks below from the chunk's map data,
 // all into one static scratch buffer; released textures wait on two free lists (alpha,
@@ -64,12 +65,13 @@ void ShaderTexCallback(EGxTexCommand command, uint32_t width, uint32_t height, u
 // A chunk's texture layer from its entry in the tile: the area's texture textureId (below
 // the area's count, fatal otherwise), the low 16 bits of flags and effectId, and alpha,
 // the layer's alpha map (2,048 bytes the tile reader has bounds-checked). Off the shader
-// paths a layer with an alpha map (flag 0x100) gets its alpha texture. Fatal for a null
-// chunk or area and for a fifth layer.
+// paths a layer with an alpha map (flag 0x100) gets its alpha texture, unless the map is
+// zeros throughout: such a layer is marked (m_alphaZero) and drawn nowhere. Fatal for a
+// null chunk or area and for a fifth layer.
 void MapChunkCreateLayer(CMapChunk* chunk, CMapArea* area, uint32_t textureId, uint32_t flags, uint32_t effectId,
                          const uint8_t* alpha);
 // Keeps the chunk's shadow map (512 bytes, checked by the reader) and, off the shader
-// paths, gives the chunk its shadow texture.
+// paths, gives the chunk its shadow texture when the map has a bit set.
 void MapChunkCreateShadow(CMapChunk* chunk, const uint8_t* shadow);
 // The combined texture of the shader paths (fatal when neither is on).
 void MapChunkCreateShaderTexture(CMapChunk* chunk);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "ChunkLayer.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
@@ -18,6 +20,12 @@ void Answer(uint32_t size, uint32_t& pitch, const void*& pixels) {
 }
 
 bool ShaderPath() { return CMap::EnableTerrainShader() || CMap::EnableSpecularTerrain(); }
+
+// A map of zeros draws nothing: a layer with such an alpha map shows nowhere, such a
+// shadow darkens nothing, so neither needs a texture or a share of the terrain's passes.
+bool MapZero(const uint8_t* map, uint32_t bytes) {
+  return std::all_of(map, map + bytes, [](uint8_t byte) { return byte == 0; });
+}
 
 void MarkForFilling(CGxTex* texture) {
   uint32_t width = 0, height = 0;
@@ -82,7 +90,8 @@ void MapChunkCreateLayer(CMapChunk* chunk, CMapArea* area, uint32_t textureId, u
   layer->m_effect = uint16_t(effectId);
   layer->m_alpha = alpha;
   layer->m_alphaTexture = nullptr;
-  if (ShaderPath() || !(layer->m_flags & CHUNK_LAYER_FLAG_ALPHA)) return;
+  layer->m_alphaZero = alpha && (layer->m_flags & CHUNK_LAYER_FLAG_ALPHA) && MapZero(alpha, MAP_ALPHA_MAP_BYTES);
+  if (ShaderPath() || !(layer->m_flags & CHUNK_LAYER_FLAG_ALPHA) || layer->m_alphaZero) return;
   layer->m_alphaTexture = AcquireAlphaTexture(layer, LayerAlphaTexCallback);
   MarkForFilling(layer->m_alphaTexture);
 }
@@ -90,7 +99,7 @@ void MapChunkCreateLayer(CMapChunk* chunk, CMapArea* area, uint32_t textureId, u
 void MapChunkCreateShadow(CMapChunk* chunk, const uint8_t* shadow) {
   GX_ASSERTT(chunk, "chunk");
   chunk->m_shadowMap = shadow;
-  if (ShaderPath()) return;
+  if (ShaderPath() || !shadow || MapZero(shadow, MAP_SHADOW_MAP_BYTES)) return;
   chunk->m_shadowGxTexture = AcquireShadowTexture(chunk, ShadowTexCallback);
   MarkForFilling(chunk->m_shadowGxTexture);
 }

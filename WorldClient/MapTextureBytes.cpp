@@ -35,7 +35,7 @@ uint32_t CMap::GetTerrainTextureBytes() {
       for (uint32_t i = 0; i < chunk->m_nLayers && i < MAP_CHUNK_MAX_LAYERS; ++i) {
         const CChunkLayer* layer = chunk->m_layerList[i];
         MAPSTAT_CHECK(layer, "layer");
-        if (layer->m_flags & CHUNK_LAYER_FLAG_ALPHA) bytes += alphaBytes;
+        if ((layer->m_flags & CHUNK_LAYER_FLAG_ALPHA) && !layer->m_alphaZero) bytes += alphaBytes;
       }
     }
   }

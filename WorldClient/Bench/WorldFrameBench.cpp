@@ -15,7 +15,8 @@
 // the detail doodads, the doodads and the sky in it: each the fill a frame loses
 // without that part. Run it under cmake/run-with-xvfb.sh with LIBGL_ALWAYS_SOFTWARE=1;
 // the renderer draws on the thread count stated in the output's context, and the CPU
-// times are the process's, its threads included.
+// times are the process's, its threads included. The sample's frames also report their
+// draws and their texture bindings (the OpenGL calls, where the build counts them).
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -29,6 +30,7 @@
 #include "BenchCompare.h"
 #include "DayNight.h"
 #include "FuzzOsFiles.h"
+#include "Gx/CGxDeviceOpenGL/Bench/GlDeviceCallCount.h"
 #include "Map.h"
 #include "MapTexture.h"
 #include "SFile.h"
@@ -90,6 +92,7 @@ bool StartWorld() {
   CWorld::s_smallCull = 0.04f;
   CWorld::Initialize();
   if (!CWorld::LoadMap("Sample", &kSpawn, 0)) return false;
+  glcount::HookExtensions();
   s_camera = CameraCreate();
   s_ground = LoadMapTexture("Tileset\\Sample\\Grass.tga");
   return TextureGetGxTex(s_ground, 1, nullptr) != nullptr;
@@ -183,8 +186,11 @@ void RunSampleMap(benchmark::State& state) {
     GxScenePresent();
   }
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  glcount::Reset();
   double whole = FrameFill(now + 33);
   state.counters["screens"] = whole;
+  state.counters["draws"] = double(g_theGxDevicePtr->m_perfCountersLast[GxPerfCounter_Batches]);
+  if (glcount::Available()) state.counters["binds"] = double(glcount::Count("glBindTexture"));
   const struct {
     const char* name;
     uint32_t enables;

@@ -83,6 +83,24 @@ TEST_F(MapChunkTexCreateTest, FixedFunctionLayersGetAlphaTexturesOnlyWithAlphaMa
   EXPECT_EQ(0xFFFFFFFFu, Fill(m_chunk.m_shadowGxTexture)[0]);
 }
 
+// A map of zeros mixes nothing in: its layer is marked as drawn nowhere and neither it
+// nor such a shadow gets a texture; one set byte, the last, is enough for one.
+TEST_F(MapChunkTexCreateTest, MapsOfZerosGetNoTextures) {
+  MapChunkCreateLayer(&m_chunk, &m_area, 0, 0, 0, nullptr);
+  for (bool lastSet : {false, true}) {
+    std::vector<uint8_t> alpha(2048, 0), shadow(512, 0);
+    alpha.back() = shadow.back() = lastSet ? 0x10 : 0;
+    MapChunkCreateLayer(&m_chunk, &m_area, 1, CHUNK_LAYER_FLAG_ALPHA, 0, alpha.data());
+    CChunkLayer* layer = m_chunk.m_layerList[m_chunk.m_nLayers - 1];
+    EXPECT_EQ(!lastSet, layer->m_alphaZero);
+    EXPECT_EQ(lastSet, layer->m_alphaTexture != nullptr);
+    MapChunkCreateShadow(&m_chunk, shadow.data());
+    EXPECT_EQ(shadow.data(), m_chunk.m_shadowMap) << "kept for the shader path's texture";
+    EXPECT_EQ(lastSet, m_chunk.m_shadowGxTexture != nullptr);
+  }
+  EXPECT_FALSE(m_chunk.m_layerList[0]->m_alphaZero) << "no alpha map: drawn whole";
+}
+
 TEST_F(MapChunkTexCreateTest, ShaderPathMakesOneCombinedTexture) {
   CMap::s_enableTerrainShader = 1;
   MapChunkCreateLayer(&m_chunk, &m_area, 0, 0, 0, nullptr);

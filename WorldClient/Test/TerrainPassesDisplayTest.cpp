@@ -4,8 +4,9 @@
 // both the shadow darkens the ground it lies on and leaves the rest as it was. Under
 // the same view the sky dome drawn whole and the dome cleared to its lowest ring's
 // colour with that ring left out give the same pixels, as do the clouds with and
-// without their transparent outer rings, and the far terrain whole and without the
-// cells the ground before them hides.
+// without their transparent outer rings, the far terrain whole and without the cells
+// the ground before them hides, and the ground with and without the alpha and shadow
+// maps of zeros it leaves undrawn.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -20,10 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "ChunkLayer.h"
 #include "DayNightSkyInternal.h"
 #include "FuzzOsFiles.h"
 #include "Map.h"
+#include "MapArea.h"
 #include "MapAreaLow.h"
+#include "MapChunk.h"
+#include "MapChunkTex.h"
 #include "SFile.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
@@ -192,8 +197,9 @@ TEST_F(TerrainPassesDisplayTest, OnePassMatchesThePassPerLayer) {
   uint32_t onePassBatches = s_batches;
   gltest::Device()->m_caps.m_numTexCombiners = 0;
   Picture passes = Frame();
-  // Each chunk's three passes (two layers, the shadow) in place of one.
-  EXPECT_GT(s_batches, onePassBatches + 20);
+  // A pass for each layer and shadow that shows in place of one a chunk: the hills
+  // beyond the plateau have rock and shadows.
+  EXPECT_GT(s_batches, onePassBatches);
 
   size_t far = 0, differ = 0;
   int worst = 0;
@@ -328,6 +334,88 @@ TEST_F(TerrainPassesDisplayTest, LeavingOutTheHiddenFarCellsKeepsThePixels) {
     for (size_t i = 0; i < culled.size(); ++i) differ += culled[i] != whole[i];
     EXPECT_EQ(0u, differ) << "of " << culled.size() << " channels, from " << s_eye.x << ", " << s_eye.y;
   }
+}
+
+// The maps of zeros the loaded chunks hold without textures, given the textures the
+// renderer leaves them without, so that it draws them, or given back.
+class ZeroMapTextures {
+public:
+  ZeroMapTextures() {
+    for (CMapBaseObjLink* a = CMap::s_areaLinkList.Head(); a; a = CMap::s_areaLinkList.Next(a)) {
+      auto* area = static_cast<CMapArea*>(a->m_owner);
+      for (CMapBaseObjLink* c = area->m_chunkLinkList.Head(); c; c = area->m_chunkLinkList.Next(c)) {
+        auto* chunk = static_cast<CMapChunk*>(c->m_owner);
+        for (uint32_t i = 0; i < chunk->m_nLayers; ++i) {
+          CChunkLayer* layer = chunk->m_layerList[i];
+          if (!layer->m_alphaZero) continue;
+          EXPECT_EQ(nullptr, layer->m_alphaTexture);
+          layer->m_alphaTexture = Filled(AcquireAlphaTexture(layer, LayerAlphaTexCallback));
+          layer->m_alphaZero = false;
+          m_layers.push_back(layer);
+        }
+        if (!chunk->m_shadowMap || chunk->m_shadowGxTexture) continue;
+        chunk->m_shadowGxTexture = Filled(AcquireShadowTexture(chunk, ShadowTexCallback));
+        m_shadows.push_back(chunk);
+      }
+    }
+  }
+
+  ~ZeroMapTextures() {
+    for (CChunkLayer* layer : m_layers) {
+      ReleaseAlphaTexture(layer->m_alphaTexture);
+      layer->m_alphaTexture = nullptr;
+      layer->m_alphaZero = true;
+    }
+    for (CMapChunk* chunk : m_shadows) {
+      ReleaseShadowTexture(chunk->m_shadowGxTexture);
+      chunk->m_shadowGxTexture = nullptr;
+    }
+  }
+
+  size_t Layers() const { return m_layers.size(); }
+  size_t Shadows() const { return m_shadows.size(); }
+
+private:
+  static CGxTex* Filled(CGxTex* texture) {
+    GxTexUpdate(texture, 0, 0, int32_t(texture->m_width), int32_t(texture->m_height), 1);
+    return texture;
+  }
+
+  std::vector<CChunkLayer*> m_layers;
+  std::vector<CMapChunk*> m_shadows;
+};
+
+size_t Differing(const Picture& a, const Picture& b) {
+  size_t differ = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) differ += a[i] != b[i];
+  return differ;
+}
+
+// The ground at the spawn is flat and unshadowed: its rock layers' alpha maps and its
+// shadow maps are zeros, which mix nothing in. Drawn after all, they change no pixel, in
+// the passes (which they cost fill) or in one pass.
+TEST_F(TerrainPassesDisplayTest, LeavingOutTheMapsOfZerosKeepsThePixels) {
+  uint32_t combiners = gltest::Device()->m_caps.m_numTexCombiners;
+  gltest::Device()->m_caps.m_numTexCombiners = 0;
+  Picture passes = SettledFrame();
+  GLuint passesFill = Fragments([] { Frame(); });
+  uint32_t passesBatches = s_batches;
+  gltest::Device()->m_caps.m_numTexCombiners = combiners;
+  Picture onePass = Frame();
+
+  ZeroMapTextures drawn;
+  ASSERT_GT(drawn.Layers(), 0u) << "no alpha map of zeros in the loaded ground";
+  ASSERT_GT(drawn.Shadows(), 0u) << "no shadow map of zeros in the loaded ground";
+  EXPECT_EQ(0u, Differing(onePass, Frame())) << "one pass, of " << onePass.size() << " channels";
+  gltest::Device()->m_caps.m_numTexCombiners = 0;
+  Picture drawnPasses;
+  GLuint drawnFill = Fragments([&] { drawnPasses = Frame(); });
+  EXPECT_EQ(0u, Differing(passes, drawnPasses)) << "passes, of " << passes.size() << " channels";
+  EXPECT_GT(s_batches, passesBatches);
+  if (passesFill) {
+    EXPECT_LT(passesFill, drawnFill);
+  }
+  gltest::Device()->m_caps.m_numTexCombiners = combiners;
 }
 
 }  // namespace

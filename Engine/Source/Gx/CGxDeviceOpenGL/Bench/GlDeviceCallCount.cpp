@@ -2,6 +2,7 @@
 
 #include "Gx/CGxDeviceOpenGL/GlExt.h"
 
+#include <cstring>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__linux__) && defined(KEL_GL_CALL_COUNT)
@@ -95,6 +96,13 @@ uint64_t Total() {
   return total;
 }
 
+uint64_t Count(const char* name) {
+  for (const Counter& c : Counters()) {
+    if (std::strcmp(c.name, name) == 0) return *c.count;
+  }
+  return 0;
+}
+
 void Reset() {
   for (const Counter& c : Counters()) *c.count = 0;
 }
@@ -114,6 +122,7 @@ namespace glcount {
 bool Available() { return false; }
 void HookExtensions() {}
 uint64_t Total() { return 0; }
+uint64_t Count(const char*) { return 0; }
 void Reset() {}
 void Dump(FILE*) {}
 

@@ -1,7 +1,7 @@
-// OpenGL call counting for the device benchmark. The core functions the device calls are
-// linked through counting stubs (the linker's --wrap, benchmark executable only) and the
-// extension entry points are routed through counting forwarders in the device's table; the
-// device's code is the same as in the game.
+// OpenGL call counting for the benchmarks that draw through the device. The core functions
+// the device calls are linked through counting stubs (the linker's --wrap, benchmark
+// executable only; kel_count_gl_calls) and the extension entry points are routed through
+// counting forwarders in the device's table; the device's code is the same as in the game.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,8 @@ bool Available();
 void HookExtensions();
 // Every counted call since the last Reset.
 uint64_t Total();
+// The calls of the function named since the last Reset (0 for one not counted).
+uint64_t Count(const char* name);
 void Reset();
 // The functions called since the last Reset with their counts, one a line.
 void Dump(FILE* out);
