@@ -13,7 +13,7 @@
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/CImVector.h"
 #include "Services/Texture/Texture.h"
-#include "World.h"
+#include "WorldState.h"
 
 namespace {
 
@@ -159,12 +159,12 @@ void DetailDoodadResetMissing() {
 }
 
 void DetailDoodadSetFrillDensity(int32_t density) {
-  CWorld::s_frillDensity = density;
+  CWorldState::s_frillDensity = density;
   for (CMapBaseObj* obj = CMap::s_chunkList.Head(); obj; obj = CMap::s_chunkList.Next(obj))
     DetailDoodadChunkDestroy(static_cast<CMapChunk*>(obj));
 }
 
-int32_t DetailDoodadFrillDensity() { return CWorld::s_frillDensity; }
+int32_t DetailDoodadFrillDensity() { return CWorldState::s_frillDensity; }
 
 void DetailDoodadChunkDestroy(CMapChunk* chunk) {
   if (!chunk->m_detailDoodadInst) return;
@@ -243,7 +243,7 @@ void DetailDoodadInstRender(CDetailDoodadInst* inst) {
   GxRsSet(GxRs_Culling, 0);
   GxRsSet(GxRs_MatDiffuse, NQuorrel::CImVector(0xFF, 0xFF, 0xFF, 0xFF));
   GxRsSet(GxRs_BlendingMode, int32_t(GxBlend_Alpha));
-  GxRsSet(GxRs_AlphaRef, CWorld::s_detailDoodadAlpha);
+  GxRsSet(GxRs_AlphaRef, CWorldState::s_detailDoodadAlpha);
   GxRsSet(GxRs_DepthWrite, 1);
   GxRsSet(EGxRenderState(GxRs_Texture0 + 1), static_cast<void*>(s_alphaRampTexture));
   GxRsSet(EGxRenderState(GxRs_ColorOp0 + 1), int32_t(GxTexBlend_Modulate));

@@ -17,9 +17,9 @@
 #include "MapLod.h"
 #include "SErr.h"
 #include "Services/Texture/Texture.h"
-#include "World.h"
 #include "WorldModelCalls.h"
 #include "WorldScene.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -64,7 +64,7 @@ uint16_t CMapChunk::Holes() const {
 CHUNKBUFFERKEY MapChunkBufferKey(const CMapChunk* chunk, uint32_t enables) {
   uint32_t lod = uint32_t(chunk->m_lod);
   CHUNKBUFFERKEY out = {lod << 16, 0};
-  if (!(enables & CWorld::Enable_TerrainLod)) return out;
+  if (!(enables & CWorldState::Enable_TerrainLod)) return out;
   for (uint32_t i = 0; i < 4; ++i) {
     const CMapChunk* neighbour = chunk->m_neighbours[i];
     if (!neighbour || uint32_t(neighbour->m_lod) <= lod) continue;
@@ -112,7 +112,7 @@ float MapChunkAnimDivisor(uint32_t speedIndex) {
 }
 
 C3Vector MapChunkLayerAnimOffset(const CMapChunk* chunk, uint32_t flags) {
-  const float* offset = CWorld::s_texAnimOffsets[flags & 7];
+  const float* offset = CWorldState::s_texAnimOffsets[flags & 7];
   float step = -chunk->m_vertices[1].y / MapChunkAnimDivisor((flags >> 3) & 7);
   return C3Vector(offset[0] * step, offset[1] * step, offset[2] * step);
 }
@@ -128,7 +128,7 @@ const C4Vector& MapChunkLayerMask(uint32_t layer) {
 }
 
 void CMapChunk::Render() {
-  CHUNKBUFFERKEY key = MapChunkBufferKey(this, CWorld::s_enables);
+  CHUNKBUFFERKEY key = MapChunkBufferKey(this, CWorldState::s_enables);
   if (!m_vtxBuf || GxPoolUsage(GxBufPool(m_vtxBuf)) == GxPoolUsage_Stream) AcquireChunkBuffers(&m_vtxBuf, &m_idxBuf);
   if (key.key != m_bufferKey) {
     GxBufInvalidate(m_vtxBuf);
@@ -204,12 +204,12 @@ void CMapChunk::FillIndexBuffer(const uint16_t* indices, uint32_t count) {
 
 void CMapChunk::RenderLayers(const CGxBatch* batch) {
   // The zone-boundary display leaves the ground outside the player's zone untextured.
-  if ((CWorld::s_enables & CWorld::Enable_ZoneBoundaries) &&
+  if ((CWorldState::s_enables & CWorldState::Enable_ZoneBoundaries) &&
       !ZoneDebugIsInPlayerZone(int32_t(m_chunkPosition.x), int32_t(m_chunkPosition.y))) {
     RenderUntextured(batch);
     return;
   }
-  if (!m_nLayers || m_distance >= CWorld::s_fogEnd) {
+  if (!m_nLayers || m_distance >= CWorldState::s_fogEnd) {
     RenderUntextured(batch);
     return;
   }
@@ -284,16 +284,16 @@ void CMapChunk::RenderLayers(const CGxBatch* batch) {
       GxRsSet(GxRs_MatSpecular, kNoSpecular);
       GxRsSet(GxRs_MatSpecularExp, 0.0f);
     }
-  } else if (m_shadowGxTexture && (CWorld::s_enables & CWorld::Enable_TerrainShadows)) {
+  } else if (m_shadowGxTexture && (CWorldState::s_enables & CWorldState::Enable_TerrainShadows)) {
     // The shadow colour is the day's (a third of its ambient light) as it stands: lit
     // again by the sun it would be a light grey laid over the ground. Its alpha, the
     // day's shadow opacity, lets the ground show through, darkened. The pass's states,
     // lighting among them, go back to what the layers had.
     GxRsPush();
     GxRsSet(GxRs_Lighting, 0);
-    GxRsSet(GxRs_MatDiffuse, CWorld::s_shadowColor);
+    GxRsSet(GxRs_MatDiffuse, CWorldState::s_shadowColor);
     GxRsSet(GxRs_BlendingMode, int32_t(GxBlend_Alpha));
-    GxRsSet(GxRs_Texture0, static_cast<void*>(CWorld::s_shadowTexture));
+    GxRsSet(GxRs_Texture0, static_cast<void*>(CWorldState::s_shadowTexture));
     GxRsSet(Unit(GxRs_ColorOp0, 1), int32_t(GxTexBlend_Modulate));
     GxRsSet(Unit(GxRs_Texture0, 1), static_cast<void*>(m_shadowGxTexture));
     GxPrimDrawBatch(batch);

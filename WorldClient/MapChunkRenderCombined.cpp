@@ -11,8 +11,8 @@
 #include "MapChunk.h"
 #include "MapChunkRender.h"
 #include "Services/Texture/Texture.h"
-#include "World.h"
 #include "WorldScene.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -53,10 +53,10 @@ CGxTex* ShadowColorTexture() {
     CGxTexFlags flags;
     flags.m_filter = GxTex_Nearest;
     flags.m_maxAnisotropy = 1;
-    s_filledColor = CWorld::s_shadowColor;
+    s_filledColor = CWorldState::s_shadowColor;
     GxTexCreateTarget(0, 8, 8, 0, GxTex_Argb8888, 1, flags, nullptr, ColorTextureFill, &s_colorTexture);
-  } else if (std::memcmp(&s_filledColor, &CWorld::s_shadowColor, sizeof(CImVector)) != 0) {
-    s_filledColor = CWorld::s_shadowColor;
+  } else if (std::memcmp(&s_filledColor, &CWorldState::s_shadowColor, sizeof(CImVector)) != 0) {
+    s_filledColor = CWorldState::s_shadowColor;
     GxTexUpdate(s_colorTexture, 0, 0, 8, 8, 1);
   }
   return s_colorTexture;
@@ -99,7 +99,7 @@ uint32_t PlanUnits(const CMapChunk* chunk, bool shadow, SUnit* units) {
 }
 
 bool ShadowDrawn(const CMapChunk* chunk) {
-  return chunk->m_shadowGxTexture && (CWorld::s_enables & CWorld::Enable_TerrainShadows);
+  return chunk->m_shadowGxTexture && (CWorldState::s_enables & CWorldState::Enable_TerrainShadows);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "MapSceneObjs.h"
 #include "Quorrel/QuorrelIntersect.h"
 #include "SErr.h"
-#include "World.h"
 #include "WorldQuery.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Ray;
 using NQuorrel::C3Vector;
@@ -269,10 +269,10 @@ bool HookQueryHullBatches(CMapObj* mapObj, CMapObjDef* def, const CWorldQueryHul
 
 uint32_t MapObjQueryMask(uint32_t flags, bool withWalkable) {
   uint32_t mask = MAPOBJ_FACE_TESTED;
-  if (flags & CWorld::WQF_mapObjCollision) mask |= MAPOBJ_FACE_NO_COLLISION;
-  if (flags & CWorld::WQF_mapObjGeometry) mask |= MAPOBJ_FACE_NO_GEOMETRY;
-  if (flags & CWorld::WQF_mapObjCamera) mask |= MAPOBJ_FACE_NO_CAMERA;
-  if (withWalkable && (flags & CWorld::WQF_walkable)) mask |= MAPOBJ_FACE_NO_WALKABLE;
+  if (flags & CWorldState::WQF_mapObjCollision) mask |= MAPOBJ_FACE_NO_COLLISION;
+  if (flags & CWorldState::WQF_mapObjGeometry) mask |= MAPOBJ_FACE_NO_GEOMETRY;
+  if (flags & CWorldState::WQF_mapObjCamera) mask |= MAPOBJ_FACE_NO_CAMERA;
+  if (withWalkable && (flags & CWorldState::WQF_walkable)) mask |= MAPOBJ_FACE_NO_WALKABLE;
   return mask;
 }
 

@@ -13,7 +13,7 @@
 #include "MapObjRender.h"
 #include "Quorrel/C44Matrix.h"
 #include "Services/Texture/Texture.h"
-#include "World.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::CImVector;
@@ -215,7 +215,7 @@ void CMapObj::RenderLiquidMagma(CMapObjGroup* group, uint32_t liquidType) {
   bool scrolls = ((liquidType >> 2) & 3) == 1;
   if (scrolls) {
     NQuorrel::C44Matrix scroll;
-    scroll.Translate(C3Vector(0.0f, std::fmod(CWorld::s_curTimeSec, 10.0f) * 0.1f, 0.0f));
+    scroll.Translate(C3Vector(0.0f, std::fmod(CWorldState::s_curTimeSec, 10.0f) * 0.1f, 0.0f));
     GxXformPushSet(GxXform_Tex0, scroll);
     GxRsSet(GxRs_TexTransform0, 1);
   }

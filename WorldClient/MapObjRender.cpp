@@ -12,8 +12,8 @@
 #include "MapOptions.h"
 #include "Quorrel/C2Vector.h"
 #include "Services/Texture/Texture.h"
-#include "World.h"
 #include "WorldMapObjCalls.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::CImVector;
@@ -38,9 +38,10 @@ bool ShaderLoaded(uint32_t which) { return g_mapObjShaders[which] && g_mapObjSha
 struct ShaderUse {
   bool overbright, specular, trans;
   ShaderUse() {
-    bool shaders = (CWorld::s_enables & CWorld::Enable_PixelShaders) != 0;
+    bool shaders = (CWorldState::s_enables & CWorldState::Enable_PixelShaders) != 0;
     overbright = shaders && g_mapOptions.mapObjOverbright && ShaderLoaded(MAPOBJ_SHADER_OVERBRIGHT);
-    specular = shaders && (CWorld::s_enables & CWorld::Enable_Specular) && ShaderLoaded(MAPOBJ_SHADER_SPECULAR);
+    specular =
+        shaders && (CWorldState::s_enables & CWorldState::Enable_Specular) && ShaderLoaded(MAPOBJ_SHADER_SPECULAR);
     trans = shaders && ShaderLoaded(MAPOBJ_SHADER_TRANSDIFFUSE) && ShaderLoaded(MAPOBJ_SHADER_TRANSSPECULAR);
   }
 };
@@ -183,7 +184,7 @@ void CMapObj::RenderGroup(uint32_t groupIndex, uint32_t liquidParity, const NQuo
     else
       RenderGroupInterior(group, number);
   }
-  if ((group->m_flags & MOGP_LIQUID) && (CWorld::s_enables & CWorld::Enable_Water)) {
+  if ((group->m_flags & MOGP_LIQUID) && (CWorldState::s_enables & CWorldState::Enable_Water)) {
     MapObjSetLiquidParity(liquidParity != 0);
     RenderGroupLiquid(group);
   }

@@ -5,7 +5,7 @@
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "MapChunk.h"
 #include "Quorrel/C4Vector.h"
-#include "World.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -24,7 +24,7 @@ C44Matrix s_projection;
 C3Vector s_camera;
 C3Vector s_target;
 
-bool Enabled() { return (CWorld::s_enables & CWorld::Enable_TerrainCull) != 0; }
+bool Enabled() { return (CWorldState::s_enables & CWorldState::Enable_TerrainCull) != 0; }
 
 // The point (w = 1) times the cull view-projection, written out here: the frame
 // projects thousands of edge points and box corners, and the out-of-line product
@@ -114,7 +114,7 @@ bool WorldSceneHorizonCullSphere(const C3Vector& centre, float radius, uint32_t 
   float ry = r.y / p.w;
   float top = p.y / p.w + ry;
   if (top > 1.0f) top = 1.0f;
-  if ((flags & WORLD_HORIZON_SMALL_CULL) && rx < CWorld::s_smallCull && ry < CWorld::s_smallCull) return true;
+  if ((flags & WORLD_HORIZON_SMALL_CULL) && rx < CWorldState::s_smallCull && ry < CWorldState::s_smallCull) return true;
   return BelowHorizon(WorldSceneHorizonColumn(x - rx), WorldSceneHorizonColumn(x + rx) + 1, top);
 }
 

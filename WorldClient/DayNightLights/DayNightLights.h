@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "BTPLArray.h"
-#include "DayNight.h"
+#include "DayNightState.h"
 
 #define LIGHT_FILE_VERSION 0x80000004u
 #define LIGHT_MARKERS_PER_TRACK 32u

@@ -3,7 +3,7 @@
 #include "BTPLArray.h"
 #include "Gx/GxApi/GxApi.h"
 #include "SErr.h"
-#include "World.h"
+#include "WorldState.h"
 
 namespace {
 
@@ -54,13 +54,13 @@ uint32_t MapTexel(uint32_t size, uint32_t x, uint32_t y) {
 uint32_t ChunkTexSize(int32_t level) { return level == 1 ? 32 : 64; }
 
 CGxTex* AcquireAlphaTexture(void* owner, GxTexCallback callback) {
-  return Acquire(s_alphaFreeList, ChunkTexSize(CWorld::s_alphaMapLevel), owner, callback);
+  return Acquire(s_alphaFreeList, ChunkTexSize(CWorldState::s_alphaMapLevel), owner, callback);
 }
 
 void ReleaseAlphaTexture(CGxTex* texture) { Release(s_alphaFreeList, texture); }
 
 CGxTex* AcquireShadowTexture(void* owner, GxTexCallback callback) {
-  return Acquire(s_shadowFreeList, ChunkTexSize(CWorld::s_shadowMapLevel), owner, callback);
+  return Acquire(s_shadowFreeList, ChunkTexSize(CWorldState::s_shadowMapLevel), owner, callback);
 }
 
 void ReleaseShadowTexture(CGxTex* texture) { Release(s_shadowFreeList, texture); }

@@ -8,14 +8,14 @@
 #include "SMem.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
-#include "World.h"
+#include "WorldState.h"
 
 HTEXTURE LoadMapTexture(const char* fileName) {
   CGxTexFlags flags;
   flags.m_filter = GxTex_LinearMipLinear;
   flags.m_wrapU = 1;
   flags.m_wrapV = 1;
-  flags.m_maxAnisotropy = uint32_t(CWorld::s_anisotropy);
+  flags.m_maxAnisotropy = uint32_t(CWorldState::s_anisotropy);
   CStatus status;
   // Archive data must not end the program: a missing file draws with the default
   // texture, and the status says which file it was.
