@@ -180,7 +180,6 @@ const FIELD_DESCRIPTOR s_rows[] = {
 
 const uint32_t s_levelWords[NUM_CLIENT_OBJECT_TYPES] = {6, 40, 42, 158, 692, 16, 10, 30};
 const uint32_t s_levelBase[NUM_CLIENT_OBJECT_TYPES] = {0, 24, 184, 24, 656, 24, 24, 24};
-const uint32_t s_typeMask[NUM_CLIENT_OBJECT_TYPES] = {0x01, 0x03, 0x07, 0x09, 0x19, 0x21, 0x41, 0x81};
 
 // Watched words of each level as [first, last] ranges within the level, in slot order.
 struct RANGE {
@@ -263,11 +262,9 @@ void AppendLevel(LAYOUT& layout, uint32_t level, uint32_t words, bool withPrivat
 
 uint32_t ObjectLevelWords(uint32_t level) { return level < NUM_CLIENT_OBJECT_TYPES ? s_levelWords[level] : 0; }
 uint32_t ObjectLevelByteBase(uint32_t level) { return level < NUM_CLIENT_OBJECT_TYPES ? s_levelBase[level] : 0; }
-uint32_t ObjectTypeMaskOf(uint32_t typeId) { return typeId < NUM_CLIENT_OBJECT_TYPES ? s_typeMask[typeId] : 0; }
-
 uint32_t ObjectTypeIdOfMask(uint32_t typeMask) {
   for (uint32_t t = 0; t < NUM_CLIENT_OBJECT_TYPES; ++t) {
-    if (s_typeMask[t] == typeMask) return t;
+    if (ObjectTypeMaskOf(t) == typeMask) return t;
   }
   return NUM_CLIENT_OBJECT_TYPES;
 }

@@ -101,8 +101,13 @@ struct FIELD_DESCRIPTOR {
 uint32_t ObjectLevelWords(uint32_t level);
 uint32_t ObjectLevelByteBase(uint32_t level);
 // The level of a type id's own class (the last of its chain): the type id itself.
-// Type mask of a type id 0..7; 0 for any other.
-uint32_t ObjectTypeMaskOf(uint32_t typeId);
+// Type mask of a type id 0..7; 0 for any other. Inline: every IsA asks it.
+inline uint32_t ObjectTypeMaskOf(uint32_t typeId) {
+  static constexpr uint32_t kMasks[NUM_CLIENT_OBJECT_TYPES] = {
+      TYPEMASK_OBJECT, TYPEMASK_ITEM,       TYPEMASK_CONTAINER,     TYPEMASK_UNIT,
+      TYPEMASK_PLAYER, TYPEMASK_GAMEOBJECT, TYPEMASK_DYNAMICOBJECT, TYPEMASK_CORPSE};
+  return typeId < NUM_CLIENT_OBJECT_TYPES ? kMasks[typeId] : 0;
+}
 // Type id of a mask of the eight; 8 (none) for any other value.
 uint32_t ObjectTypeIdOfMask(uint32_t typeMask);
 // Field words of a class; activePlayer selects the 856-word player. 0 for unknown ids.

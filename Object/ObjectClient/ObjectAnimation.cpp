@@ -15,10 +15,18 @@ namespace {
 
 void Message(uint32_t severity, const char* text) { SysMsgAdd(text, severity, SYSMSG_CAT_ANIMATION); }
 
+// Apart from the request's check, which stays small enough to inline.
+void ReportOutOfRange(uint32_t animation, const char* modelName) {
+  char text[320];
+  snprintf(text, sizeof(text), "Out of range animation (%d) for \"%s\"", int32_t(animation),
+           modelName ? modelName : "");
+  Message(2, text);
+}
+
 }  // namespace
 
 bool CGObject_C::IsAnimationOutOfRange(uint32_t animation) const {
-  return animation >= ObjectAnimationNames(GetTypeMask()).count;
+  return animation >= ObjectAnimationCount(GetTypeMask());
 }
 
 const char* CGObject_C::GetAnimationName(uint32_t animation) const {
@@ -30,10 +38,7 @@ const char* CGObject_C::GetAnimationName(uint32_t animation) const {
 // false, with a message, for an id outside the type's list.
 bool CGObject_C::RequestMode(uint32_t animation, uint32_t requestFlags, const char* modelName, uint32_t* mode) const {
   if (IsAnimationOutOfRange(animation)) {
-    char text[320];
-    snprintf(text, sizeof(text), "Out of range animation (%d) for \"%s\"", int32_t(animation),
-             modelName ? modelName : "");
-    Message(2, text);
+    ReportOutOfRange(animation, modelName);
     return false;
   }
   if (!(m_objectFlags & OBJFLAG_SEEN)) requestFlags += 8;

@@ -187,6 +187,12 @@ const char* const kKeyBones[] = {
     "_Breath",       "_Name",        "_NameMount",    "$CHD",         "$CCH",        "Root"};
 const char* const kCameras[] = {"Portrait", "Paperdoll"};
 
+static_assert(sizeof(kGameObjectAnimations) / sizeof(*kGameObjectAnimations) == OBJECT_GAMEOBJECT_ANIMATIONS &&
+                  sizeof(kDynamicObjectAnimations) / sizeof(*kDynamicObjectAnimations) ==
+                      OBJECT_DYNAMICOBJECT_ANIMATIONS &&
+                  sizeof(kAnimations) / sizeof(*kAnimations) == OBJECT_ANIMATIONS,
+              "the counts in the header name every list's length");
+
 constexpr uint32_t kGameObjectBit = 0x20;
 constexpr uint32_t kDynamicObjectBit = 0x40;
 

@@ -13,6 +13,15 @@ struct OBJECTNAMELIST {
 
 // The animation names of an object of a type mask (bits 0x20 and 0x40 choose).
 OBJECTNAMELIST ObjectAnimationNames(uint32_t typeMask);
+// Their count, inline for the check of every request.
+#define OBJECT_GAMEOBJECT_ANIMATIONS 14u
+#define OBJECT_DYNAMICOBJECT_ANIMATIONS 3u
+#define OBJECT_ANIMATIONS 170u
+inline uint32_t ObjectAnimationCount(uint32_t typeMask) {
+  if (typeMask & 0x20) return OBJECT_GAMEOBJECT_ANIMATIONS;
+  if (typeMask & 0x40) return OBJECT_DYNAMICOBJECT_ANIMATIONS;
+  return OBJECT_ANIMATIONS;
+}
 // The key-bone and camera names (none for game objects and dynamic objects).
 OBJECTNAMELIST ObjectKeyBoneNames(uint32_t typeMask);
 OBJECTNAMELIST ObjectCameraNames(uint32_t typeMask);

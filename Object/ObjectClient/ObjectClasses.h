@@ -316,6 +316,9 @@ public:
   void AttachWeapon(uint32_t hand, bool update);
   void UpdateSheathAnims();
   void UpdateSheathByAnim();
+  // The same with the upper body's id and weapon flags (AnimationData column 2) and
+  // whether the root's animation blocks movement known: a request passes its row's.
+  void UpdateSheathByAnim(uint32_t upper, uint32_t weaponFlags, bool rootBlocksMovement);
   // UNIT_FIELD_FLAGS bit 0x200000 changed: one hand's weapon is hidden or shown again.
   void UpdateHiddenWeapon();
   void OnSheathEvent(uint32_t hand, const NQuorrel::C3Vector* position);

@@ -23,6 +23,7 @@ CClientObjectManager* s_curMgr;
 uint32_t s_heapIds[NUM_CLIENT_OBJECT_TYPES];
 bool s_heapsCreated;
 bool s_illegalReported;
+uint32_t s_tableRemovals;
 
 const uint32_t s_objectsPerBlock[NUM_CLIENT_OBJECT_TYPES] = {0, 256, 32, 64, 64, 64, 32, 32};
 const char* const s_classNames[NUM_CLIENT_OBJECT_TYPES] = {"CGObject_C",        "CGItem_C",   "CGContainer_C",
@@ -97,10 +98,13 @@ bool CObjectTable::Remove(CGObject_C* object, uint64_t guid) {
     *at = object->m_hashNext;
     object->m_hashNext = nullptr;
     --m_count;
+    ++s_tableRemovals;
     return true;
   }
   return false;
 }
+
+uint32_t ClntObjMgrTableRemovals() { return s_tableRemovals; }
 
 CGObject_C* CObjectTable::Any() const {
   for (uint32_t b = 0; m_buckets && b <= m_mask; ++b) {

@@ -21,6 +21,10 @@ struct CObjectTable {
   CGObject_C* Any() const;
 };
 
+// Counts the objects taken out of any GUID table: an object found by GUID is the one
+// found again while the count is unchanged.
+uint32_t ClntObjMgrTableRemovals();
+
 struct CClientObjectManager {
   CObjectTable m_active;
   CObjectTable m_waiting;

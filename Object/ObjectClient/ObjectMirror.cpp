@@ -25,7 +25,12 @@ uint16_t s_typeSpans[NUM_CLIENT_OBJECT_TYPES][OBJECT_MAX_FIELDS];
 // Per-type lists whose every range is exactly its own word: their old copies are
 // that one word, taken once for the whole list.
 bool s_typeWhole[NUM_CLIENT_OBJECT_TYPES][OBJECT_MAX_FIELDS];
+// Per-type lists that run in their own order and finish at their own word: every range
+// one word, and none asking to run first (or only one record). A walk with nothing
+// pending runs such a list straight from it.
+bool s_typeDirect[NUM_CLIENT_OBJECT_TYPES][OBJECT_MAX_FIELDS];
 uint32_t s_classSpans[NUM_CLIENT_OBJECT_TYPES];
+uint64_t s_handlerSerial;
 
 // Counts the changes to any list of records.
 uint32_t s_generation;
@@ -47,6 +52,16 @@ uint32_t ListSpan(CMirrorWordList& list) {
   return span;
 }
 
+bool ListDirect(CMirrorWordList& list) {
+  uint32_t records = 0, firsts = 0;
+  for (CMirrorHandler* h = list.Head(); h; h = list.Next(h)) {
+    if (SpanWords(h) != 1) return false;
+    ++records;
+    firsts += h->first;
+  }
+  return records == 1 || firsts == 0;
+}
+
 bool ListWhole(CMirrorWordList& list) {
   for (CMirrorHandler* h = list.Head(); h; h = list.Next(h)) {
     if (h->dataOffset % 4 || h->byteCount != 4) return false;
@@ -58,6 +73,7 @@ void UpdateTypeBit(uint32_t level, uint32_t w) {
   bool on = !s_typeLists[level][w].IsEmpty();
   s_typeSpans[level][w] = uint16_t(ListSpan(s_typeLists[level][w]));
   s_typeWhole[level][w] = on && ListWhole(s_typeLists[level][w]);
+  s_typeDirect[level][w] = ListDirect(s_typeLists[level][w]);
   SetBit(s_typeBits[level], w, on);
   for (uint32_t t = 0; t < NUM_CLIENT_OBJECT_TYPES; ++t) {
     if (!ObjectClassHasLevel(t, level)) continue;
@@ -122,6 +138,7 @@ CMirrorHandler* NewHandler(uint32_t level, uint32_t offset, uint32_t bytes, MIRR
   h->span = ((h->dataOffset % 4) + bytes + 3) / 4;
   h->level = level;
   h->first = first ? 1 : 0;
+  h->serial = ++s_handlerSerial;
   return h;
 }
 
@@ -263,6 +280,7 @@ void MirrorFreeTypeHandlers() {
   memset(s_classLongBits, 0, sizeof(s_classLongBits));
   memset(s_typeSpans, 0, sizeof(s_typeSpans));
   memset(s_typeWhole, 0, sizeof(s_typeWhole));
+  memset(s_typeDirect, 0, sizeof(s_typeDirect));
   memset(s_classSpans, 0, sizeof(s_classSpans));
 }
 
@@ -440,6 +458,42 @@ static void JoinPending(CMirrorPendingList& pending, CMirrorWordList& list) {
   }
 }
 
+// Compares one record's bytes with its old copy and calls it when they differ; it is
+// marked running meanwhile, and FinishRecord ends that once the next record is known.
+static void RunRecord(CMirrorHandler* h, uint64_t guid, const uint8_t* data, const uint8_t* mirror,
+                      const int16_t* slots, uint32_t limit) {
+  h->running = 1;
+  uint32_t bytes = h->dataOffset + h->byteCount <= limit ? h->byteCount : limit - h->dataOffset;
+  const uint8_t* old = mirror + MirrorByte(slots, h->dataOffset);
+  if (!SameBytes(data + h->dataOffset, old, bytes)) h->handler(guid, h->levelOffset, h->byteCount, old, h->param);
+}
+
+// A record whose removal was asked for during its call is freed now.
+static void FinishRecord(CMirrorHandler* h) {
+  if (h->removeRequested) {
+    ++s_generation;
+    delete h;
+  } else {
+    h->running = 0;
+  }
+}
+
+// A list run straight from itself, as the pending ones would run it: a record removed
+// by an earlier call is gone from the list, and one registered meanwhile (always at the
+// back) is newer than the walk's start and ends it.
+void MirrorRun::RunList(CMirrorWordList& list) {
+  const uint8_t* data = reinterpret_cast<const uint8_t*>(m_object->m_obj);
+  const uint8_t* mirror = reinterpret_cast<const uint8_t*>(m_object->m_objSaved);
+  uint32_t limit = m_object->m_fieldWords * 4;
+  const uint64_t newest = s_handlerSerial;
+  for (CMirrorHandler* h = list.Head(); h && h->serial <= newest;) {
+    RunRecord(h, m_guid, data, mirror, m_slots, limit);
+    CMirrorHandler* next = list.Next(h);
+    FinishRecord(h);
+    h = next;
+  }
+}
+
 void MirrorRun::Word(uint32_t word, bool selected, uint32_t advance) {
   for (CMirrorHandler* h = m_pending.Head(); h;) {
     CMirrorHandler* next = m_pending.Next(h);
@@ -447,25 +501,26 @@ void MirrorRun::Word(uint32_t word, bool selected, uint32_t advance) {
     if (!h->counter) m_pending.UnlinkNode(h);
     h = next;
   }
-  JoinPending(m_pending, TypeList(m_levels, word));
-  if (CMirrorWordList* own = ObjectList(m_object, word)) JoinPending(m_pending, *own);
+  uint32_t level = m_levels[word];
+  CMirrorWordList& typeList = s_typeLists[level][word - s_levelBaseWord[level]];
+  CMirrorWordList* own = ObjectList(m_object, word);
+  // Records of one word that nothing else is pending with would join and leave the
+  // pending ones within this word: they run from their list.
+  if (m_pending.IsEmpty() && s_typeDirect[level][word - s_levelBaseWord[level]] && (!own || own->IsEmpty())) {
+    if (selected) RunList(typeList);
+    return;
+  }
+  JoinPending(m_pending, typeList);
+  if (own) JoinPending(m_pending, *own);
   if (!selected) return;
   const uint8_t* data = reinterpret_cast<const uint8_t*>(m_object->m_obj);
   const uint8_t* mirror = reinterpret_cast<const uint8_t*>(m_object->m_objSaved);
   uint32_t limit = m_object->m_fieldWords * 4;
   for (CMirrorHandler* h = m_pending.Head(); h;) {
-    h->running = 1;
     h->counter = 1;  // compared once per walk
-    uint32_t bytes = h->dataOffset + h->byteCount <= limit ? h->byteCount : limit - h->dataOffset;
-    const uint8_t* old = mirror + MirrorByte(m_slots, h->dataOffset);
-    if (!SameBytes(data + h->dataOffset, old, bytes)) h->handler(m_guid, h->levelOffset, h->byteCount, old, h->param);
+    RunRecord(h, m_guid, data, mirror, m_slots, limit);
     CMirrorHandler* next = m_pending.Next(h);
-    if (h->removeRequested) {
-      ++s_generation;
-      delete h;
-    } else {
-      h->running = 0;
-    }
+    FinishRecord(h);
     h = next;
   }
 }

@@ -30,6 +30,7 @@ struct CMirrorHandler {
   uint32_t levelOffset = 0;  // byte offset within the level, as the handler is told
   uint32_t span = 1;         // the words the range touches, from its first
   uint32_t level = 0;
+  uint64_t serial = 0;  // registration order: a record newer than a walk's start is not its own
   uint8_t first = 0;
   uint8_t running = 0;
   uint8_t removeRequested = 0;
@@ -99,6 +100,7 @@ public:
   bool Idle() const { return m_pending.IsEmpty(); }
 
 private:
+  void RunList(CMirrorWordList& list);
   CGObject_C* m_object;
   uint64_t m_guid;
   const uint8_t* m_levels;

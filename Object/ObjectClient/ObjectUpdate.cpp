@@ -30,13 +30,18 @@ enum BLOCK_TYPE : uint8_t {
 
 uint32_t s_localPlayerUpdates;
 
-// The handler words pass 2 worked out for a values block of an object's first 64
-// words, kept for pass 3 while no handler changed in between (it needs the same ones).
+// What pass 2 worked out for a values block of an object's first 64 words, kept for
+// pass 3 while no handler changed and no object left a table in between (the object
+// found by its GUID is then the same): the object, the block's mask (at most two
+// words), the handler words it needs and where the block ends.
 #define KEPT_BLOCKS 64u
-struct KEPTWORDS {
-  const CGObject_C* object;
+struct KEPTBLOCK {
+  CGObject_C* object;
   uint32_t generation;
-  uint32_t typeId, words;  // the object's class and size: another one at its address differs
+  uint32_t removals;
+  uint32_t end;
+  uint32_t maskWords;
+  uint32_t mask[2];
   uint64_t bits;
 };
 
@@ -51,25 +56,16 @@ struct UPDATECTX {
   uint32_t serial;  // this message's number, stamped on each object whose values it reads
   bool failed = false;
   uint32_t block = 0;       // the block being read, counted from the message's first
-  uint64_t keptBlocks = 0;  // a bit per entry of kept that holds its block's words
-  KEPTWORDS kept[KEPT_BLOCKS];
+  uint64_t keptBlocks = 0;  // a bit per entry of kept that holds its block
+  KEPTBLOCK kept[KEPT_BLOCKS];
 };
 
-void KeepWords(UPDATECTX& ctx, const CGObject_C* object, const uint64_t* bits, uint32_t bitWords) {
-  if (ctx.block >= KEPT_BLOCKS || bitWords != 1) return;
-  ctx.kept[ctx.block] = {object, MirrorGeneration(), object->m_typeID, object->m_fieldWords, bits[0]};
-  ctx.keptBlocks |= uint64_t(1) << ctx.block;
-}
-
-// The words kept for the block being read, when they still hold for object.
-bool KeptWords(const UPDATECTX& ctx, const CGObject_C* object, uint64_t* bits) {
-  if (ctx.block >= KEPT_BLOCKS || !((ctx.keptBlocks >> ctx.block) & 1)) return false;
-  const KEPTWORDS& kept = ctx.kept[ctx.block];
-  if (kept.object != object || kept.generation != MirrorGeneration() || kept.typeId != object->m_typeID ||
-      kept.words != object->m_fieldWords)
-    return false;
-  bits[0] = kept.bits;
-  return true;
+// The block being read, when it is still as kept.
+const KEPTBLOCK* Kept(const UPDATECTX& ctx) {
+  if (ctx.block >= KEPT_BLOCKS || !((ctx.keptBlocks >> ctx.block) & 1)) return nullptr;
+  const KEPTBLOCK& kept = ctx.kept[ctx.block];
+  if (kept.generation != MirrorGeneration() || kept.removals != ClntObjMgrTableRemovals()) return nullptr;
+  return &kept;
 }
 
 void Fail(UPDATECTX& ctx, const char* text) {
@@ -152,6 +148,15 @@ bool ReadMask(UPDATECTX& ctx, UPDATEMASK& mask) {
   return true;
 }
 
+// Keeps a values block read up to end, its handler words worked out from its mask.
+void Keep(UPDATECTX& ctx, CGObject_C* object, const UPDATEMASK& mask, uint64_t bits, uint32_t end) {
+  if (ctx.block >= KEPT_BLOCKS || mask.words > 2) return;
+  KEPTBLOCK& kept = ctx.kept[ctx.block];
+  kept = {object, MirrorGeneration(), ClntObjMgrTableRemovals(), end, mask.words, {mask.bits[0], 0}, bits};
+  if (mask.words == 2) kept.mask[1] = mask.bits[1];
+  ctx.keptBlocks |= uint64_t(1) << ctx.block;
+}
+
 bool Bit(const UPDATEMASK& mask, uint32_t j) { return (j >> 5) < mask.words && ((mask.bits[j >> 5] >> (j & 31)) & 1); }
 
 // The first sent word in [from, limit), else limit.
@@ -212,16 +217,17 @@ void ReadValues(UPDATECTX& ctx, CGObject_C* object, uint32_t* data, uint32_t wor
   // for a live object (it zeroes the unsent words and compares every handler), and when
   // an earlier block of this message read the object: its comparisons are made against
   // the copies of the object's last block.
+  uint64_t copied[MIRROR_BIT_WORDS];
+  uint32_t bitWords = 0;
+  bool keep = false;
   if (takeOld && object) {
     bool every = zeroUnsent || object->m_valuesSerial == ctx.serial;
     object->m_valuesSerial = ctx.serial;
-    uint64_t copied[MIRROR_BIT_WORDS];
-    uint32_t bitWords = 0;
     if (every) {
       bitWords = MirrorHandlerWords(object, copied);
     } else {
       bitWords = MirrorSentHandlerWords(object, mask.bits, mask.words, copied);
-      KeepWords(ctx, object, copied, bitWords);
+      keep = bitWords == 1;
     }
     MirrorTakeOldCopies(object, copied, bitWords);
   }
@@ -232,12 +238,14 @@ void ReadValues(UPDATECTX& ctx, CGObject_C* object, uint32_t* data, uint32_t wor
   }
   // The mask fits the object: its set bits, in increasing order, are the values,
   // all inside the message (counted above).
-  if (!count) return;
-  const uint8_t* values = ReadInSitu(ctx.msg, count * 4);
-  for (uint32_t w = 0; w < mask.words; ++w) {
-    for (uint32_t bits = mask.bits[w]; bits; bits &= bits - 1, values += 4)
-      memcpy(&data[(w << 5) + uint32_t(__builtin_ctz(bits))], values, 4);
+  if (count) {
+    const uint8_t* values = ReadInSitu(ctx.msg, count * 4);
+    for (uint32_t w = 0; w < mask.words; ++w) {
+      for (uint32_t bits = mask.bits[w]; bits; bits &= bits - 1, values += 4)
+        memcpy(&data[(w << 5) + uint32_t(__builtin_ctz(bits))], values, 4);
+    }
   }
+  if (keep) Keep(ctx, object, mask, copied[0], ctx.msg->m_read);
 }
 
 void ReadCreateFields(CDataStore* msg, CMovementInit& init) {
@@ -444,17 +452,30 @@ void ProcessBlocks(UPDATECTX& ctx, uint32_t first, uint32_t count, bool passP) {
 // Pass 3 of a values block, or (all) every word of a re-created object.
 void RunValueHandlers(UPDATECTX& ctx, CGObject_C* object, bool all) {
   UPDATEMASK mask;
-  if (!all) {
-    uint64_t guid = 0;
-    Read64(ctx.msg, guid);
-    object = ClntObjMgrFindObject(guid);
-    if (!object) {
-      SkipValues(ctx);
-      return;
+  uint64_t sent[MIRROR_BIT_WORDS];
+  uint32_t bitWords = 0;
+  const KEPTBLOCK* kept = all ? nullptr : Kept(ctx);
+  if (kept) {
+    // Read as pass 2 read it: the same object, mask and handler words.
+    object = kept->object;
+    ctx.msg->m_read = kept->end;
+    mask.words = kept->maskWords;
+    memcpy(mask.bits, kept->mask, sizeof(kept->mask));
+    sent[0] = kept->bits;
+    bitWords = 1;
+  } else {
+    if (!all) {
+      uint64_t guid = 0;
+      Read64(ctx.msg, guid);
+      object = ClntObjMgrFindObject(guid);
+      if (!object) {
+        SkipValues(ctx);
+        return;
+      }
     }
+    if (!ReadMask(ctx, mask) || !MaskFits(ctx, mask, object->m_fieldWords)) return;
+    Skip(ctx.msg, CountBits(mask) * 4);
   }
-  if (!ReadMask(ctx, mask) || !MaskFits(ctx, mask, object->m_fieldWords)) return;
-  Skip(ctx.msg, CountBits(mask) * 4);
   uint32_t words = object->m_fieldWords;
   MirrorRun run(object);
   if (all) {
@@ -467,8 +488,7 @@ void RunValueHandlers(UPDATECTX& ctx, CGObject_C* object, bool all) {
   }
   // Only the words where a needed handler starts or a sent word lies matter: the walk
   // jumps between them, the pending ranges counted down by the words jumped.
-  uint64_t sent[MIRROR_BIT_WORDS];
-  uint32_t bitWords = KeptWords(ctx, object, sent) ? 1 : MirrorSentHandlerWords(object, mask.bits, mask.words, sent);
+  if (!kept) bitWords = MirrorSentHandlerWords(object, mask.bits, mask.words, sent);
   // Every bit past the words written is clear.
   uint32_t limit = bitWords * 64 < words ? bitWords * 64 : words;
   uint32_t last = 0;

@@ -19,9 +19,31 @@ static bool IsMounted(const CGUnit_C& unit) { return int32_t(unit.m_obj[UNIT_FIE
 
 bool CGUnit_C::PlayAnimation(uint32_t animation) { return RequestAnimation(animation, ANIMBONE_OWN); }
 
-// What follows every start: the bowstring's timing and the speed.
-static void AfterPlay(CGUnit_C& unit, HMODEL model, uint32_t animation) {
-  unit.SyncAnimationSpeed();
+// The root's animation of the given flags at the pace of the unit's movement.
+static void SyncSpeed(CGUnit_C& unit, HMODEL model, uint32_t animation, uint32_t flags) {
+  if (!(flags & ANIMFLAG_MOVE_SPEED)) return;
+  float factor = 1.0f;
+  const CMovement& move = unit.m_move;
+  if ((move.m_flags & MOVEFLAG_MASK_HORIZONTAL) && !(move.m_flags & MOVEFLAG_FALLING)) {
+    float own = 0.0f;
+    if (model) ObjectModelGetSequenceMoveSpeed(model, animation, &own);
+    float scale = unit.GetRenderScale();
+    // A model scale of zero or below would divide by nothing: the animation keeps its pace.
+    // The speed a move just started with is still to be worked out from the flags: the
+    // stored one is the speed before it (0 from a stand, which would freeze the stride).
+    if (own >= kSmallSpeed && scale > 0.0f) factor = MovementPeekCurrentSpeed(move) / (own * scale);
+  }
+  if (factor != 1.0f) UnitModelSpeed(model, ANIMBONE_ROOT, factor);
+}
+
+// What follows every start: the speed, the bowstring's timing and the sheath. The
+// played id's row (null without one) answers for the words that hold it.
+static void AfterPlay(CGUnit_C& unit, HMODEL model, uint32_t animation, const AnimationDataRec* row, bool mounted) {
+  uint32_t flags = row ? uint32_t(row->m_col3) : 0;
+  if (mounted || unit.m_currentAnims[ANIMBONE_ROOT] != animation)
+    unit.SyncAnimationSpeed();
+  else
+    SyncSpeed(unit, model, animation, flags);
   if (animation == ANIM_LOAD_BOW) {
     unit.m_bowLoadStart = MovementNow();
     uint32_t duration = 0;
@@ -32,12 +54,18 @@ static void AfterPlay(CGUnit_C& unit, HMODEL model, uint32_t animation) {
     unit.m_bowLoadStart = uint32_t(-1);
     unit.m_bowLoadDuration = 0;
   }
+  if (unit.m_currentAnims[ANIMBONE_ROOT] == animation && unit.m_currentAnims[ANIMBONE_SPINE] == animation)
+    unit.UpdateSheathByAnim(animation, row ? uint32_t(row->m_col2) : 0, (flags & ANIMFLAG_BLOCKS_MOVEMENT) != 0);
+  else
+    unit.UpdateSheathByAnim();
 }
 
 static void Queue(CGUnit_C& unit, uint32_t animation) { unit.m_queuedAnim = int32_t(animation); }
 
 // A model without an animated SpineLow plays everything on the whole body.
-static bool RequestWholeBody(CGUnit_C& unit, HMODEL model, uint32_t animation, uint32_t flags, int32_t priority) {
+static bool RequestWholeBody(CGUnit_C& unit, HMODEL model, uint32_t animation, const AnimationDataRec* row,
+                             int32_t priority, bool mounted) {
+  uint32_t flags = row ? uint32_t(row->m_col3) : 0;
   uint32_t root = unit.m_currentAnims[ANIMBONE_ROOT];
   if (priority < UnitAnimPriority(root)) {
     if (!(flags & ANIMFLAG_BONE_LEFT)) {
@@ -55,8 +83,7 @@ static bool RequestWholeBody(CGUnit_C& unit, HMODEL model, uint32_t animation, u
   if (!UnitModelPlay(unit, model, animation)) return false;
   UnitAnimDebug(unit, ANIMDEBUG_PLAYING, animation, root, 0);
   for (uint32_t& word : unit.m_currentAnims) word = animation;
-  AfterPlay(unit, model, animation);
-  unit.UpdateSheathByAnim();
+  AfterPlay(unit, model, animation, row, mounted);
   return true;
 }
 
@@ -64,7 +91,8 @@ bool CGUnit_C::RequestAnimation(uint32_t animation, uint32_t bone) {
   const AnimationDataRec* rec = UnitAnimRecord(animation);
   if (!rec) return false;
   if (bone > ANIMBONE_OWN) return false;
-  if (IsMounted(*this) && (uint32_t(rec->m_col3) & ANIMFLAG_MOUNT)) {
+  bool mounted = IsMounted(*this);
+  if (mounted && (uint32_t(rec->m_col3) & ANIMFLAG_MOUNT)) {
     // The mount plays it; the rider keeps its own words.
     uint32_t played = GetFallbackAnimation(m_model, animation);
     UnitModelPlay(*this, m_model, played);
@@ -76,9 +104,10 @@ bool CGUnit_C::RequestAnimation(uint32_t animation, uint32_t bone) {
   int32_t priority = rec->m_col4;
   uint32_t played = GetFallbackAnimation(model, animation);
   if (played > MAXID_ANIMATIONDATAENUM) return false;
-  uint32_t flags = played == animation ? uint32_t(rec->m_col3) : UnitAnimFlags(played);
+  const AnimationDataRec* playedRec = played == animation ? rec : UnitAnimRow(played);
+  uint32_t flags = playedRec ? uint32_t(playedRec->m_col3) : 0;
   if (!UnitModelHasObject(model, UnitAnimBoneObject(ANIMBONE_SPINE)))
-    return RequestWholeBody(*this, model, played, flags, priority);
+    return RequestWholeBody(*this, model, played, playedRec, priority, mounted);
 
   uint32_t target = bone == ANIMBONE_OWN ? UnitAnimOwnBone(played) : bone;
   uint32_t current = m_currentAnims[target];
@@ -125,8 +154,7 @@ bool CGUnit_C::RequestAnimation(uint32_t animation, uint32_t bone) {
     m_currentAnims[i] = played;
   }
   if (leader < 0) return false;
-  AfterPlay(*this, model, played);
-  UpdateSheathByAnim();
+  AfterPlay(*this, model, played, playedRec, mounted);
   return true;
 }
 
@@ -143,20 +171,8 @@ void CGUnit_C::SyncAnimationSpeed() {
   bool mounted = IsMounted(*this);
   if (mounted && m_mountedAnim < 0) return;
   uint32_t animation = mounted ? uint32_t(m_mountedAnim) : m_currentAnims[ANIMBONE_ROOT];
-  if (!(UnitAnimFlags(animation) & ANIMFLAG_MOVE_SPEED)) return;
   UnitModelRef ref(*this);
-  HMODEL model = mounted ? m_model : ref.Get();
-  float factor = 1.0f;
-  if ((m_move.m_flags & MOVEFLAG_MASK_HORIZONTAL) && !(m_move.m_flags & MOVEFLAG_FALLING)) {
-    float own = 0.0f;
-    if (model) ObjectModelGetSequenceMoveSpeed(model, animation, &own);
-    float scale = GetRenderScale();
-    // A model scale of zero or below would divide by nothing: the animation keeps its pace.
-    // The speed a move just started with is still to be worked out from the flags: the
-    // stored one is the speed before it (0 from a stand, which would freeze the stride).
-    if (own >= kSmallSpeed && scale > 0.0f) factor = MovementPeekCurrentSpeed(m_move) / (own * scale);
-  }
-  if (factor != 1.0f) UnitModelSpeed(model, ANIMBONE_ROOT, factor);
+  SyncSpeed(*this, mounted ? m_model : ref.Get(), animation, UnitAnimFlags(animation));
 }
 
 void CGUnit_C::PlayDeadPoseAnimation(uint32_t animation, uint32_t heldAnimation) {

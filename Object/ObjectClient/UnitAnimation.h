@@ -87,15 +87,21 @@ enum {
   ANIM_SPRINT = 143,
 };
 
-// The model object each bone drives (bones 0..3).
-uint32_t UnitAnimBoneObject(uint32_t bone);
+// The model object each bone drives (bones 0..3; the whole model for any other).
+inline uint32_t UnitAnimBoneObject(uint32_t bone) {
+  static constexpr uint32_t kObjects[4] = {26, 4, 3, 2};
+  return bone < 4 ? kObjects[bone] : kObjects[0];
+}
 
-bool IsRangedAnimation(uint32_t animation);
-bool IsThrownAnimation(uint32_t animation);
-bool IsLoadOrHoldAnimation(uint32_t animation);
-bool IsLoadAnimation(uint32_t animation);
-bool IsRifleAnimation(uint32_t animation);
-bool IsDeathAnimation(uint32_t animation);
+// Inline: every request and sheath step asks them.
+inline bool IsRangedAnimation(uint32_t a) {
+  return a == 46 || a == 49 || a == 105 || a == 106 || a == 107 || a == 109 || a == 110 || a == 111 || a == 112;
+}
+inline bool IsThrownAnimation(uint32_t a) { return a == 107 || a == 111 || a == 112; }
+inline bool IsLoadOrHoldAnimation(uint32_t a) { return a == 105 || a == 106 || (a >= 109 && a <= 112); }
+inline bool IsLoadAnimation(uint32_t a) { return a == 105 || a == 106 || a == 112; }
+inline bool IsRifleAnimation(uint32_t a) { return a == 49 || a == 106 || a == 110; }
+inline bool IsDeathAnimation(uint32_t a) { return a == ANIM_DEATH || a == ANIM_DROWN || a == ANIM_DROWNED; }
 
 // Debugging: the creature entry whose units report their animation decisions (-1
 // every unit, -2 none), and the active player's target as the one debugged unit.

@@ -89,9 +89,26 @@ inline bool UnitModelHasObject(HMODEL model, uint32_t objectId) {
   return model && ObjectModelHasObjectId(model, objectId);
 }
 bool UnitModelIsNonLooping(HMODEL model, uint32_t animation);
-// The whole body plays an animation (sequence, mode 2); true when accepted.
-bool UnitModelPlay(CGUnit_C& unit, HMODEL model, uint32_t animation);
-bool UnitModelPlayBone(CGUnit_C& unit, HMODEL model, uint32_t animation, uint32_t bone);
 void UnitModelSpeed(HMODEL model, uint32_t bone, float speed);
-// The unit's callbacks on the model it plays on (once per model).
-void UnitModelHookCallbacks(CGUnit_C& unit, HMODEL model);
+// The unit's callbacks on a model it has not hooked yet.
+void UnitModelHookNewModel(CGUnit_C& unit, HMODEL model);
+// The unit's callbacks on the model it plays on (once per model); inline, as the
+// plays below: every request asks.
+inline void UnitModelHookCallbacks(CGUnit_C& unit, HMODEL model) {
+  if (model && unit.m_animHookedModels[0] != model && unit.m_animHookedModels[1] != model)
+    UnitModelHookNewModel(unit, model);
+}
+// The unit's plays start a variation (bit 0 clear) in mode 2: the previous
+// sequence blends out.
+constexpr uint32_t kUnitRequestFlags = 4;
+// The whole body plays an animation (sequence, mode 2); true when accepted.
+inline bool UnitModelPlay(CGUnit_C& unit, HMODEL model, uint32_t animation) {
+  if (!model) return false;
+  UnitModelHookCallbacks(unit, model);
+  return unit.CGObject_C::PlayAnimation(model, animation, kUnitRequestFlags, nullptr) != 0;
+}
+inline bool UnitModelPlayBone(CGUnit_C& unit, HMODEL model, uint32_t animation, uint32_t bone) {
+  if (!model) return false;
+  UnitModelHookCallbacks(unit, model);
+  return unit.PlayObjectAnimation(model, animation, UnitAnimBoneObject(bone), kUnitRequestFlags, nullptr) != 0;
+}

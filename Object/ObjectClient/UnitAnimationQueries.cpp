@@ -4,15 +4,6 @@
 #include "UnitAnimation.h"
 #include "UnitAnimationInternal.h"
 
-bool IsRangedAnimation(uint32_t a) {
-  return a == 46 || a == 49 || a == 105 || a == 106 || a == 107 || a == 109 || a == 110 || a == 111 || a == 112;
-}
-bool IsThrownAnimation(uint32_t a) { return a == 107 || a == 111 || a == 112; }
-bool IsLoadOrHoldAnimation(uint32_t a) { return a == 105 || a == 106 || (a >= 109 && a <= 112); }
-bool IsLoadAnimation(uint32_t a) { return a == 105 || a == 106 || a == 112; }
-bool IsRifleAnimation(uint32_t a) { return a == 49 || a == 106 || a == 110; }
-bool IsDeathAnimation(uint32_t a) { return a == ANIM_DEATH || a == ANIM_DROWN || a == ANIM_DROWNED; }
-
 bool CGUnit_C::IsInCombat() const { return m_combat.victim != 0; }
 bool CGUnit_C::IsInCombatOrFlagged() const { return (m_obj[UNIT_FIELD_FLAGS] & 0x800) || IsInCombat(); }
 

@@ -39,11 +39,6 @@ const AnimationDataRec* UnitAnimRefuse(uint32_t animation) {
   return nullptr;
 }
 
-uint32_t UnitAnimBoneObject(uint32_t bone) {
-  static const uint32_t kObjects[4] = {26, 4, 3, 2};
-  return bone < 4 ? kObjects[bone] : kObjects[0];
-}
-
 const char* UnitAnimUnitName(const CGUnit_C& unit) {
   const char* name = unit.GetName();
   return name ? name : "";
@@ -90,22 +85,6 @@ bool UnitModelIsNonLooping(HMODEL model, uint32_t animation) {
   return model && ObjectModelIsAnimationNonLooping(model, animation);
 }
 
-// The unit's plays start a variation (bit 0 clear) in mode 2: the previous
-// sequence blends out.
-static const uint32_t kRequestFlags = 4;
-
-bool UnitModelPlay(CGUnit_C& unit, HMODEL model, uint32_t animation) {
-  if (!model) return false;
-  UnitModelHookCallbacks(unit, model);
-  return unit.CGObject_C::PlayAnimation(model, animation, kRequestFlags, nullptr) != 0;
-}
-
-bool UnitModelPlayBone(CGUnit_C& unit, HMODEL model, uint32_t animation, uint32_t bone) {
-  if (!model) return false;
-  UnitModelHookCallbacks(unit, model);
-  return unit.PlayObjectAnimation(model, animation, UnitAnimBoneObject(bone), kRequestFlags, nullptr) != 0;
-}
-
 void UnitModelSpeed(HMODEL model, uint32_t bone, float speed) {
   if (!model) return;
   if (bone == ANIMBONE_ROOT) {
@@ -129,8 +108,7 @@ static void ModelEventFired(const char* name, const NQuorrel::C3Vector& position
                    sinceKey);
 }
 
-void UnitModelHookCallbacks(CGUnit_C& unit, HMODEL model) {
-  if (!model || unit.m_animHookedModels[0] == model || unit.m_animHookedModels[1] == model) return;
+void UnitModelHookNewModel(CGUnit_C& unit, HMODEL model) {
   unit.m_animHookedModels[1] = unit.m_animHookedModels[0];
   unit.m_animHookedModels[0] = model;
   void* user = reinterpret_cast<void*>(uintptr_t(unit.GetGUID()));

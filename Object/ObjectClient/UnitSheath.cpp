@@ -96,6 +96,11 @@ void CGUnit_C::UpdateSheathAnims() {
 
 void CGUnit_C::UpdateSheathByAnim() {
   uint32_t upper = m_currentAnims[ANIMBONE_SPINE];
+  const AnimationDataRec* rec = g_animationDataDB.GetRecord(int32_t(upper));
+  UpdateSheathByAnim(upper, rec ? uint32_t(rec->m_col2) : 0, RootAnimationBlocksMovement());
+}
+
+void CGUnit_C::UpdateSheathByAnim(uint32_t upper, uint32_t weaponFlags, bool blocks) {
   if (IsRangedAnimation(upper)) {
     if (!(m_unitStateFlags & UNITSTATE_RANGED_IN_HAND)) {
       m_unitStateFlags |= UNITSTATE_WEAPONS_SHEATHED | UNITSTATE_RANGED_IN_HAND;
@@ -106,8 +111,6 @@ void CGUnit_C::UpdateSheathByAnim() {
     }
   } else {
     m_unitStateFlags &= ~UNITSTATE_RANGED_IN_HAND;
-    const AnimationDataRec* rec = g_animationDataDB.GetRecord(int32_t(upper));
-    uint32_t weaponFlags = rec ? uint32_t(rec->m_col2) : 0;
     if (weaponFlags & 0x4) {
       if (!(m_unitStateFlags & UNITSTATE_HAND_ATTACHMENTS_HIDDEN)) {
         m_unitStateFlags |= UNITSTATE_HAND_ATTACHMENTS_HIDDEN;
@@ -130,7 +133,6 @@ void CGUnit_C::UpdateSheathByAnim() {
       }
     }
   }
-  bool blocks = RootAnimationBlocksMovement();
   bool blocked = m_unitStateFlags & UNITSTATE_MOVE_BLOCKED;
   m_unitStateFlags =
       blocks ? (m_unitStateFlags | UNITSTATE_MOVE_BLOCKED) : (m_unitStateFlags & ~UNITSTATE_MOVE_BLOCKED);

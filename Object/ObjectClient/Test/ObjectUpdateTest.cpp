@@ -267,6 +267,40 @@ TEST_F(ObjectUpdateTest, AHandlerRegisteredByAnEarlierBlocksHandlerIsWalkedForAL
   EXPECT_EQ(s_calls[1].guid, other);
 }
 
+int32_t AddSame(uint64_t guid, uint32_t offset, uint32_t bytes, const void* old, void* param) {
+  s_calls.push_back({"adder", guid, offset, 0});
+  ClntObjMgrAddTypeFieldHandler(3, 14 * 4, 4, Handler, const_cast<char*>("same"), 0);
+  return 0;
+}
+
+// A handler registered at the word being run joins the walks after this one.
+TEST_F(ObjectUpdateTest, AHandlerRegisteredAtTheWordBeingRunWaitsForTheNextWalk) {
+  ClntObjMgrAddTypeFieldHandler(3, 14 * 4, 4, AddSame, nullptr, 0);
+  Update({Create(kUnit, 3, At(0, 0), {})});
+  Update({Values(kUnit, {{UNIT_FIELD_HEALTH, 1}})});
+  EXPECT_EQ(CallNames(), (std::vector<std::string>{"adder"}));
+  s_calls.clear();
+  Update({Values(kUnit, {{UNIT_FIELD_HEALTH, 2}})});
+  EXPECT_EQ(CallNames(), (std::vector<std::string>{"adder", "same"}));
+}
+
+int32_t ForgetNext(uint64_t guid, uint32_t offset, uint32_t bytes, const void* old, void* param) {
+  s_calls.push_back({"forget", guid, offset, 0});
+  ClntObjMgrForgetObject(guid + 1);
+  return 0;
+}
+
+// What pass 2 kept of a later block does not outlive its object.
+TEST_F(ObjectUpdateTest, AnObjectForgottenByAnEarlierBlocksHandlerRunsNoHandlerOfALaterBlock) {
+  const uint64_t other = kUnit + 1;
+  ClntObjMgrAddTypeFieldHandler(3, 14 * 4, 4, ForgetNext, nullptr, 0);
+  ClntObjMgrAddTypeFieldHandler(3, 15 * 4, 4, Handler, const_cast<char*>("other"), 0);
+  Update({Create(kUnit, 3, At(0, 0), {}), Create(other, 3, At(0, 0), {})});
+  Update({Values(kUnit, {{UNIT_FIELD_HEALTH, 1}}), Values(other, {{UNIT_FIELD_HEALTH + 1, 5}})});
+  EXPECT_EQ(CallNames(), (std::vector<std::string>{"forget"}));
+  EXPECT_EQ(ClntObjMgrFindObject(other), nullptr);
+}
+
 // Only a handler whose range holds a sent word is compared: an own range wider than the
 // type's at the same word is still seen, with the old value of the message that sent it.
 TEST_F(ObjectUpdateTest, AHandlerIsComparedWhenAnyWordOfItsRangeIsSent) {
