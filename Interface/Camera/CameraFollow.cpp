@@ -157,13 +157,19 @@ float CGCamera::ClipDistanceToWorld(float x, const C3Vector& p) {
   NQuorrel::C44Matrix toUnit;
   if (!WorldUnitCubeMatrix(n[0], edgeEnds, false, &toUnit)) return x;
 
+  // The matrix's translation is zero: each vertex goes through its three columns.
+  const C3Vector across(toUnit.a0, toUnit.b0, toUnit.c0), up(toUnit.a1, toUnit.b1, toUnit.c1),
+      along(toUnit.a2, toUnit.b2, toUnit.c2);
   Interval free[kMaxFreeIntervals] = {{0.0f, 1.0f}};
   uint32_t freeCount = 1;
   bool removed = false;
   for (uint32_t i = 0; i < facetCount; ++i) {
     const NQuorrel::CFacet& facet = s_facets.facets[i];
     C3Vector points[3];
-    for (uint32_t k = 0; k < 3; ++k) points[k] = (facet.vertices[k] - n[0]) * toUnit;
+    for (uint32_t k = 0; k < 3; ++k) {
+      C3Vector v = facet.vertices[k] - n[0];
+      points[k] = C3Vector(NQuorrel::Dot(v, across), NQuorrel::Dot(v, up), NQuorrel::Dot(v, along));
+    }
     float lo = 0.0f, hi = 0.0f;
     if (!WorldDepthRangeInUnitCube(points, &lo, &hi) || !(lo < hi)) continue;
     RemoveRange(free, &freeCount, lo, hi);

@@ -113,32 +113,38 @@ bool ClipFace(const ClipFrame& in, uint32_t face, uint32_t* poolUsed, ClipFrame*
   return out->count != 0;
 }
 
+// A corner of the polygon being cut: plain floats, so the working lists cost nothing
+// to set up.
+struct DepthPoint {
+  float x, y, z;
+};
+
 // How far inside one side face of the unit cube a point lies (x or y against 0 or 1).
 template <int Axis, bool Upper>
-float SideDistance(const C3Vector& p) {
+float SideDistance(const DepthPoint& p) {
   float v = Axis == 0 ? p.x : p.y;
   return Upper ? 1.0f - v : v;
 }
 
 // Cuts the convex polygon *in (count corners) to one side face, into *out, and swaps the
-// two; a polygon wholly inside is left as it is. False when nothing is left.
+// two. Nothing to do when no corner of the triangle it came from lies outside the face
+// (the bit of SideCode in outside), or when nothing is left.
 template <int Axis, bool Upper>
-bool ClipSide(C3Vector** in, C3Vector** out, uint32_t* count) {
-  const C3Vector* from = *in;
-  uint32_t n = *count;
-  bool cut = false;
-  for (uint32_t i = 0; i < n && !cut; ++i) cut = SideDistance<Axis, Upper>(from[i]) < 0.0f;
-  if (!cut) return true;
-  C3Vector* to = *out;
+void ClipSide(uint32_t outside, DepthPoint** in, DepthPoint** out, uint32_t* count) {
+  constexpr uint32_t bit = 1u << (2 * Axis + (Upper ? 1 : 0));
+  if (!(outside & bit) || *count == 0) return;
+  const DepthPoint* from = *in;
+  DepthPoint* to = *out;
   uint32_t kept = 0;
-  const C3Vector* a = &from[n - 1];
+  const DepthPoint* a = &from[*count - 1];
   float da = SideDistance<Axis, Upper>(*a);
-  for (uint32_t i = 0; i < n; ++i) {
-    const C3Vector& b = from[i];
+  for (uint32_t i = 0; i < *count; ++i) {
+    const DepthPoint& b = from[i];
     float db = SideDistance<Axis, Upper>(b);
     if ((da >= 0.0f) != (db >= 0.0f)) {
       float denominator = da - db;
-      to[kept++] = *a + (b - *a) * (da / (denominator != 0.0f ? denominator : 0.0001f));
+      float t = da / (denominator != 0.0f ? denominator : 0.0001f);
+      to[kept++] = {a->x + (b.x - a->x) * t, a->y + (b.y - a->y) * t, a->z + (b.z - a->z) * t};
     }
     if (db >= 0.0f) to[kept++] = b;
     a = &b;
@@ -146,7 +152,60 @@ bool ClipSide(C3Vector** in, C3Vector** out, uint32_t* count) {
   }
   *count = kept;
   std::swap(*in, *out);
-  return kept != 0;
+}
+
+// When the triangle's shadow along z covers the whole unit square, its part inside the
+// side faces is the square itself: the depth range is that of its plane over the square's
+// corners. False (and nothing set) when some corner is not strictly inside the shadow,
+// or the triangle stands edge-on to the square.
+bool PlaneRangeOverSquare(const C3Vector p[3], float* low, float* high) {
+  C3Vector u = p[1] - p[0], v = p[2] - p[0];
+  float area = u.x * v.y - u.y * v.x;
+  if (!(area != 0.0f)) return false;
+  float sign = area > 0.0f ? 1.0f : -1.0f;
+  // Each edge's side function, s * (d x (q - a)), is linear in q: its least value over
+  // the corners is at the origin plus the negative parts of its two slopes.
+  for (uint32_t i = 0; i < 3; ++i) {
+    const C3Vector& a = p[i];
+    const C3Vector& b = p[i == 2 ? 0 : i + 1];
+    float dx = sign * (b.x - a.x), dy = sign * (b.y - a.y);
+    float least = dy * a.x - dx * a.y + std::min(0.0f, -dy) + std::min(0.0f, dx);
+    if (!(least > 0.0f)) return false;
+  }
+  float r = 1.0f / area;
+  float slopeX = (v.y * u.z - u.y * v.z) * r, slopeY = (u.x * v.z - v.x * u.z) * r;
+  float origin = p[0].z - slopeX * p[0].x - slopeY * p[0].y;
+  *low = origin + std::min(0.0f, slopeX) + std::min(0.0f, slopeY);
+  *high = origin + std::max(0.0f, slopeX) + std::max(0.0f, slopeY);
+  return true;
+}
+
+// Bits of the side faces a point lies outside of: x below 0, above 1, y below 0, above 1.
+uint32_t SideCode(const C3Vector& p) {
+  return uint32_t(p.x < 0.0f) | uint32_t(1.0f - p.x < 0.0f) << 1 | uint32_t(p.y < 0.0f) << 2 |
+         uint32_t(1.0f - p.y < 0.0f) << 3;
+}
+
+// The depth range of the triangle cut to the side faces it crosses (the bits of
+// SideCode in outside); false when nothing is left.
+bool ClippedRange(const C3Vector points[3], uint32_t outside, float* low, float* high) {
+  // Each face cut adds at most one corner to a convex polygon: 3 + 4.
+  DepthPoint a[7], b[7];
+  DepthPoint* in = a;
+  DepthPoint* out = b;
+  uint32_t count = 3;
+  for (uint32_t i = 0; i < 3; ++i) in[i] = {points[i].x, points[i].y, points[i].z};
+  ClipSide<0, false>(outside, &in, &out, &count);
+  ClipSide<0, true>(outside, &in, &out, &count);
+  ClipSide<1, false>(outside, &in, &out, &count);
+  ClipSide<1, true>(outside, &in, &out, &count);
+  if (count == 0) return false;
+  *low = *high = in[0].z;
+  for (uint32_t i = 1; i < count; ++i) {
+    *low = std::min(*low, in[i].z);
+    *high = std::max(*high, in[i].z);
+  }
+  return true;
 }
 
 }  // namespace
@@ -366,19 +425,23 @@ bool WorldClipPolygonToUnitCube(const C3Vector* points, uint32_t count, const C3
 }
 
 bool WorldDepthRangeInUnitCube(const C3Vector points[3], float* lo, float* hi) {
-  // Each face cut adds at most one corner to a convex polygon: 3 + 4.
-  C3Vector a[7], b[7];
-  C3Vector* in = a;
-  C3Vector* out = b;
-  uint32_t count = 3;
-  for (uint32_t i = 0; i < 3; ++i) in[i] = points[i];
-  if (!ClipSide<0, false>(&in, &out, &count) || !ClipSide<0, true>(&in, &out, &count) ||
-      !ClipSide<1, false>(&in, &out, &count) || !ClipSide<1, true>(&in, &out, &count))
+  uint32_t all = ~0u, any = 0;
+  for (uint32_t i = 0; i < 3; ++i) {
+    uint32_t code = SideCode(points[i]);
+    all &= code;
+    any |= code;
+  }
+  // Wholly outside one side, or wholly before or behind the cube: nothing to cut.
+  if (all) return false;
+  if ((points[0].z < 0.0f && points[1].z < 0.0f && points[2].z < 0.0f) ||
+      (points[0].z > 1.0f && points[1].z > 1.0f && points[2].z > 1.0f))
     return false;
-  float low = in[0].z, high = in[0].z;
-  for (uint32_t i = 1; i < count; ++i) {
-    low = std::min(low, in[i].z);
-    high = std::max(high, in[i].z);
+  float low = 0.0f, high = 0.0f;
+  if (!any) {
+    low = std::min({points[0].z, points[1].z, points[2].z});
+    high = std::max({points[0].z, points[1].z, points[2].z});
+  } else if (!PlaneRangeOverSquare(points, &low, &high) && !ClippedRange(points, any, &low, &high)) {
+    return false;
   }
   low = std::max(low, 0.0f);
   high = std::min(high, 1.0f);
@@ -390,13 +453,20 @@ bool WorldDepthRangeInUnitCube(const C3Vector points[3], float* lo, float* hi) {
 
 bool WorldUnitCubeMatrix(const C3Vector& origin, const C3Vector edgeEnds[3], bool withTranslation, C44Matrix* out) {
   C3Vector e0 = edgeEnds[0] - origin, e1 = edgeEnds[1] - origin, e2 = edgeEnds[2] - origin;
-  C3Vector o = withTranslation ? origin : C3Vector();
-  C44Matrix m(e0.x, e0.y, e0.z, 0.0f, e1.x, e1.y, e1.z, 0.0f, e2.x, e2.y, e2.z, 0.0f, o.x, o.y, o.z, 1.0f);
-  float det = m.Determinant();
+  // The edge rows' inverse has the cross products of the other two rows as its
+  // columns, over the determinant; the origin row's part is its negated image.
+  C3Vector c0 = NQuorrel::Cross(e1, e2), c1 = NQuorrel::Cross(e2, e0), c2 = NQuorrel::Cross(e0, e1);
+  float det = NQuorrel::Dot(e0, c0);
   if (std::fabs(det) < 2.3841858e-7f) {
     *out = C44Matrix();
     return false;
   }
-  *out = m.Inverse(det);
+  float r = 1.0f / det;
+  c0 *= r;
+  c1 *= r;
+  c2 *= r;
+  C3Vector o = withTranslation ? origin : C3Vector();
+  *out = C44Matrix(c0.x, c1.x, c2.x, 0.0f, c0.y, c1.y, c2.y, 0.0f, c0.z, c1.z, c2.z, 0.0f, -NQuorrel::Dot(o, c0),
+                   -NQuorrel::Dot(o, c1), -NQuorrel::Dot(o, c2), 1.0f);
   return true;
 }

@@ -357,6 +357,9 @@ TEST(WorldFrustum, TheDepthRangeInsideTheCubeIsTheFullClipsRange) {
       // The side face cuts the triangle's slope: only x in [0, 1] counts, z = x.
       {"cut by a side", {{-1.0f, 0.5f, -1.0f}, {3.0f, 0.4f, 3.0f}, {3.0f, 0.6f, 3.0f}}, true, 0.0f, 1.0f},
       {"cut to half its slope", {{0.5f, 0.2f, 0.5f}, {3.0f, 0.2f, 3.0f}, {0.5f, 0.8f, 0.5f}}, true, 0.5f, 1.0f},
+      // Shadows that cover the whole square, either way round: the plane over its corners.
+      {"over the square", {{-2.0f, -2.0f, 0.2f}, {5.0f, -2.0f, 0.9f}, {-2.0f, 5.0f, 0.2f}}, true, 0.4f, 0.5f},
+      {"over it, steep", {{-2.0f, -2.0f, -4.5f}, {-2.0f, 5.0f, -4.5f}, {5.0f, -2.0f, 9.5f}}, true, 0.0f, 1.0f},
   };
   for (const Case& c : cases) {
     float lo = -1.0f, hi = -1.0f;
