@@ -900,15 +900,26 @@ def beard(s):
 BEARD_SHARE = 0.6
 
 
-def beard_share(image):
-    """The hair-coloured pixels per face-coloured one in the rows of the list scene that
-    show the face (of any skin's shade)."""
+# The first list character's face, drawn whole, is some 510 face-coloured pixels; before
+# its body texture is made the head shows few, and the share means nothing yet.
+FACE_DRAWN = 200
+
+
+def face_and_hair(image):
+    """The face-coloured pixels (of any skin's shade) in the rows of the list scene that
+    show the face, and the hair-coloured ones in those rows."""
     faces = [tuple(int(c * (1 - 0.25 * skin)) for c in sample_units.rgb(getattr(sample_visuals, "FACE_COLOUR_%d" % n)))
              for n in range(2) for skin in range(sample_visuals.CHARACTER_SKIN_COLOURS)]
     hairs = [sample_units.rgb(sample_visuals.HAIR_COLOUR_0), sample_units.rgb(sample_visuals.HAIR_COLOUR_1)]
     rows = [row for row in rect(image, *SELECT_SCENE).rows if any(near(p, c, 20) for p in row for c in faces)]
     face = sum(1 for row in rows for p in row if any(near(p, c, 20) for c in faces))
     hair = sum(1 for row in rows for p in row if any(near(p, c, 20) for c in hairs))
+    return face, hair
+
+
+def beard_share(image):
+    """The hair-coloured pixels per face-coloured one in the rows that show the face."""
+    face, hair = face_and_hair(image)
     return hair / max(1, face)
 
 
@@ -924,9 +935,9 @@ def create_character(s):
         return count_near(image, SELECT_SCENE, pet) > 50 and shape[0] > shape[1] and shape[2]
     # The pet's model loads after the character's: on a slow machine the first scene
     # with the character (or the platform's colours under the list's last dialog)
-    # shows no pet yet.
+    # shows no pet yet, or the character's head before its face.
     image = s.picture_until("charselect-pet", lambda image: share_near(image, SELECT_SCENE, character_colours()) > 0.02
-                            and pet_shown(image))
+                            and pet_shown(image) and face_and_hair(image)[0] >= FACE_DRAWN)
     check(beard_share(image) < BEARD_SHARE, "the first character, made without a beard, shows %.2f hair-coloured "
           "pixels per face pixel" % beard_share(image))
     check(share_near(image, SELECT_SCENE, character_colours()) > 0.02, "the character list's scene shows no character")
