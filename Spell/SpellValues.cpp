@@ -137,6 +137,18 @@ void SpellGetEffectPointsRange(const SpellRec* spell, uint32_t effectIndex, int3
   }
 }
 
+int32_t SpellGetEffectTypeMinPoints(uint32_t spellId, uint32_t effectType) {
+  const SpellRec* row = g_spellDB.GetRecord(int32_t(spellId));
+  if (!row) return 0;
+  for (uint32_t effect = 0; effect < 3; ++effect) {
+    if (uint32_t(row->m_col56[effect]) != effectType) continue;
+    int32_t minPoints = 0, maxPoints = 0;
+    SpellGetEffectPointsRange(row, effect, &minPoints, &maxPoints, 0, false, false);
+    return minPoints;
+  }
+  return 0;
+}
+
 // Server values may sum past 32 bits: sums are wide and results saturate.
 static int32_t Saturated(double value) {
   if (!(value > -2147483648.0)) return INT32_MIN;

@@ -47,6 +47,9 @@ void SpellGetRange(uint32_t spellId, float* minRange, float* maxRange);
 // Effect effectIndex (0..2) at level (0: the caster level).
 void SpellGetEffectPointsRange(const SpellRec* spell, uint32_t effectIndex, int32_t* minPoints, int32_t* maxPoints,
                                int32_t level, bool pet, bool noModifiers);
+// The least points of the spell's first effect of a kind; 0 without a Spell row or
+// without such an effect.
+int32_t SpellGetEffectTypeMinPoints(uint32_t spellId, uint32_t effectType);
 
 // The summed flat modifier and the percent multiplier of kind for the spell; false
 // when both sums are 0. kind outside 0..18 is the program's own fault (fatal).

@@ -499,10 +499,11 @@ uint64_t PlayerGetBinder() { return s_dispatch.binder; }
 
 uint32_t PlayerGetPendingCinematic() { return s_dispatch.cinematic; }
 
-uint32_t PlayerTakePendingCinematic() {
+bool PlayerStartPendingCinematic() {
   uint32_t cinematic = s_dispatch.cinematic;
   s_dispatch.cinematic = 0;
-  return cinematic;
+  if (cinematic) CinematicStart(cinematic);
+  return cinematic != 0;
 }
 
 void PlayerDispatchClear() {

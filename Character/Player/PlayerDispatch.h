@@ -27,8 +27,8 @@ bool PlayerGetBindPoint(PLAYERBINDPOINT* out);
 uint64_t PlayerGetBinder();
 // A cinematic that arrived before the world was loaded (0: none).
 uint32_t PlayerGetPendingCinematic();
-// The held cinematic, handed over once (0: none).
-uint32_t PlayerTakePendingCinematic();
+// The held cinematic started, once; false when none was held.
+bool PlayerStartPendingCinematic();
 
 // Leaving the world: the binder, the bind point and the rolls waiting for names are forgotten.
 void PlayerDispatchClear();

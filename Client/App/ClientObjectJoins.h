@@ -1,9 +1,11 @@
 // The object classes' calls up into the interface, the world, the spells and the
 // player code, one whole table each: the interface's alive or dead state; game
-// objects' sounds, errors, cursors, locks and casts; items' loot, cursor, casts and
-// the player's inventory calls, and the panels' windows each reaches (the party, the
-// item-text reader, the mailbox, the bags, trade, the lists an item changes). The
-// corpse's table is installed here whole.
+// objects' fades and sounds; items' panels, the windows each reaches (the party, the
+// item-text reader, the mailbox, the bags, trade, the lists an item changes). The hub
+// (errors, the cursor, loot), the spell code, the spell book and the player module
+// fill their own entries (GameUIHubObjectHooks.h, SpellObjectClientHooks.h,
+// SpellBookUnitHooks.h, PlayerItemClientHooks.h). The corpse's table is installed
+// here whole.
 //
 // Main thread only.
 #pragma once

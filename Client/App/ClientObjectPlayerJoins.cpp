@@ -1,12 +1,9 @@
 #include "ClientObjectPlayerJoins.h"
 
-#include "Cinematic.h"
 #include "GameUI.h"
 #include "GameUIParty.h"
 #include "GameUIPlayerState.h"
 #include "LoadingScreen.h"
-#include "ObjectClasses.h"
-#include "ObjectMgrClient.h"
 #include "Player.h"
 #include "PlayerDispatch.h"
 #include "PlayerFields.h"
@@ -22,22 +19,6 @@
 #include "Tooltip.h"
 
 namespace {
-
-// A cinematic held until the player existed plays now.
-bool StartPendingCinematic() {
-  uint32_t cinematic = PlayerTakePendingCinematic();
-  if (cinematic) CinematicStart(cinematic);
-  return cinematic != 0;
-}
-
-// The tooltip's owner title of a pet, minion or charmed player; false for none.
-bool OwnerText(uint64_t guid, char* out, uint32_t chars) {
-  CGObject_C* object = guid ? ClntObjMgrFindObject(guid) : nullptr;
-  if (!object || !object->IsA(TYPEMASK_UNIT) || !chars) return false;
-  out[0] = '\0';
-  TooltipFormatUnitTitle(static_cast<CGUnit_C*>(object), out, chars);
-  return out[0] != '\0';
-}
 
 bool PlayerVisible() { return PlayerIsVisible() != 0; }
 
@@ -57,7 +38,8 @@ PLAYERCLIENTHOOKS ClientPlayerClientHooks() {
   hooks.refreshTalents = TalentInfoUpdatePoints;
   hooks.restoreActionButtons = PlayerRestoreActionButtons;
   hooks.setGhostPresentation = PlayerSetGhostPresentation;
-  hooks.startPendingCinematic = StartPendingCinematic;
+  // A cinematic held until the player existed plays now.
+  hooks.startPendingCinematic = PlayerStartPendingCinematic;
   hooks.loadingScreenDisable = LoadingScreenDisable;
   hooks.loadingScreenSetSeeThrough = LoadingScreenSetSeeThrough;
   // The active player's destruction ends its attack and drops the held item times.
@@ -65,7 +47,7 @@ PLAYERCLIENTHOOKS ClientPlayerClientHooks() {
   hooks.clearItemExpirations = PlayerClearItemExpirations;
   // The guild shown on players: "<name>" under the name, the tabard's emblem.
   hooks.guildName = PlayerGuildNameText;
-  hooks.ownerText = OwnerText;
+  hooks.ownerText = TooltipUnitOwnerText;
   hooks.updateGuildDisplay = PlayerUpdateGuildDisplay;
   hooks.guildCancelCallbacks = PlayerGuildCancelCallbacks;
   hooks.nameRenderOwn = PlayerNameRenderOwn;

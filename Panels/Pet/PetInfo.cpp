@@ -223,6 +223,10 @@ void PetInfoCommand(uint32_t word, uint64_t target) {
   GameUISend(&msg);
 }
 
+void PetInfoCommandHeldPet(uint32_t word, uint64_t target) {
+  if (PetInfoGetPet()) PetInfoCommand(word, target);
+}
+
 void PetFireShowGrid() { Fire(PET_EVENT_BAR_SHOWGRID); }
 void PetFireHideGrid() { Fire(PET_EVENT_BAR_HIDEGRID); }
 void PetFireUpdateCooldown() { Fire(PET_EVENT_BAR_UPDATE_COOLDOWN); }

@@ -48,6 +48,8 @@ const char* PetGetOrderToken(uint32_t id);
 // an attack needs a target the player may attack, and the word goes to the server
 // for the pet.
 void PetInfoCommand(uint32_t word, uint64_t target);
+// The command goes to the pet the pet bar holds; without one there is none to give.
+void PetInfoCommandHeldPet(uint32_t word, uint64_t target);
 
 uint64_t PetInfoGetPet();
 uint32_t PetInfoGetAction(uint32_t slot);

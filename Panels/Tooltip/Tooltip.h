@@ -200,6 +200,9 @@ const SpellAuraNamesRec* TooltipFindSpellAuraName(int32_t id);
 // with the owner's name); leaves buffer untouched when it has none or the owner is
 // not in sight. Nothing for a null unit or buffer.
 void TooltipFormatUnitTitle(const CGUnit_C* unit, char* buffer, uint32_t size);
+// The owner title of the unit with that GUID into out; false for none (no unit, no
+// title, no room).
+bool TooltipUnitOwnerText(uint64_t guid, char* out, uint32_t chars);
 
 // ---- Item text helpers (the item builder's module)
 // "|cff..." of a quality; "" above 6.

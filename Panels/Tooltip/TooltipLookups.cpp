@@ -58,6 +58,14 @@ void TooltipFormatUnitTitle(const CGUnit_C* unit, char* buffer, uint32_t size) {
   GameUIFormat(buffer, size, FrameScript_GetText(kTitleKeys[kind], -1, 0), "S", name ? name : "");
 }
 
+bool TooltipUnitOwnerText(uint64_t guid, char* out, uint32_t chars) {
+  CGObject_C* object = guid ? ClntObjMgrFindObject(guid) : nullptr;
+  if (!object || !object->IsA(TYPEMASK_UNIT) || !chars) return false;
+  out[0] = '\0';
+  TooltipFormatUnitTitle(static_cast<CGUnit_C*>(object), out, chars);
+  return out[0] != '\0';
+}
+
 namespace {
 
 // The table's record whose id equals id, searched from the last record to the first.
