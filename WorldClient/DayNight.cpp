@@ -10,7 +10,6 @@
 #include "MapObjFile.h"
 #include "SErr.h"
 #include "World.h"
-#include "WorldScene.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::CImVector;
@@ -18,6 +17,8 @@ using NQuorrel::CImVector;
 namespace {
 
 DNState s_state;
+// The scene's camera liquid, as its camera update last gave it.
+uint32_t s_cameraLiquid = LQ_NONE;
 bool s_initialized = false;
 
 // The fog fade, in DNState::timeSeconds; duration 0 = none.
@@ -75,12 +76,12 @@ void ComputeMapObjectFog(uint32_t liquid) {
   float f = 0.0f;
   s_state.inMapObjectFog = CWorld::QueryMapObjFog(nullptr, fogs, &f) ? 1 : 0;
   if (!s_state.inMapObjectFog) return;
-  uint32_t kind = liquid == WORLD_SCENE_NO_LIQUID ? liquid : liquid & 3u;
+  uint32_t kind = liquid == LQ_NONE ? liquid : liquid & 3u;
   if (kind == LQ_MAGMA || kind == LQ_SLIME) {
     s_state.mapObjectFog = s_state.fog;
     return;
   }
-  const MOFOGSETTING& r = fogs[kind == WORLD_SCENE_NO_LIQUID ? 0 : 1];
+  const MOFOGSETTING& r = fogs[kind == LQ_NONE ? 0 : 1];
   const DNFog& fog = s_state.fog;
   float e = s_state.farClip < r.end ? s_state.farClip : r.end;
   DNFog& out = s_state.mapObjectFog;
@@ -187,7 +188,9 @@ void DayNightShutdown() {
 
 DNState* DayNightGetState() { return &s_state; }
 
-void DayNightComputeLight() { DayNightComputeLightIn(WorldSceneGetCamera().liquidType); }
+void DayNightComputeLight() { DayNightComputeLightIn(s_cameraLiquid); }
+
+void DayNightSetCameraLiquid(uint32_t liquid) { s_cameraLiquid = liquid; }
 
 void DayNightComputeLightIn(uint32_t liquid) {
   DNLightValues& values = s_state.light;
@@ -196,8 +199,8 @@ void DayNightComputeLightIn(uint32_t liquid) {
   const uint32_t time = DayNightHalfMinute(s_state.dayFraction);
   if (!light) {
     DNLightValuesCopy(&values, DayNightNoLight());
-  } else if (liquid == WORLD_SCENE_NO_LIQUID || liquid == LQ_WATER || liquid == LQ_OCEAN) {
-    bool underwater = liquid != WORLD_SCENE_NO_LIQUID;
+  } else if (liquid == LQ_NONE || liquid == LQ_WATER || liquid == LQ_OCEAN) {
+    bool underwater = liquid != LQ_NONE;
     LightParamsEvaluate(time, &values, light->params[underwater ? 2 : 0]);
     if (!s_state.overrideLight) DayNightBlendLocalLights(&s_state, lights, time, underwater);
   } else if (liquid == LQ_MAGMA) {

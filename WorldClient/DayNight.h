@@ -19,8 +19,11 @@ DNState* DayNightGetState();
 // The per-frame update, and the immediate one that also regenerates all the clouds.
 void DayNightUpdate();
 void DayNightRefresh();
-// Light choice, derived colours, fog, tint and night factor (a step of the update).
+// Light choice, derived colours, fog, tint and night factor (a step of the update), for
+// the camera liquid last set.
 void DayNightComputeLight();
+// The liquid type the camera is in (15: none): the scene's camera update hands it down.
+void DayNightSetCameraLiquid(uint32_t liquid);
 
 // A light used instead of the map's global one (null: the map's again); refreshes.
 void DayNightSetOverrideLight(LightData* light);

@@ -2,7 +2,6 @@
 
 #include "BTPLArray.h"
 #include "Gx/GxApi/GxApi.h"
-#include "MapChunkRenderCombined.h"
 #include "MapChunkTex.h"
 #include "SErr.h"
 
@@ -73,7 +72,6 @@ void DestroyChunkGpuResources() {
   s_freeList.SetCount(0);
   GX_ASSERTT(s_bufCreateCount == s_bufDestroyCount, "g_gxBufCreateCount==g_gxBufDestroyCount");
   DestroyChunkTextures();
-  MapChunkShadowColorTextureDestroy();
 }
 
 void DestroyChunkBufferPools() {

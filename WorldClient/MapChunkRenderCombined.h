@@ -15,5 +15,5 @@ struct CGxBatch;
 // textured, is left to the passes.
 bool MapChunkRenderCombined(CMapChunk* chunk, const CGxBatch* batch);
 // The texture that carries the shadow colour into the combiners, kept across maps;
-// destroyed with the chunks' other graphics resources.
+// map teardown destroys it before the chunks' buffer pools.
 void MapChunkShadowColorTextureDestroy();

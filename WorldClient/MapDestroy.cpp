@@ -3,6 +3,7 @@
 #include "DetailDoodad.h"
 #include "Map.h"
 #include "MapChunkBuf.h"
+#include "MapChunkRenderCombined.h"
 #include "MapDoodadDef.h"
 #include "MapFootprint.h"
 #include "MapLight.h"
@@ -28,13 +29,15 @@ void CMap::Destroy() {
   MAP_CHECK_EMPTY(s_doodadDefLinkList, "doodadDefLinkList.Head() == __null");
   MAP_CHECK_EMPTY(s_mapObjDefLinkList, "mapObjDefLinkList.Head() == __null");
   MAP_CHECK_EMPTY(s_doodadDefUpdateList, "doodadDefUpdateList.Head() == __null");
-  // The water's textures and shader, the liquid buffers, then the chunks' buffers and recycled textures.
+  // The water's textures and shader, the liquid buffers, then the chunks' shadow colour,
+  // buffers and recycled textures.
   MapObjShutdown();
   DetailDoodadShutdown();
   MapFootprintShutdown();
   MapLightShutdown();
   WaterDestroy();
   DestroyLiquidBufferPool();
+  MapChunkShadowColorTextureDestroy();
   DestroyChunkBufferPools();
   MapMemDestroyPools();
   MapReleaseSharedResources();

@@ -20,6 +20,9 @@ using NQuorrel::CAaBox;
 #define DOODADDEF_CHECK(expr, text) \
   if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "MapDoodadDef", __LINE__, text, 0, 1)
 
+// The map's list of placements waiting for a transform, defined beside its element type.
+CMapDoodadDefUpdateList CMap::s_doodadDefUpdateList;
+
 CMapDoodadDef::CMapDoodadDef() { m_type |= MAPOBJ_TYPE_DOODADDEF; }
 
 CMapDoodadDef::~CMapDoodadDef() {

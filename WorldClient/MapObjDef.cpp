@@ -7,9 +7,9 @@
 #include "MapDoodadDef.h"
 #include "MapLight.h"
 #include "MapPlaceInternal.h"
+#include "MapStream.h"
 #include "Model/Render/ModelAnim.h"
 #include "SErr.h"
-#include "WorldScene.h"
 
 #define MAPOBJDEF_CHECK(expr, text) \
   if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "MapObjDef", __LINE__, text, 0, 1)
@@ -34,7 +34,7 @@ CMapObjDefGroup::~CMapObjDefGroup() {
 
 void CMapObjDefGroup::SetupLights(int32_t) {
   m_flags &= uint16_t(~MAPOBJ_FLAG_RELIGHT);
-  const NQuorrel::C3Vector& camera = WorldSceneCameraPosition();
+  const NQuorrel::C3Vector& camera = g_worldSceneView.cameraPos;
   // The device takes only enabled lights; a disabled global light leaves slot 0 off.
   if (CMap::s_globalLight && CMap::s_globalLight->m_light.m_isEnabled) {
     GxLightSet(0, CMap::s_globalLight->m_light, camera, 1);

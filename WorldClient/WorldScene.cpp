@@ -82,6 +82,7 @@ void WorldSceneInitialize() {
   CWorldScene& s = g_worldScene;
   WorldSceneForgetMap();
   s.camera = WORLDSCENECAMERA();
+  DayNightSetCameraLiquid(s.camera.liquidType);
   g_worldSceneView = WorldSceneViewState();
   g_worldSceneView.planeNormal = C3Vector(1.0f, 0.0f, 0.0f);
   const float r = 0.70710677f;
@@ -135,6 +136,7 @@ void WorldSceneUpdateCameraLiquid() {
     type = CWorld::GetLiquidAtPoint(probe);
   uint32_t previous = cam.liquidType;
   cam.liquidType = type;
+  DayNightSetCameraLiquid(type);
   if (type == WORLD_SCENE_NO_LIQUID) {
     if (previous != WORLD_SCENE_NO_LIQUID) DayNightUpdate();
   } else if (CWaterParticulates* specks = CWorld::s_waterParticulates) {

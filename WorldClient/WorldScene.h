@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "MapLiquid.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/C4Plane.h"
@@ -30,7 +31,7 @@ class CMapObjDef;
 constexpr uint32_t WORLD_SCENE_BUCKETS = 27;
 constexpr uint32_t WORLD_SCENE_MAX_RECTS = 16;
 // The camera liquid type when the camera is in no liquid.
-constexpr uint32_t WORLD_SCENE_NO_LIQUID = 15;
+constexpr uint32_t WORLD_SCENE_NO_LIQUID = LQ_NONE;
 // Chunks nearer than this keep their detail doodads for the second phase.
 constexpr float WORLD_SCENE_DETAIL_DIST = 100.0f;
 

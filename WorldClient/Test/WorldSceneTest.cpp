@@ -15,6 +15,7 @@
 #include "Map.h"
 #include "MapChunk.h"
 #include "MapChunkBuf.h"
+#include "MapChunkRenderCombined.h"
 #include "MapLiquid.h"
 #include "MapLiquidBuf.h"
 #include "MapLiquidTex.h"
@@ -165,6 +166,7 @@ protected:
     CMap::s_wdlAreas[kAreaIndex] = nullptr;
     for (CMapChunk& chunk : m_chunks) ReleaseChunkBuffers(&chunk.m_vtxBuf, &chunk.m_idxBuf);
     m_liquid.ReleaseBuffers();
+    MapChunkShadowColorTextureDestroy();
     DestroyChunkBufferPools();
     DestroyLiquidBufferPool();
     CWorld::s_enables = m_enables;
