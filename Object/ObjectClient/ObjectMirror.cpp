@@ -333,14 +333,48 @@ uint32_t MirrorHandlerWords(const CGObject_C* object, uint64_t out[MIRROR_BIT_WO
   return n;
 }
 
+// The last short mask worked out for an object without its own lists: blocks in a row
+// mostly send the same words of objects of one class, and the answer depends only on
+// the class, the object's word count, the mask and the per-type lists.
+namespace {
+struct SENTMEMO {
+  bool valid;
+  uint32_t generation;
+  uint32_t typeId;
+  uint32_t words;
+  uint32_t maskWords;
+  uint32_t mask[2];
+  uint64_t out;
+};
+SENTMEMO s_sentMemo;
+}  // namespace
+
+static uint32_t SentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint32_t maskWords,
+                                 uint64_t out[MIRROR_BIT_WORDS]);
+
 uint32_t MirrorSentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint32_t maskWords,
                                 uint64_t out[MIRROR_BIT_WORDS]) {
-  const uint64_t* typeBits = s_classBits[object->m_typeID];
-  const uint64_t* own = object->m_fieldHandlers ? object->m_fieldHandlers->m_bits : nullptr;
-  uint32_t words = object->m_fieldWords;
   // A block mostly sends one or two words of its mask, and the words past its last
   // sent one can reach nothing: only the bit words up to it are worked out.
   while (maskWords && !mask[maskWords - 1]) --maskWords;
+  if (object->m_fieldHandlers || maskWords == 0 || maskWords > 2) return SentHandlerWords(object, mask, maskWords, out);
+  SENTMEMO& memo = s_sentMemo;
+  uint32_t high = maskWords == 2 ? mask[1] : 0;
+  if (!memo.valid || memo.generation != s_generation || memo.typeId != object->m_typeID ||
+      memo.words != object->m_fieldWords || memo.maskWords != maskWords || memo.mask[0] != mask[0] ||
+      memo.mask[1] != high) {
+    SentHandlerWords(object, mask, maskWords, out);
+    memo = {true, s_generation, object->m_typeID, object->m_fieldWords, maskWords, {mask[0], high}, out[0]};
+  }
+  out[0] = memo.out;
+  return 1;
+}
+
+static uint32_t SentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint32_t maskWords,
+                                 uint64_t out[MIRROR_BIT_WORDS]) {
+  const uint64_t* typeBits = s_classBits[object->m_typeID];
+  const uint64_t* own = object->m_fieldHandlers ? object->m_fieldHandlers->m_bits : nullptr;
+  uint32_t words = object->m_fieldWords;
   if (maskWords > 2 * MIRROR_BIT_WORDS) maskWords = 2 * MIRROR_BIT_WORDS;
   const uint32_t reachWords = (maskWords + 1) / 2;
   uint32_t sentLimit = maskWords * 32 < words ? maskWords * 32 : words;
@@ -460,8 +494,8 @@ static void JoinPending(CMirrorPendingList& pending, CMirrorWordList& list) {
 
 // Compares one record's bytes with its old copy and calls it when they differ; it is
 // marked running meanwhile, and FinishRecord ends that once the next record is known.
-static void RunRecord(CMirrorHandler* h, uint64_t guid, const uint8_t* data, const uint8_t* mirror,
-                      const int16_t* slots, uint32_t limit) {
+static inline void RunRecord(CMirrorHandler* h, uint64_t guid, const uint8_t* data, const uint8_t* mirror,
+                             const int16_t* slots, uint32_t limit) {
   h->running = 1;
   uint32_t bytes = h->dataOffset + h->byteCount <= limit ? h->byteCount : limit - h->dataOffset;
   const uint8_t* old = mirror + MirrorByte(slots, h->dataOffset);
