@@ -142,7 +142,8 @@ inline bool ReadMask(UPDATECTX& ctx, UPDATEMASK& mask) {
     Fail(ctx, "message ends inside an update mask");
     return false;
   }
-  if (blocks) memcpy(mask.bits, at, blocks * 4u);
+  // Word by word: a copy of a length known only here would be a library call.
+  for (uint32_t w = 0; w < blocks; ++w) memcpy(&mask.bits[w], at + 4 * w, 4);
   mask.words = blocks;
   while (mask.words && !mask.bits[mask.words - 1]) --mask.words;
   return true;
@@ -158,19 +159,6 @@ void Keep(UPDATECTX& ctx, CGObject_C* object, const UPDATEMASK& mask, uint64_t b
 }
 
 bool Bit(const UPDATEMASK& mask, uint32_t j) { return (j >> 5) < mask.words && ((mask.bits[j >> 5] >> (j & 31)) & 1); }
-
-// The first sent word in [from, limit), else limit.
-uint32_t NextSent(const UPDATEMASK& mask, uint32_t from, uint32_t limit) {
-  while (from < limit && (from >> 5) < mask.words) {
-    uint32_t rest = mask.bits[from >> 5] & (~0u << (from & 31));
-    if (rest) {
-      uint32_t found = (from & ~31u) + uint32_t(__builtin_ctz(rest));
-      return found < limit ? found : limit;
-    }
-    from = (from | 31) + 1;
-  }
-  return limit;
-}
 
 // Counted in place: without a population-count instruction in the target the builtin
 // is a library call per word.
@@ -486,22 +474,8 @@ void RunValueHandlers(UPDATECTX& ctx, CGObject_C* object, bool all) {
     }
     return;
   }
-  // Only the words where a needed handler starts or a sent word lies matter: the walk
-  // jumps between them, the pending ranges counted down by the words jumped.
   if (!kept) bitWords = MirrorSentHandlerWords(object, mask.bits, mask.words, sent);
-  // Every bit past the words written is clear.
-  uint32_t limit = bitWords * 64 < words ? bitWords * 64 : words;
-  uint32_t last = 0;
-  for (uint32_t j = MirrorNextWord(sent, 0, limit); j < limit;) {
-    run.Word(j, Bit(mask, j), j - last);
-    last = j;
-    uint32_t next = MirrorNextWord(sent, j + 1, limit);
-    if (!run.Idle()) {
-      uint32_t selected = NextSent(mask, j + 1, next);
-      if (selected < next) next = selected;
-    }
-    j = next;
-  }
+  run.Sent(sent, bitWords, mask.bits, mask.words);
 }
 
 void RunCreateHooks(UPDATECTX& ctx) {
