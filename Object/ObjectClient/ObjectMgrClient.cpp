@@ -61,7 +61,8 @@ CObjectTable::~CObjectTable() {
 }
 
 void CObjectTable::Insert(CGObject_C* object, uint64_t guid) {
-  if (!m_buckets || m_count >= (m_mask + 1) * 2) {
+  // At most one object a bucket on average: a look-up mostly reads one object.
+  if (!m_buckets || m_count > m_mask) {
     uint32_t size = m_buckets ? (m_mask + 1) * 2 : 64;
     auto* buckets = static_cast<CGObject_C**>(SMemAlloc(size * sizeof(CGObject_C*), __FILE__, __LINE__));
     memset(buckets, 0, size * sizeof(CGObject_C*));

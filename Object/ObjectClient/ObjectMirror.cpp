@@ -187,14 +187,14 @@ bool SameBytes(const uint8_t* a, const uint8_t* b, uint32_t bytes) {
 const uint8_t* s_levelTables[NUM_CLIENT_OBJECT_TYPES];
 const int16_t* s_slotTables[NUM_CLIENT_OBJECT_TYPES][2];
 
-const uint8_t* Levels(const CGObject_C* object) {
+inline const uint8_t* Levels(const CGObject_C* object) {
   if (object->m_typeID >= NUM_CLIENT_OBJECT_TYPES) return ObjectLevelTable(object->m_typeID);
   const uint8_t*& table = s_levelTables[object->m_typeID];
   if (!table) table = ObjectLevelTable(object->m_typeID);
   return table;
 }
 
-const int16_t* Slots(const CGObject_C* object) {
+inline const int16_t* Slots(const CGObject_C* object) {
   if (object->m_typeID >= NUM_CLIENT_OBJECT_TYPES) return MirrorSlotTable(object->m_typeID, object->m_activePlayer);
   const int16_t*& table = s_slotTables[object->m_typeID][object->m_activePlayer ? 1 : 0];
   if (!table) table = MirrorSlotTable(object->m_typeID, object->m_activePlayer);
@@ -333,14 +333,64 @@ uint32_t MirrorHandlerWords(const CGObject_C* object, uint64_t out[MIRROR_BIT_WO
   return n;
 }
 
+// The last short mask worked out for an object without its own lists: blocks in a row
+// mostly send the same words of objects of one class, and the answer depends only on
+// the class, the object's word count, the mask and the per-type lists.
+namespace {
+struct SENTMEMO {
+  bool valid;
+  uint32_t generation;
+  uint32_t typeId;
+  uint32_t words;
+  uint32_t maskWords;
+  uint32_t mask[2];
+  uint64_t out;
+  // Every word of out has per-type ranges of exactly its own word only, run in their
+  // own order: their old copies are whole words and their lists run straight.
+  bool plain;
+};
+SENTMEMO s_sentMemo;
+}  // namespace
+
+static uint32_t SentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint32_t maskWords,
+                                 uint64_t out[MIRROR_BIT_WORDS]);
+
 uint32_t MirrorSentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint32_t maskWords,
                                 uint64_t out[MIRROR_BIT_WORDS]) {
-  const uint64_t* typeBits = s_classBits[object->m_typeID];
-  const uint64_t* own = object->m_fieldHandlers ? object->m_fieldHandlers->m_bits : nullptr;
-  uint32_t words = object->m_fieldWords;
   // A block mostly sends one or two words of its mask, and the words past its last
   // sent one can reach nothing: only the bit words up to it are worked out.
   while (maskWords && !mask[maskWords - 1]) --maskWords;
+  if (object->m_fieldHandlers || maskWords == 0 || maskWords > 2) return SentHandlerWords(object, mask, maskWords, out);
+  SENTMEMO& memo = s_sentMemo;
+  uint32_t high = maskWords == 2 ? mask[1] : 0;
+  if (!memo.valid || memo.generation != s_generation || memo.typeId != object->m_typeID ||
+      memo.words != object->m_fieldWords || memo.maskWords != maskWords || memo.mask[0] != mask[0] ||
+      memo.mask[1] != high) {
+    SentHandlerWords(object, mask, maskWords, out);
+    memo = {true, s_generation, object->m_typeID, object->m_fieldWords, maskWords, {mask[0], high}, out[0], true};
+    const uint8_t* levels = Levels(object);
+    for (uint64_t rest = out[0]; rest; rest &= rest - 1) {
+      uint32_t word = uint32_t(__builtin_ctzll(rest));
+      uint32_t level = levels[word], at = word - s_levelBaseWord[level];
+      memo.plain = memo.plain && s_typeWhole[level][at] && s_typeDirect[level][at];
+    }
+  }
+  out[0] = memo.out;
+  return 1;
+}
+
+// Whether bits (one bit word) are the plain words last worked out for this object.
+static inline bool PlainWords(const CGObject_C* object, const uint64_t* bits, uint32_t bitWords) {
+  const SENTMEMO& memo = s_sentMemo;
+  return bitWords == 1 && !object->m_fieldHandlers && memo.valid && memo.plain && memo.out == bits[0] &&
+         memo.generation == s_generation && memo.typeId == object->m_typeID && memo.words == object->m_fieldWords;
+}
+
+static uint32_t SentHandlerWords(const CGObject_C* object, const uint32_t* mask, uint32_t maskWords,
+                                 uint64_t out[MIRROR_BIT_WORDS]) {
+  const uint64_t* typeBits = s_classBits[object->m_typeID];
+  const uint64_t* own = object->m_fieldHandlers ? object->m_fieldHandlers->m_bits : nullptr;
+  uint32_t words = object->m_fieldWords;
   if (maskWords > 2 * MIRROR_BIT_WORDS) maskWords = 2 * MIRROR_BIT_WORDS;
   const uint32_t reachWords = (maskWords + 1) / 2;
   uint32_t sentLimit = maskWords * 32 < words ? maskWords * 32 : words;
@@ -430,6 +480,13 @@ void MirrorTakeOldCopies(CGObject_C* object, const uint64_t* bits, uint32_t bitW
   uint32_t words = object->m_fieldWords;
   uint32_t limit = words * 4;
   CMirrorHandlerList* own = object->m_fieldHandlers;
+  if (PlainWords(object, bits, bitWords)) {
+    for (uint64_t rest = bits[0]; rest; rest &= rest - 1) {
+      uint32_t word = uint32_t(__builtin_ctzll(rest));
+      memcpy(mirror + uint32_t(slots[word]) * 4, data + word * 4, 4);
+    }
+    return;
+  }
   for (uint32_t i = 0; i < bitWords; ++i) {
     for (uint64_t rest = bits[i]; rest; rest &= rest - 1) {
       uint32_t word = (i << 6) + uint32_t(__builtin_ctzll(rest));
@@ -460,8 +517,8 @@ static void JoinPending(CMirrorPendingList& pending, CMirrorWordList& list) {
 
 // Compares one record's bytes with its old copy and calls it when they differ; it is
 // marked running meanwhile, and FinishRecord ends that once the next record is known.
-static void RunRecord(CMirrorHandler* h, uint64_t guid, const uint8_t* data, const uint8_t* mirror,
-                      const int16_t* slots, uint32_t limit) {
+static inline void RunRecord(CMirrorHandler* h, uint64_t guid, const uint8_t* data, const uint8_t* mirror,
+                             const int16_t* slots, uint32_t limit) {
   h->running = 1;
   uint32_t bytes = h->dataOffset + h->byteCount <= limit ? h->byteCount : limit - h->dataOffset;
   const uint8_t* old = mirror + MirrorByte(slots, h->dataOffset);
@@ -522,5 +579,51 @@ void MirrorRun::Word(uint32_t word, bool selected, uint32_t advance) {
     CMirrorHandler* next = m_pending.Next(h);
     FinishRecord(h);
     h = next;
+  }
+}
+
+// The first sent word in [from, limit), else limit.
+static uint32_t NextSent(const uint32_t* mask, uint32_t maskWords, uint32_t from, uint32_t limit) {
+  while (from < limit && (from >> 5) < maskWords) {
+    uint32_t rest = mask[from >> 5] & (~0u << (from & 31));
+    if (rest) {
+      uint32_t found = (from & ~31u) + uint32_t(__builtin_ctz(rest));
+      return found < limit ? found : limit;
+    }
+    from = (from | 31) + 1;
+  }
+  return limit;
+}
+
+void MirrorRun::Sent(const uint64_t* bits, uint32_t bitWords, const uint32_t* mask, uint32_t maskWords) {
+  // Only the words where a needed handler starts or a sent word lies matter: the walk
+  // jumps between them, the pending ranges counted down by the words jumped.
+  uint32_t words = m_object->m_fieldWords;
+  // Every bit past the words written is clear.
+  uint32_t limit = bitWords * 64 < words ? bitWords * 64 : words;
+  uint32_t last = 0;
+  uint32_t j = MirrorNextWord(bits, 0, limit);
+  if (Idle() && PlainWords(m_object, bits, bitWords)) {
+    // Each word is sent, and with nothing pending its list runs straight from it, as
+    // Word would run it, until a handler changes the lists: the rest is walked as usual.
+    const uint32_t generation = s_generation;
+    uint64_t rest = bits[0];
+    for (; rest && s_generation == generation; rest &= rest - 1) {
+      last = uint32_t(__builtin_ctzll(rest));
+      RunList(TypeList(m_levels, last));
+    }
+    if (!rest) return;
+    j = uint32_t(__builtin_ctzll(rest));
+  }
+  for (; j < limit;) {
+    bool selected = (j >> 5) < maskWords && ((mask[j >> 5] >> (j & 31)) & 1);
+    Word(j, selected, j - last);
+    last = j;
+    uint32_t next = MirrorNextWord(bits, j + 1, limit);
+    if (!Idle()) {
+      uint32_t sent = NextSent(mask, maskWords, j + 1, next);
+      if (sent < next) next = sent;
+    }
+    j = next;
   }
 }

@@ -98,6 +98,9 @@ public:
   // of the word, run the pending ones when the word is selected.
   void Word(uint32_t word, bool selected, uint32_t advance = 1);
   bool Idle() const { return m_pending.IsEmpty(); }
+  // The walk of a values block: the handler words (bitWords 64-bit words of bits, as
+  // MirrorSentHandlerWords gives them) with the words sent (maskWords 32-bit words).
+  void Sent(const uint64_t* bits, uint32_t bitWords, const uint32_t* mask, uint32_t maskWords);
 
 private:
   void RunList(CMirrorWordList& list);

@@ -74,14 +74,14 @@ void Fail(UPDATECTX& ctx, const char* text) {
   ObjectClientLogProtocol("SMSG_UPDATE_OBJECT dropped: %s", text);
 }
 
-bool OverRead(const CDataStore* msg) { return msg->m_read > msg->m_size; }
+inline bool OverRead(const CDataStore* msg) { return msg->m_read > msg->m_size; }
 
 uint32_t Left(const CDataStore* msg) { return OverRead(msg) ? 0 : msg->m_size - msg->m_read; }
 
 // The next bytes of the message when they are already in its buffer, else null: a
 // message is read a few bytes at a time, and the store's own calls are left for the
 // rest (fetching, an over-read, a store not finalised).
-const uint8_t* Buffered(const CDataStore* msg, uint32_t bytes) {
+inline const uint8_t* Buffered(const CDataStore* msg, uint32_t bytes) {
   uint32_t at = msg->m_read;
   if (at > msg->m_size || bytes > msg->m_size - at || at < msg->m_base ||
       uint64_t{at} + bytes > uint64_t{msg->m_base} + msg->m_alloc)
@@ -89,7 +89,7 @@ const uint8_t* Buffered(const CDataStore* msg, uint32_t bytes) {
   return msg->m_data + (at - msg->m_base);
 }
 
-void Read8(CDataStore* msg, uint8_t& val) {
+inline void Read8(CDataStore* msg, uint8_t& val) {
   if (const uint8_t* at = Buffered(msg, 1)) {
     val = *at;
     ++msg->m_read;
@@ -98,7 +98,7 @@ void Read8(CDataStore* msg, uint8_t& val) {
   }
 }
 
-void Read64(CDataStore* msg, uint64_t& val) {
+inline void Read64(CDataStore* msg, uint64_t& val) {
   if (const uint8_t* at = Buffered(msg, 8)) {
     memcpy(&val, at, 8);
     msg->m_read += 8;
@@ -108,7 +108,7 @@ void Read64(CDataStore* msg, uint64_t& val) {
 }
 
 // As GetDataInSitu: null (and an over-read) when the bytes are not there.
-const uint8_t* ReadInSitu(CDataStore* msg, uint32_t bytes) {
+inline const uint8_t* ReadInSitu(CDataStore* msg, uint32_t bytes) {
   if (const uint8_t* at = Buffered(msg, bytes)) {
     msg->m_read += bytes;
     return at;
@@ -129,7 +129,7 @@ struct UPDATEMASK {
   uint32_t words;
 };
 
-bool ReadMask(UPDATECTX& ctx, UPDATEMASK& mask) {
+inline bool ReadMask(UPDATECTX& ctx, UPDATEMASK& mask) {
   uint8_t blocks = 0;
   Read8(ctx.msg, blocks);
   mask.words = 0;
@@ -142,7 +142,8 @@ bool ReadMask(UPDATECTX& ctx, UPDATEMASK& mask) {
     Fail(ctx, "message ends inside an update mask");
     return false;
   }
-  if (blocks) memcpy(mask.bits, at, blocks * 4u);
+  // Word by word: a copy of a length known only here would be a library call.
+  for (uint32_t w = 0; w < blocks; ++w) memcpy(&mask.bits[w], at + 4 * w, 4);
   mask.words = blocks;
   while (mask.words && !mask.bits[mask.words - 1]) --mask.words;
   return true;
@@ -159,29 +160,16 @@ void Keep(UPDATECTX& ctx, CGObject_C* object, const UPDATEMASK& mask, uint64_t b
 
 bool Bit(const UPDATEMASK& mask, uint32_t j) { return (j >> 5) < mask.words && ((mask.bits[j >> 5] >> (j & 31)) & 1); }
 
-// The first sent word in [from, limit), else limit.
-uint32_t NextSent(const UPDATEMASK& mask, uint32_t from, uint32_t limit) {
-  while (from < limit && (from >> 5) < mask.words) {
-    uint32_t rest = mask.bits[from >> 5] & (~0u << (from & 31));
-    if (rest) {
-      uint32_t found = (from & ~31u) + uint32_t(__builtin_ctz(rest));
-      return found < limit ? found : limit;
-    }
-    from = (from | 31) + 1;
-  }
-  return limit;
-}
-
 // Counted in place: without a population-count instruction in the target the builtin
 // is a library call per word.
-uint32_t BitsIn(uint32_t x) {
+inline uint32_t BitsIn(uint32_t x) {
   x -= (x >> 1) & 0x55555555u;
   x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
   x = (x + (x >> 4)) & 0x0F0F0F0Fu;
   return (x * 0x01010101u) >> 24;
 }
 
-uint32_t CountBits(const UPDATEMASK& mask) {
+inline uint32_t CountBits(const UPDATEMASK& mask) {
   uint32_t n = 0;
   for (uint32_t w = 0; w < mask.words; ++w) n += BitsIn(mask.bits[w]);
   return n;
@@ -486,22 +474,8 @@ void RunValueHandlers(UPDATECTX& ctx, CGObject_C* object, bool all) {
     }
     return;
   }
-  // Only the words where a needed handler starts or a sent word lies matter: the walk
-  // jumps between them, the pending ranges counted down by the words jumped.
   if (!kept) bitWords = MirrorSentHandlerWords(object, mask.bits, mask.words, sent);
-  // Every bit past the words written is clear.
-  uint32_t limit = bitWords * 64 < words ? bitWords * 64 : words;
-  uint32_t last = 0;
-  for (uint32_t j = MirrorNextWord(sent, 0, limit); j < limit;) {
-    run.Word(j, Bit(mask, j), j - last);
-    last = j;
-    uint32_t next = MirrorNextWord(sent, j + 1, limit);
-    if (!run.Idle()) {
-      uint32_t selected = NextSent(mask, j + 1, next);
-      if (selected < next) next = selected;
-    }
-    j = next;
-  }
+  run.Sent(sent, bitWords, mask.bits, mask.words);
 }
 
 void RunCreateHooks(UPDATECTX& ctx) {

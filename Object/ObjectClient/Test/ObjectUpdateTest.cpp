@@ -284,6 +284,22 @@ TEST_F(ObjectUpdateTest, AHandlerRegisteredAtTheWordBeingRunWaitsForTheNextWalk)
   EXPECT_EQ(CallNames(), (std::vector<std::string>{"adder", "same"}));
 }
 
+int32_t AddOwnNext(uint64_t guid, uint32_t offset, uint32_t bytes, const void* old, void* param) {
+  s_calls.push_back({"adder", guid, offset, 0});
+  ClntObjMgrAddObjectFieldHandler(guid, 3, 15 * 4, 4, Handler, const_cast<char*>("own"), 0);
+  return 0;
+}
+
+// An object's own handler registered at a later word of the block being run is walked
+// with that word, beside the per-type ones.
+TEST_F(ObjectUpdateTest, AnOwnHandlerRegisteredAtALaterWordIsWalkedWithIt) {
+  ClntObjMgrAddTypeFieldHandler(3, 14 * 4, 4, AddOwnNext, nullptr, 0);
+  ClntObjMgrAddTypeFieldHandler(3, 15 * 4, 4, Handler, const_cast<char*>("next"), 0);
+  Update({Create(kUnit, 3, At(0, 0), {})});
+  Update({Values(kUnit, {{UNIT_FIELD_HEALTH, 1}, {UNIT_FIELD_HEALTH + 1, 2}})});
+  EXPECT_EQ(CallNames(), (std::vector<std::string>{"adder", "next", "own"}));
+}
+
 int32_t ForgetNext(uint64_t guid, uint32_t offset, uint32_t bytes, const void* old, void* param) {
   s_calls.push_back({"forget", guid, offset, 0});
   ClntObjMgrForgetObject(guid + 1);
