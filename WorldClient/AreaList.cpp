@@ -24,7 +24,6 @@ int32_t s_lastGroupId = 0;
 WORLDSOUNDHOOKS s_sound;
 WORLDGAMEUIHOOKS s_ui;
 
-
 // AreaTableRec: parent area, flags (0x1 breath shows), then normal and under-water
 // sound preferences, ambience, zone music and intro music.
 const int32_t kAreaFlagBreath = 0x1;

@@ -21,7 +21,6 @@ class CGxPixelShader;
 class CGxTex;
 struct CDetailDoodadInst;
 
-
 class CMapChunk : public CMapBaseObj {
 public:
   // Everything zero, the lists empty, m_random seeded with 0, the chunk kind bit set.

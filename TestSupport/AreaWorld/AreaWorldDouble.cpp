@@ -38,10 +38,12 @@ bool __wrap__ZN6CWorld18GetEntityGroupNameEP10CMapEntityPPKcPi(CMapEntity* entit
   return __real__ZN6CWorld18GetEntityGroupNameEP10CMapEntityPPKcPi(entity, name, groupIndex);
 }
 
-bool __real__ZN6CWorld26GetEntityMapObjAreaRecordsEP10CMapEntityPPK15WMOAreaTableRecS5_(
-    CMapEntity* entity, const WMOAreaTableRec** group, const WMOAreaTableRec** root);
-bool __wrap__ZN6CWorld26GetEntityMapObjAreaRecordsEP10CMapEntityPPK15WMOAreaTableRecS5_(
-    CMapEntity* entity, const WMOAreaTableRec** group, const WMOAreaTableRec** root) {
+bool __real__ZN6CWorld26GetEntityMapObjAreaRecordsEP10CMapEntityPPK15WMOAreaTableRecS5_(CMapEntity* entity,
+                                                                                        const WMOAreaTableRec** group,
+                                                                                        const WMOAreaTableRec** root);
+bool __wrap__ZN6CWorld26GetEntityMapObjAreaRecordsEP10CMapEntityPPK15WMOAreaTableRecS5_(CMapEntity* entity,
+                                                                                        const WMOAreaTableRec** group,
+                                                                                        const WMOAreaTableRec** root) {
   if (s_double.GetEntityMapObjAreaRecords) return s_double.GetEntityMapObjAreaRecords(entity, group, root);
   return __real__ZN6CWorld26GetEntityMapObjAreaRecordsEP10CMapEntityPPK15WMOAreaTableRecS5_(entity, group, root);
 }

@@ -19,11 +19,11 @@ void WorldSceneDoubleSet(const WORLDSCENEDOUBLE* calls) { s_double = calls ? *ca
 extern "C" {
 
 void __real__ZN7CMapObj17CullPortalsInsideEPKjjRKN8NQuorrel9C44MatrixE(CMapObj* mapObj, const uint32_t* groups,
-                                                                        uint32_t groupCount,
-                                                                        const NQuorrel::C44Matrix& world);
+                                                                       uint32_t groupCount,
+                                                                       const NQuorrel::C44Matrix& world);
 void __wrap__ZN7CMapObj17CullPortalsInsideEPKjjRKN8NQuorrel9C44MatrixE(CMapObj* mapObj, const uint32_t* groups,
-                                                                        uint32_t groupCount,
-                                                                        const NQuorrel::C44Matrix& world) {
+                                                                       uint32_t groupCount,
+                                                                       const NQuorrel::C44Matrix& world) {
   if (s_double.cullPortalsInside)
     s_double.cullPortalsInside(mapObj, groups, groupCount, world);
   else
@@ -31,11 +31,11 @@ void __wrap__ZN7CMapObj17CullPortalsInsideEPKjjRKN8NQuorrel9C44MatrixE(CMapObj* 
 }
 
 void __real__ZN7CMapObj18CullPortalsOutsideERKN8NQuorrel9C44MatrixERKNS0_5CRectE(CMapObj* mapObj,
-                                                                                const NQuorrel::C44Matrix& world,
-                                                                                const NQuorrel::CRect& rect);
+                                                                                 const NQuorrel::C44Matrix& world,
+                                                                                 const NQuorrel::CRect& rect);
 void __wrap__ZN7CMapObj18CullPortalsOutsideERKN8NQuorrel9C44MatrixERKNS0_5CRectE(CMapObj* mapObj,
-                                                                                const NQuorrel::C44Matrix& world,
-                                                                                const NQuorrel::CRect& rect) {
+                                                                                 const NQuorrel::C44Matrix& world,
+                                                                                 const NQuorrel::CRect& rect) {
   if (s_double.cullPortalsOutside)
     s_double.cullPortalsOutside(mapObj, world, rect);
   else
@@ -55,15 +55,17 @@ void __wrap__ZN7CMapObj11RenderGroupEjjRKN8NQuorrel9C44MatrixERK6TSListI9CWFrust
         mapObj, groupIndex, value, invWorld, frustums);
 }
 
-bool __real__ZN4CMap23IntersectTerrainSegmentERKN8NQuorrel8C3VectorES3_PfjPP9CMapChunk(
-    const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction, uint32_t flags,
-    CMapChunk** chunk);
-bool __wrap__ZN4CMap23IntersectTerrainSegmentERKN8NQuorrel8C3VectorES3_PfjPP9CMapChunk(
-    const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction, uint32_t flags,
-    CMapChunk** chunk) {
+bool __real__ZN4CMap23IntersectTerrainSegmentERKN8NQuorrel8C3VectorES3_PfjPP9CMapChunk(const NQuorrel::C3Vector& start,
+                                                                                       const NQuorrel::C3Vector& end,
+                                                                                       float* fraction, uint32_t flags,
+                                                                                       CMapChunk** chunk);
+bool __wrap__ZN4CMap23IntersectTerrainSegmentERKN8NQuorrel8C3VectorES3_PfjPP9CMapChunk(const NQuorrel::C3Vector& start,
+                                                                                       const NQuorrel::C3Vector& end,
+                                                                                       float* fraction, uint32_t flags,
+                                                                                       CMapChunk** chunk) {
   if (s_double.intersectTerrain) return s_double.intersectTerrain(start, end, fraction, flags, chunk);
-  return __real__ZN4CMap23IntersectTerrainSegmentERKN8NQuorrel8C3VectorES3_PfjPP9CMapChunk(start, end, fraction,
-                                                                                          flags, chunk);
+  return __real__ZN4CMap23IntersectTerrainSegmentERKN8NQuorrel8C3VectorES3_PfjPP9CMapChunk(start, end, fraction, flags,
+                                                                                           chunk);
 }
 
 bool __real__ZN4CMap19FindMapObjAtSegmentERKN8NQuorrel8C3VectorES3_PfP16MAPOBJSEGMENTHIT(
@@ -71,8 +73,7 @@ bool __real__ZN4CMap19FindMapObjAtSegmentERKN8NQuorrel8C3VectorES3_PfP16MAPOBJSE
 bool __wrap__ZN4CMap19FindMapObjAtSegmentERKN8NQuorrel8C3VectorES3_PfP16MAPOBJSEGMENTHIT(
     const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction, MAPOBJSEGMENTHIT* hit) {
   if (s_double.findMapObj) return s_double.findMapObj(start, end, fraction, hit);
-  return __real__ZN4CMap19FindMapObjAtSegmentERKN8NQuorrel8C3VectorES3_PfP16MAPOBJSEGMENTHIT(start, end, fraction,
-                                                                                            hit);
+  return __real__ZN4CMap19FindMapObjAtSegmentERKN8NQuorrel8C3VectorES3_PfP16MAPOBJSEGMENTHIT(start, end, fraction, hit);
 }
 
 uint32_t __real__ZN6CWorld16GetLiquidAtPointERKN8NQuorrel8C3VectorE(const NQuorrel::C3Vector& point);
