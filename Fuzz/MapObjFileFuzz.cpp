@@ -13,6 +13,7 @@
 #include "Base/Status.h"
 #include "MapObjFixture.h"
 #include "MapObjRead.h"
+#include "MapObjTextureDouble.h"
 #include "SMem.h"
 
 namespace {
@@ -36,11 +37,11 @@ uint8_t* Image(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::vector<uint8_t> s_root = MapWriteWmoRoot(MapObjFixtureRoot());
-  static const MAPOBJHOOKS s_hooks = {TouchName};
+  static const MAPOBJTEXTUREDOUBLE s_textures = {TouchName};
   if (size < 1 || size > 1u << 24) {
     return 0;
   }
-  MapObjSetHooks(&s_hooks);
+  MapObjTextureDoubleSet(&s_textures);
   uint8_t mode = data[0];
   CStatus status;
   CMapObj mapObj;

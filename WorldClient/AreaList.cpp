@@ -24,11 +24,6 @@ int32_t s_lastGroupId = 0;
 WORLDSOUNDHOOKS s_sound;
 WORLDGAMEUIHOOKS s_ui;
 
-const AREALISTCALLS kWorldCalls = {CWorld::IsEntityInMapObject,        CWorld::GetAreaId,
-                                   CWorld::GetEntityMapObjAreaName,    CWorld::GetEntityGroupName,
-                                   CWorld::GetEntityMapObjAreaRecords, ClientServices_SendMessage};
-AREALISTCALLS s_world = kWorldCalls;
-
 // AreaTableRec: parent area, flags (0x1 breath shows), then normal and under-water
 // sound preferences, ambience, zone music and intro music.
 const int32_t kAreaFlagBreath = 0x1;
@@ -76,7 +71,7 @@ void AreaListSendZoneUpdate(int32_t zoneId) {
   msg.Put32(uint32_t(CMSG_ZONEUPDATE));
   msg.Put32(uint32_t(zoneId));
   msg.Finalize();
-  s_world.ClientServices_SendMessage(&msg);
+  ClientServices_SendMessage(&msg);
 }
 
 bool AreaListUpdateZone(const AreaTableRec* zone, const AreaTableRec* subzone, int32_t mapId) {
@@ -94,10 +89,10 @@ bool AreaListUpdateZone(const AreaTableRec* zone, const AreaTableRec* subzone, i
 
 bool AreaListUpdateMapObjArea(CMapEntity* worldObject, const char** displayName, const char** subzoneName) {
   const char* rootName = nullptr;
-  const bool rootFound = s_world.GetEntityMapObjAreaName(worldObject, &rootName);
+  const bool rootFound = CWorld::GetEntityMapObjAreaName(worldObject, &rootName);
   const char* groupName = nullptr;
   int32_t groupId = 0;
-  const bool groupFound = s_world.GetEntityGroupName(worldObject, &groupName, &groupId);
+  const bool groupFound = CWorld::GetEntityGroupName(worldObject, &groupName, &groupId);
   if (!groupFound) groupId = 0;
   if (s_lastInMapObj > 0 && groupId == s_lastGroupId) return false;
   s_lastGroupId = groupId;
@@ -111,7 +106,7 @@ bool AreaListUpdateMapObjArea(CMapEntity* worldObject, const char** displayName,
   if (groupFound && groupName && *groupName) *subzoneName = groupName;
   const WMOAreaTableRec* group = nullptr;
   const WMOAreaTableRec* root = nullptr;
-  if (!s_world.GetEntityMapObjAreaRecords(worldObject, &group, &root)) group = root = nullptr;
+  if (!CWorld::GetEntityMapObjAreaRecords(worldObject, &group, &root)) group = root = nullptr;
   SetSounds(MapObjSounds(group), MapObjSounds(root));
   return true;
 }
@@ -122,24 +117,11 @@ void WorldSetSoundHooks(const WORLDSOUNDHOOKS* hooks) { s_sound = hooks ? *hooks
 void WorldSetGameUIHooks(const WORLDGAMEUIHOOKS* hooks) { s_ui = hooks ? *hooks : WORLDGAMEUIHOOKS{}; }
 const WORLDSOUNDHOOKS& WorldSoundHooks() { return s_sound; }
 const WORLDGAMEUIHOOKS& WorldGameUIHooks() { return s_ui; }
-void AreaListSetCalls(const AREALISTCALLS* calls) {
-  s_world = kWorldCalls;
-  if (!calls) return;
-#define AREALIST_TAKE(slot) \
-  if (calls->slot) s_world.slot = calls->slot
-  AREALIST_TAKE(IsEntityInMapObject);
-  AREALIST_TAKE(GetAreaId);
-  AREALIST_TAKE(GetEntityMapObjAreaName);
-  AREALIST_TAKE(GetEntityGroupName);
-  AREALIST_TAKE(GetEntityMapObjAreaRecords);
-  AREALIST_TAKE(ClientServices_SendMessage);
-#undef AREALIST_TAKE
-}
 
 void AreaListUpdate(const NQuorrel::C3Vector* position, int32_t mapId, CMapEntity* worldObject) {
   if (!worldObject) SErrDisplayError(BRASK_ERR_ASSERT, "AreaList", __LINE__, "worldObject", 0, 1);
-  const int32_t inMapObj = s_world.IsEntityInMapObject(worldObject) ? 1 : 0;
-  const AreaTableRec* area = AreaRecord(s_world.GetAreaId(position));
+  const int32_t inMapObj = CWorld::IsEntityInMapObject(worldObject) ? 1 : 0;
+  const AreaTableRec* area = AreaRecord(CWorld::GetAreaId(position));
   if (!area) return;
   const AreaTableRec* zone = area;
   const AreaTableRec* subzone = nullptr;
@@ -182,14 +164,14 @@ int32_t AreaListGetAreaName(int32_t areaId, char* buffer, uint32_t size, bool wi
 }
 
 bool AreaListShowsBreath(CMapEntity* worldObject, int32_t, const NQuorrel::C3Vector* position) {
-  if (worldObject && s_world.IsEntityInMapObject(worldObject)) {
+  if (worldObject && CWorld::IsEntityInMapObject(worldObject)) {
     const WMOAreaTableRec* group = nullptr;
     const WMOAreaTableRec* root = nullptr;
-    if (!s_world.GetEntityMapObjAreaRecords(worldObject, &group, &root)) return false;
+    if (!CWorld::GetEntityMapObjAreaRecords(worldObject, &group, &root)) return false;
     if (group && (group->m_col9 & kMapObjAreaFlagDecidesBreath)) return (group->m_col9 & kMapObjAreaFlagBreath) != 0;
     return root && (root->m_col9 & kMapObjAreaFlagBreath);
   }
-  const AreaTableRec* area = AreaRecord(s_world.GetAreaId(position));
+  const AreaTableRec* area = AreaRecord(CWorld::GetAreaId(position));
   if (!area) return false;
   if (area->m_col4 & kAreaFlagBreath) return true;
   const AreaTableRec* parent = area->m_col2 ? AreaRecord(area->m_col2) : nullptr;

@@ -8,10 +8,6 @@
 
 #include "Quorrel/C3Vector.h"
 
-class CDataStore;
-class CMapEntity;
-struct WMOAreaTableRec;
-
 struct WORLDSOUNDHOOKS {
   void (*SoundReverbSetZone)(int32_t normalId, int32_t underwaterId);
   void (*SoundZoneMusicSetZone)(int32_t zoneMusicId, int32_t introId);
@@ -35,16 +31,3 @@ void WorldSetSoundHooks(const WORLDSOUNDHOOKS* hooks);
 void WorldSetGameUIHooks(const WORLDGAMEUIHOOKS* hooks);
 const WORLDSOUNDHOOKS& WorldSoundHooks();
 const WORLDGAMEUIHOOKS& WorldGameUIHooks();
-
-// What the tracker asks of the world and how it sends, for tests to replace: each
-// null entry is the program's own (the CWorld functions of the same names and
-// ClientServices_SendMessage).
-struct AREALISTCALLS {
-  int32_t (*IsEntityInMapObject)(CMapEntity* entity);
-  int32_t (*GetAreaId)(const NQuorrel::C3Vector* position);
-  bool (*GetEntityMapObjAreaName)(CMapEntity* entity, const char** name);
-  bool (*GetEntityGroupName)(CMapEntity* entity, const char** name, int32_t* groupIndex);
-  bool (*GetEntityMapObjAreaRecords)(CMapEntity* entity, const WMOAreaTableRec** group, const WMOAreaTableRec** root);
-  int32_t (*ClientServices_SendMessage)(CDataStore* msg);
-};
-void AreaListSetCalls(const AREALISTCALLS* calls);

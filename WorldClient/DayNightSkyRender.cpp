@@ -220,7 +220,6 @@ bool DNGlare::SegmentClear() const {
 }
 
 void DayNightRender() {
-  if (WorldMapObjSubstituteDayNightRender()) return;
   const DNState& state = *DayNightGetState();
   const CImVector black(0, 0, 0, 255);
   if (!state.skyShown) {

@@ -4,18 +4,14 @@
 
 #include "Base/Handle.h"
 #include "Map.h"
-#include "MapTexture.h"
 #include "SErr.h"
 #include "SFile.h"
 #include "SMem.h"
 #include "SStr.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "World.h"
 #include "WorldMapObjCalls.h"
 
 namespace {
-
-MAPOBJHOOKS s_hooks = {};
 
 // The table's entries come from the map's object heap.
 class CMapObjTable : public TSHashTable<CMapObj, HASHKEY_MAPOBJNAME> {
@@ -60,8 +56,6 @@ bool HASHKEY_MAPOBJNAME::Equals(const char* name) const {
   }
   return true;
 }
-
-void MapObjSetHooks(const MAPOBJHOOKS* hooks) { s_hooks = hooks ? *hooks : MAPOBJHOOKS{}; }
 
 CMapObj::~CMapObj() {
   if (m_asyncObject) {
@@ -314,12 +308,9 @@ void CMapObj::LoadMaterialTextures(uint32_t materialId) {
   const MOMATERIAL& material = m_materialList[materialId];
   const char* first = m_textureNameList + material.texture1;
   const char* second = m_textureNameList + material.texture2;
-  // The map's loader serves from the map's initialisation to its destruction.
-  using LOADFUNC = HTEXTURE (*)(const char*);
-  LOADFUNC load = s_hooks.loadMapTexture ? s_hooks.loadMapTexture : CWorld::HasPools() ? LoadMapTexture : nullptr;
-  if (!*first || !load) {
+  if (!*first) {
     return;
   }
-  handles[0] = load(first);
-  handles[1] = *second ? load(second) : nullptr;
+  handles[0] = MapObjLoadTexture(first);
+  handles[1] = *second ? MapObjLoadTexture(second) : nullptr;
 }

@@ -9,7 +9,7 @@
 // that a placement coming back soon finds it. A root or group file that is missing or
 // refused leaves the object (or the group) empty, with one line in World.log.
 //
-// Material textures are created through MAPOBJHOOKS::loadMapTexture. Handles do not fit
+// Material textures are created through MapObjLoadTexture. Handles do not fit
 // the material records' 32-bit run-time slots on this machine, so they live in
 // m_materialTextures, two per material.
 #pragma once
@@ -254,15 +254,10 @@ public:
   TSList<CMapObjGroup> m_loadedGroups;
 };
 
-// A test's stand-in for the map's texture loader (MapTexture.h), which loads the
-// materials' textures otherwise. Null entry: the map's loader from the map's
-// initialisation to its destruction, no texture outside it (both handles of a
-// material stay null).
-struct MAPOBJHOOKS {
-  HTEXTURE (*loadMapTexture)(const char* fileName);
-};
-// Copies the table; null restores the map's loader.
-void MapObjSetHooks(const MAPOBJHOOKS* hooks);
+// A material's texture: the map's loader (MapTexture.h) from the map's initialisation
+// to its destruction, none (null) outside it. Tests of the map objects link
+// MapObjTextureDouble (TestSupport/MapObjTexture) in its place.
+HTEXTURE MapObjLoadTexture(const char* fileName);
 
 // The map objects' statics, from the map's initialisation to its destruction: the
 // depth-to-alpha table of the liquids and the two buffer lists (MapObjBuffer.h).

@@ -247,7 +247,6 @@ void CMapObj::AddGroupNoPortals(uint32_t groupIndex) {
 }
 
 void CMapObj::CullPortalsInside(const uint32_t* groups, uint32_t groupCount, const C44Matrix& world) {
-  if (WorldMapObjSubstituteWalkInside(this, groups, groupCount, world)) return;
   GX_ASSERTT(groupCount != 0, "inGroups.Count()");
   s_collectExteriorRects = true;
   g_mapObjScene.outdoorRectCount = 0;
@@ -280,7 +279,6 @@ void CMapObj::CullPortalsInside(const uint32_t* groups, uint32_t groupCount, con
 }
 
 void CMapObj::CullPortalsOutside(const C44Matrix& world, const CRect& screenRect) {
-  if (WorldMapObjSubstituteWalkOutside(this, world, screenRect)) return;
   s_collectExteriorRects = false;
   g_mapObjScene.outdoorRectCount = 0;
   BeginWalk();

@@ -170,7 +170,6 @@ bool CMapObj::SetGroupBuffers(CMapObjGroup* group, uint32_t vertexFormat) {
 
 void CMapObj::RenderGroup(uint32_t groupIndex, uint32_t liquidParity, const NQuorrel::C44Matrix& invWorld,
                           const CWFrustumList& frustums) {
-  if (WorldMapObjSubstituteRenderGroup(this, groupIndex, liquidParity, invWorld, frustums)) return;
   // Groups are read asynchronously: one the walk reported before its file arrived
   // waits for a later frame.
   CMapObjGroup* group = GetGroup(groupIndex);

@@ -1,5 +1,7 @@
 #include "Gx/GxApi/GxApi.h"
 #include "MapObj.h"
+#include "MapTexture.h"
+#include "World.h"
 
 uint8_t g_mapObjDepthAlpha[256];
 CGxPixelShader* g_mapObjShaders[MAPOBJ_SHADER_COUNT];
@@ -16,6 +18,8 @@ VBBList s_vertexList;
 VBBList s_indexList;
 
 }  // namespace
+
+HTEXTURE MapObjLoadTexture(const char* fileName) { return CWorld::HasPools() ? LoadMapTexture(fileName) : nullptr; }
 
 VBBList* MapObjVertexBufferList() { return &s_vertexList; }
 VBBList* MapObjIndexBufferList() { return &s_indexList; }

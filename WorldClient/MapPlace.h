@@ -24,7 +24,7 @@ struct MODOODADDEF;
 void MapPlaceCreatePools();
 // A tile's doodad or map-object record placed (or the placement of its unique id
 // found) and linked into the chunk's list: what chunk creation does with each record
-// the chunk lists unless a test's chunk table takes it (MapChunkHooks.h).
+// the chunk lists (a test of chunk creation links ChunkPlacementDouble in their place).
 void MapPlaceChunkDoodad(CMapChunk* chunk, const char* modelName, const SMDoodadDef& record);
 void MapPlaceChunkMapObj(CMapChunk* chunk, const char* fileName, const SMMapObjDef& record);
 // The chunk purge's: frees the chunk's placement links, releasing what they held last.

@@ -4,7 +4,6 @@
 // until the world removes them or the map unloads).
 #include "Map.h"
 #include "MapChunk.h"
-#include "MapChunkHooks.h"
 #include "MapLight.h"
 #include "MapMemInternal.h"
 #include "MapObj.h"

@@ -90,7 +90,6 @@ uint32_t SetIndices(const CMapAreaLow* area, uint32_t cells) {
 }  // namespace
 
 void RenderAreaLow(CMapAreaLow* area) {
-  if (WorldMapObjSubstituteRenderAreaLow(area)) return;
   BRASK_VALIDATE(area, "areaLow");
   const uint32_t cells = DrawnCells(area);
   if (!cells) return;

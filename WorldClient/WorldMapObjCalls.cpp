@@ -56,28 +56,7 @@ void CMapObj::SetGroupCallback(MAPOBJGROUPCALLBACK callback, CMapObjDef* def) {
   g_mapObjScene.callbackDef = def;
 }
 
-bool WorldMapObjSubstituteWalkInside(CMapObj* mapObj, const uint32_t* groups, uint32_t groupCount,
-                                     const NQuorrel::C44Matrix& world) {
-  if (!s_hooks.cullPortalsInside) return false;
-  s_hooks.cullPortalsInside(mapObj, groups, groupCount, world);
-  return true;
-}
-
-bool WorldMapObjSubstituteWalkOutside(CMapObj* mapObj, const NQuorrel::C44Matrix& world, const NQuorrel::CRect& rect) {
-  if (!s_hooks.cullPortalsOutside) return false;
-  s_hooks.cullPortalsOutside(mapObj, world, rect);
-  return true;
-}
-
-bool WorldMapObjSubstituteRenderGroup(CMapObj* mapObj, uint32_t groupIndex, uint32_t value,
-                                      const NQuorrel::C44Matrix& invWorld, const CWFrustumList& frustums) {
-  if (!s_hooks.renderGroup) return false;
-  s_hooks.renderGroup(mapObj, groupIndex, value, invWorld, frustums);
-  return true;
-}
-
 uint32_t CMapObjGroup::GetLiquid(const NQuorrel::C3Vector& local) {
-  if (s_hooks.groupLiquid) return s_hooks.groupLiquid(this, local);
   uint32_t liquid = LIQUID_NONE;
   float level = 0.0f;
   NQuorrel::C3Vector current;
@@ -86,42 +65,15 @@ uint32_t CMapObjGroup::GetLiquid(const NQuorrel::C3Vector& local) {
 
 bool CMap::IntersectTerrainSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
                                    uint32_t flags, CMapChunk** chunk) {
-  if (s_hooks.intersectTerrain) return s_hooks.intersectTerrain(start, end, fraction, flags, chunk);
   return WorldQueryTerrainSegment(start, end, fraction, flags, chunk);
 }
 
 bool CMap::FindMapObjAtSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
                                MAPOBJSEGMENTHIT* hit) {
-  if (s_hooks.findMapObj) return s_hooks.findMapObj(start, end, fraction, hit);
   return WorldQueryMapObjAtSegment(start, end, fraction, hit);
 }
 
-bool WorldMapObjSubstituteOverrideSky(void** current) {
-  if (!s_hooks.overrideSky) return false;
-  *current = s_hooks.overrideSky();
-  return true;
-}
-
-bool WorldMapObjSubstituteSetOverrideSky(const char* modelName, void** installed) {
-  if (!s_hooks.setOverrideSky) return false;
-  *installed = s_hooks.setOverrideSky(modelName);
-  return true;
-}
-
-bool WorldMapObjSubstituteDayNightRender() {
-  if (!s_hooks.dayNightRender) return false;
-  s_hooks.dayNightRender();
-  return true;
-}
-
-bool WorldMapObjSubstituteRenderAreaLow(CMapAreaLow* area) {
-  if (!s_hooks.renderAreaLow) return false;
-  s_hooks.renderAreaLow(area);
-  return true;
-}
-
 uint32_t CWorld::GetLiquidAtPoint(const NQuorrel::C3Vector& point) {
-  if (s_hooks.terrainLiquid) return s_hooks.terrainLiquid(point);
   uint32_t type;
   float level;
   NQuorrel::C3Vector current;

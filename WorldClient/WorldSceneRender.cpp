@@ -188,17 +188,9 @@ void RenderEntities() {
   }
 }
 
-void* CurrentSky() {
-  void* current;
-  if (!WorldMapObjSubstituteOverrideSky(&current)) current = DayNightGetOverrideSky();
-  return current;
-}
+void* CurrentSky() { return DayNightGetOverrideSky(); }
 
-void* SetSky(const char* name) {
-  void* installed;
-  if (!WorldMapObjSubstituteSetOverrideSky(name, &installed)) installed = DayNightSetOverrideSky(name);
-  return installed;
-}
+void* SetSky(const char* name) { return DayNightSetOverrideSky(name); }
 
 void InstallSky() {
   CWorldScene& s = g_worldScene;

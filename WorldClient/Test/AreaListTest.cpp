@@ -7,6 +7,7 @@
 
 #include "AreaList.h"
 #include "AreaListHooks.h"
+#include "AreaWorldDouble.h"
 #include "Base/CDataStore.h"
 #include "ClientDBRead.h"
 #include "DBClient.h"
@@ -37,7 +38,7 @@ std::vector<std::string> s_calls;  // sounds and texts, in order
 
 std::string Text(const char* text) { return text ? text : "(none)"; }
 
-const AREALISTCALLS kFakeCalls = {
+const AREAWORLDDOUBLE kFakeCalls = {
     [](CMapEntity*) { return s_world.inMapObj; },
     [](const NQuorrel::C3Vector*) { return s_world.areaId; },
     [](CMapEntity*, const char** name) {
@@ -146,7 +147,7 @@ class AreaListTest : public ::testing::Test {
 protected:
   void SetUp() override {
     LoadAreasOnce();
-    AreaListSetCalls(&kFakeCalls);
+    AreaWorldDoubleSet(&kFakeCalls);
     WorldSetSoundHooks(&kSounds);
     WorldSetGameUIHooks(&kTexts);
     s_world = FakeWorld();
@@ -154,7 +155,7 @@ protected:
     Clear();
   }
   void TearDown() override {
-    AreaListSetCalls(nullptr);
+    AreaWorldDoubleSet(nullptr);
     WorldSetSoundHooks(nullptr);
     WorldSetGameUIHooks(nullptr);
   }

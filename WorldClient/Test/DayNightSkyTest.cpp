@@ -12,6 +12,7 @@
 #include "Map.h"
 #include "TestHome.h"
 #include "WorldMapObjCalls.h"
+#include "WorldSceneDouble.h"
 
 using NQuorrel::C2Vector;
 using NQuorrel::C3Vector;
@@ -43,7 +44,7 @@ protected:
   }
   void TearDown() override {
     DayNightSkyShutdown();
-    WorldMapObjSetHooks(nullptr);
+    WorldSceneDoubleSet(nullptr);
   }
   DNState& State() { return *DayNightGetState(); }
 };
@@ -197,14 +198,14 @@ TEST_F(DayNightSkyTest, GlareFadesOutByNightAndBehindTheWorld) {
   EXPECT_FLOAT_EQ(0.0f, glare.target);
   // By day a hit between half a unit and the far clip hides it.
   static float s_hitAt;
-  WORLDMAPOBJHOOKS hooks{};
-  hooks.intersectTerrain = [](const C3Vector&, const C3Vector&, float* fraction, uint32_t, CMapChunk**) {
+  WORLDSCENEDOUBLE calls{};
+  calls.intersectTerrain = [](const C3Vector&, const C3Vector&, float* fraction, uint32_t, CMapChunk**) {
     if (s_hitAt >= *fraction) return false;
     *fraction = s_hitAt;
     return true;
   };
-  hooks.findMapObj = [](const C3Vector&, const C3Vector&, float*, MAPOBJSEGMENTHIT*) { return false; };
-  WorldMapObjSetHooks(&hooks);
+  calls.findMapObj = [](const C3Vector&, const C3Vector&, float*, MAPOBJSEGMENTHIT*) { return false; };
+  WorldSceneDoubleSet(&calls);
   State().dayFraction = At(12, 0);
   for (float hit : {0.5f, 2.0f}) {
     s_hitAt = hit;

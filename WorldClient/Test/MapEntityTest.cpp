@@ -27,6 +27,7 @@
 #include "WorldLiquid.h"
 #include "WorldMapObjCalls.h"
 #include "WorldQuery.h"
+#include "WorldSceneDouble.h"
 #include "WorldTestTables.h"
 
 using NQuorrel::C33Matrix;
@@ -82,9 +83,9 @@ protected:
     MapTest::SetUp();
     g_ground = Ground();
     g_floorGroup = nullptr;
-    WORLDMAPOBJHOOKS hooks = {};
-    hooks.intersectTerrain = Terrain;
-    WorldMapObjSetHooks(&hooks);
+    WORLDSCENEDOUBLE calls = {};
+    calls.intersectTerrain = Terrain;
+    WorldSceneDoubleSet(&calls);
     WORLDQUERYMAPOBJHOOKS queries = {};
     queries.intersectGroup = Floor;
     WorldQuerySetMapObjHooks(&queries);
@@ -114,7 +115,7 @@ protected:
     g_floorGroup = m_mapObj.m_groupPtrList[g];
   }
   void TearDown() override {
-    WorldMapObjSetHooks(nullptr);
+    WorldSceneDoubleSet(nullptr);
     WorldQuerySetMapObjHooks(nullptr);
     m_def.m_link.Unlink();
     m_def.m_groupLinkList.UnlinkAll();

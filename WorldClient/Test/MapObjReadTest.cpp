@@ -8,6 +8,7 @@
 
 #include "Base/Status.h"
 #include "MapObjFixture.h"
+#include "MapObjTextureDouble.h"
 #include "SMem.h"
 #include "SStr.h"
 #include "TestHome.h"
@@ -94,11 +95,11 @@ class MapObjReadTest : public testing::Test {
 protected:
   void SetUp() override {
     s_loadedTextures.clear();
-    MAPOBJHOOKS hooks = {FakeTexture};
-    MapObjSetHooks(&hooks);
+    MAPOBJTEXTUREDOUBLE textures = {FakeTexture};
+    MapObjTextureDoubleSet(&textures);
     m_root = MapObjFixtureRoot();
   }
-  void TearDown() override { MapObjSetHooks(nullptr); }
+  void TearDown() override { MapObjTextureDoubleSet(nullptr); }
 
   static void ForgetTextures(CMapObj& mapObj) {
     if (mapObj.m_materialTextures) {

@@ -17,6 +17,7 @@
 #include "MapObjPortal.h"
 #include "MapObjRead.h"
 #include "MapObjRender.h"
+#include "MapObjTextureDouble.h"
 #include "MapObjWriter.h"
 #include "MapOptions.h"
 #include "MapSceneObjs.h"
@@ -111,7 +112,7 @@ WmoBatchRec Batch(uint32_t first, uint8_t material = 0) {
 }
 
 HTEXTURE SolidTexture(const char*) { return TextureCreateSolid(NQuorrel::CImVector(255, 255, 255, 255)); }
-const MAPOBJHOOKS kTextureHooks = {SolidTexture};
+const MAPOBJTEXTUREDOUBLE kTextures = {SolidTexture};
 
 class MapObjRenderTest : public GxDeviceFixture {
 protected:
@@ -119,7 +120,7 @@ protected:
     GxDeviceFixture::SetUp();
     AsyncFileReadStart();
     TextureInitialize();
-    MapObjSetHooks(&kTextureHooks);
+    MapObjTextureDoubleSet(&kTextures);
     m_enables = CWorld::s_enables;
     CWorld::s_enables = CWorld::Enable_Initial;
     CWorld::s_farClip = 350.0f;
@@ -130,7 +131,7 @@ protected:
   }
   void TearDown() override {
     m_mapObj.reset();
-    MapObjSetHooks(nullptr);
+    MapObjTextureDoubleSet(nullptr);
     WorldSceneShutdown();
     TextureDestroy();
     AsyncFileReadStop();

@@ -11,7 +11,6 @@
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
-#include "MapChunkHooks.h"
 #include "MapLight.h"
 #include "MapObj.h"
 #include "MapObjFixture.h"

@@ -40,6 +40,7 @@
 #include "WorldMapObjCalls.h"
 #include "WorldModelCalls.h"
 #include "WorldScene.h"
+#include "WorldSceneDouble.h"
 
 namespace {
 
@@ -287,11 +288,11 @@ void CountFarCells(CMapAreaLow* area) {
   s_farCellsDrawn += MAP_AREA_LOW_CELLS_PER_SIDE * MAP_AREA_LOW_CELLS_PER_SIDE;
   for (uint16_t row : area->m_hiddenCells)
     for (uint32_t bits = row; bits; bits &= bits - 1) --s_farCellsDrawn;
-  WORLDMAPOBJHOOKS hooks{};
-  hooks.renderAreaLow = CountFarCells;
-  WorldMapObjSetHooks(nullptr);
+  WORLDSCENEDOUBLE calls{};
+  calls.renderAreaLow = CountFarCells;
+  WorldSceneDoubleSet(nullptr);
   RenderAreaLow(area);
-  WorldMapObjSetHooks(&hooks);
+  WorldSceneDoubleSet(&calls);
 }
 
 // The far terrain drawn whole, whatever the scene left out.
@@ -312,17 +313,17 @@ TEST_F(TerrainPassesDisplayTest, LeavingOutTheHiddenFarCellsKeepsThePixels) {
     s_eye = view.eye;
     s_target = view.target;
     SettledFrame();
-    WORLDMAPOBJHOOKS hooks{};
+    WORLDSCENEDOUBLE calls{};
     Picture culled, whole;
-    hooks.renderAreaLow = CountFarCells;
-    WorldMapObjSetHooks(&hooks);
+    calls.renderAreaLow = CountFarCells;
+    WorldSceneDoubleSet(&calls);
     s_farCells = s_farCellsDrawn = 0;
     GLuint culledFill = Fragments([&] { culled = Frame(); });
     size_t cells = s_farCells, drawn = s_farCellsDrawn;
-    hooks.renderAreaLow = DrawFarCellsWhole;
-    WorldMapObjSetHooks(&hooks);
+    calls.renderAreaLow = DrawFarCellsWhole;
+    WorldSceneDoubleSet(&calls);
     GLuint wholeFill = Fragments([&] { whole = Frame(); });
-    WorldMapObjSetHooks(nullptr);
+    WorldSceneDoubleSet(nullptr);
 
     ASSERT_GT(cells, 0u) << "no far terrain in view";
     // Most far cells lie behind nearer ground or nearer far hills.

@@ -8,7 +8,6 @@
 
 #include "Gx/Gxu.h"
 #include "Map.h"
-#include "MapChunkHooks.h"
 #include "MapObj.h"
 #include "MapObjGroupQuery.h"
 #include "MapPlace.h"

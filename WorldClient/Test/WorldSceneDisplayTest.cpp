@@ -12,8 +12,8 @@
 #include "Services/Texture/Texture.h"
 #include "TestGlDevice.h"
 #include "World.h"
-#include "WorldMapObjCalls.h"
 #include "WorldScene.h"
+#include "WorldSceneDouble.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::CImVector;
@@ -50,14 +50,14 @@ protected:
     GxXformSetView(view);
     GxXformSetViewport(0, 1, 0, 1, 0, 1);
     // The scene's own clear without the sky over it.
-    WORLDMAPOBJHOOKS hooks{};
-    hooks.dayNightRender = [] {};
-    WorldMapObjSetHooks(&hooks);
+    WORLDSCENEDOUBLE calls{};
+    calls.dayNightRender = [] {};
+    WorldSceneDoubleSet(&calls);
     WorldSceneInitialize();
   }
   void TearDown() override {
     WorldSceneShutdown();
-    WorldMapObjSetHooks(nullptr);
+    WorldSceneDoubleSet(nullptr);
     // The chunk pass gave the chunk its ground cover; a map's purge would take it.
     DetailDoodadChunkDestroy(&m_chunk);
     ReleaseChunkBuffers(&m_chunk.m_vtxBuf, &m_chunk.m_idxBuf);

@@ -38,6 +38,7 @@
 #include "WorldHorizon.h"
 #include "WorldMapObjCalls.h"
 #include "WorldScene.h"
+#include "WorldSceneDouble.h"
 #include "WorldSceneInternal.h"
 
 using NQuorrel::C3Vector;
@@ -99,7 +100,7 @@ void Walk() {
   }
 }
 
-const WORLDMAPOBJHOOKS kHooks = {
+const WORLDSCENEDOUBLE kDouble = {
     [](CMapObj*, const uint32_t*, uint32_t, const NQuorrel::C44Matrix&) {
       Log("inside");
       Walk();
@@ -115,7 +116,6 @@ const WORLDMAPOBJHOOKS kHooks = {
       for (CWFrustum* f = frustums.Head(); f; f = frustums.Next(f)) ++n;
       Log("group " + std::to_string(group) + " value " + std::to_string(value) + " frustums " + std::to_string(n));
     },
-    nullptr,
     [](const C3Vector&, const C3Vector&, float* fraction, uint32_t, CMapChunk**) {
       *fraction = s_probeTerrain;
       return s_probeTerrain < 1.0f;
@@ -126,13 +126,16 @@ const WORLDMAPOBJHOOKS kHooks = {
       return s_probeHit.def != nullptr;
     },
     [](const C3Vector&) { return s_terrainLiquid; },
-    [](uint32_t state, const uint32_t owner[3]) {
-      Log("entity " + std::to_string(owner[0]) + " " + std::to_string(state));
-    },
     nullptr,
     nullptr,
     [] { Log("sky"); },
     [](CMapAreaLow*) { Log("low"); },
+};
+
+const WORLDMAPOBJHOOKS kHooks = {
+    [](uint32_t state, const uint32_t owner[3]) {
+      Log("entity " + std::to_string(owner[0]) + " " + std::to_string(state));
+    },
 };
 
 void DoodadDraw(void* user, const NQuorrel::C44Matrix&) { Log("doodad " + std::to_string(uintptr_t(user))); }
@@ -156,6 +159,7 @@ protected:
     BuildChunkLodTables();
     ResizeChunkBufferPools(4 * CHUNK_VERTEX_BUF_BYTES, 4 * CHUNK_INDEX_BUF_BYTES);
     GrowLiquidBufferPool(1);
+    WorldSceneDoubleSet(&kDouble);
     WorldMapObjSetHooks(&kHooks);
     MapObjRenderBeginFrame();
     WorldSceneInitialize();
@@ -163,6 +167,7 @@ protected:
   void TearDown() override {
     WorldSceneShutdown();
     WorldMapObjSetHooks(nullptr);
+    WorldSceneDoubleSet(nullptr);
     CMap::s_wdlAreas[kAreaIndex] = nullptr;
     for (CMapChunk& chunk : m_chunks) ReleaseChunkBuffers(&chunk.m_vtxBuf, &chunk.m_idxBuf);
     m_liquid.ReleaseBuffers();
@@ -572,14 +577,14 @@ TEST_F(WorldSceneTest, OverrideSkyIsTheScenesOwnToRemove) {
   static int s_installs;
   s_current = nullptr;
   s_installs = 0;
-  WORLDMAPOBJHOOKS hooks = kHooks;
-  hooks.overrideSky = [] { return s_current; };
-  hooks.setOverrideSky = [](const char* name) {
+  WORLDSCENEDOUBLE calls = kDouble;
+  calls.overrideSky = [] { return s_current; };
+  calls.setOverrideSky = [](const char* name) {
     ++s_installs;
     s_current = const_cast<char*>(name);
     return s_current;
   };
-  WorldMapObjSetHooks(&hooks);
+  WorldSceneDoubleSet(&calls);
   char ours[] = "ours", foreign[] = "foreign";
   struct {
     void* current;  // showing before the frame

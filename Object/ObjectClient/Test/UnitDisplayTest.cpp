@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "AreaListHooks.h"
+#include "AreaWorldDouble.h"
 #include "Base/CDataStore.h"
 #include "ConsoleVar.h"
 #include "DBCacheInstances.h"
@@ -704,7 +704,7 @@ TEST_F(UnitDisplayTest, TheBreathEventShowsTheKindOfBreath) {
   hooks.playBreathEffect = [](uint64_t, int32_t kind, bool) { played = kind; };
   UnitClientSetHooks(&hooks);
   // The breath areas: a building whose group row shows breath, or no area at all.
-  AREALISTCALLS areas = {};
+  AREAWORLDDOUBLE areas = {};
   areas.IsEntityInMapObject = [](CMapEntity*) { return int32_t(inArea); };
   areas.GetAreaId = [](const NQuorrel::C3Vector*) { return int32_t(0); };
   areas.GetEntityMapObjAreaRecords = [](CMapEntity*, const WMOAreaTableRec** group, const WMOAreaTableRec** root) {
@@ -714,7 +714,7 @@ TEST_F(UnitDisplayTest, TheBreathEventShowsTheKindOfBreath) {
     *root = nullptr;
     return true;
   };
-  AreaListSetCalls(&areas);
+  AreaWorldDoubleSet(&areas);
   CGUnit_C* unit = Make(kUnit, {});
   CGUnit_C* player = Make(kPlayer, {{164u + 8u, 60u << 8}}, 4);  // drunkenness 60
   // The liquid and the building are the world's answers about the units' entity.
@@ -745,7 +745,7 @@ TEST_F(UnitDisplayTest, TheBreathEventShowsTheKindOfBreath) {
   unit->m_modelData = nullptr;
   EXPECT_EQ(unit->GetBreathEffectKind(), -1);
   unit->m_worldEntity = nullptr;
-  AreaListSetCalls(nullptr);
+  AreaWorldDoubleSet(nullptr);
 }
 
 TEST_F(UnitDisplayTest, AModelWithoutCollisionBoundsIsReported) {
