@@ -29,6 +29,7 @@ class CMapDoodadDef;
 class CMapLight;
 class CMapObj;
 class CMapObjDef;
+class CMapSoundEmitter;
 struct CAsyncObject;
 struct CMapObjSegmentHit;
 struct CMapSegment;
@@ -142,6 +143,8 @@ public:
   static CChunkLiquid* AllocChunkLiquid();
   // Takes the address of the chunk's liquid slot, which it clears.
   static void FreeChunkLiquid(CChunkLiquid** slot);
+  static CMapSoundEmitter* AllocSoundEmitter();
+  static void FreeSoundEmitter(CMapSoundEmitter* emitter);
   static CChunkLayer* AllocChunkLayer();
   static void FreeChunkLayer(CChunkLayer* layer);
   // The map objects' table (MapObj.cpp) takes its entries from here; the release

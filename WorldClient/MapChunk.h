@@ -19,7 +19,14 @@ class CChunkLiquid;
 class CGxBuf;
 class CGxPixelShader;
 class CGxTex;
+class CMapSoundEmitter;
 struct CDetailDoodadInst;
+
+// Link policy of a chunk's list of sound emitters.
+struct CMapSoundEmitterLink {
+  static TSLink<CMapSoundEmitter>* Link(CMapSoundEmitter* node, int32_t);
+};
+typedef TSList<CMapSoundEmitter, CMapSoundEmitterLink> CMapSoundEmitterList;
 
 class CMapChunk : public CMapBaseObj {
 public:
@@ -89,6 +96,7 @@ public:
   CMapBaseObjChildList m_mapObjDefLinkList;
   CMapBaseObjChildList m_entityLinkList;
   CMapBaseObjChildList m_lightLinkList;
+  CMapSoundEmitterList m_soundEmitterList;
   CChunkLiquid* m_liquids[MAP_CHUNK_LIQUID_KINDS] = {};  // water, ocean, magma, slime
   CChunkLayer* m_layerList[MAP_CHUNK_MAX_LAYERS] = {};
   uint32_t m_nLayers = 0;

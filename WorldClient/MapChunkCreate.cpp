@@ -1,6 +1,6 @@
 // Creating a terrain chunk from its MCNK block: checked first as a whole (a damaged
 // chunk is left out, logged once and not asked for again while its area stays), then
-// its vertices, normals and bounds, liquids, neighbour links,
+// its vertices, normals and bounds, liquids, sound emitters, neighbour links,
 // placements, layers, shadow and lights, and last its entry in the area.
 #include <cfloat>
 #include <cmath>
@@ -13,11 +13,13 @@
 #include "MapAreaLog.h"
 #include "MapChunk.h"
 #include "MapChunkFormat.h"
+#include "MapChunkHooks.h"
 #include "MapChunkTex.h"
 #include "MapLight.h"
 #include "MapLiquid.h"
 #include "MapLod.h"
 #include "MapPlace.h"
+#include "MapSoundEmitter.h"
 #include "MapStream.h"
 #include "SErr.h"
 #include "World.h"
@@ -26,6 +28,8 @@ namespace {
 
 // CWorld::s_enables: terrain shadows are drawn.
 const uint32_t kWorldEnableTerrainShadows = 0x40u;
+
+MAPCHUNKHOOKS s_hooks = {};
 
 #define MAPPREPARE_CHECK(expr, text) \
   if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "MapPrepare", __LINE__, text, 0, 1)
@@ -102,6 +106,25 @@ void CreateLiquids(CMapChunk* chunk, const SMChunkLayout& layout) {
   }
 }
 
+void CreateSoundEmitters(CMapChunk* chunk, const SMChunkLayout& layout) {
+  if (!s_hooks.soundEmitterAdded) return;
+  for (uint32_t i = 0; i < layout.header.nSndEmitters; ++i) {
+    const uint8_t* source = layout.mcse + i * MAP_SOUND_EMITTER_BYTES;
+    CMapSoundEmitter* emitter = CMap::AllocSoundEmitter();
+    SMSoundEmitterRecord& record = emitter->m_record;
+    memcpy(record.head, source, sizeof(record.head));
+    const uint32_t u16At[] = {0x20, 0x22, 0x24, 0x28, 0x2A, 0x2C, 0x2E};
+    uint32_t n = 0;
+    for (uint32_t at : u16At) record.values[n++] = MapRead<uint16_t>(source + at);
+    record.values[n++] = source[0x26];
+    record.values[n++] = source[0x27];
+    record.values[n++] = MapRead<uint16_t>(source + 0x30);
+    record.values[n++] = MapRead<uint16_t>(source + 0x32);
+    chunk->m_soundEmitterList.LinkNode(emitter, BTPL_LINK_BEFORE);
+    s_hooks.soundEmitterAdded(&record);
+  }
+}
+
 // Hands every reference that names a record of the tile and a name of its name chunk
 // to the world's placement (MapPlace.h); answers how many did not.
 uint32_t PlaceReferences(CMapChunk* chunk, const CMapArea* area, const SMChunkLayout& layout) {
@@ -162,6 +185,10 @@ void LinkLights(CMapChunk* chunk) {
 }
 
 }  // namespace
+
+void MapChunkSetHooks(const MAPCHUNKHOOKS* hooks) { s_hooks = hooks ? *hooks : MAPCHUNKHOOKS{}; }
+
+const MAPCHUNKHOOKS& MapChunkGetHooks() { return s_hooks; }
 
 bool PrepareMapChunk(CMapArea* area, int32_t cx, int32_t cy) {
   MAPPREPARE_CHECK(area, "area");
@@ -229,6 +256,7 @@ bool CMapChunk::Create(CMapChunk* chunk, const uint8_t* block) {
   for (uint32_t i = 0; i < 4; ++i)
     chunk->m_cornerPoints[i] = chunk->m_chunkPosition + chunk->m_vertices[g_chunkLodCornerVertices[i]];
   CreateLiquids(chunk, layout);
+  CreateSoundEmitters(chunk, layout);
   LinkChunkNeighbours(chunk);
   chunk->m_flags = 0;
   chunk->m_random.SetSeed((uint32_t(chunk->m_gy) << 16) | uint32_t(chunk->m_gx));

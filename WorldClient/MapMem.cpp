@@ -11,6 +11,7 @@
 #include "MapObjGroup.h"
 #include "MapPlace.h"
 #include "MapPool.h"
+#include "MapSoundEmitter.h"
 #include "ObjectAlloc.h"
 #include "SErr.h"
 #include "SMem.h"
@@ -50,6 +51,7 @@ void MapMemCreatePools() {
   g_mapPools.area = ObjectHeapCreate(PoolObjectSize(sizeof(CMapArea)), 8, "WAREA");
   g_mapPools.chunk = ObjectHeapCreate(PoolObjectSize(sizeof(CMapChunk)), 512, "WCHUNK");
   g_mapPools.chunkLiquid = ObjectHeapCreate(PoolObjectSize(sizeof(CChunkLiquid)), 64, "WCHUNKLIQUID");
+  g_mapPools.soundEmitter = ObjectHeapCreate(PoolObjectSize(sizeof(CMapSoundEmitter)), 64, "WSOUNDEMITTER");
   MapPlaceCreatePools();
   // The game objects' entities.
   g_mapPools.entity = ObjectHeapCreate(PoolObjectSize(sizeof(CMapEntity)), 128, "WENTITY");
@@ -132,6 +134,14 @@ void CMap::FreeChunkLiquid(CChunkLiquid** slot) {
   ChunkLiquidDestroy(cl);
   PoolFree(g_mapPools.chunkLiquid, cl);
   *slot = nullptr;
+}
+
+CMapSoundEmitter* CMap::AllocSoundEmitter() { return PoolAlloc<CMapSoundEmitter>(g_mapPools.soundEmitter); }
+
+void CMap::FreeSoundEmitter(CMapSoundEmitter* soundEmitter) {
+  MAPMEM_CHECK(soundEmitter, "soundEmitter");
+  soundEmitter->m_link.Unlink();
+  PoolFree(g_mapPools.soundEmitter, soundEmitter);
 }
 
 CChunkLayer* CMap::AllocChunkLayer() {

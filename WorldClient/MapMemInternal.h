@@ -9,6 +9,7 @@ struct SMapPools {
   uint32_t area = 0;
   uint32_t chunk = 0;
   uint32_t chunkLiquid = 0;
+  uint32_t soundEmitter = 0;
   // The placements' heaps (MapPlace.h).
   uint32_t doodadDef = 0;
   uint32_t mapObjDef = 0;

@@ -1,7 +1,9 @@
 // Destroying what streaming drops, in the order the pools' release checks demand:
 // a chunk gives back its layers, neighbour links, textures, buffers, liquids,
-// and references before its record goes; an area its pending read, its chunks and
-// its textures.
+// references and emitters before its record goes; an area its pending read, its
+// chunks and its textures.
+#include <cstring>
+
 #include "Base/Handle.h"
 #include "ChunkLayer.h"
 #include "ChunkLiquid.h"
@@ -9,7 +11,9 @@
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapChunkHooks.h"
 #include "MapPlace.h"
+#include "MapSoundEmitter.h"
 #include "MapStream.h"
 #include "SErr.h"
 #include "SFile.h"
@@ -73,6 +77,15 @@ void PurgeMapChunk(CMapChunk* chunk) {
   FreeParentLinks(chunk);
   FreeChildLinks(&chunk->m_entityLinkList);
   FreeChildLinks(&chunk->m_lightLinkList);
+  // The sound layer forgets each emitter before its record goes.
+  while (CMapSoundEmitter* emitter = chunk->m_soundEmitterList.Head()) {
+    if (MapChunkGetHooks().soundEmitterRemoved) {
+      uint32_t firstWord;
+      memcpy(&firstWord, emitter->m_record.head, sizeof(firstWord));
+      MapChunkGetHooks().soundEmitterRemoved(firstWord);
+    }
+    CMap::FreeSoundEmitter(emitter);
+  }
 }
 
 void DestroyMapChunk(CMapChunk* chunk) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -12,7 +13,9 @@
 #include "MapAreaFormat.h"
 #include "MapChunk.h"
 #include "MapChunkFormat.h"
+#include "MapChunkHooks.h"
 #include "MapLight.h"
+#include "MapSoundEmitter.h"
 #include "MapStream.h"
 #include "MapTestSupport.h"
 #include "MapTileFixture.h"
@@ -27,6 +30,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 std::vector<std::string> s_placed;
+uint32_t s_emitters;
+std::vector<uint32_t> s_removedEmitters;
 
 void PutU32(Bytes& bytes, size_t at, uint32_t value) { memcpy(&bytes[at], &value, 4); }
 
@@ -40,6 +45,8 @@ protected:
     strcpy(CMap::s_mapName, MAP_TEST_NAME);
     CMap::s_bActive = 1;
     s_placed.clear();
+    s_emitters = 0;
+    s_removedEmitters.clear();
     CHUNKPLACEMENTDOUBLE calls = {};
     calls.placeDoodad = [](CMapChunk*, const char* name, const SMDoodadDef& record) {
       s_placed.push_back("doodad " + std::string(name) + " " + std::to_string(record.uniqueId));
@@ -48,6 +55,10 @@ protected:
       s_placed.push_back("mapobj " + std::string(name) + " " + std::to_string(record.uniqueId));
     };
     ChunkPlacementDoubleSet(&calls);
+    MAPCHUNKHOOKS hooks = {};
+    hooks.soundEmitterAdded = [](const SMSoundEmitterRecord*) { ++s_emitters; };
+    hooks.soundEmitterRemoved = [](uint32_t firstWord) { s_removedEmitters.push_back(firstWord); };
+    MapChunkSetHooks(&hooks);
   }
   void TearDown() override {
     PurgeAllMapAreas();
@@ -59,6 +70,7 @@ protected:
     CWorld::s_enables = 0;
     CMap::s_bSyncLoad = 0;
     ChunkPlacementDoubleSet(nullptr);
+    MapChunkSetHooks(nullptr);
     MapTest::TearDown();
   }
   // Prepares area (ax, ay), whose tile is not in any archive, then hands it the bytes
@@ -140,6 +152,7 @@ TEST_F(MapTileTest, TileGivesEveryChunkItsParts) {
   EXPECT_EQ(first->m_liquids[2]->m_owner, first);
   EXPECT_EQ(s_placed, (std::vector<std::string>{"doodad World\\Rock.mdx 7", "doodad World\\Bush.mdx 8",
                                                 "mapobj World\\Hut.wmo 9"}));
+  EXPECT_EQ(s_emitters, 2u);
   // Every chunk links its four neighbours inside the area, both ways.
   CMapChunk* inner = area->m_chunkTable[5 * 16 + 5];
   EXPECT_EQ(inner->m_neighbours[0], area->m_chunkTable[4 * 16 + 5]);
@@ -147,6 +160,16 @@ TEST_F(MapTileTest, TileGivesEveryChunkItsParts) {
   EXPECT_EQ(inner->m_neighbours[2], area->m_chunkTable[6 * 16 + 5]);
   EXPECT_EQ(inner->m_neighbours[3], area->m_chunkTable[5 * 16 + 4]);
   EXPECT_EQ(first->m_neighbours[0], nullptr) << "area (31, 32) above is not loaded";
+}
+
+// The sound layer hears of every emitter of a purged chunk, by its record's first word.
+TEST_F(MapTileTest, PurgingAChunkRemovesItsSoundEmitters) {
+  CMapArea* area = Load(31, 32, MapTileFixture(31, 32));
+  ASSERT_EQ(CreateAll(area), 256u);
+  EXPECT_TRUE(s_removedEmitters.empty());
+  PurgeAllMapAreas();
+  std::sort(s_removedEmitters.begin(), s_removedEmitters.end());
+  EXPECT_EQ(s_removedEmitters, (std::vector<uint32_t>{0, 5}));
 }
 
 TEST_F(MapTileTest, VerticesRunFromTheCornerTowardSmallerXAndY) {
