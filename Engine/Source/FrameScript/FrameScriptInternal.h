@@ -6,7 +6,7 @@
 #include "FrameScript.h"
 
 // The registry reference of the table of live objects: light userdata of each
-// object with a table -> a weak-keyed set of every table made for it. A reference
+// object with a table -> a weak-valued array of every table made for it. A reference
 // rather than a string key: every handler run of an unnamed object reaches it, and
 // an array slot is found without interning a name.
 extern int s_objectsRef;
@@ -14,6 +14,9 @@ inline void FrameScriptPushObjects(lua_State* L) { lua_rawgeti(L, LUA_REGISTRYIN
 // Counts the states made: a reference an object kept is good only in the state of
 // its serial.
 extern uint32_t s_stateSerial;
+// Counts the full collections of the state: an object's table array has lost the
+// tables that died when this moved on.
+extern uint32_t s_collections;
 
 extern lua_State* s_context;
 

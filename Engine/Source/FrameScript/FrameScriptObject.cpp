@@ -2,9 +2,9 @@
 // the method tables.
 //
 // A table's key 0 holds the object's address. The registry keeps, per live object,
-// a weak set of every table made for it, so that a destroyed object's tables are
-// emptied of the address: a script keeping an old table can then never reach a
-// freed object (the next table of the same object is a new one, by design).
+// a weak-valued array of every table made for it, so that a destroyed object's
+// tables are emptied of the address: a script keeping an old table can then never
+// reach a freed object (the next table of the same object is a new one, by design).
 #include "FrameScriptObject.h"
 #include "FrameScriptInternal.h"
 #include "SErr.h"
@@ -14,7 +14,7 @@ const FrameScript_Class FrameScript_Object::s_class = {"Object", nullptr};
 
 namespace {
 
-// Pushes the weak table set of object (creating it with create), or nothing and false.
+// Pushes the table array of object (creating it with create), or nothing and false.
 bool PushTableSet(lua_State* L, FrameScript_Object* object, bool create) {
   if (object->m_tableSet != LUA_NOREF && object->m_tableSetState == s_stateSerial) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, object->m_tableSet);
@@ -24,7 +24,7 @@ bool PushTableSet(lua_State* L, FrameScript_Object* object, bool create) {
   lua_newtable(L);
   lua_newtable(L);
   lua_pushstring(L, "__mode");
-  lua_pushstring(L, "k");
+  lua_pushstring(L, "v");
   lua_rawset(L, -3);
   lua_setmetatable(L, -2);
   FrameScriptPushObjects(L);
@@ -35,14 +35,39 @@ bool PushTableSet(lua_State* L, FrameScript_Object* object, bool create) {
   lua_pushvalue(L, -1);
   object->m_tableSet = luaL_ref(L, LUA_REGISTRYINDEX);
   object->m_tableSetState = s_stateSerial;
+  object->m_tableCount = 0;
+  object->m_tableCursor = 1;
+  object->m_tableCollection = s_collections;
+  object->m_bindSlot = LUA_NOREF;  // one of a closed state
   return true;
+}
+
+// Puts the table on top into the object's array: into the first slot from the
+// cursor that the last collection emptied, or at its end.
+void AddToTableSet(lua_State* L, FrameScript_Object* object) {
+  PushTableSet(L, object, true);
+  if (object->m_tableCollection != s_collections) {
+    object->m_tableCollection = s_collections;
+    object->m_tableCursor = 1;
+  }
+  while (object->m_tableCursor <= object->m_tableCount) {
+    lua_rawgeti(L, -1, int(object->m_tableCursor));
+    bool kept = !lua_isnil(L, -1);  // a table a script still holds
+    lua_pop(L, 1);
+    if (!kept) break;
+    ++object->m_tableCursor;
+  }
+  lua_pushvalue(L, -2);
+  lua_rawseti(L, -2, int(object->m_tableCursor));
+  if (object->m_tableCursor > object->m_tableCount) object->m_tableCount = object->m_tableCursor;
+  ++object->m_tableCursor;
+  lua_pop(L, 1);
 }
 
 void PushNewTable(lua_State* L, FrameScript_Object* object) {
   lua_createtable(L, 0, 1);  // key 0 is the only one it starts with
-  lua_pushnumber(L, 0);
   lua_pushlightuserdata(L, object);
-  lua_rawset(L, -3);
+  lua_rawseti(L, -2, 0);
   FrameScriptPushRunName(L, FRAMESCRIPT_NAME_META);
   lua_gettable(L, LUA_GLOBALSINDEX);
   if (lua_istable(L, -1)) {
@@ -50,11 +75,7 @@ void PushNewTable(lua_State* L, FrameScript_Object* object) {
   } else {
     lua_pop(L, 1);  // scripts replaced it with something that is no metatable
   }
-  PushTableSet(L, object, true);
-  lua_pushvalue(L, -2);
-  lua_pushboolean(L, 1);
-  lua_rawset(L, -3);
-  lua_pop(L, 1);
+  AddToTableSet(L, object);
 }
 
 }  // namespace
@@ -77,12 +98,14 @@ FrameScript_Object::~FrameScript_Object() {
   lua_State* L = s_context;
   if (m_onEvent) FrameScript_ReleaseFunction(m_onEvent);
   if (!PushTableSet(L, this, false)) return;
-  lua_pushnil(L);
-  while (lua_next(L, -2)) {
+  for (uint32_t i = 1; i <= m_tableCount; ++i) {
+    lua_rawgeti(L, -1, int(i));
+    if (lua_istable(L, -1)) {
+      lua_pushnumber(L, 0);
+      lua_pushnil(L);
+      lua_rawset(L, -3);
+    }
     lua_pop(L, 1);
-    lua_pushnumber(L, 0);
-    lua_pushnil(L);
-    lua_rawset(L, -3);
   }
   lua_pop(L, 1);
   FrameScriptPushObjects(L);
@@ -92,6 +115,8 @@ FrameScript_Object::~FrameScript_Object() {
   lua_pop(L, 1);
   luaL_unref(L, LUA_REGISTRYINDEX, m_tableSet);
   m_tableSet = LUA_NOREF;
+  luaL_unref(L, LUA_REGISTRYINDEX, m_bindSlot);
+  m_bindSlot = LUA_NOREF;
 }
 
 const char* FrameScript_Object::GetName() { return nullptr; }
@@ -129,10 +154,15 @@ void FrameScript_Object::UnregisterScriptObject(const char* name) {
 }
 
 void FrameScript_Object::BindPushedName(lua_State* L) {
-  PushScriptObject(L);
+  PushScriptObject(L);  // a new table: the array and the slot are of this state
   if (lua_registered == 0) {
     lua_pushvalue(L, -1);
-    lua_objectRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    if (m_bindSlot == LUA_NOREF) {
+      m_bindSlot = luaL_ref(L, LUA_REGISTRYINDEX);
+    } else {
+      lua_rawseti(L, LUA_REGISTRYINDEX, m_bindSlot);
+    }
+    lua_objectRef = m_bindSlot;
   }
   ++lua_registered;
   lua_settable(L, LUA_GLOBALSINDEX);
@@ -141,7 +171,8 @@ void FrameScript_Object::BindPushedName(lua_State* L) {
 void FrameScript_Object::UnbindPushedName(lua_State* L) {
   BRASK_VALIDATE(lua_registered > 0, "lua_registered > 0");
   if (--lua_registered == 0) {
-    luaL_unref(L, LUA_REGISTRYINDEX, lua_objectRef);
+    lua_pushboolean(L, 0);  // keeps the slot from the free list
+    lua_rawseti(L, LUA_REGISTRYINDEX, lua_objectRef);
     lua_objectRef = -2;
   }
   lua_pushnil(L);

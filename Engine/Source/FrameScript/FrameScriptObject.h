@@ -60,11 +60,20 @@ public:
   int32_t lua_registered = 0;
   int32_t lua_objectRef = -2;
   int32_t m_onEvent = 0;
-  // The registry reference of the weak set of the object's tables in the state of
-  // that serial (-2 before its first table): a table made per handler run joins it
-  // without a search.
+  // The registry reference of the weak-valued array of the object's tables in the
+  // state of that serial (-2 before its first table). Tables fill it from 1 to
+  // m_tableCount; after a collection (m_tableCollection behind the state's count)
+  // the next ones go into the slots it emptied, from m_tableCursor on, so a table
+  // made per handler run joins it without a search or a new allocation.
   int32_t m_tableSet = -2;
   uint32_t m_tableSetState = 0;
+  uint32_t m_tableCount = 0;
+  uint32_t m_tableCursor = 0;
+  uint32_t m_tableCollection = 0;
+  // The registry slot that holds the table while a name binds it, kept for the
+  // next binding (false in it between them) so that an unnamed object's handler
+  // runs take no new reference each; -2 until its first binding in the state.
+  int32_t m_bindSlot = -2;
 };
 
 // The object behind argument 1 of a method call, checked to be live and of class

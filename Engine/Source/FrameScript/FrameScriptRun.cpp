@@ -18,13 +18,6 @@ const char* const kRunNames[FRAMESCRIPT_NAMES] = {"this", "arg1", "arg2",       
                                                   "arg8", "arg9", "_ERRORMESSAGE", "__framescript_meta"};
 int s_runNameRefs[FRAMESCRIPT_NAMES] = {};
 
-// Stores the value on top in the global named by one of the run names.
-void SetRunGlobal(lua_State* L, int name) {
-  FrameScriptPushRunName(L, name);
-  lua_insert(L, -2);
-  lua_settable(L, LUA_GLOBALSINDEX);
-}
-
 void SetGlobal(lua_State* L, const char* name) {
   // value on top: name below it, then store in the globals table
   lua_pushstring(L, name);
@@ -223,11 +216,20 @@ int FrameScriptSetArgs(lua_State* L, const char* format, va_list args) {
   int taken = 0;
   for (const char* p = format; *p && taken < 9; ++p) {
     if (*p != '%') continue;
-    switch (p[1]) {
+    const char kind = p[1];
+    if (kind != 'd' && kind != 'u' && kind != 'f' && kind != 's') {
+      // It takes no value, as before, but the program's fault is reported; the
+      // next character is looked at again.
+      FrameScript_ReportError("unknown argument format '%%%c' in \"%s\"", kind ? kind : ' ', format);
+      continue;
+    }
+    // The name first, so that the value needs no moving under it.
+    FrameScriptPushRunName(L, FRAMESCRIPT_NAME_ARG1 + taken++);
+    switch (kind) {
       case 'd': lua_pushnumber(L, va_arg(args, int)); break;
       case 'u': lua_pushnumber(L, va_arg(args, unsigned int)); break;
       case 'f': lua_pushnumber(L, va_arg(args, double)); break;
-      case 's': {
+      default: {
         const char* text = va_arg(args, const char*);
         if (text) {
           lua_pushstring(L, text);
@@ -236,21 +238,17 @@ int FrameScriptSetArgs(lua_State* L, const char* format, va_list args) {
         }
         break;
       }
-      default:
-        // It takes no value, as before, but the program's fault is reported; the
-        // next character is looked at again.
-        FrameScript_ReportError("unknown argument format '%%%c' in \"%s\"", p[1] ? p[1] : ' ', format);
-        continue;
     }
-    SetRunGlobal(L, FRAMESCRIPT_NAME_ARG1 + taken++);
+    lua_settable(L, LUA_GLOBALSINDEX);
   }
   return taken;
 }
 
 void FrameScriptClearArgs(lua_State* L, int count) {
   for (int i = 0; i < count; ++i) {
+    FrameScriptPushRunName(L, FRAMESCRIPT_NAME_ARG1 + i);
     lua_pushnil(L);
-    SetRunGlobal(L, FRAMESCRIPT_NAME_ARG1 + i);
+    lua_settable(L, LUA_GLOBALSINDEX);
   }
 }
 

@@ -25,6 +25,7 @@
 lua_State* s_context = nullptr;
 int s_objectsRef = LUA_NOREF;
 uint32_t s_stateSerial = 0;
+uint32_t s_collections = 0;
 
 namespace {
 
@@ -94,9 +95,14 @@ void* ScriptAlloc(void* state, void* block, size_t osize, size_t nsize) {
   return LuaPoolAlloc(state, block, osize, nsize);
 }
 
+// The collector rests between cycles, so one step without a work limit (a step
+// multiplier of 0, set at start-up) runs a whole cycle from its start: everything
+// unreachable is freed, as by LUA_GCCOLLECT, without the extra pass over every
+// object with which that one first ends a cycle it might be in.
 void FullCollect(lua_State* L) {
-  lua_gc(L, LUA_GCCOLLECT, 0);
-  lua_gc(L, LUA_GCSTOP, 0);  // a full collection re-arms the automatic collector
+  lua_gc(L, LUA_GCSTEP, 0);
+  ++s_collections;
+  lua_gc(L, LUA_GCSTOP, 0);  // a step re-arms the automatic collector
   LuaPoolSetThreshold(&s_pool);
   SetCollectPoint();
 }
@@ -267,6 +273,7 @@ int FrameScript_Initialize() {
   ++s_stateSerial;
   lua_atpanic(L, Panic);
   lua_gc(L, LUA_GCSTOP, 0);
+  lua_gc(L, LUA_GCSETSTEPMUL, 0);
   s_pool.m_threshold = kStartThreshold;
   SetCollectPoint();
   s_collectSoon = false;

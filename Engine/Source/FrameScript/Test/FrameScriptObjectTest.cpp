@@ -84,6 +84,27 @@ TEST_F(ScriptTest, KeptTableOfADestroyedObjectIsAScriptError) {
   FrameScript_ReleaseFunction(fn);
 }
 
+// Tables made after a collection take the places of those it freed, never of one a
+// script still keeps: every kept table is emptied when the object goes.
+TEST_F(ScriptTest, TablesKeptThroughCollectionsAreEmptied) {
+  auto* a = new TestObject("");
+  int keep = FrameScript_CompileFunction("kept = this", "OnTest");
+  int fn = FrameScript_CompileFunction("last = this", "OnTest");
+  FrameScript_ExecuteNoArgs(fn, a);
+  FrameScript_ExecuteNoArgs(keep, a);
+  for (int round = 0; round < 3; ++round) {
+    FrameScript_CollectGarbage();
+    for (int i = 0; i < 4; ++i) FrameScript_ExecuteNoArgs(fn, a);
+  }
+  EXPECT_TRUE(Run("kept:Show()"));
+  EXPECT_EQ(a->m_shown, 1);
+  delete a;
+  EXPECT_TRUE(Run("gone = kept[0] == nil and last[0] == nil"));
+  EXPECT_EQ(Global("gone"), "true");
+  FrameScript_ReleaseFunction(fn);
+  FrameScript_ReleaseFunction(keep);
+}
+
 // An object that had tables in a closed state keeps nothing of it: in the next state
 // its tables are new ones, and its destruction empties those.
 TEST_F(ScriptTest, ObjectOutlivingAStateGetsTablesInTheNext) {
