@@ -3,6 +3,7 @@
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Map.h"
 #include "MapBaseObj.h"
+#include "MapEntity.h"
 #include "MapObj.h"
 #include "MapObjGroup.h"
 #include "Model/Render/ModelRender.h"

@@ -12,12 +12,15 @@
 
 #include <cstdint>
 
-#include "MapSceneObjs.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/CRect.h"
 
+class CMapAreaLow;
+class CMapBaseObj;
 class CMapChunk;
+class CMapEntity;
+class CMapObjDef;
 class CMapObjGroup;
 
 #define MAPOBJ_MAX_OUTDOOR_RECTS 16
@@ -67,6 +70,6 @@ void MapBaseObjRender(CMapBaseObj* object);
 void WorldModelLightCallback(void* user, const NQuorrel::C3Vector& position, const NQuorrel::C3Vector& viewPos,
                              uint32_t lightCount);
 // One far low-detail area (fatal for null).
-void RenderAreaLow(class CMapAreaLow* area);
+void RenderAreaLow(CMapAreaLow* area);
 // Reports an entity to the world's object-visibility callback, when one is set.
 void WorldObjectVisible(const CMapEntity* entity, uint32_t state);

@@ -11,6 +11,7 @@
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/CRect.h"
+#include "WorldFrustum.h"
 #include "WorldMapObjCalls.h"
 
 class CMapAreaLow;
