@@ -124,6 +124,11 @@ uint32_t CMapObj::Count() {
   return count;
 }
 
+void CMapObj::SetGroupCallback(MAPOBJGROUPCALLBACK callback, CMapObjDef* def) {
+  g_mapObjScene.groupCallback = callback;
+  g_mapObjScene.callbackDef = def;
+}
+
 void CMapObj::Update(float dt) {
   MapObjRenderBeginFrame();
   CMapObj* mapObj = s_mapObjs.Head();

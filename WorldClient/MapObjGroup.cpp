@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Gx/GxApi/GxApi.h"
-#include "MapObj.h"
+#include "MapObjBuffer.h"
 #include "SErr.h"
 #include "SFile.h"
 #include "SMem.h"

@@ -31,6 +31,13 @@ bool TileOf(float relative, uint32_t tiles, uint32_t* tile, float* fraction) {
 
 }  // namespace
 
+uint32_t CMapObjGroup::GetLiquid(const NQuorrel::C3Vector& local) {
+  uint32_t liquid = LIQUID_NONE;
+  float level = 0.0f;
+  NQuorrel::C3Vector current;
+  return GetLiquidLevel(local, &liquid, &level, &current) ? liquid : LIQUID_NONE;
+}
+
 bool CMapObjGroup::GetLiquidLevel(const NQuorrel::C3Vector& point, uint32_t* liquid, float* level,
                                   NQuorrel::C3Vector* vector) const {
   if (m_liquidType != LIQUID_NONE) {

@@ -3,9 +3,6 @@
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Map.h"
 #include "MapBaseObj.h"
-#include "MapEntity.h"
-#include "MapObj.h"
-#include "MapObjGroup.h"
 #include "Model/Render/ModelRender.h"
 #include "World.h"
 #include "WorldQuery.h"
@@ -52,18 +49,6 @@ void WorldModelLightCallback(void* user, const NQuorrel::C3Vector& position, con
   MapBaseObjRender(object);
 }
 
-void CMapObj::SetGroupCallback(MAPOBJGROUPCALLBACK callback, CMapObjDef* def) {
-  g_mapObjScene.groupCallback = callback;
-  g_mapObjScene.callbackDef = def;
-}
-
-uint32_t CMapObjGroup::GetLiquid(const NQuorrel::C3Vector& local) {
-  uint32_t liquid = LIQUID_NONE;
-  float level = 0.0f;
-  NQuorrel::C3Vector current;
-  return GetLiquidLevel(local, &liquid, &level, &current) ? liquid : LIQUID_NONE;
-}
-
 bool CMap::IntersectTerrainSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
                                    uint32_t flags, CMapChunk** chunk) {
   return WorldQueryTerrainSegment(start, end, fraction, flags, chunk);
@@ -81,6 +66,6 @@ uint32_t CWorld::GetLiquidAtPoint(const NQuorrel::C3Vector& point) {
   return GetLiquidAtPoint(&point, &type, &level, &current) ? type : 15u;
 }
 
-void WorldObjectVisible(const CMapEntity* entity, uint32_t state) {
-  if (s_hooks.objectVisible) s_hooks.objectVisible(state, entity->m_ownerValues);
+void WorldObjectVisible(const uint32_t ownerValues[3], uint32_t state) {
+  if (s_hooks.objectVisible) s_hooks.objectVisible(state, ownerValues);
 }

@@ -19,7 +19,6 @@
 class CMapAreaLow;
 class CMapBaseObj;
 class CMapChunk;
-class CMapEntity;
 class CMapObjDef;
 class CMapObjGroup;
 
@@ -71,5 +70,6 @@ void WorldModelLightCallback(void* user, const NQuorrel::C3Vector& position, con
                              uint32_t lightCount);
 // One far low-detail area (fatal for null).
 void RenderAreaLow(CMapAreaLow* area);
-// Reports an entity to the world's object-visibility callback, when one is set.
-void WorldObjectVisible(const CMapEntity* entity, uint32_t state);
+// Reports an entity (its owner's values) to the world's object-visibility callback,
+// when one is set.
+void WorldObjectVisible(const uint32_t ownerValues[3], uint32_t state);

@@ -168,7 +168,7 @@ void RenderEntities() {
       m.Translate(e->m_position - cam.position);
       ShadowRenderModel(e->m_model, m);
     }
-    WorldObjectVisible(e, 1);
+    WorldObjectVisible(e->m_ownerValues, 1);
     // An entity no game object owns (a standalone spell effect) has no one else to
     // draw its model.
     if (!e->m_ownerValues[0] && !e->m_ownerValues[1] && e->m_model && ModelAnimate(e->m_model)) {
@@ -183,7 +183,7 @@ void RenderEntities() {
   }
   while (CMapEntity* e = s.nonVisEntityList.Head()) {
     e->m_sceneLink.Unlink();
-    WorldObjectVisible(e, 2);
+    WorldObjectVisible(e->m_ownerValues, 2);
     ++s.stats.entities;
   }
 }
