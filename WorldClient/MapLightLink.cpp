@@ -4,7 +4,7 @@
 #include "Map.h"
 #include "MapChunk.h"
 #include "MapGeometry.h"
-#include "MapLight.h"
+#include "MapLightRecord.h"
 #include "MapObj.h"
 #include "MapObjDef.h"
 

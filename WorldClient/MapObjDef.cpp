@@ -5,7 +5,7 @@
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
 #include "MapDoodadDef.h"
-#include "MapLight.h"
+#include "MapLightRecord.h"
 #include "MapPlaceInternal.h"
 #include "MapStream.h"
 #include "Model/Render/ModelAnim.h"

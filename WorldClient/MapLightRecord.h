@@ -1,0 +1,41 @@
+// A map light: a device light record with the radii that limit its reach. Point
+// lights are linked into the terrain chunks (and exterior map-object group
+// placements) their reach overlaps, so the objects standing there choose them;
+// directional lights are kept in a list of their own for what is lit without a map.
+// What lights the chunks, placements and entities reads this record alone; the light
+// management that creates, links and moves lights is MapLight.cpp (MapLight.h).
+#pragma once
+
+#include <cstdint>
+
+#include "Gx/CGxDevice/CGxTypes.h"
+#include "MapBaseObj.h"
+
+// CMapBaseObj::m_flags of a light: enabled (mirrors its record's enabled bit).
+#define MAPLIGHT_FLAG_ENABLED 0x0080u
+
+class CMapLight : public CMapBaseObj {
+public:
+  CMapLight();
+
+  // A light from the pool with zero position, box, sphere and radii and a default
+  // (disabled, directional) record; the two bytes are the creator's (1, 0 for the
+  // light interface's lights). Listed in the map's light list; null when the pool
+  // is exhausted.
+  static CMapLight* Create(uint8_t a, uint8_t b);
+  // Unlinks the light from every container (which re-chooses its lights) and returns
+  // it to the pool. Null is ignored.
+  static void Destroy(CMapLight* light);
+
+  // Relinks the light after its record changed: a directional light joins the
+  // directional list once; a point light of a loaded map is linked again to the
+  // chunks and exterior group placements its box reaches.
+  void Update();
+
+  CGxLight m_light;
+  float m_innerRadius = 0.0f;
+  float m_outerRadius = 0.0f;
+  float m_falloffScale = 0.0f;  // 1 / (outer − inner); 0: no fading with distance
+  uint8_t m_a = 0;
+  uint8_t m_b = 0;
+};
