@@ -10,7 +10,6 @@
 #include "MapLiquidTex.h"
 #include "MapObj.h"
 #include "MapObjGroup.h"
-#include "MapObjRender.h"
 #include "Quorrel/C44Matrix.h"
 #include "Services/Texture/Texture.h"
 #include "WorldState.h"
