@@ -10,6 +10,7 @@
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/CPriorityQ.h"
 #include "SErr.h"
+#include "WorldScene.h"
 #include "WorldSceneInternal.h"
 
 using NQuorrel::C3Vector;

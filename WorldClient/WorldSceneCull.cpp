@@ -14,6 +14,7 @@
 #include "WorldHorizon.h"
 #include "WorldMapObjCalls.h"
 #include "WorldModelCalls.h"
+#include "WorldScene.h"
 #include "WorldSceneInternal.h"
 
 using NQuorrel::C3Vector;

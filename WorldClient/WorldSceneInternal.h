@@ -10,7 +10,11 @@
 #include "MapChunk.h"
 #include "MapLiquid.h"
 #include "MapSceneObjs.h"
-#include "WorldScene.h"
+#include "Quorrel/C3Vector.h"
+#include "Quorrel/C44Matrix.h"
+#include "Quorrel/C4Plane.h"
+#include "Quorrel/CRect.h"
+#include "WorldSceneFrame.h"
 
 class CMapObj;
 class CMapObjGroup;
