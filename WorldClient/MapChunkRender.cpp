@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <utility>
 
 #include "ChunkLayer.h"
 #include "Gx/CGxDevice/CGxShader.h"
@@ -14,6 +13,7 @@
 #include "MapChunk.h"
 #include "MapChunkBuf.h"
 #include "MapChunkRenderCombined.h"
+#include "MapChunkTexMatrix.h"
 #include "MapLod.h"
 #include "SErr.h"
 #include "Services/Texture/Texture.h"
@@ -93,28 +93,6 @@ CGxPixelShader* MapChunkOnePassShader(ETerrainShading mode, uint32_t layerCount)
   int32_t first = mode == TerrainShading_Specular ? MAP_SHADER_TERRAIN1_S : MAP_SHADER_TERRAIN1;
   CGxPixelShader* shader = CMap::s_terrainShaders[first + int32_t(layerCount) - 1];
   return ShaderLoaded(shader) ? shader : nullptr;
-}
-
-C44Matrix MapChunkTexMatrix(const CMapChunk* chunk, const C3Vector& camera, float scale) {
-  float k = scale / chunk->m_vertices[1].y;
-  C44Matrix m;
-  m.Scale(k);
-  // Rows exchanged: u follows y (the chunk's columns), v follows x (its rows).
-  std::swap(m.a0, m.b0);
-  std::swap(m.a1, m.b1);
-  m.Translate(camera - chunk->m_chunkPosition);
-  return m;
-}
-
-float MapChunkAnimDivisor(uint32_t speedIndex) {
-  static const float s_divisors[8] = {64.0f, 48.0f, 32.0f, 16.0f, 8.0f, 4.0f, 2.0f, 1.0f};
-  return s_divisors[speedIndex & 7];
-}
-
-C3Vector MapChunkLayerAnimOffset(const CMapChunk* chunk, uint32_t flags) {
-  const float* offset = CWorldState::s_texAnimOffsets[flags & 7];
-  float step = -chunk->m_vertices[1].y / MapChunkAnimDivisor((flags >> 3) & 7);
-  return C3Vector(offset[0] * step, offset[1] * step, offset[2] * step);
 }
 
 const C4Vector& MapChunkLayerMask(uint32_t layer) {

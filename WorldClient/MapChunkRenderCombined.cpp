@@ -9,7 +9,7 @@
 #include "ChunkLayer.h"
 #include "Gx/GxApi/GxApi.h"
 #include "MapChunk.h"
-#include "MapChunkRender.h"
+#include "MapChunkTexMatrix.h"
 #include "Services/Texture/Texture.h"
 #include "WorldScene.h"
 #include "WorldState.h"

@@ -15,6 +15,7 @@
 #include "MapChunkBuf.h"
 #include "MapChunkRender.h"
 #include "MapChunkTex.h"
+#include "MapChunkTexMatrix.h"
 #include "MapLod.h"
 #include "MapSceneObjs.h"
 #include "MapStream.h"
