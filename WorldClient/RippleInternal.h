@@ -1,8 +1,11 @@
 // What the ripple start-up, ageing and drawing share.
 #pragma once
 
+#include "BTPLArray.h"
+#include "BTPLList.h"
 #include "Base/Base.h"
-#include "Ripple.h"
+#include "Quorrel/C3Vector.h"
+#include "RippleRecord.h"
 
 struct RippleActiveLink {
   static TSLink<Water0Ripple>* Link(Water0Ripple* r, int32_t) { return &r->activeLink; }

@@ -6,6 +6,7 @@
 #include "Gx/GxApi/GxApi.h"
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/CAaBox.h"
+#include "Ripple.h"
 #include "RippleInternal.h"
 #include "Services/Texture/Texture.h"
 #include "Shadow.h"
