@@ -6,16 +6,21 @@
 #include "FrameScript.h"
 
 // The registry reference of the table of live objects: light userdata of each
-// object with a table -> a weak-valued array of every table made for it. A reference
-// rather than a string key: every handler run of an unnamed object reaches it, and
-// an array slot is found without interning a name.
+// object that has had a table -> true. A reference rather than a string key: every
+// method call reaches it, and an array slot is found without interning a name.
 extern int s_objectsRef;
 inline void FrameScriptPushObjects(lua_State* L) { lua_rawgeti(L, LUA_REGISTRYINDEX, s_objectsRef); }
+// The registry reference of the weak-valued array of every table made for a live
+// object, in the slots the objects hold.
+extern int s_tablesRef;
+inline void FrameScriptPushTables(lua_State* L) { lua_rawgeti(L, LUA_REGISTRYINDEX, s_tablesRef); }
+// Drops the free slots of that array with the state.
+void FrameScriptForgetTableSlots();
 // Counts the states made: a reference an object kept is good only in the state of
 // its serial.
 extern uint32_t s_stateSerial;
-// Counts the full collections of the state: an object's table array has lost the
-// tables that died when this moved on.
+// Counts the full collections of the state: an object's slots have lost the tables
+// that died when this moved on.
 extern uint32_t s_collections;
 
 extern lua_State* s_context;

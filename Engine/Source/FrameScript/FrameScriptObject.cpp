@@ -1,10 +1,12 @@
 // Script objects: their tables, the object index function, the class check and
 // the method tables.
 //
-// A table's key 0 holds the object's address. The registry keeps, per live object,
-// a weak-valued array of every table made for it, so that a destroyed object's
-// tables are emptied of the address: a script keeping an old table can then never
-// reach a freed object (the next table of the same object is a new one, by design).
+// A table's key 0 holds the object's address. One weak-valued array keeps every
+// table made for a live object, each object knowing its own slots in it, so that a
+// destroyed object's tables are emptied of the address: a script keeping an old
+// table can then never reach a freed object (the next table of the same object is a
+// new one, by design). One array rather than one per object: a handler run of an
+// unnamed object stores its table in a slot of a table every run touches.
 #include "FrameScriptObject.h"
 #include "FrameScriptInternal.h"
 #include "SErr.h"
@@ -14,52 +16,54 @@ const FrameScript_Class FrameScript_Object::s_class = {"Object", nullptr};
 
 namespace {
 
-// Pushes the table array of object (creating it with create), or nothing and false.
-bool PushTableSet(lua_State* L, FrameScript_Object* object, bool create) {
-  if (object->m_tableSet != LUA_NOREF && object->m_tableSetState == s_stateSerial) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, object->m_tableSet);
-    return true;
-  }
-  if (!create) return false;
-  lua_newtable(L);
-  lua_newtable(L);
-  lua_pushstring(L, "__mode");
-  lua_pushstring(L, "v");
-  lua_rawset(L, -3);
-  lua_setmetatable(L, -2);
-  FrameScriptPushObjects(L);
-  lua_pushlightuserdata(L, object);
-  lua_pushvalue(L, -3);
-  lua_rawset(L, -3);
-  lua_pop(L, 1);
-  lua_pushvalue(L, -1);
-  object->m_tableSet = luaL_ref(L, LUA_REGISTRYINDEX);
-  object->m_tableSetState = s_stateSerial;
-  object->m_tableCount = 0;
-  object->m_tableCursor = 1;
-  object->m_tableCollection = s_collections;
-  object->m_bindSlot = LUA_NOREF;  // one of a closed state
-  return true;
+// Slots of the array of every object table that destroyed objects gave back, and
+// the highest slot handed out, in the current state.
+TSGrowableArray<int32_t> s_freeSlots;
+int32_t s_slotCount = 0;
+
+int32_t TakeSlot() {
+  uint32_t free = s_freeSlots.Count();
+  if (free == 0) return ++s_slotCount;
+  int32_t slot = s_freeSlots[free - 1];
+  s_freeSlots.SetCount(free - 1);
+  return slot;
 }
 
-// Puts the table on top into the object's array: into the first slot from the
-// cursor that the last collection emptied, or at its end.
-void AddToTableSet(lua_State* L, FrameScript_Object* object) {
-  PushTableSet(L, object, true);
+// The object's first table in this state: the object is entered as live, and what
+// it kept of an older state is dropped.
+void StartTables(lua_State* L, FrameScript_Object* object) {
+  FrameScriptPushObjects(L);
+  lua_pushlightuserdata(L, object);
+  lua_pushboolean(L, 1);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+  object->m_tableState = s_stateSerial;
+  object->m_tableSlots.SetCount(0);
+  object->m_tableCursor = 0;
+  object->m_tableCollection = s_collections;
+  object->m_bindSlot = LUA_NOREF;
+}
+
+// Puts the table on top into one of the object's slots: the first from the cursor
+// that the last collection emptied, or a new one.
+void AddToTables(lua_State* L, FrameScript_Object* object) {
+  if (object->m_tableState != s_stateSerial) StartTables(L, object);
   if (object->m_tableCollection != s_collections) {
     object->m_tableCollection = s_collections;
-    object->m_tableCursor = 1;
+    object->m_tableCursor = 0;
   }
-  while (object->m_tableCursor <= object->m_tableCount) {
-    lua_rawgeti(L, -1, int(object->m_tableCursor));
+  TSGrowableArray<int32_t>& slots = object->m_tableSlots;
+  FrameScriptPushTables(L);
+  while (object->m_tableCursor < slots.Count()) {
+    lua_rawgeti(L, -1, slots[object->m_tableCursor]);
     bool kept = !lua_isnil(L, -1);  // a table a script still holds
     lua_pop(L, 1);
     if (!kept) break;
     ++object->m_tableCursor;
   }
+  if (object->m_tableCursor == slots.Count()) *slots.New() = TakeSlot();
   lua_pushvalue(L, -2);
-  lua_rawseti(L, -2, int(object->m_tableCursor));
-  if (object->m_tableCursor > object->m_tableCount) object->m_tableCount = object->m_tableCursor;
+  lua_rawseti(L, -2, slots[object->m_tableCursor]);
   ++object->m_tableCursor;
   lua_pop(L, 1);
 }
@@ -75,16 +79,21 @@ void PushNewTable(lua_State* L, FrameScript_Object* object) {
   } else {
     lua_pop(L, 1);  // scripts replaced it with something that is no metatable
   }
-  AddToTableSet(L, object);
+  AddToTables(L, object);
 }
 
 }  // namespace
+
+void FrameScriptForgetTableSlots() {
+  s_freeSlots.Clear();
+  s_slotCount = 0;
+}
 
 bool FrameScriptIsLiveObject(lua_State* L, void* address) {
   FrameScriptPushObjects(L);
   lua_pushlightuserdata(L, address);
   lua_rawget(L, -2);
-  bool live = lua_istable(L, -1);
+  bool live = lua_toboolean(L, -1) != 0;
   lua_pop(L, 2);
   return live;
 }
@@ -97,24 +106,28 @@ FrameScript_Object::~FrameScript_Object() {
   if (!s_context) return;
   lua_State* L = s_context;
   if (m_onEvent) FrameScript_ReleaseFunction(m_onEvent);
-  if (!PushTableSet(L, this, false)) return;
-  for (uint32_t i = 1; i <= m_tableCount; ++i) {
-    lua_rawgeti(L, -1, int(i));
+  if (m_tableState != s_stateSerial) return;
+  FrameScriptPushTables(L);
+  for (uint32_t i = 0; i < m_tableSlots.Count(); ++i) {
+    int32_t slot = m_tableSlots[i];
+    lua_rawgeti(L, -1, slot);
     if (lua_istable(L, -1)) {
       lua_pushnumber(L, 0);
       lua_pushnil(L);
       lua_rawset(L, -3);
     }
     lua_pop(L, 1);
+    lua_pushnil(L);
+    lua_rawseti(L, -2, slot);
+    *s_freeSlots.New() = slot;
   }
   lua_pop(L, 1);
+  m_tableSlots.Clear();
   FrameScriptPushObjects(L);
   lua_pushlightuserdata(L, this);
   lua_pushnil(L);
   lua_rawset(L, -3);
   lua_pop(L, 1);
-  luaL_unref(L, LUA_REGISTRYINDEX, m_tableSet);
-  m_tableSet = LUA_NOREF;
   luaL_unref(L, LUA_REGISTRYINDEX, m_bindSlot);
   m_bindSlot = LUA_NOREF;
 }
@@ -154,7 +167,7 @@ void FrameScript_Object::UnregisterScriptObject(const char* name) {
 }
 
 void FrameScript_Object::BindPushedName(lua_State* L) {
-  PushScriptObject(L);  // a new table: the array and the slot are of this state
+  PushScriptObject(L);  // a new table: the binding's slot is of this state
   if (lua_registered == 0) {
     lua_pushvalue(L, -1);
     if (m_bindSlot == LUA_NOREF) {

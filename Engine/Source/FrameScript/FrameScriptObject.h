@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdint>
 
+#include "BTPLArray.h"
 #include "FrameScript.h"
 
 // What a class is for the class check of script methods: a name and its base.
@@ -60,14 +61,13 @@ public:
   int32_t lua_registered = 0;
   int32_t lua_objectRef = -2;
   int32_t m_onEvent = 0;
-  // The registry reference of the weak-valued array of the object's tables in the
-  // state of that serial (-2 before its first table). Tables fill it from 1 to
-  // m_tableCount; after a collection (m_tableCollection behind the state's count)
-  // the next ones go into the slots it emptied, from m_tableCursor on, so a table
-  // made per handler run joins it without a search or a new allocation.
-  int32_t m_tableSet = -2;
-  uint32_t m_tableSetState = 0;
-  uint32_t m_tableCount = 0;
+  // The slots of the object's tables in the state's array of every object table,
+  // in the state of serial m_tableState (0 before the object's first table). After
+  // a collection (m_tableCollection behind the state's count) the next tables go
+  // into the slots it emptied, from m_tableCursor on, so a table made per handler
+  // run takes a slot without a search or a new allocation.
+  TSGrowableArray<int32_t> m_tableSlots;
+  uint32_t m_tableState = 0;
   uint32_t m_tableCursor = 0;
   uint32_t m_tableCollection = 0;
   // The registry slot that holds the table while a name binds it, kept for the

@@ -24,6 +24,7 @@
 
 lua_State* s_context = nullptr;
 int s_objectsRef = LUA_NOREF;
+int s_tablesRef = LUA_NOREF;
 uint32_t s_stateSerial = 0;
 uint32_t s_collections = 0;
 
@@ -290,6 +291,13 @@ int FrameScript_Initialize() {
   lua_setglobal(L, "__framescript_meta");
   lua_newtable(L);
   s_objectsRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_newtable(L);
+  lua_createtable(L, 0, 1);
+  lua_pushstring(L, "__mode");
+  lua_pushstring(L, "v");
+  lua_rawset(L, -3);
+  lua_setmetatable(L, -2);
+  s_tablesRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
   FrameScriptRegisterBaseFunctions(L);
   OpenLibrary(L, luaopen_string, LUA_STRLIBNAME);
@@ -313,6 +321,8 @@ void FrameScript_Destroy() {
   lua_close(L);
   s_context = nullptr;
   s_objectsRef = LUA_NOREF;
+  s_tablesRef = LUA_NOREF;
+  FrameScriptForgetTableSlots();
   LuaPoolRelease(&s_pool);
   FrameScriptFreeThisStack();
   FrameScriptForgetRunNames();

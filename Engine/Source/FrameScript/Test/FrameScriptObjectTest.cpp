@@ -105,6 +105,32 @@ TEST_F(ScriptTest, TablesKeptThroughCollectionsAreEmptied) {
   FrameScript_ReleaseFunction(keep);
 }
 
+// The places a destroyed object's tables held serve the next objects: each
+// object's destruction empties its own kept tables and no other's.
+TEST_F(ScriptTest, PlacesGivenBackServeOtherObjects) {
+  int fn = FrameScript_CompileFunction("kept = this", "OnTest");
+  auto* a = new TestObject("");
+  FrameScript_ExecuteNoArgs(fn, a);
+  EXPECT_TRUE(Run("ka = kept"));
+  FrameScript_ExecuteNoArgs(fn, a);
+  delete a;
+  auto* b = new TestObject("");
+  auto* c = new TestObject("");
+  FrameScript_ExecuteNoArgs(fn, b);
+  EXPECT_TRUE(Run("kb = kept"));
+  FrameScript_ExecuteNoArgs(fn, c);
+  EXPECT_TRUE(Run("kc = kept"));
+  FrameScript_ExecuteNoArgs(fn, b);
+  delete b;
+  EXPECT_TRUE(Run("kc:Show() left = ka[0] == nil and kb[0] == nil and kept[0] == nil and kc[0] ~= nil"));
+  EXPECT_EQ(Global("left"), "true");
+  EXPECT_EQ(c->m_shown, 1);
+  delete c;
+  EXPECT_TRUE(Run("gone = kc[0] == nil"));
+  EXPECT_EQ(Global("gone"), "true");
+  FrameScript_ReleaseFunction(fn);
+}
+
 // An object that had tables in a closed state keeps nothing of it: in the next state
 // its tables are new ones, and its destruction empties those.
 TEST_F(ScriptTest, ObjectOutlivingAStateGetsTablesInTheNext) {
