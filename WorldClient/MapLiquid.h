@@ -14,11 +14,6 @@
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/CAaBox.h"
 
-// Kinds a chunk may hold, in the order of its liquid flags (0x4 << kind).
-enum ELiquidKind : uint32_t { LQ_WATER, LQ_OCEAN, LQ_MAGMA, LQ_SLIME, LQ_LAST };
-// The liquid type of a place in no liquid.
-constexpr uint32_t LQ_NONE = 15;
-
 constexpr uint32_t MD_LIQUID_NVERT = 9;
 constexpr uint32_t MD_LIQUID_NPOLY = 8;
 

@@ -145,7 +145,7 @@ bool CMap::LoadMap(const char* mapName, int32_t mapId) {
   AsyncFileReadWaitAll();
   char lights[MAP_NAME_MAX];
   SStrPrintf(lights, sizeof(lights) - 1, "%s\\%s", s_mapDirectory, "lights.lit");
-  DayNightInitialize(lights);
+  DayNightInitialize(lights, s_bGlobalMapObj != 0);
   CheckAllLoaded();
   s_bSyncLoad = 0;
   s_loadProgressCallback = nullptr;

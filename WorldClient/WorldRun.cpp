@@ -5,6 +5,7 @@
 #include <new>
 
 #include "DayNight.h"
+#include "DayNightWorldCalls.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
 #include "MapLight.h"
@@ -52,6 +53,16 @@ void CreateShadowTexture() {
 }
 
 // The specks float only while they are switched on and the camera is in a liquid.
+// The day and night's fog at the camera.
+bool QueryCameraMapObjFog(MOFOGSETTING fogs[2], float* factor) { return CWorld::QueryMapObjFog(nullptr, fogs, factor); }
+
+void InstallDayNightCalls() {
+  DAYNIGHTWORLDCALLS calls = {};
+  calls.queryMapObjFog = QueryCameraMapObjFog;
+  calls.intersectSegment = CWorld::IntersectSegment;
+  DayNightSetWorldCalls(&calls);
+}
+
 bool ParticulatesShown() {
   return (CWorld::s_enables & CWorld::Enable_WaterParticulates) && CWorld::s_waterParticulates &&
          WorldSceneGetCamera().liquidType != WORLD_SCENE_NO_LIQUID;
@@ -99,11 +110,13 @@ void CWorld::Initialize() {
   s_farLod = 2;
   CreateParticulates();
   ParticleGroundCallback(WorldGroundHeight, WORLD_GROUND_SPAN);
+  InstallDayNightCalls();
   WorldRegisterCommands();
 }
 
 void CWorld::Destroy() {
   WorldUnregisterCommands();
+  DayNightSetWorldCalls(nullptr);
   CMap::Destroy();
   BspNodeCacheDestroy();
   WorldSceneShutdown();

@@ -32,7 +32,7 @@ MapSampleSpawn Spawn() {
 // The sample's table in place of a map's, read from memory.
 void LoadSampleLights() {
   static const bool s_loaded = [] {
-    DayNightInitialize(nullptr);
+    DayNightInitialize(nullptr, false);
     const MapFile file = MapSampleLightFile(Spawn());
     DayNightParseLights(file.bytes.data(), file.bytes.size(), DayNightGetLights());
     DayNightConvertLights(DayNightGetLights(), 17066.666f);

@@ -16,6 +16,11 @@ class CMapChunk;
 #define CHUNK_LIQUID_VERTEX_COUNT 81  // 9 × 9
 #define CHUNK_LIQUID_TILE_COUNT 64    // 8 × 8
 
+// Kinds a chunk may hold, in the order of its liquid flags (0x4 << kind).
+enum ELiquidKind : uint32_t { LQ_WATER, LQ_OCEAN, LQ_MAGMA, LQ_SLIME, LQ_LAST };
+// The liquid type of a place in no liquid.
+constexpr uint32_t LQ_NONE = 15;
+
 class CChunkLiquid {
 public:
   // Gives the graphics buffers back (provided with the liquid surfaces).

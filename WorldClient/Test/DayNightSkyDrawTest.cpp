@@ -19,7 +19,6 @@
 #include "TestGxDevice.h"
 #include "TestHome.h"
 #include "WorldMapObjCalls.h"
-#include "WorldSceneInternal.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::CImVector;
@@ -43,7 +42,7 @@ protected:
     s.farClip = 500.0f;
     s.skyShown = 1;
     s.fog.color = CImVector(0x40, 0x80, 0xC0, 0xFF);
-    g_worldScene.camera.liquidType = 15;
+    DayNightSetCameraLiquid(15);
     DayNightSkyInitialize();
     DNCloudsSetLod(0, 0);
     m_device->ClearEvents();
@@ -81,7 +80,7 @@ TEST_F(DayNightSkyDrawTest, WhatTheSkyDraws) {
   for (const auto& c : cases) {
     DNState& s = *DayNightGetState();
     s.skyShown = c.skyShown;
-    g_worldScene.camera.liquidType = c.liquid;
+    DayNightSetCameraLiquid(c.liquid);
     s.dayFraction = c.time;
     DayNightUpdateSunMoon();
     m_device->ClearEvents();
@@ -96,7 +95,7 @@ TEST_F(DayNightSkyDrawTest, WhatTheSkyDraws) {
   DayNightRender();
   EXPECT_EQ(Word(CImVector(0, 0, 0, 255)), Word(GxSceneGetClearColor()));
   DayNightGetState()->skyShown = 1;
-  g_worldScene.camera.liquidType = 1;
+  DayNightSetCameraLiquid(1);
   DayNightRender();
   EXPECT_EQ(Word(DayNightGetState()->fog.color), Word(GxSceneGetClearColor()));
 }

@@ -45,7 +45,7 @@ protected:
     for (char& c : path)
       if (c == '\\') c = '/';
     m_install.Write(path, file.bytes);
-    DayNightInitialize(file.name.c_str());
+    DayNightInitialize(file.name.c_str(), false);
     m_state = DayNightGetState();
     m_state->farClip = 350.0f;
     m_state->dayFraction = kNoon;
@@ -202,7 +202,7 @@ protected:
   void SetUp() override {
     ConsoleTestBase::SetUp();
     ConsoleCommandInitialize();
-    DayNightInitialize("World\\Maps\\Missing\\lights.lit");
+    DayNightInitialize("World\\Maps\\Missing\\lights.lit", false);
     m_state = DayNightGetState();
   }
   void TearDown() override {

@@ -746,7 +746,7 @@ TEST_F(WorldSceneTest, WaterIsDrawnWithoutFaceCullingThroughAPositionMatrix) {
 
 // A map without lights clears to its fog colour, and the terrain keeps the fog on.
 TEST_F(WorldSceneTest, TerrainIsDrawnInTheDayNightFog) {
-  DayNightInitialize("World\\Maps\\Fixture\\lights.lit");
+  DayNightInitialize("World\\Maps\\Fixture\\lights.lit", false);
   CWorld::UpdateDayNight(0, nullptr);
   GxRsPush();
   CWorld::ApplyFog();

@@ -332,7 +332,7 @@ TEST_F(World, TheVideoOptionsCheckTheirRanges) {
 // Without a light table: white light, the fog from halfway to the far clip, shadows
 // at a third of the ambient light.
 TEST(WorldDayNight, AMapWithoutLightsIsWhiteWithFogAtTheFarClip) {
-  DayNightInitialize("World\\Maps\\Sample\\lights.lit");
+  DayNightInitialize("World\\Maps\\Sample\\lights.lit", false);
   DNState* state = DayNightGetState();
   state->farClip = 350.0f;
   DayNightUpdate();

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "ChunkLiquid.h"
 #include "DayNightInternal.h"
 #include "DayNightLights.h"
 #include "DayNightSky.h"
 #include "DayNightSkyDraw.h"
-#include "MapLiquid.h"
+#include "DayNightWorldCalls.h"
 #include "MapObjFile.h"
 #include "SErr.h"
-#include "World.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::CImVector;
@@ -74,7 +74,8 @@ CImVector FromWord(uint32_t bgra) {
 void ComputeMapObjectFog(uint32_t liquid) {
   MOFOGSETTING fogs[2] = {};
   float f = 0.0f;
-  s_state.inMapObjectFog = CWorld::QueryMapObjFog(nullptr, fogs, &f) ? 1 : 0;
+  const DAYNIGHTWORLDCALLS& world = DayNightWorldCalls();
+  s_state.inMapObjectFog = world.queryMapObjFog && world.queryMapObjFog(fogs, &f) ? 1 : 0;
   if (!s_state.inMapObjectFog) return;
   uint32_t kind = liquid == LQ_NONE ? liquid : liquid & 3u;
   if (kind == LQ_MAGMA || kind == LQ_SLIME) {
@@ -164,11 +165,11 @@ uint32_t DayNightHalfMinute(float dayFraction) {
   return a < 0.0f ? 0u : a > 2879.0f ? 2879u : uint32_t(a);
 }
 
-void DayNightInitialize(const char* lightFile) {
+void DayNightInitialize(const char* lightFile, bool globalMapObject) {
   s_state = DNState();
   TSFixedArray<LightData>& lights = DayNightGetLights();
   DayNightReadLights(lightFile, lights);
-  DayNightConvertLights(lights, CWorld::HasGlobalMapObject() ? 0.0f : kWorldExtent);
+  DayNightConvertLights(lights, globalMapObject ? 0.0f : kWorldExtent);
   DayNightRegisterCommands();
   DayNightSkyInitialize();
   s_state.skyShown = 1;
@@ -191,6 +192,8 @@ DNState* DayNightGetState() { return &s_state; }
 void DayNightComputeLight() { DayNightComputeLightIn(s_cameraLiquid); }
 
 void DayNightSetCameraLiquid(uint32_t liquid) { s_cameraLiquid = liquid; }
+
+uint32_t DayNightCameraLiquid() { return s_cameraLiquid; }
 
 void DayNightComputeLightIn(uint32_t liquid) {
   DNLightValues& values = s_state.light;

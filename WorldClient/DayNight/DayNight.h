@@ -11,8 +11,9 @@
 #include "DayNightState.h"
 #include "Quorrel/CImVector.h"
 
-// Set-up for a map (its light file's path) and its end.
-void DayNightInitialize(const char* lightFile);
+// Set-up for a map (its light file's path; whether the map is one global map object,
+// whose lights reach everywhere) and its end.
+void DayNightInitialize(const char* lightFile, bool globalMapObject);
 void DayNightShutdown();
 // Never null.
 DNState* DayNightGetState();
@@ -24,6 +25,7 @@ void DayNightRefresh();
 void DayNightComputeLight();
 // The liquid type the camera is in (15: none): the scene's camera update hands it down.
 void DayNightSetCameraLiquid(uint32_t liquid);
+uint32_t DayNightCameraLiquid();
 
 // A light used instead of the map's global one (null: the map's again); refreshes.
 void DayNightSetOverrideLight(LightData* light);

@@ -9,11 +9,13 @@
 #include "DayNightSkyInternal.h"
 #include "Gx/CGxDevice/CGxTex.h"
 #include "Gx/GxApi/GxApi.h"
+#include "Model/Render/ModelAnim.h"
+#include "Model/Render/ModelInstance.h"
+#include "Model/Render/ModelRender.h"
 #include "Quorrel/CMath.h"
 #include "SErr.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
-#include "WorldModelCalls.h"
 
 using NQuorrel::C2Vector;
 using NQuorrel::C3Vector;

@@ -9,10 +9,8 @@
 #include "DayNightSky.h"
 #include "DayNightSkyDraw.h"
 #include "DayNightSkyInternal.h"
-#include "Map.h"
+#include "DayNightWorldCalls.h"
 #include "TestHome.h"
-#include "WorldMapObjCalls.h"
-#include "WorldSceneDouble.h"
 
 using NQuorrel::C2Vector;
 using NQuorrel::C3Vector;
@@ -44,7 +42,7 @@ protected:
   }
   void TearDown() override {
     DayNightSkyShutdown();
-    WorldSceneDoubleSet(nullptr);
+    DayNightSetWorldCalls(nullptr);
   }
   DNState& State() { return *DayNightGetState(); }
 };
@@ -198,14 +196,14 @@ TEST_F(DayNightSkyTest, GlareFadesOutByNightAndBehindTheWorld) {
   EXPECT_FLOAT_EQ(0.0f, glare.target);
   // By day a hit between half a unit and the far clip hides it.
   static float s_hitAt;
-  WORLDSCENEDOUBLE calls{};
-  calls.intersectTerrain = [](const C3Vector&, const C3Vector&, float* fraction, uint32_t, CMapChunk**) {
-    if (s_hitAt >= *fraction) return false;
-    *fraction = s_hitAt;
+  DAYNIGHTWORLDCALLS calls{};
+  calls.intersectSegment = [](const C3Vector*, const C3Vector*, C3Vector*, float* t, uint32_t flags) {
+    // Terrain, map objects' collision and doodads' render geometry.
+    if (flags != 0x112 || s_hitAt >= *t) return false;
+    *t = s_hitAt;
     return true;
   };
-  calls.findMapObj = [](const C3Vector&, const C3Vector&, float*, MAPOBJSEGMENTHIT*) { return false; };
-  WorldSceneDoubleSet(&calls);
+  DayNightSetWorldCalls(&calls);
   State().dayFraction = At(12, 0);
   for (float hit : {0.5f, 2.0f}) {
     s_hitAt = hit;

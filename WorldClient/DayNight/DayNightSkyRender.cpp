@@ -7,16 +7,16 @@
 #include "DayNightClouds.h"
 #include "DayNightSkyDraw.h"
 #include "DayNightSkyInternal.h"
+#include "DayNightWorldCalls.h"
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Gx/Gxu.h"
+#include "Model/Render/ModelRender.h"
+#include "Model/Render/ModelRenderPass.h"
+#include "Model/Render/ModelTransform.h"
 #include "Quorrel/CMath.h"
 #include "SErr.h"
 #include "Services/Texture/Texture.h"
-#include "World.h"
-#include "WorldMapObjCalls.h"
-#include "WorldModelCalls.h"
-#include "WorldSceneInternal.h"
 
 using NQuorrel::C2Vector;
 using NQuorrel::C3Vector;
@@ -216,7 +216,8 @@ bool DNGlare::SegmentClear() const {
   const C3Vector end = state.cameraPos + d * state.farClip;
   C3Vector hit;
   float t = 1.0f;
-  return !CWorld::IntersectSegment(&start, &end, &hit, &t, 0x112);
+  const DAYNIGHTWORLDCALLS& world = DayNightWorldCalls();
+  return !world.intersectSegment || !world.intersectSegment(&start, &end, &hit, &t, 0x112);
 }
 
 void DayNightRender() {
@@ -226,7 +227,7 @@ void DayNightRender() {
     ClearTo(black);
     return;
   }
-  if (g_worldScene.camera.liquidType != kNoLiquid) {
+  if (DayNightCameraLiquid() != kNoLiquid) {
     ClearTo(state.fog.color);
     return;
   }
