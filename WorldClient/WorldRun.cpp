@@ -52,7 +52,6 @@ void CreateShadowTexture() {
   GxTexCreateTarget(0, 8, 8, 0, GxTex_Argb8888, 1, flags, nullptr, ShadowTextureFill, &CWorld::s_shadowTexture);
 }
 
-// The specks float only while they are switched on and the camera is in a liquid.
 // The day and night's fog at the camera.
 bool QueryCameraMapObjFog(MOFOGSETTING fogs[2], float* factor) { return CWorld::QueryMapObjFog(nullptr, fogs, factor); }
 
@@ -63,6 +62,7 @@ void InstallDayNightCalls() {
   DayNightSetWorldCalls(&calls);
 }
 
+// The specks float only while they are switched on and the camera is in a liquid.
 bool ParticulatesShown() {
   return (CWorld::s_enables & CWorld::Enable_WaterParticulates) && CWorld::s_waterParticulates &&
          WorldSceneGetCamera().liquidType != WORLD_SCENE_NO_LIQUID;
