@@ -9,6 +9,7 @@
 #include "MapObj.h"
 #include "MapObjDef.h"
 #include "MapObjGroup.h"
+#include "MapObjGroupQuery.h"
 #include "Quorrel/C44Matrix.h"
 #include "SErr.h"
 #include "World.h"
@@ -41,8 +42,6 @@ CImVector GlobalAmbient() { return CMap::s_globalLight ? CMap::s_globalLight->m_
 // crosses (group faces of the floor class), with its placement and group placement.
 bool FindGroupUnder(const C3Vector& start, const C3Vector& end, float* t, CMapObjDef** outDef,
                     CMapObjDefGroup** outGroup) {
-  const WORLDQUERYMAPOBJHOOKS& hooks = WorldQueryMapObjHooks();
-  if (!hooks.intersectGroup) return false;
   bool found = false;
   for (CMapBaseObj* o = CMap::s_mapObjDefHash.Head(); o; o = CMap::s_mapObjDefHash.Next(o)) {
     CMapObjDef* def = static_cast<CMapObjDef*>(o);
@@ -53,7 +52,7 @@ bool FindGroupUnder(const C3Vector& start, const C3Vector& end, float* t, CMapOb
     for (CMapObjDefGroup* g = def->m_groupLinkList.Head(); g; g = def->m_groupLinkList.Next(g)) {
       const uint32_t index = static_cast<uint32_t>(g->m_groupIndex);
       if (!mapObj->SegmentHitsGroupBox(l0, l1, index)) continue;
-      if (!hooks.intersectGroup(mapObj->GetGroup(index), l0, l1, t, ENTITY_FLOOR_FACES)) continue;
+      if (!MapObjGroupIntersectSegment(mapObj->GetGroup(index), l0, l1, t, ENTITY_FLOOR_FACES)) continue;
       *outDef = def;
       *outGroup = g;
       found = true;

@@ -243,28 +243,6 @@ CMapObjGroup* LoadedGroup(const CMapObj* o, uint32_t index) {
   return g && g->m_loaded ? g : nullptr;
 }
 
-// ---- the hooks of the world's queries
-bool HookIntersectSegment(CMapObj* mapObj, CMapObjDef* def, const C3Vector& p0, const C3Vector& p1, uint32_t flags,
-                          uint32_t groupFilter, float* t, CMapObjSegmentHit* hit, bool recordTriangle) {
-  return mapObj->IntersectSegment(def, p0, p1, flags, groupFilter, t, hit, nullptr, recordTriangle);
-}
-
-bool HookIntersectGroup(CMapObjGroup* group, const C3Vector& p0, const C3Vector& p1, float* t, uint32_t polyClass) {
-  return group->IntersectSegment(p0, p1, t, nullptr, polyClass);
-}
-
-bool HookQueryBatches(CMapObj* mapObj, CMapObjDef* def, const CAaBox& box, uint32_t flags, uint8_t* overflow) {
-  bool found = mapObj->QueryFaces(box, def, flags);
-  if (overflow) {
-    *overflow = uint8_t(*overflow | (g_queryBatchList.queryOverflow & QUERY_OVERFLOW));
-  }
-  return found;
-}
-
-bool HookQueryHullBatches(CMapObj* mapObj, CMapObjDef* def, const CWorldQueryHull& hull, uint32_t flags) {
-  return mapObj->QueryFacesVolume(hull, def, flags);
-}
-
 }  // namespace
 
 uint32_t MapObjQueryMask(uint32_t flags, bool withWalkable) {
@@ -276,10 +254,26 @@ uint32_t MapObjQueryMask(uint32_t flags, bool withWalkable) {
   return mask;
 }
 
-const WORLDQUERYMAPOBJHOOKS& MapObjGroupQueryHooks() {
-  static const WORLDQUERYMAPOBJHOOKS kHooks = {HookIntersectSegment, HookIntersectGroup, HookQueryBatches,
-                                               HookQueryHullBatches};
-  return kHooks;
+bool MapObjIntersectSegment(CMapObj* mapObj, CMapObjDef* def, const C3Vector& p0, const C3Vector& p1, uint32_t flags,
+                            uint32_t groupFilter, float* t, CMapObjSegmentHit* hit, bool recordTriangle) {
+  return mapObj->IntersectSegment(def, p0, p1, flags, groupFilter, t, hit, nullptr, recordTriangle);
+}
+
+bool MapObjGroupIntersectSegment(CMapObjGroup* group, const C3Vector& p0, const C3Vector& p1, float* t,
+                                 uint32_t polyClass) {
+  return group->IntersectSegment(p0, p1, t, nullptr, polyClass);
+}
+
+bool MapObjQueryBatches(CMapObj* mapObj, CMapObjDef* def, const CAaBox& box, uint32_t flags, uint8_t* overflow) {
+  bool found = mapObj->QueryFaces(box, def, flags);
+  if (overflow) {
+    *overflow = uint8_t(*overflow | (g_queryBatchList.queryOverflow & QUERY_OVERFLOW));
+  }
+  return found;
+}
+
+bool MapObjQueryHullBatches(CMapObj* mapObj, CMapObjDef* def, const CWorldQueryHull& hull, uint32_t flags) {
+  return mapObj->QueryFacesVolume(hull, def, flags);
 }
 
 bool CMapObjGroup::QueryFaces(const CAaBox& box, CMapObjDef* def, uint32_t mask) {

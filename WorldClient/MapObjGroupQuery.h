@@ -1,6 +1,6 @@
 // The face queries of map-object groups and their map-object entries (declared on
 // CMapObjGroup and CMapObj): the face masks, the query lists' limits and the entries
-// the world's queries reach through WORLDQUERYMAPOBJHOOKS.
+// the world's queries call.
 //
 // A query looks at each face once however many leaves list it (the face's MOPY flags
 // carry the mark 0x80 while it is listed), at most MAPOBJ_QUERY_MAX_FACES faces; past
@@ -10,7 +10,15 @@
 
 #include <cstdint>
 
-struct WORLDQUERYMAPOBJHOOKS;
+namespace NQuorrel {
+class C3Vector;
+class CAaBox;
+}  // namespace NQuorrel
+class CMapObj;
+class CMapObjDef;
+class CMapObjGroup;
+struct CMapObjSegmentHit;
+struct CWorldQueryHull;
 
 constexpr uint32_t MAPOBJ_QUERY_MAX_FACES = 8192;
 // A face's mark while the current query lists it; always part of a mask.
@@ -24,6 +32,18 @@ constexpr uint32_t MAPOBJ_FACE_NO_WALKABLE = 0x40;  // CWorld::WQF_walkable, pic
 // The face mask of world query flags; withWalkable for the picking entry.
 uint32_t MapObjQueryMask(uint32_t flags, bool withWalkable);
 
-// The map objects' segment, group segment, box and hull queries as the world's
-// queries reach them (WorldQueryMapObjHooks() unless a test installs its own).
-const WORLDQUERYMAPOBJHOOKS& MapObjGroupQueryHooks();
+// The map objects' tests as the world's queries call them, in the map object's space.
+// The nearest hit below *t of the groups whose flags meet groupFilter (0: all) on
+// polygons of the classes flags select; lowers *t. With recordTriangle the hit
+// triangle is the first batch of the query batch list.
+bool MapObjIntersectSegment(CMapObj* mapObj, CMapObjDef* def, const NQuorrel::C3Vector& p0,
+                            const NQuorrel::C3Vector& p1, uint32_t flags, uint32_t groupFilter, float* t,
+                            CMapObjSegmentHit* hit, bool recordTriangle);
+// One group's polygons of polyClass only.
+bool MapObjGroupIntersectSegment(CMapObjGroup* group, const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1,
+                                 float* t, uint32_t polyClass);
+// Batches of the groups' triangles inside the local box or hull; true when any. The box
+// query ors the list's overflow bit into *overflow when given.
+bool MapObjQueryBatches(CMapObj* mapObj, CMapObjDef* def, const NQuorrel::CAaBox& localBox, uint32_t flags,
+                        uint8_t* overflow);
+bool MapObjQueryHullBatches(CMapObj* mapObj, CMapObjDef* def, const CWorldQueryHull& localHull, uint32_t flags);

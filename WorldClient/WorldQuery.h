@@ -149,26 +149,6 @@ struct CMapObjSegmentHit {
   uint32_t polyIndex = 0xFFFFFFFFu;
 };
 
-// The map objects' own tests, in the map object's space: the map-object groups'
-// queries (MapObjGroupQuery.h) unless a test installs stand-ins, whose entries may be null.
-struct WORLDQUERYMAPOBJHOOKS {
-  // The nearest hit below *t of the groups whose flags meet groupFilter (0: all) on
-  // polygons of the classes flags select; lowers *t. With recordTriangle the hit
-  // triangle is the first batch of the query batch list.
-  bool (*intersectSegment)(CMapObj* mapObj, CMapObjDef* def, const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1,
-                           uint32_t flags, uint32_t groupFilter, float* t, CMapObjSegmentHit* hit, bool recordTriangle);
-  // One group's polygons of polyClass only.
-  bool (*intersectGroup)(CMapObjGroup* group, const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1, float* t,
-                         uint32_t polyClass);
-  // Batches of the groups' triangles inside the local box or hull; true when any.
-  bool (*queryBatches)(CMapObj* mapObj, CMapObjDef* def, const NQuorrel::CAaBox& localBox, uint32_t flags,
-                       uint8_t* result);
-  bool (*queryHullBatches)(CMapObj* mapObj, CMapObjDef* def, const CWorldQueryHull& localHull, uint32_t flags);
-};
-
-// Copy the table; null restores the map objects' own queries.
-void WorldQuerySetMapObjHooks(const WORLDQUERYMAPOBJHOOKS* hooks);
-const WORLDQUERYMAPOBJHOOKS& WorldQueryMapObjHooks();
 // The game objects' entity query: the objects' presentation, above the world, registers
 // it (null: entities are not tested). A doodad's and an entity's model is tested by the
 // model library's own collision, segment and facet queries.

@@ -1,6 +1,4 @@
-// The shared query batch list, its conversion to facets, and the installed map-object
-// and model tests.
-#include "MapObjGroupQuery.h"
+// The shared query batch list, its conversion to facets, and the installed entity query.
 #include "SErr.h"
 #include "World.h"
 #include "WorldQuery.h"
@@ -12,20 +10,10 @@ using NQuorrel::CFacet;
 CWorldQueryBatchList g_queryBatchList;
 
 namespace {
-// A test's map-object queries; without them the map objects' own answer.
-WORLDQUERYMAPOBJHOOKS s_mapObjHooks;
-bool s_mapObjHooksSet = false;
 ENTITYQUERYCALLBACK s_entityQuery = nullptr;
 }  // namespace
 
-void WorldQuerySetMapObjHooks(const WORLDQUERYMAPOBJHOOKS* hooks) {
-  s_mapObjHooks = hooks ? *hooks : WORLDQUERYMAPOBJHOOKS();
-  s_mapObjHooksSet = hooks != nullptr;
-}
 void WorldQuerySetEntityQuery(ENTITYQUERYCALLBACK query) { s_entityQuery = query; }
-const WORLDQUERYMAPOBJHOOKS& WorldQueryMapObjHooks() {
-  return s_mapObjHooksSet ? s_mapObjHooks : MapObjGroupQueryHooks();
-}
 ENTITYQUERYCALLBACK WorldQueryEntityQuery() { return s_entityQuery; }
 
 void QueryBatchReset() {

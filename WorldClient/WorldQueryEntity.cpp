@@ -60,12 +60,10 @@ bool CWorld::GetEntityGroundType(CMapEntity* entity, int32_t* groundType) {
     CMapObjDefGroup* defGroup;
     CMapObjGroup* group;
     if (!entity->GetMapObjectLocation(&def, &mapObj, &defGroup, &group)) return false;
-    const WORLDQUERYMAPOBJHOOKS& hooks = WorldQueryMapObjHooks();
-    if (!hooks.intersectGroup) return false;
     float t = 1.0f;
     QueryBatchReset();
-    if (!hooks.intersectGroup(group, above * def->m_invMat, below * def->m_invMat, &t,
-                              MapObjQueryMask(kGroundFaces, false)))
+    if (!MapObjGroupIntersectSegment(group, above * def->m_invMat, below * def->m_invMat, &t,
+                                     MapObjQueryMask(kGroundFaces, false)))
       return false;
     const SQueryBatch& batch = QueryBatchAt(0);
     if (!batch.faceAttrs || !batch.triangleCount) return false;

@@ -11,6 +11,7 @@
 #include "MapGeometry.h"
 #include "MapObj.h"
 #include "MapObjDef.h"
+#include "MapObjGroupQuery.h"
 #include "MapSceneObjs.h"
 #include "Model/Render/ModelCollision.h"
 #include "World.h"
@@ -173,7 +174,6 @@ void GroupObjectFacets(CMapObjDefGroup* group, const CAaBox& box, uint32_t flags
 // The map objects' facets inside the box; false when a map object or group reached
 // is not loaded yet.
 bool MapObjFacets(const CAaBox& box, CWorldFacetResult* result, uint32_t flags, int32_t* status) {
-  const WORLDQUERYMAPOBJHOOKS& hooks = WorldQueryMapObjHooks();
   for (CMapBaseObj* obj = CMap::s_mapObjDefHash.Head(); obj; obj = CMap::s_mapObjDefHash.Next(obj)) {
     CMapObjDef* def = static_cast<CMapObjDef*>(obj);
     if ((def->m_flags & kHidden) || !Overlaps(def->m_bounds, box) || !def->m_mapObj) continue;
@@ -183,7 +183,7 @@ bool MapObjFacets(const CAaBox& box, CWorldFacetResult* result, uint32_t flags, 
     if (!mapObj->BoxOverlaps(local)) continue;
     if (!def->m_groupLinkList.Head()) return false;
     QueryBatchReset();
-    if (hooks.queryBatches && hooks.queryBatches(mapObj, def, local, flags, nullptr))
+    if (MapObjQueryBatches(mapObj, def, local, flags, nullptr))
       CWorld::BuildBatchFacets(result, def->m_ownerValues[0], def->m_ownerValues[1]);
     if (status) *status |= static_cast<int32_t>(g_queryBatchList.queryOverflow);
     if (flags & CWorld::WQF_liquid) {
@@ -274,8 +274,7 @@ bool CMap::QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* res
         def->m_queryStamp = s_queryStamp;
       }
     }
-  const WORLDQUERYMAPOBJHOOKS& hooks = WorldQueryMapObjHooks();
-  if ((flags & 0xF0u) && hooks.queryHullBatches) {
+  if (flags & 0xF0u) {
     for (CMapBaseObj* obj = s_mapObjDefHash.Head(); obj; obj = s_mapObjDefHash.Next(obj)) {
       CMapObjDef* def = static_cast<CMapObjDef*>(obj);
       if ((def->m_flags & kHidden) || !def->m_mapObj || !WorldQueryVolumeTestBox(hull, def->m_bounds)) continue;
@@ -284,7 +283,7 @@ bool CMap::QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* res
       CWorldQueryHull local;
       WorldQueryVolumeInit(&local, corners);
       QueryBatchReset();
-      if (hooks.queryHullBatches(def->m_mapObj, def, local, flags)) CWorld::BuildBatchFacets(result, 0, 0);
+      if (MapObjQueryHullBatches(def->m_mapObj, def, local, flags)) CWorld::BuildBatchFacets(result, 0, 0);
       if (status) *status |= static_cast<int32_t>(g_queryBatchList.queryOverflow);
     }
   }
@@ -293,12 +292,11 @@ bool CMap::QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* res
 
 bool CMap::QueryBatches(const CAaBox& box, uint8_t* overflow, uint32_t flags) {
   bool any = false;
-  const WORLDQUERYMAPOBJHOOKS& hooks = WorldQueryMapObjHooks();
-  if ((flags & 0xF0u) && hooks.queryBatches) {
+  if (flags & 0xF0u) {
     for (CMapBaseObj* obj = s_mapObjDefHash.Head(); obj; obj = s_mapObjDefHash.Next(obj)) {
       CMapObjDef* def = static_cast<CMapObjDef*>(obj);
       if ((def->m_flags & kHidden) || !def->m_mapObj) continue;
-      if (hooks.queryBatches(def->m_mapObj, def, LocalBox(box, def->m_invMat), flags, overflow)) any = true;
+      if (MapObjQueryBatches(def->m_mapObj, def, LocalBox(box, def->m_invMat), flags, overflow)) any = true;
     }
   }
   CellRange range;

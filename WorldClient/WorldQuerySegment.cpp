@@ -9,6 +9,7 @@
 #include "MapGeometry.h"
 #include "MapObj.h"
 #include "MapObjDef.h"
+#include "MapObjGroupQuery.h"
 #include "MapSceneObjs.h"
 #include "Model/Render/ModelCollision.h"
 #include "Model/Render/ModelPick.h"
@@ -145,14 +146,12 @@ bool WorldQueryTerrainSegment(const C3Vector& p0, const C3Vector& p1, float* t, 
 bool CMap::IntersectMapObjDefs(const C3Vector& p0, const C3Vector& p1, uint32_t flags, uint32_t groupFilter, float* t,
                                CMapObjSegmentHit* hit, CMapObj** outMapObj, CMapObjDef** outDef) {
   BRASK_VALIDATE(*t >= 0.0f && *t <= 1.0f, "*t >= 0.0f && *t <= 1.0f");
-  const WORLDQUERYMAPOBJHOOKS& hooks = WorldQueryMapObjHooks();
-  if (!hooks.intersectSegment) return false;
   bool any = false;
   for (CMapBaseObj* obj = s_mapObjDefHash.Head(); obj; obj = s_mapObjDefHash.Next(obj)) {
     CMapObjDef* def = static_cast<CMapObjDef*>(obj);
     if ((def->m_flags & kHidden) || !def->m_mapObj) continue;
     C3Vector l0 = p0 * def->m_invMat, l1 = p1 * def->m_invMat;
-    if (!hooks.intersectSegment(def->m_mapObj, def, l0, l1, flags, groupFilter, t, hit, false)) continue;
+    if (!MapObjIntersectSegment(def->m_mapObj, def, l0, l1, flags, groupFilter, t, hit, false)) continue;
     // t only falls, so the last placement to report is the nearest.
     if (outMapObj) *outMapObj = def->m_mapObj;
     if (outDef) *outDef = def;
@@ -163,18 +162,17 @@ bool CMap::IntersectMapObjDefs(const C3Vector& p0, const C3Vector& p1, uint32_t 
 
 bool WorldQueryMapObjAtSegment(const C3Vector& p0, const C3Vector& p1, float* t, MAPOBJSEGMENTHIT* out) {
   *out = MAPOBJSEGMENTHIT();
-  const WORLDQUERYMAPOBJHOOKS& hooks = WorldQueryMapObjHooks();
   for (CMapBaseObj* obj = CMap::s_mapObjDefHash.Head(); obj; obj = CMap::s_mapObjDefHash.Next(obj)) {
     CMapObjDef* def = static_cast<CMapObjDef*>(obj);
     if ((def->m_flags & kHidden) || !def->SegmentHitsBounds(p0, p1) || !def->m_mapObj) continue;
     CMapObj* mapObj = def->m_mapObj;
     C3Vector l0 = p0 * def->m_invMat, l1 = p1 * def->m_invMat;
     for (CMapObjDefGroup* group = def->m_groupLinkList.Head(); group; group = def->m_groupLinkList.Next(group)) {
-      if (group->m_groupIndex < 0 || !hooks.intersectGroup) continue;
+      if (group->m_groupIndex < 0) continue;
       uint32_t index = static_cast<uint32_t>(group->m_groupIndex);
       if (!mapObj->SegmentHitsGroupBox(l0, l1, index)) continue;
       QueryBatchReset();
-      if (!hooks.intersectGroup(mapObj->GetGroup(index), l0, l1, t, 0x4)) continue;
+      if (!MapObjGroupIntersectSegment(mapObj->GetGroup(index), l0, l1, t, 0x4)) continue;
       out->def = def;
       out->groups[0] = index;
       out->groups[1] = MAPOBJ_NO_GROUP;
@@ -219,15 +217,13 @@ bool PlaneOf(const C3Vector& a, const C3Vector& b, const C3Vector& c, C4Plane* p
 }
 
 bool IntersectMapObjPlanes(const CMapSegment& seg, float* t, C4Plane* plane, uint32_t flags) {
-  const WORLDQUERYMAPOBJHOOKS& hooks = WorldQueryMapObjHooks();
-  if (!hooks.intersectSegment) return false;
   bool any = false;
   for (CMapBaseObj* obj = CMap::s_mapObjDefHash.Head(); obj; obj = CMap::s_mapObjDefHash.Next(obj)) {
     CMapObjDef* def = static_cast<CMapObjDef*>(obj);
     if ((def->m_flags & kHidden) || !def->m_mapObj) continue;
     C3Vector l0 = seg.start * def->m_invMat, l1 = seg.end * def->m_invMat;
     QueryBatchReset();
-    if (!hooks.intersectSegment(def->m_mapObj, def, l0, l1, flags, 0, t, nullptr, true)) continue;
+    if (!MapObjIntersectSegment(def->m_mapObj, def, l0, l1, flags, 0, t, nullptr, true)) continue;
     const SQueryBatch& batch = QueryBatchAt(0);
     if (batch.indexCount < 3) continue;
     C3Vector v[3];

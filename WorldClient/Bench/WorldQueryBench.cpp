@@ -163,7 +163,6 @@ struct Building {
       groups[i]->m_parent = def;
       def->m_groupLinkList.LinkNode(groups[i], BTPL_LINK_BEFORE);
     }
-    WorldQuerySetMapObjHooks(nullptr);  // the groups' own queries
     ready = true;
   }
 };

@@ -16,6 +16,7 @@
 #include "MapObj.h"
 #include "MapObjFile.h"
 #include "MapObjGroup.h"
+#include "MapObjQueryDouble.h"
 #include "MapSceneObjs.h"
 #include "MapTestSupport.h"
 #include "Quorrel/C33Matrix.h"
@@ -86,9 +87,9 @@ protected:
     WORLDSCENEDOUBLE calls = {};
     calls.intersectTerrain = Terrain;
     WorldSceneDoubleSet(&calls);
-    WORLDQUERYMAPOBJHOOKS queries = {};
+    MAPOBJQUERYDOUBLE queries = MapObjQueryDoubleMissAll();
     queries.intersectGroup = Floor;
-    WorldQuerySetMapObjHooks(&queries);
+    MapObjQueryDoubleSet(&queries);
     // A loaded building of two groups around (100, 100): 0 interior, 1 exterior.
     m_mapObj.m_loaded = true;
     m_mapObj.m_groupCount = 2;
@@ -116,7 +117,7 @@ protected:
   }
   void TearDown() override {
     WorldSceneDoubleSet(nullptr);
-    WorldQuerySetMapObjHooks(nullptr);
+    MapObjQueryDoubleSet(nullptr);
     m_def.m_link.Unlink();
     m_def.m_groupLinkList.UnlinkAll();
     MapTest::TearDown();
@@ -710,10 +711,10 @@ bool PlacementFace(CMapObj*, CMapObjDef*, const C3Vector&, const C3Vector&, uint
 }
 
 TEST_F(MapEntityTest, TheGroundTypeComesFromTheFaceBelowTheEntity) {
-  WORLDQUERYMAPOBJHOOKS queries = {};
+  MAPOBJQUERYDOUBLE queries = MapObjQueryDoubleMissAll();
   queries.intersectGroup = GroundFace;
   queries.intersectSegment = PlacementFace;
-  WorldQuerySetMapObjHooks(&queries);
+  MapObjQueryDoubleSet(&queries);
   MOMATERIAL materials[2] = {};
   materials[0].groundType = 4;
   materials[1].groundType = 9;

@@ -170,17 +170,14 @@ TEST_P(MapObjGroupQueryTest, TheObjectsBoxQueryAsksEachRoomItsBoxMeets) {
   EXPECT_EQ(g_queryBatchList.nBatches, 1u);
 }
 
-TEST_P(MapObjGroupQueryTest, TheWorldReachesTheQueriesThroughItsHooks) {
-  WorldQuerySetMapObjHooks(nullptr);
-  const WORLDQUERYMAPOBJHOOKS& hooks = WorldQueryMapObjHooks();
-  EXPECT_EQ(&hooks, &MapObjGroupQueryHooks());
+TEST_P(MapObjGroupQueryTest, TheWorldReachesTheQueriesThroughItsEntries) {
   float t = 1;
-  ASSERT_TRUE(hooks.intersectGroup(Room(kWest), {-5, 1, 3}, {-5, 1, -1}, &t, MAPOBJ_FACE_NO_COLLISION));
+  ASSERT_TRUE(MapObjGroupIntersectSegment(Room(kWest), {-5, 1, 3}, {-5, 1, -1}, &t, MAPOBJ_FACE_NO_COLLISION));
   EXPECT_FLOAT_EQ(t, 0.75f);
   QueryBatchReset();
-  EXPECT_TRUE(hooks.queryBatches(&m_obj, nullptr, CAaBox({5, -1, -0.5f}, {6, 1, 0.5f}), 0, nullptr));
+  EXPECT_TRUE(MapObjQueryBatches(&m_obj, nullptr, CAaBox({5, -1, -0.5f}, {6, 1, 0.5f}), 0, nullptr));
   t = 1;
-  EXPECT_TRUE(hooks.intersectSegment(&m_obj, nullptr, {5, 1, 3}, {5, 1, -1}, 0, 0, &t, nullptr, false));
+  EXPECT_TRUE(MapObjIntersectSegment(&m_obj, nullptr, {5, 1, 3}, {5, 1, -1}, 0, 0, &t, nullptr, false));
 }
 
 // The cache keys leaves by address: a group read again (its image likely where the

@@ -10,6 +10,7 @@
 #include "MapEntity.h"
 #include "MapGeometry.h"
 #include "MapObj.h"
+#include "MapObjQueryDouble.h"
 #include "MapSceneObjs.h"
 #include "ModelQueryDouble.h"
 #include "World.h"
@@ -48,7 +49,7 @@ protected:
   void TearDown() override {
     CWorld::s_enables = m_saveEnables;
     ModelQueryDoubleSet(nullptr);
-    WorldQuerySetMapObjHooks(nullptr);
+    MapObjQueryDoubleSet(nullptr);
   }
   WorldQueryTerrain m_terrain;
   CMapChunk* m_chunk = nullptr;
@@ -261,14 +262,14 @@ protected:
     m_mapObj.m_header = &m_header;
     m_def.m_mapObj = &m_mapObj;
     CMap::s_mapObjDefHash.LinkNode(&m_def, BTPL_LINK_BEFORE);
-    WORLDQUERYMAPOBJHOOKS hooks = {};
+    MAPOBJQUERYDOUBLE hooks = MapObjQueryDoubleMissAll();
     hooks.intersectSegment = [](CMapObj*, CMapObjDef*, const C3Vector&, const C3Vector&, uint32_t, uint32_t, float* t,
                                 CMapObjSegmentHit*, bool) {
       if (!(s_mapObjT < *t)) return false;
       *t = s_mapObjT;
       return true;
     };
-    WorldQuerySetMapObjHooks(&hooks);
+    MapObjQueryDoubleSet(&hooks);
     CWorld::s_enables |= CWorld::Enable_MapObjects;
   }
   void TearDown() override {
