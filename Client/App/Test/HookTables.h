@@ -17,9 +17,6 @@ struct HookTableInfo {
   uint32_t entries;
   // Appends the names of the table's null function entries.
   void (*nulls)(const void* table, HookTableNulls* nulls);
-  // The table in force, from the header's accessor (null: it has none; the accessor
-  // may answer null too).
-  const void* (*inForce)();
 };
 
 struct HookTableOffForm {

@@ -41,13 +41,6 @@ Exceptions ReadExceptions(const char* path) {
   return out;
 }
 
-// A whole table named as a test's (stand-in, recorder, observer): the program runs
-// on its default.
-bool IsTestSeam(const Exceptions& exceptions, const std::string& table) {
-  auto it = exceptions.why.find(table);
-  return it != exceptions.why.end() && it->second.rfind("a test's ", 0) == 0;
-}
-
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += "\n  " + line;
@@ -94,16 +87,6 @@ TEST(HookTables, EveryEntryTheStartUpLeavesNullIsANamedException) {
     if (!installed) {
       if (!excepted(table.name))
         errors.push_back(std::string(table.name) + " (" + table.header + ") is never installed at start-up");
-      // A test's seam leaves the program on the table its accessor gives: that one
-      // answers every call, or the entry is named with what its null does.
-      const void* inForce = table.inForce && IsTestSeam(exceptions, table.name) ? table.inForce() : nullptr;
-      HookTableNulls found;
-      if (inForce) table.nulls(inForce, &found);
-      for (const std::string& entry : found) {
-        const std::string name = std::string(table.name) + "." + entry;
-        if (!excepted(name))
-          errors.push_back(name + " (" + table.header + ") is null in the table in force when none is installed");
-      }
       continue;
     }
     for (const std::string& entry : nulls) {

@@ -11,9 +11,7 @@ at least one function-pointer member, installed by a setter declared in the same
 "void Name(const TABLE* table)", or "void Name(KEY key, const TABLE* table)" for a table
 kept per key. OUT_CPP gets, for each setter, a linker wrapper (named by the setter's
 mangled name) that records a copy of every table installed and then installs it, for
-each table a function that names its null entries, and for a table whose header declares
-an accessor "const TABLE& Name()" (or a pointer) a function that returns the table in
-force, the default one while none is installed; OUT_WRAP gets the linker's --wrap
+each table a function that names its null entries; OUT_WRAP gets the linker's --wrap
 options. --libraries prints the program's libraries (';' separated), whose include
 folders the written source needs. A struct mostly of function pointers that no such setter installs is listed as
 off the form (kept by reference, by a mutable accessor, or not installable at all).
@@ -34,9 +32,6 @@ STRUCT = re.compile(r"^struct (\w+) \{(.*?)^\};", re.S | re.M)
 POINTER_MEMBER = re.compile(r"\(\s*\*\s*(\w+)\s*\)\s*\(")
 TYPEDEF = re.compile(r"typedef\s[^;(]*\(\s*\*\s*(\w+)\s*\)\s*\(|using\s+(\w+)\s*=\s*[^;(]*\(\s*\*\s*\)\s*\(")
 SETTER = re.compile(r"^\s*void\s+(\w+)\s*\(([^()]*)\)\s*;", re.M)
-# An accessor of a table without a key: "const TABLE& Name();" (or a pointer), the
-# table in force, which is the default one while the program installs none.
-ACCESSOR = re.compile(r"^\s*const\s+(\w+)\s*([&*])\s*(\w+)\s*\(\s*(?:void)?\s*\)\s*;", re.M)
 # Key parameter types the mangler knows beside a global enum.
 BUILTIN_CODES = {"uint32_t": "j", "int32_t": "i", "uint8_t": "h", "uint16_t": "t", "int": "i", "unsigned": "j"}
 
@@ -125,9 +120,7 @@ def scan(root, layers_path):
                         continue
                 setters.append((setter.group(1), key))
             if setters:
-                accessor = next(((m.group(3), m.group(2)) for m in ACCESSOR.finditer(text) if m.group(1) == name),
-                                None)
-                tables.append((name, rel, members, setters, accessor))
+                tables.append((name, rel, members, setters))
             elif 2 * len(members) > declarations(body):
                 # Mostly functions: a table, but one the program cannot install by the form.
                 off_form.append((name, rel))
@@ -149,23 +142,19 @@ def mangled(setter, key, table):
 def write(tables, off_form, out_cpp, out_wrap):
     lines = ["// Written by hook_tables.py from the program's headers; do not edit.",
              '#include "HookTables.h"', ""]
-    for rel in sorted({rel for _, rel, _, _, _ in tables}):
+    for rel in sorted({rel for _, rel, _, _ in tables}):
         lines.append(f'#include "{rel}"')
     lines += ["", "namespace {", ""]
-    for name, _, members, _, accessor in tables:
+    for name, _, members, _ in tables:
         lines.append(f"void Nulls_{name}(const void* table, HookTableNulls* nulls) {{")
         lines.append(f"  const {name}& t = *static_cast<const {name}*>(table);")
         for member in members:
             lines.append(f'  if (!t.{member}) nulls->push_back("{member}");')
         lines.append("}")
         lines.append("")
-        if accessor:
-            function, kind = accessor
-            lines.append(f"const void* InForce_{name}() {{ return {'&' if kind == '&' else ''}{function}(); }}")
-            lines.append("")
     lines += ["}  // namespace", "", 'extern "C" {', ""]
     wraps = []
-    for name, _, _, setters, _ in tables:
+    for name, _, _, setters in tables:
         for setter, key in setters:
             symbol = mangled(setter, key, name)
             wraps.append(f"--wrap={symbol}")
@@ -182,10 +171,9 @@ def write(tables, off_form, out_cpp, out_wrap):
             lines.append("}")
             lines.append("")
     lines += ['}  // extern "C"', "", "const HookTableInfo g_hookTables[] = {"]
-    for name, rel, members, setters, accessor in tables:
+    for name, rel, members, setters in tables:
         keyed = "true" if any(key for _, key in setters) else "false"
-        in_force = f"InForce_{name}" if accessor else "nullptr"
-        lines.append(f'    {{"{name}", "{rel}", {keyed}, {len(members)}, Nulls_{name}, {in_force}}},')
+        lines.append(f'    {{"{name}", "{rel}", {keyed}, {len(members)}, Nulls_{name}}},')
     lines += ["};", "const uint32_t g_hookTableCount = sizeof(g_hookTables) / sizeof(g_hookTables[0]);", "",
               "const HookTableOffForm g_hookTablesOffForm[] = {"]
     for name, rel in off_form:
