@@ -1,7 +1,8 @@
-// The "gxFillCount" command: the fragments a frame shades, for finding overdraw. The
-// first use turns the device's count on from the next frame; later uses write the last
-// frame's count, its world's and the whole frame's, in screens of the window;
-// "gxFillCount 0" turns it off.
+// The "gxFillCount" command: the fragments a frame draws, for finding overdraw. The
+// first use turns the device's counts on from the next frame; later uses write the last
+// frame's counts, its world's and the whole frame's, in screens of the window: the
+// fragments shaded (as the driver counts them) and those that passed the depth and
+// stencil tests (the overdraw that reaches the frame); "gxFillCount 0" turns it off.
 #include "ConsoleClientInternal.h"
 #include "ConsoleOutput.h"
 #include "Gx/GxApi/GxApi.h"
@@ -40,8 +41,11 @@ int32_t ConsoleGxFillCountCommand(const char*, const char* arguments) {
     return 1;
   }
   uint32_t frame = 0, world = 0;
-  GxFillCountGet(&frame, &world);
-  ConsoleWriteFormat("Fragments of the last frame: world %.2f, whole frame %.2f screens", double(world) / pixels,
+  GxFillCountGet(GxFillCount_Shaded, &frame, &world);
+  ConsoleWriteFormat("Fragments shaded in the last frame: world %.2f, whole frame %.2f screens", double(world) / pixels,
+                     double(frame) / pixels);
+  GxFillCountGet(GxFillCount_Passed, &frame, &world);
+  ConsoleWriteFormat("Fragments passing the depth test: world %.2f, whole frame %.2f screens", double(world) / pixels,
                      double(frame) / pixels);
   return 1;
 }

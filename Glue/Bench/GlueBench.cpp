@@ -157,7 +157,7 @@ double FrameFill(void (*frame)()) {
   frame();
   frame();
   uint32_t whole = 0, world = 0;
-  GxFillCountGet(&whole, &world);
+  GxFillCountGet(GxFillCount_Shaded, &whole, &world);
   GxFillCountEnable(0);
   frame();
   return double(whole) / double(kWidth * kHeight);

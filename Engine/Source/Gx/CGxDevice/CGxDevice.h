@@ -134,7 +134,7 @@ public:
   // Fragment counting (GxFillCountEnable, GxFillCountWorld): none on this device.
   virtual bool FillCountEnable(uint32_t enable) { return false; }
   virtual void FillCountWorld(uint32_t inside) {}
-  virtual void FillCountGet(uint32_t* frame, uint32_t* world) const { *frame = *world = 0; }
+  virtual void FillCountGet(EGxFillCount, uint32_t* frame, uint32_t* world) const { *frame = *world = 0; }
 
   // ---- render states
   void RsSetValue(EGxRenderState which, const CGxStateValue& value, bool asFloat);

@@ -183,6 +183,10 @@ enum EGxVertexBufferFormat : uint32_t {
   GxVertexBufferFormats_Last
 };
 
+// What a fragment count counts: the fragment shader's runs as the driver counts them,
+// or the samples that passed the depth and stencil tests (the pixels written, per draw).
+enum EGxFillCount : uint32_t { GxFillCount_Shaded, GxFillCount_Passed, GxFillCounts_Last };
+
 enum EGxPrim : uint32_t {
   GxPrim_Points,
   GxPrim_Lines,

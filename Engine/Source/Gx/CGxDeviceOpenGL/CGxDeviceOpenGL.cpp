@@ -50,6 +50,13 @@ void WindowResized(uint32_t flag, float top, float left, float bottom, float rig
   GxDevWindowResize(flag, rect);
 }
 
+// Each fragment count kind's query target, and whether the driver can count it.
+const GLenum s_fillTargets[GxFillCounts_Last] = {GL_FRAGMENT_SHADER_INVOCATIONS_ARB, GL_SAMPLES_PASSED};
+
+bool FillCountable(uint32_t kind) {
+  return kind == GxFillCount_Shaded ? g_glExt.pipelineStatistics : g_glExt.occlusionQuery;
+}
+
 }  // namespace
 
 CGxDevice* GxDeviceOpenGlCreate(uint32_t api) { return new CGxDeviceOpenGl(); }
@@ -132,11 +139,12 @@ void CGxDeviceOpenGl::ReleaseContextObjects() {
   // Buffer objects die with the context too: the pools get new storage on their next use
   // and their buffers report invalid until their owners fill them again.
   DestroyAllPoolsAPI();
-  // The query dies with the context; a new one starts at the first present after.
-  if (m_fillQuery) {
-    g_glExt.glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
-    g_glExt.glDeleteQueries(1, &m_fillQuery);
-    m_fillQuery = 0;
+  // The queries die with the context; new ones start at the first present after.
+  for (uint32_t kind = 0; kind < GxFillCounts_Last; ++kind) {
+    if (!m_fillQuery[kind]) continue;
+    g_glExt.glEndQuery(s_fillTargets[kind]);
+    g_glExt.glDeleteQueries(1, &m_fillQuery[kind]);
+    m_fillQuery[kind] = 0;
   }
   GlExtReset();
   m_contextReady = 0;
@@ -259,9 +267,8 @@ void CGxDeviceOpenGl::ScenePresent() {
   // The finished frame is read before the swap: the back buffer is undefined after it.
   if (m_captureRequested) CaptureScene();
   FillCountFlush();
-  m_fillLast[0] = m_fill[0];
-  m_fillLast[1] = m_fill[1];
-  m_fill[0] = m_fill[1] = 0;
+  memcpy(m_fillLast, m_fill, sizeof(m_fill));
+  memset(m_fill, 0, sizeof(m_fill));
   CGxDevice::ScenePresent();
   SDL_GL_SwapBuffers();
   ClearWindow(3);
@@ -271,41 +278,53 @@ void CGxDeviceOpenGl::ScenePresent() {
 // ---- fragment counting
 
 bool CGxDeviceOpenGl::FillCountEnable(uint32_t enable) {
-  if (!g_glExt.pipelineStatistics) return false;
+  if (!FillCountable(GxFillCount_Shaded) && !FillCountable(GxFillCount_Passed)) return false;
   m_fillWanted = enable ? 1 : 0;
   return true;
 }
 
 void CGxDeviceOpenGl::FillCountWorld(uint32_t inside) {
-  if (!m_fillQuery || m_fillInWorld == inside) return;
-  // The count so far goes to the part it was drawn in; the query starts again.
+  if ((!m_fillQuery[0] && !m_fillQuery[1]) || m_fillInWorld == (inside ? 1u : 0u)) return;
+  // The counts so far go to the part they were drawn in; the queries start again.
   FillCountFlush();
   m_fillInWorld = inside ? 1 : 0;
-  g_glExt.glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, m_fillQuery);
+  FillCountBegin();
+}
+
+void CGxDeviceOpenGl::FillCountBegin() {
+  for (uint32_t kind = 0; kind < GxFillCounts_Last; ++kind)
+    if (m_fillQuery[kind]) g_glExt.glBeginQuery(s_fillTargets[kind], m_fillQuery[kind]);
 }
 
 void CGxDeviceOpenGl::FillCountFlush() {
-  if (!m_fillQuery) return;
-  g_glExt.glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
-  GLuint fragments = 0;
-  g_glExt.glGetQueryObjectuiv(m_fillQuery, GL_QUERY_RESULT, &fragments);
-  m_fill[0] += fragments;
-  if (m_fillInWorld) m_fill[1] += fragments;
+  for (uint32_t kind = 0; kind < GxFillCounts_Last; ++kind) {
+    if (!m_fillQuery[kind]) continue;
+    g_glExt.glEndQuery(s_fillTargets[kind]);
+    GLuint fragments = 0;
+    g_glExt.glGetQueryObjectuiv(m_fillQuery[kind], GL_QUERY_RESULT, &fragments);
+    m_fill[kind][0] += fragments;
+    if (m_fillInWorld) m_fill[kind][1] += fragments;
+  }
 }
 
-void CGxDeviceOpenGl::FillCountGet(uint32_t* frame, uint32_t* world) const {
-  *frame = m_fillLast[0];
-  *world = m_fillLast[1];
+void CGxDeviceOpenGl::FillCountGet(EGxFillCount kind, uint32_t* frame, uint32_t* world) const {
+  const bool known = uint32_t(kind) < GxFillCounts_Last;
+  *frame = known ? m_fillLast[kind][0] : 0;
+  *world = known ? m_fillLast[kind][1] : 0;
 }
 
 void CGxDeviceOpenGl::FillCountRestart() {
-  if (m_fillWanted && !m_fillQuery) g_glExt.glGenQueries(1, &m_fillQuery);
-  if (!m_fillWanted && m_fillQuery) {
-    g_glExt.glDeleteQueries(1, &m_fillQuery);
-    m_fillQuery = 0;
+  for (uint32_t kind = 0; kind < GxFillCounts_Last; ++kind) {
+    uint32_t& query = m_fillQuery[kind];
+    const bool wanted = m_fillWanted && FillCountable(kind);
+    if (wanted && !query) g_glExt.glGenQueries(1, &query);
+    if (!wanted && query) {
+      g_glExt.glDeleteQueries(1, &query);
+      query = 0;
+    }
   }
   m_fillInWorld = 0;
-  if (m_fillQuery) g_glExt.glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, m_fillQuery);
+  FillCountBegin();
 }
 
 // ---- render target

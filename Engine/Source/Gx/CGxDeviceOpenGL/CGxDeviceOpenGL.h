@@ -100,7 +100,7 @@ public:
   void PrimLineWidth(float width) override;
   bool FillCountEnable(uint32_t enable) override;
   void FillCountWorld(uint32_t inside) override;
-  void FillCountGet(uint32_t* frame, uint32_t* world) const override;
+  void FillCountGet(EGxFillCount kind, uint32_t* frame, uint32_t* world) const override;
   // The normal-view switch also reloads the projection.
   void MasterEnableSet(uint32_t id, uint32_t enable) override;
   void PoolSizeSet(CGxPool* pool, uint32_t bytes) override;
@@ -191,17 +191,19 @@ private:
   void UploadVertexParam(const CGxShaderParam& param);
   void ForgetProgram(CGxShader* shader);
 
-  // Ends the running fill query and adds its count to the frame's (and the world's).
+  // Ends the running fill queries and adds their counts to the frame's (and the world's).
   void FillCountFlush();
-  // At a present: makes or frees the query as asked and starts the next frame's count.
+  // At a present: makes or frees the queries as asked and starts the next frame's counts.
   void FillCountRestart();
+  // Starts the running queries anew.
+  void FillCountBegin();
 
   static bool s_dsBypass;
-  uint32_t m_fillWanted = 0;                     // counting asked for, from the next present
-  uint32_t m_fillQuery = 0;                      // the query counting the frame's drawing, 0 when off
-  uint32_t m_fillInWorld = 0;                    // the running query counts the world's drawing
-  uint32_t m_fill[2] = {0, 0};                   // this frame's fragments: all, the world's
-  uint32_t m_fillLast[2] = {0, 0};               // the last presented frame's
+  uint32_t m_fillWanted = 0;                        // counting asked for, from the next present
+  uint32_t m_fillQuery[GxFillCounts_Last] = {};     // each kind's query of the frame's drawing, 0 when off
+  uint32_t m_fillInWorld = 0;                       // the running queries count the world's drawing
+  uint32_t m_fill[GxFillCounts_Last][2] = {};       // this frame's counts of each kind: all, the world's
+  uint32_t m_fillLast[GxFillCounts_Last][2] = {};   // the last presented frame's
   TSGrowableArray<uint8_t> m_decodeScratch;      // DXT decode buffer, reused between uploads
   TSGrowableArray<CGxShader*> m_programShaders;  // every shader holding a program name
 };

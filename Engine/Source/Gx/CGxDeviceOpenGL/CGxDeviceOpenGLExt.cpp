@@ -161,14 +161,19 @@ void GlExtInitialize(CGxCaps& caps) {
   }
   e.nvVertexProgram2 = GlExtIsSupported("GL_NV_vertex_program2");
   e.nvVertexProgram3 = GlExtIsSupported("GL_NV_vertex_program3");
-  if ((e.pipelineStatistics = GlExtIsSupported("GL_ARB_pipeline_statistics_query"))) {
+  // Both counts use the query entry points of 1.5: the samples passed are its own.
+  e.pipelineStatistics = GlExtIsSupported("GL_ARB_pipeline_statistics_query");
+  e.occlusionQuery = e.version >= 0x00010005u;
+  if (e.pipelineStatistics || e.occlusionQuery) {
     Fetch(e.glGenQueries, "glGenQueries");
     Fetch(e.glDeleteQueries, "glDeleteQueries");
     Fetch(e.glBeginQuery, "glBeginQuery");
     Fetch(e.glEndQuery, "glEndQuery");
     Fetch(e.glGetQueryObjectuiv, "glGetQueryObjectuiv");
-    e.pipelineStatistics =
+    const bool entries =
         e.glGenQueries && e.glDeleteQueries && e.glBeginQuery && e.glEndQuery && e.glGetQueryObjectuiv;
+    e.pipelineStatistics = e.pipelineStatistics && entries;
+    e.occlusionQuery = e.occlusionQuery && entries;
   }
 
   // The capability record.

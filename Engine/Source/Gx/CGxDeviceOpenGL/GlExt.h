@@ -18,6 +18,7 @@ struct GlExt {
   bool arbFragmentProgram = false, arbVertexProgram = false;
   bool nvVertexProgram = false, nvVertexProgram2 = false, nvVertexProgram3 = false;
   bool pipelineStatistics = false;  // with the query entry points below
+  bool occlusionQuery = false;      // samples passed, the same entry points
   int32_t textureUnits = 1, textureImageUnits = 0, textureCoords = 0;
   int32_t maxElementsVertices = 0, maxElementsIndices = 0;
 

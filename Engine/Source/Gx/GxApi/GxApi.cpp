@@ -106,7 +106,9 @@ uint32_t GxPerfCounterGet(uint32_t counter) {
 
 bool GxFillCountEnable(uint32_t enable) { return g_theGxDevicePtr->FillCountEnable(enable); }
 void GxFillCountWorld(uint32_t inside) { g_theGxDevicePtr->FillCountWorld(inside); }
-void GxFillCountGet(uint32_t* frame, uint32_t* world) { g_theGxDevicePtr->FillCountGet(frame, world); }
+void GxFillCountGet(EGxFillCount kind, uint32_t* frame, uint32_t* world) {
+  g_theGxDevicePtr->FillCountGet(kind, frame, world);
+}
 
 const CGxCaps& GxCaps() { return g_theGxDevicePtr->m_caps; }
 

@@ -44,15 +44,17 @@ void GxMasterEnableSet(uint32_t id, uint32_t enable);
 uint32_t GxMasterEnableGet(uint32_t id);
 // The counter of the previous frame.
 uint32_t GxPerfCounterGet(uint32_t counter);
-// Fragment counting, for finding overdraw: while on, GxFillCountGet gives the
-// fragments the last presented frame shaded (as the driver counts its fragment shader
-// runs) and those of them drawn between GxFillCountWorld(1) and GxFillCountWorld(0);
-// both are 0 while off. Turning it on or off takes effect from the next present, so
-// only whole frames are counted; counting stalls the renderer at each switch. Enable
-// returns false (and counts nothing) when the driver cannot count.
+// Fragment counting, for finding overdraw: while on, GxFillCountGet gives the last
+// presented frame's count of the kind asked for (the fragments shaded, as the driver
+// counts its fragment shader runs; or those that passed the depth and stencil tests)
+// and the part of it drawn between GxFillCountWorld(1) and GxFillCountWorld(0); both
+// are 0 while off or when the driver cannot count that kind. Turning it on or off
+// takes effect from the next present, so only whole frames are counted; counting
+// stalls the renderer at each switch. Enable returns false (and counts nothing) when
+// the driver can count neither kind.
 bool GxFillCountEnable(uint32_t enable);
 void GxFillCountWorld(uint32_t inside);
-void GxFillCountGet(uint32_t* frame, uint32_t* world);
+void GxFillCountGet(EGxFillCount kind, uint32_t* frame, uint32_t* world);
 const CGxCaps& GxCaps();
 
 // ---- scene and capture

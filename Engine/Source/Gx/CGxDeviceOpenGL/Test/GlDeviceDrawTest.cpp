@@ -402,14 +402,21 @@ TEST_F(GlDeviceDrawTest, RenderTargetImageIsCopiedUpright) {
   GxTexDestroy(tex);
 }
 
-// The last frame's fragments, the whole frame's and its world's, in screens of the window.
+// The last frame's count of a kind, the whole frame's and its world's, in screens of the window.
 struct Fill {
   double frame, world;
 };
-Fill LastFill() {
+Fill LastFill(EGxFillCount kind) {
   uint32_t frame = 0, world = 0;
-  GxFillCountGet(&frame, &world);
+  GxFillCountGet(kind, &frame, &world);
   return {double(frame) / double(kW * kH), double(world) / double(kW * kH)};
+}
+
+// A quad over the whole window at depth z (nearer as z falls) up to height y1.
+void DepthQuad(float y1, float z, const CImVector& color) {
+  C3Vector pos[4] = {{0, 0, z}, {kW, 0, z}, {kW, y1, z}, {0, y1, z}};
+  CImVector colors[4] = {color, color, color, color};
+  DrawQuad(pos, nullptr, colors, nullptr);
 }
 
 TEST_F(GlDeviceDrawTest, FillCountReadsTheFrameAndItsWorldInScreens) {
@@ -422,10 +429,14 @@ TEST_F(GlDeviceDrawTest, FillCountReadsTheFrameAndItsWorldInScreens) {
   Quad(0, 0, kW / 4, kH, kBlue);
   GxScenePresent();
   // The driver also shades the blocks along a quad's diagonal for both its triangles.
-  Fill fill = LastFill();
+  Fill fill = LastFill(GxFillCount_Shaded);
   EXPECT_NEAR(fill.world, 1.0, 0.1);
   EXPECT_NEAR(fill.frame, 1.75, 0.2);
   EXPECT_GE(fill.frame - fill.world, 0.75);
+  // Each pixel passes once per quad that covers it.
+  fill = LastFill(GxFillCount_Passed);
+  EXPECT_EQ(fill.world, 1.0);
+  EXPECT_EQ(fill.frame, 1.75);
   // Off from the next present: the frame after counts nothing.
   ASSERT_TRUE(GxFillCountEnable(0));
   GxScenePresent();
@@ -433,9 +444,36 @@ TEST_F(GlDeviceDrawTest, FillCountReadsTheFrameAndItsWorldInScreens) {
   Quad(0, 0, kW, kH, kRed);
   GxFillCountWorld(0);
   GxScenePresent();
-  fill = LastFill();
-  EXPECT_EQ(fill.frame, 0.0);
-  EXPECT_EQ(fill.world, 0.0);
+  for (EGxFillCount kind : {GxFillCount_Shaded, GxFillCount_Passed}) {
+    fill = LastFill(kind);
+    EXPECT_EQ(fill.frame, 0.0) << kind;
+    EXPECT_EQ(fill.world, 0.0) << kind;
+  }
+}
+
+TEST_F(GlDeviceDrawTest, FillCountPassedLeavesOutWhatTheDepthTestHides) {
+  GxRsSet(GxRs_DepthTest, 1);
+  GxRsSet(GxRs_DepthWrite, 1);
+  ASSERT_TRUE(GxFillCountEnable(1));
+  GxScenePresent();
+  GxSceneClear(3);
+  GxFillCountWorld(1);
+  DepthQuad(kH, 0.0f, kRed);
+  GxFillCountWorld(0);
+  DepthQuad(kH, 0.75f, kGreen);      // behind the red: hidden
+  DepthQuad(kH / 2, -0.5f, kBlue);   // before it over the lower half
+  EXPECT_TRUE(Near(Pixel(kW / 2, kH / 4), {0, 0, 255}));
+  EXPECT_TRUE(Near(Pixel(kW / 2, 3 * kH / 4), {255, 0, 0}));
+  GxScenePresent();
+  Fill passed = LastFill(GxFillCount_Passed);
+  EXPECT_EQ(passed.world, 1.0);
+  EXPECT_EQ(passed.frame, 1.5);
+  // The driver shades a hidden quad's blocks as well: its count is never below.
+  Fill shaded = LastFill(GxFillCount_Shaded);
+  EXPECT_NEAR(shaded.world, 1.0, 0.1);
+  EXPECT_GE(shaded.frame, passed.frame);
+  ASSERT_TRUE(GxFillCountEnable(0));
+  GxScenePresent();
 }
 
 TEST_F(GlDeviceDrawTest, BrokerHandsOutBuffersInRotation) {
