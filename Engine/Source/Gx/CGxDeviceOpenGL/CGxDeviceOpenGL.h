@@ -199,13 +199,13 @@ private:
   void FillCountBegin();
 
   static bool s_dsBypass;
-  uint32_t m_fillWanted = 0;                        // counting asked for, from the next present
-  uint32_t m_fillQuery[GxFillCounts_Last] = {};     // each kind's query of the frame's drawing, 0 when off
-  uint32_t m_fillInWorld = 0;                       // the running queries count the world's drawing
-  uint32_t m_fill[GxFillCounts_Last][2] = {};       // this frame's counts of each kind: all, the world's
-  uint32_t m_fillLast[GxFillCounts_Last][2] = {};   // the last presented frame's
-  TSGrowableArray<uint8_t> m_decodeScratch;      // DXT decode buffer, reused between uploads
-  TSGrowableArray<CGxShader*> m_programShaders;  // every shader holding a program name
+  uint32_t m_fillWanted = 0;                       // counting asked for, from the next present
+  uint32_t m_fillQuery[GxFillCounts_Last] = {};    // each kind's query of the frame's drawing, 0 when off
+  uint32_t m_fillInWorld = 0;                      // the running queries count the world's drawing
+  uint32_t m_fill[GxFillCounts_Last][2] = {};      // this frame's counts of each kind: all, the world's
+  uint32_t m_fillLast[GxFillCounts_Last][2] = {};  // the last presented frame's
+  TSGrowableArray<uint8_t> m_decodeScratch;        // DXT decode buffer, reused between uploads
+  TSGrowableArray<CGxShader*> m_programShaders;    // every shader holding a program name
 };
 
 // The pools' rotating stream buffers of one OpenGL target: rows of power-of-two sizes

@@ -170,8 +170,7 @@ void GlExtInitialize(CGxCaps& caps) {
     Fetch(e.glBeginQuery, "glBeginQuery");
     Fetch(e.glEndQuery, "glEndQuery");
     Fetch(e.glGetQueryObjectuiv, "glGetQueryObjectuiv");
-    const bool entries =
-        e.glGenQueries && e.glDeleteQueries && e.glBeginQuery && e.glEndQuery && e.glGetQueryObjectuiv;
+    const bool entries = e.glGenQueries && e.glDeleteQueries && e.glBeginQuery && e.glEndQuery && e.glGetQueryObjectuiv;
     e.pipelineStatistics = e.pipelineStatistics && entries;
     e.occlusionQuery = e.occlusionQuery && entries;
   }

@@ -460,8 +460,8 @@ TEST_F(GlDeviceDrawTest, FillCountPassedLeavesOutWhatTheDepthTestHides) {
   GxFillCountWorld(1);
   DepthQuad(kH, 0.0f, kRed);
   GxFillCountWorld(0);
-  DepthQuad(kH, 0.75f, kGreen);      // behind the red: hidden
-  DepthQuad(kH / 2, -0.5f, kBlue);   // before it over the lower half
+  DepthQuad(kH, 0.75f, kGreen);     // behind the red: hidden
+  DepthQuad(kH / 2, -0.5f, kBlue);  // before it over the lower half
   EXPECT_TRUE(Near(Pixel(kW / 2, kH / 4), {0, 0, 255}));
   EXPECT_TRUE(Near(Pixel(kW / 2, 3 * kH / 4), {255, 0, 0}));
   GxScenePresent();
