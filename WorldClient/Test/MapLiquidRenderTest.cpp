@@ -8,6 +8,7 @@
 #include "MapLiquid.h"
 #include "MapLiquidBuf.h"
 #include "MapWater.h"
+#include "Ripple.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
@@ -34,6 +35,7 @@ protected:
       }
     }
     WaterInitialize();
+    WaterRipplesInitialize();
     GrowLiquidBufferPool(1);
     m_verts.assign(81 * 8, 0);
     m_tiles.assign(64, 4);
@@ -41,14 +43,16 @@ protected:
       l.m_owner = &m_chunk;
       l.m_verts = m_verts.data();
       l.m_tiles = m_tiles.data();
-      ChunkLiquidBuildPositions(&l);
+      ChunkLiquidBuildPositions(&l, m_chunk.m_gx, m_chunk.m_gy, m_chunk.m_chunkPosition.z);
     }
     LiquidRampsFrameStart();
     m_device->ClearEvents();
   }
   void TearDown() override {
     for (CChunkLiquid& l : m_liquids) l.ReleaseBuffers();
-    WaterDestroy();
+    WaterReleaseTextures();
+    WaterRipplesReleaseTextures();
+    WaterReleaseShader();
     DestroyLiquidBufferPool();
     AsyncFileReadWaitAll();
     TextureDestroy();
