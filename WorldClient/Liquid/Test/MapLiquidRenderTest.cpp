@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "Gx/CGxDevice/CGxBuffer.h"
-#include "MapChunk.h"
 #include "MapLiquid.h"
 #include "MapLiquidBuf.h"
 #include "MapWater.h"
-#include "Ripple.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
@@ -35,15 +33,13 @@ protected:
       }
     }
     WaterInitialize();
-    WaterRipplesInitialize();
     GrowLiquidBufferPool(1);
     m_verts.assign(81 * 8, 0);
     m_tiles.assign(64, 4);
     for (CChunkLiquid& l : m_liquids) {
-      l.m_owner = &m_chunk;
       l.m_verts = m_verts.data();
       l.m_tiles = m_tiles.data();
-      ChunkLiquidBuildPositions(&l, m_chunk.m_gx, m_chunk.m_gy, m_chunk.m_chunkPosition.z);
+      ChunkLiquidBuildPositions(&l, 0, 0, 0.0f);
     }
     LiquidRampsFrameStart();
     m_device->ClearEvents();
@@ -51,7 +47,6 @@ protected:
   void TearDown() override {
     for (CChunkLiquid& l : m_liquids) l.ReleaseBuffers();
     WaterReleaseTextures();
-    WaterRipplesReleaseTextures();
     WaterReleaseShader();
     DestroyLiquidBufferPool();
     AsyncFileReadWaitAll();
@@ -62,7 +57,6 @@ protected:
   uint32_t Draws() const { return m_device->Count(CGxDeviceRecording::Rec_Draw); }
 
   TestInstall m_install;
-  CMapChunk m_chunk;
   CChunkLiquid m_liquids[2];
   std::vector<uint8_t> m_verts, m_tiles;
 };
