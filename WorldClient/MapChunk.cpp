@@ -1,8 +1,15 @@
 #include "MapChunk.h"
 
+#include "ChunkLiquid.h"
 #include "MapSoundEmitter.h"
 
 TSLink<CMapSoundEmitter>* CMapSoundEmitterLink::Link(CMapSoundEmitter* node, int32_t) { return &node->m_link; }
+
+void CChunkLiquid::GetBounds(NQuorrel::CAaBox* out) const {
+  *out = m_owner->m_bounds;
+  out->min.z = m_minHeight;
+  out->max.z = m_maxHeight;
+}
 
 CMapChunk::CMapChunk() {
   m_type |= MAPOBJ_TYPE_CHUNK;

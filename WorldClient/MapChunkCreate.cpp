@@ -101,7 +101,7 @@ void CreateLiquids(CMapChunk* chunk, const SMChunkLayout& layout) {
     slot->m_flowCount = MapRead<uint32_t>(slot->m_tiles + CHUNK_LIQUID_TILE_COUNT);
     slot->m_flows = slot->m_tiles + CHUNK_LIQUID_TILE_COUNT + 4;
     slot->m_owner = chunk;
-    ChunkLiquidBuildPositions(slot);
+    ChunkLiquidBuildPositions(slot, chunk->m_gx, chunk->m_gy, chunk->m_chunkPosition.z);
     record += MAP_LIQUID_RECORD_BYTES;
   }
 }

@@ -11,6 +11,7 @@
 #include "MapMemInternal.h"
 #include "MapObj.h"
 #include "MapWater.h"
+#include "Ripple.h"
 #include "SErr.h"
 
 #define MAP_CHECK_EMPTY(list, text) \
@@ -29,13 +30,15 @@ void CMap::Destroy() {
   MAP_CHECK_EMPTY(s_doodadDefLinkList, "doodadDefLinkList.Head() == __null");
   MAP_CHECK_EMPTY(s_mapObjDefLinkList, "mapObjDefLinkList.Head() == __null");
   MAP_CHECK_EMPTY(s_doodadDefUpdateList, "doodadDefUpdateList.Head() == __null");
-  // The water's textures and shader, the liquid buffers, then the chunks' shadow colour,
-  // buffers and recycled textures.
+  // The water's and the ripples' textures and the water's shader, the liquid buffers,
+  // then the chunks' shadow colour, buffers and recycled textures.
   MapObjShutdown();
   DetailDoodadShutdown();
   MapFootprintShutdown();
   MapLightShutdown();
-  WaterDestroy();
+  WaterReleaseTextures();
+  WaterRipplesReleaseTextures();
+  WaterReleaseShader();
   DestroyLiquidBufferPool();
   MapChunkShadowColorTextureDestroy();
   DestroyChunkBufferPools();

@@ -11,6 +11,7 @@
 #include "MapObj.h"
 #include "MapWater.h"
 #include "Os/OsSystem.h"
+#include "Ripple.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ const uint32_t kIndexCount = 3072;
 
 void CMap::Initialize() {
   WaterInitialize();
+  WaterRipplesInitialize();
   for (int32_t i = 0; i < MAP_MEMSTAT_KINDS; ++i) s_memInUse[i] = s_memFree[i] = 0;
   for (uint32_t i = 0; i < MAP_AREA_COUNT; ++i) {
     s_areaTable[i] = nullptr;

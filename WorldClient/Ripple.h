@@ -13,9 +13,10 @@
 #include "Quorrel/C3Vector.h"
 #include "RippleRecord.h"
 
-// From the water start-up: the slots, the two textures, no live ripple.
+// From the map's initialisation, after the water's: the slots, the two textures, no live
+// ripple.
 void WaterRipplesInitialize();
-// From the water teardown.
+// From the map's teardown, between the water's textures and its shader.
 void WaterRipplesReleaseTextures();
 
 // Starts a ripple unless the "waterRipples" setting is 0: peak opacity strength * 6

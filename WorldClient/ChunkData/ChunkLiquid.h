@@ -25,7 +25,8 @@ class CChunkLiquid {
 public:
   // Gives the graphics buffers back (provided with the liquid surfaces).
   void ReleaseBuffers();
-  // The box of the surface in world coordinates (provided with the liquid surfaces).
+  // The box of the surface in world coordinates: the owner's box with z replaced by the
+  // layer's height range (provided with the terrain chunks).
   void GetBounds(NQuorrel::CAaBox* out) const;
   // Adds the triangles of the tiles in rect that reach above the box bottom (corner is
   // the box's lower corner relative to the chunk) to the query batch list as one batch

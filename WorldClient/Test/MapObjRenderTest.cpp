@@ -22,6 +22,7 @@
 #include "MapOptions.h"
 #include "MapSceneObjs.h"
 #include "MapWater.h"
+#include "Ripple.h"
 #include "SMem.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
@@ -523,6 +524,7 @@ TEST_F(MapObjRenderTest, LiquidsDrawOneStripOrNothing) {
       install.Write("Data/XTextures/" + std::string(set) + std::to_string(i) + ".tga", TgaBytes(spec));
   }
   WaterInitialize();
+  WaterRipplesInitialize();
   struct {
     const char* what;
     uint32_t xverts, yverts;
@@ -553,7 +555,9 @@ TEST_F(MapObjRenderTest, LiquidsDrawOneStripOrNothing) {
     EXPECT_EQ(std::vector<int32_t>{c.texTransform}, StateAtDraws(GxRs_TexTransform0, 0)) << c.what;
   }
   AsyncFileReadWaitAll();
-  WaterDestroy();
+  WaterReleaseTextures();
+  WaterRipplesReleaseTextures();
+  WaterReleaseShader();
 }
 
 class CollisionDebugTest : public GxDeviceFixture {

@@ -26,6 +26,7 @@
 #include "MapStream.h"
 #include "MapWater.h"
 #include "Quorrel/C4Vector.h"
+#include "Ripple.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
@@ -196,10 +197,13 @@ protected:
     m_install = std::make_unique<TestInstall>();
     TextureInitialize();
     WaterInitialize();
+    WaterRipplesInitialize();
   }
   void StopTextures() {
     AsyncFileReadStart();
-    WaterDestroy();
+    WaterReleaseTextures();
+    WaterRipplesReleaseTextures();
+    WaterReleaseShader();
     AsyncFileReadWaitAll();
     TextureDestroy();
     AsyncFileReadStop();
@@ -351,7 +355,7 @@ TEST_F(WorldSceneTest, OneRenderWorldDrawsInOrderAndEmptiesItsLists) {
   m_liquid.m_verts = verts.data();
   m_liquid.m_tiles = tiles.data();
   m_liquid.m_minHeight = m_liquid.m_maxHeight = 1.0f;
-  ChunkLiquidBuildPositions(&m_liquid);
+  ChunkLiquidBuildPositions(&m_liquid, m_chunks[0].m_gx, m_chunks[0].m_gy, m_chunks[0].m_chunkPosition.z);
   WorldSceneAddLiquid(&m_liquid, LQ_MAGMA);
   PlaceSphere(&m_doodads[0], C3Vector(30.0f, 0.0f, 5.0f), 2.0f);
   m_doodads[0].m_renderCB = DoodadDraw;
@@ -665,6 +669,7 @@ TEST_F(WorldSceneTest, LiquidsWaitForTheirTexturesButTakeBuffers) {
     install.Write("Data/XTextures/river/lake_a." + std::to_string(i) + ".qep", {1, 2, 3, 4});
   TextureInitialize();
   WaterInitialize();
+  WaterRipplesInitialize();
   Look();
   MakeChunk(&m_chunks[0], C3Vector(40.0f, 16.0f, 0.0f), 0.0f);
   m_chunks[0].m_distance = 10.0f;
@@ -672,7 +677,7 @@ TEST_F(WorldSceneTest, LiquidsWaitForTheirTexturesButTakeBuffers) {
   m_liquid.m_owner = &m_chunks[0];
   m_liquid.m_verts = verts.data();
   m_liquid.m_tiles = tiles.data();
-  ChunkLiquidBuildPositions(&m_liquid);
+  ChunkLiquidBuildPositions(&m_liquid, m_chunks[0].m_gx, m_chunks[0].m_gy, m_chunks[0].m_chunkPosition.z);
   WorldSceneAddLiquid(&m_liquid, LQ_WATER);
   RenderWorld();
   m_device->ClearEvents();
@@ -682,7 +687,9 @@ TEST_F(WorldSceneTest, LiquidsWaitForTheirTexturesButTakeBuffers) {
   EXPECT_EQ(LiquidVertexPool(), GxBufPool(m_liquid.m_vertexBuf));
   EXPECT_FALSE(m_liquid.m_renderLink.IsLinked());
   AsyncFileReadStart();
-  WaterDestroy();
+  WaterReleaseTextures();
+  WaterRipplesReleaseTextures();
+  WaterReleaseShader();
   AsyncFileReadWaitAll();
   TextureDestroy();
   AsyncFileReadStop();
@@ -700,6 +707,7 @@ TEST_F(WorldSceneTest, WaterIsDrawnWithoutFaceCullingThroughAPositionMatrix) {
   AsyncFileReadStart();
   TextureInitialize();
   WaterInitialize();
+  WaterRipplesInitialize();
   AsyncFileReadWaitAll();
   Look();
   MakeChunk(&m_chunks[0], C3Vector(40.0f, 16.0f, 0.0f), 0.0f);
@@ -708,7 +716,7 @@ TEST_F(WorldSceneTest, WaterIsDrawnWithoutFaceCullingThroughAPositionMatrix) {
   m_liquid.m_owner = &m_chunks[0];
   m_liquid.m_verts = verts.data();
   m_liquid.m_tiles = tiles.data();
-  ChunkLiquidBuildPositions(&m_liquid);
+  ChunkLiquidBuildPositions(&m_liquid, m_chunks[0].m_gx, m_chunks[0].m_gy, m_chunks[0].m_chunkPosition.z);
   WorldSceneAddLiquid(&m_liquid, LQ_WATER);
   RenderWorld();
   WorldSceneRenderDetailDoodads();
@@ -738,7 +746,9 @@ TEST_F(WorldSceneTest, WaterIsDrawnWithoutFaceCullingThroughAPositionMatrix) {
   GxXformGet(EGxXform(GxXform_Tex0 + 1), &tex);
   EXPECT_EQ(NQuorrel::C44Matrix(), tex);
   EXPECT_TRUE(WorldSceneListsEmpty());
-  WaterDestroy();
+  WaterReleaseTextures();
+  WaterRipplesReleaseTextures();
+  WaterReleaseShader();
   AsyncFileReadWaitAll();
   TextureDestroy();
   AsyncFileReadStop();

@@ -130,7 +130,8 @@ protected:
     WaterInitialize();
   }
   void TearDown() override {
-    WaterDestroy();
+    WaterReleaseTextures();
+    WaterReleaseShader();
     AsyncFileReadWaitAll();
     TextureDestroy();
     AsyncFileReadStop();

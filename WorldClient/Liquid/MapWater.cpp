@@ -8,7 +8,6 @@
 #include "Gx/GxApi/GxApi.h"
 #include "MapLiquid.h"
 #include "Os/OsTime.h"
-#include "Ripple.h"
 #include "SErr.h"
 #include "SStr.h"
 #include "Services/SysMsg/SysMsg.h"
@@ -152,10 +151,9 @@ void WaterInitialize() {
   CreateRamp(&g_waterColorRamp, 1);
   CreateRamp(&g_oceanColorRamp, 0);
   GxPixelShaderCreate(&g_oceanPixelShader, "Shaders\\Pixel\\ocean0_s.bls");
-  WaterRipplesInitialize();
 }
 
-void WaterDestroy() {
+void WaterReleaseTextures() {
   if (g_waterColorRamp) {
     GxTexDestroy(g_waterColorRamp);
     g_waterColorRamp = nullptr;
@@ -167,7 +165,9 @@ void WaterDestroy() {
   for (uint32_t liquid = 0; liquid < LIQUID_COUNT; ++liquid) {
     ReleaseLiquidTextures(liquid);
   }
-  WaterRipplesReleaseTextures();
+}
+
+void WaterReleaseShader() {
   if (g_oceanPixelShader) {
     GxPixelShaderRelease(&g_oceanPixelShader);
   }

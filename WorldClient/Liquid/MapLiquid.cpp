@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "Gx/GxApi/GxApi.h"
-#include "MapChunk.h"
 #include "MapGrid.h"
 #include "MapLiquidBuf.h"
 #include "SErr.h"
@@ -44,24 +43,15 @@ void BuildLiquidDepthAlpha() {
   }
 }
 
-void ChunkLiquidBuildPositions(CChunkLiquid* liquid) {
-  const CMapChunk* chunk = liquid->m_owner;
-  BRASK_VALIDATE(chunk, "owner");
-  float sx = CellStep(chunk->m_gy);
-  float sy = CellStep(chunk->m_gx);
+void ChunkLiquidBuildPositions(CChunkLiquid* liquid, int32_t gx, int32_t gy, float chunkZ) {
+  float sx = CellStep(gy);
+  float sy = CellStep(gx);
   for (uint32_t r = 0; r < MD_LIQUID_NVERT; ++r) {
     for (uint32_t c = 0; c < MD_LIQUID_NVERT; ++c) {
       uint32_t i = r * MD_LIQUID_NVERT + c;
-      liquid->m_positions[i] =
-          C3Vector(float(r) * sx, float(c) * sy, VertexHeight(liquid, i) - chunk->m_chunkPosition.z);
+      liquid->m_positions[i] = C3Vector(float(r) * sx, float(c) * sy, VertexHeight(liquid, i) - chunkZ);
     }
   }
-}
-
-void CChunkLiquid::GetBounds(NQuorrel::CAaBox* out) const {
-  *out = m_owner->m_bounds;
-  out->min.z = m_minHeight;
-  out->max.z = m_maxHeight;
 }
 
 void CChunkLiquid::ReleaseBuffers() {

@@ -1,11 +1,9 @@
 // Terrain liquid surfaces: the drawing side of a chunk's liquid layers (ChunkLiquid.h, whose
-// ReleaseBuffers and GetBounds are defined here: the bounds are the owner's box with z
-// replaced by the layer's height range), a
-// 9 x 9 grid of liquid vertices over 8 x 8 tiles with one liquid-type nibble a tile. A
-// layer caches its positions and, once drawn, a vertex and index buffer pair from the
-// liquid pool (MapLiquidBuf.h), which it keeps until its chunk is purged. The world scene
-// owns the render states, transforms and draw order around the draw. Slime is kept but
-// never drawn. Main thread only.
+// ReleaseBuffers is defined here), a 9 x 9 grid of liquid vertices over 8 x 8 tiles with
+// one liquid-type nibble a tile. A layer caches its positions and, once drawn, a vertex
+// and index buffer pair from the liquid pool (MapLiquidBuf.h), which it keeps until its
+// chunk is purged. The world scene owns the render states, transforms and draw order
+// around the draw. Slime is kept but never drawn. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +37,10 @@ extern float g_waterDepthAlpha[256];
 extern float g_oceanDepthAlpha[256];
 void BuildLiquidDepthAlpha();
 
-// The positions from the file's vertices and the owner's position (grid from the chunk
-// corner toward smaller x by rows and smaller y by columns); the buffers are left alone.
-void ChunkLiquidBuildPositions(CChunkLiquid* liquid);
+// The positions from the file's vertices, relative to the owning chunk at cell (gx, gy)
+// and height chunkZ (grid from the chunk corner toward smaller x by rows and smaller y by
+// columns); the buffers are left alone.
+void ChunkLiquidBuildPositions(CChunkLiquid* liquid, int32_t gx, int32_t gy, float chunkZ);
 // Draws the layer as kind LQ_WATER, LQ_OCEAN or LQ_MAGMA (any other draws nothing), with
 // the world transform and states set by the caller; takes buffers first when it holds
 // none or only stream ones. Nothing is drawn while the kind's textures load.

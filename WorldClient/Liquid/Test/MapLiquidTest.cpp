@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "Gx/CGxDevice/CGxBuffer.h"
-#include "MapChunk.h"
 #include "MapLiquid.h"
 #include "MapLiquidBuf.h"
 #include "TestGxDevice.h"
@@ -90,31 +89,18 @@ TEST(MapLiquidDepth, OpacityRisesToFullAtTheTablesEdges) {
 }
 
 TEST(MapLiquidPositions, GridRunsFromTheCornerTowardSmallerXAndY) {
-  CMapChunk chunk;
-  chunk.m_gx = 1000;
-  chunk.m_gy = 3;
-  chunk.m_chunkPosition = NQuorrel::C3Vector(100.0f, -16000.0f, 10.0f);
-  chunk.m_bounds = NQuorrel::CAaBox(NQuorrel::C3Vector(0, 1, 2), NQuorrel::C3Vector(3, 4, 5));
   std::vector<SLiquidVertex> verts(81);
   verts[80].height = 12.5f;
   CChunkLiquid liquid;
-  liquid.m_owner = &chunk;
   liquid.m_verts = reinterpret_cast<const uint8_t*>(verts.data());
-  liquid.m_minHeight = 9.0f;
-  liquid.m_maxHeight = 12.5f;
-  ChunkLiquidBuildPositions(&liquid);
+  // The chunk at cell (1000, 3), its position 10 high.
+  ChunkLiquidBuildPositions(&liquid, 1000, 3, 10.0f);
   EXPECT_NEAR(-4.1666665f, liquid.m_positions[1].y, 1e-3f);
   EXPECT_FLOAT_EQ(0.0f, liquid.m_positions[1].x);
   EXPECT_NEAR(-33.333332f, liquid.m_positions[80].x, 1e-3f);
   EXPECT_NEAR(-33.333332f, liquid.m_positions[80].y, 1e-2f);
   EXPECT_FLOAT_EQ(2.5f, liquid.m_positions[80].z);
   EXPECT_FLOAT_EQ(-10.0f, liquid.m_positions[0].z);
-  NQuorrel::CAaBox box;
-  liquid.GetBounds(&box);
-  EXPECT_FLOAT_EQ(1.0f, box.min.y);
-  EXPECT_FLOAT_EQ(9.0f, box.min.z);
-  EXPECT_FLOAT_EQ(12.5f, box.max.z);
-  EXPECT_FLOAT_EQ(3.0f, box.max.x);
 }
 
 TEST_F(MapLiquidBufTest, SlotsAreFixedRangesOfTwoPools) {

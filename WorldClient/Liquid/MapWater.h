@@ -43,8 +43,10 @@ void FillWaterColorRamp(EGxTexCommand command, uint32_t width, uint32_t height, 
 
 // From the map's initialisation: the ramps, the depth tables and the ocean shader.
 void WaterInitialize();
-// From the map's teardown: the ramps, every type's frames and the shader go.
-void WaterDestroy();
+// From the map's teardown, in this order around the ripples' textures: the ramps and
+// every type's frames go, then the shader.
+void WaterReleaseTextures();
+void WaterReleaseShader();
 
 // The water settings of the world's console. waterMaxLOD is clamped to 0..4; none of
 // them changes what is drawn.

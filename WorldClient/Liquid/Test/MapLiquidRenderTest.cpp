@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Gx/CGxDevice/CGxBuffer.h"
-#include "MapChunk.h"
 #include "MapLiquid.h"
 #include "MapLiquidBuf.h"
 #include "MapWater.h"
@@ -38,17 +37,17 @@ protected:
     m_verts.assign(81 * 8, 0);
     m_tiles.assign(64, 4);
     for (CChunkLiquid& l : m_liquids) {
-      l.m_owner = &m_chunk;
       l.m_verts = m_verts.data();
       l.m_tiles = m_tiles.data();
-      ChunkLiquidBuildPositions(&l);
+      ChunkLiquidBuildPositions(&l, 0, 0, 0.0f);
     }
     LiquidRampsFrameStart();
     m_device->ClearEvents();
   }
   void TearDown() override {
     for (CChunkLiquid& l : m_liquids) l.ReleaseBuffers();
-    WaterDestroy();
+    WaterReleaseTextures();
+    WaterReleaseShader();
     DestroyLiquidBufferPool();
     AsyncFileReadWaitAll();
     TextureDestroy();
@@ -58,7 +57,6 @@ protected:
   uint32_t Draws() const { return m_device->Count(CGxDeviceRecording::Rec_Draw); }
 
   TestInstall m_install;
-  CMapChunk m_chunk;
   CChunkLiquid m_liquids[2];
   std::vector<uint8_t> m_verts, m_tiles;
 };
