@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "MapObj.h"
-#include "MapSceneObjs.h"
+#include "MapObjDef.h"
 #include "Quorrel/QuorrelIntersect.h"
 #include "SErr.h"
 #include "WorldQuery.h"
