@@ -13,29 +13,19 @@
 #include "MapGrid.h"
 #include "MapLiquid.h"
 #include "Ripple.h"
-#include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
-#include "Services/Texture/Texture.h"
-#include "TestGxDevice.h"
-#include "TestTextureFiles.h"
-#include "TestTgaWriter.h"
+#include "TestTextureDevice.h"
 #include "World.h"
 
 using NQuorrel::C3Vector;
 
 namespace {
 
-class RippleTest : public GxDeviceFixture {
+class RippleTest : public TextureDeviceFixture {
 protected:
   void SetUp() override {
-    GxDeviceFixture::SetUp();
-    AsyncFileReadStart();
-    TextureInitialize();
-    TgaSpec spec;
-    spec.width = spec.height = 8;
-    spec.data = TgaPattern(8, 8, 3);
-    m_install.Write("Data/XTextures/splash/splash.tga", TgaBytes(spec));
-    m_install.Write("Data/XTextures/splash/wake.tga", TgaBytes(spec));
+    TextureDeviceFixture::SetUp();
+    WriteTexture("Data/XTextures/splash/splash.tga");
+    WriteTexture("Data/XTextures/splash/wake.tga");
     WaterRipplesInitialize();
     CWorld::s_waterRipples = 1;
     Frame(0.0f, 0.0f);
@@ -44,10 +34,7 @@ protected:
   void TearDown() override {
     CWorld::s_waterRipples = 1;
     WaterRipplesReleaseTextures();
-    AsyncFileReadWaitAll();
-    TextureDestroy();
-    AsyncFileReadStop();
-    GxDeviceFixture::TearDown();
+    TextureDeviceFixture::TearDown();
   }
   void Frame(float now, float dt) {
     CWorld::s_curTimeSec = now;
@@ -65,8 +52,6 @@ protected:
     return n;
   }
   uint32_t Draws() const { return m_device->Count(CGxDeviceRecording::Rec_Draw); }
-
-  TestInstall m_install;
 };
 
 // Area (32, 32) with its first 6 x 6 chunks covered by water at height 0.

@@ -7,14 +7,10 @@
 
 #include "ClientDBRead.h"
 #include "DBClient.h"
-#include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
 #include "TestClientDB.h"
-#include "TestGxDevice.h"
-#include "TestTextureFiles.h"
-#include "TestTgaWriter.h"
+#include "TestTextureDevice.h"
 
 namespace {
 
@@ -61,12 +57,10 @@ uint64_t Bits(std::initializer_list<int32_t> ids) {
 
 std::vector<std::string> g_messages;
 
-class TaxiMapTest : public GxDeviceFixture {
+class TaxiMapTest : public TextureDeviceFixture {
 protected:
   void SetUp() override {
-    GxDeviceFixture::SetUp();
-    AsyncFileReadStart();
-    TextureInitialize();
+    TextureDeviceFixture::SetUp();
     LoadTables();
     SysMsgSetCallback([](const char* text, uint32_t) { g_messages.push_back(text); });
     g_messages.clear();
@@ -75,10 +69,7 @@ protected:
   void TearDown() override {
     TaxiMapShutdown();
     SysMsgSetCallback(nullptr);
-    AsyncFileReadWaitAll();
-    TextureDestroy();
-    AsyncFileReadStop();
-    GxDeviceFixture::TearDown();
+    TextureDeviceFixture::TearDown();
   }
   // A map image of one colour (b, g, r, a bytes).
   void WriteImage(int32_t mapId, uint16_t size, uint8_t blue) {
@@ -92,7 +83,6 @@ protected:
     m_install.Write(name, TgaBytes(tga));
   }
   static TAXIRECT Rect(float minY, float minX, float maxY, float maxX) { return TAXIRECT{minY, minX, maxY, maxX}; }
-  TestInstall m_install;
 };
 
 TEST_F(TaxiMapTest, SquaringAndFitting) {

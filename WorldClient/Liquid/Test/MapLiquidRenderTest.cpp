@@ -7,29 +7,19 @@
 #include "MapLiquid.h"
 #include "MapLiquidBuf.h"
 #include "MapWater.h"
-#include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
-#include "Services/Texture/Texture.h"
-#include "TestGxDevice.h"
-#include "TestTextureFiles.h"
-#include "TestTgaWriter.h"
+#include "TestTextureDevice.h"
 
 namespace {
 
 // The water start-up over a recording device and a private installation holding the
 // frames of the two textured kinds drawn here, water (lake) and magma (lava).
-class MapLiquidRenderTest : public GxDeviceFixture {
+class MapLiquidRenderTest : public TextureDeviceFixture {
 protected:
   void SetUp() override {
-    GxDeviceFixture::SetUp();
-    AsyncFileReadStart();
-    TextureInitialize();
-    TgaSpec spec;
-    spec.width = spec.height = 8;
-    spec.data = TgaPattern(8, 8, 3);
+    TextureDeviceFixture::SetUp();
     for (int i = 1; i <= 30; ++i) {
       for (const char* set : {"river/lake_a.", "lava/lava."}) {
-        m_install.Write("Data/XTextures/" + std::string(set) + std::to_string(i) + ".tga", TgaBytes(spec));
+        WriteTexture("Data/XTextures/" + std::string(set) + std::to_string(i) + ".tga");
       }
     }
     WaterInitialize();
@@ -49,14 +39,10 @@ protected:
     WaterReleaseTextures();
     WaterReleaseShader();
     DestroyLiquidBufferPool();
-    AsyncFileReadWaitAll();
-    TextureDestroy();
-    AsyncFileReadStop();
-    GxDeviceFixture::TearDown();
+    TextureDeviceFixture::TearDown();
   }
   uint32_t Draws() const { return m_device->Count(CGxDeviceRecording::Rec_Draw); }
 
-  TestInstall m_install;
   CChunkLiquid m_liquids[2];
   std::vector<uint8_t> m_verts, m_tiles;
 };

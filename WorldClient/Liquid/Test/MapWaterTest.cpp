@@ -10,12 +10,8 @@
 #include "Base/Status.h"
 #include "DayNight.h"
 #include "Gx/GxApi/GxApi.h"
-#include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
-#include "TestGxDevice.h"
-#include "TestTextureFiles.h"
-#include "TestTgaWriter.h"
+#include "TestTextureDevice.h"
 
 namespace {
 
@@ -115,30 +111,18 @@ TEST(WaterSettings, MaxLodIsClamped) {
 
 // The water start-up over a recording device and a private installation holding the
 // river frames as Targa files only, as the sample installation does.
-class LiquidTextureTest : public GxDeviceFixture {
+class LiquidTextureTest : public TextureDeviceFixture {
 protected:
   void SetUp() override {
-    GxDeviceFixture::SetUp();
-    AsyncFileReadStart();
-    TextureInitialize();
-    TgaSpec spec;
-    spec.width = spec.height = 8;
-    spec.data = TgaPattern(8, 8, 3);
-    for (int i = 1; i <= 30; ++i) {
-      m_install.Write("Data/XTextures/river/lake_a." + std::to_string(i) + ".tga", TgaBytes(spec));
-    }
+    TextureDeviceFixture::SetUp();
+    for (int i = 1; i <= 30; ++i) WriteTexture("Data/XTextures/river/lake_a." + std::to_string(i) + ".tga");
     WaterInitialize();
   }
   void TearDown() override {
     WaterReleaseTextures();
     WaterReleaseShader();
-    AsyncFileReadWaitAll();
-    TextureDestroy();
-    AsyncFileReadStop();
-    GxDeviceFixture::TearDown();
+    TextureDeviceFixture::TearDown();
   }
-
-  TestInstall m_install;
 };
 
 TEST_F(LiquidTextureTest, StartUpMakesBothRampsAndTheirFills) {
