@@ -10,7 +10,8 @@ test_world_chat.py). Keys go through the X test extension (xdotool, with the
 sample's DefaultBindings.ktf: Enter opens the chat box), pictures are X window dumps
 (xwd) of the chat window of Interface/FrameXML:
 - say: "/s hello" reaches the server as a SAY and its echo is the chat window's
-  newest line (its pixels change);
+  newest line (its pixels change); "/console farclip 321" sets the variable, as a
+  script reading it back says;
 - channel: "/9 hi" with no channel 9 says "Not on channel 9." and leaves the chat box
   closed; "/join General" joins "General - Sample Vale", "/1 hi" speaks there, and
   the echo is the newest line; "/join Sample" then "/list" asks for the members of
@@ -87,6 +88,9 @@ def say(s):
     if not glue.check(s.server_said("chat: message type 0 language 0: hello"), "/s hello reached no server"):
         return
     newest_changed(s, before, "said", "/s hello")
+    typed(s, "/console farclip 321")
+    world.console(s, 'script SendChatMessage("farclip " .. GetCVar("farclip"), "SAY")')
+    glue.check(s.server_said("chat: message type 0 language 0: farclip 321"), "/console farclip 321 set no farclip")
     s.quit()
 
 

@@ -273,6 +273,11 @@ end
 SLASH_WAVE1 = "/wave"
 SlashCmdList["WAVE"] = function(msg) DoEmote("wave", msg) end
 
+-- "/console farclip 300" runs the rest of the line as the console would, with the
+-- console closed (less the lines scripts may not run).
+SLASH_CONSOLE1 = "/console"
+SlashCmdList["CONSOLE"] = function(msg) ConsoleExec(msg) end
+
 -- "/who" lists the players its filter names (all of them without one).
 SLASH_WHO1 = "/who"
 SlashCmdList["WHO"] = function(msg) SendWho(msg) end
