@@ -476,6 +476,38 @@ TEST_F(GlDeviceDrawTest, FillCountPassedLeavesOutWhatTheDepthTestHides) {
   GxScenePresent();
 }
 
+TEST_F(GlDeviceDrawTest, FillCountPassedLeavesOutWhatTheBlendLeavesAsItWas) {
+  // Over blue, a red quad of alpha 0 on the upper half and of alpha 0x80 on the lower.
+  // The blend's own alpha reference drops the fragments of alpha 0 where they would
+  // leave the pixel as it was; where they change it, or as an opaque write, they count.
+  struct Case {
+    EGxBlend blend;
+    double passed;
+    Rgb upper;
+  } cases[] = {
+      {GxBlend_Alpha, 0.5, {0, 0, 255}},
+      {GxBlend_Add, 0.5, {0, 0, 255}},
+      {GxBlend_InvSrcAlphaAdd, 1.0, {255, 0, 255}},  // adds all of its colour
+      {GxBlend_Opaque, 1.0, {255, 0, 0}},
+  };
+  ASSERT_TRUE(GxFillCountEnable(1));
+  GxScenePresent();
+  for (const Case& c : cases) {
+    GxRsPush();
+    GxSceneSetClearColor(kBlue);
+    GxSceneClear(3);
+    GxRsSet(GxRs_BlendingMode, int32_t(c.blend));
+    Quad(0, kH / 2, kW, kH, CImVector(0, 0, 0xFF, 0));
+    Quad(0, 0, kW, kH / 2, CImVector(0, 0, 0xFF, 0x80));
+    EXPECT_TRUE(Near(Pixel(kW / 2, 3 * kH / 4), c.upper)) << c.blend;
+    GxRsPop();
+    GxScenePresent();
+    EXPECT_EQ(LastFill(GxFillCount_Passed).frame, c.passed) << c.blend;
+  }
+  ASSERT_TRUE(GxFillCountEnable(0));
+  GxScenePresent();
+}
+
 TEST_F(GlDeviceDrawTest, BrokerHandsOutBuffersInRotation) {
   if (!g_glExt.vertexBufferObject) GTEST_SKIP() << "no buffer objects";
   VboBroker* broker = new VboBroker(GL_ARRAY_BUFFER_ARB, 20);
