@@ -20,8 +20,6 @@
 #define MAPMEM_CHECK(expr, text) \
   if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "MapMem", __LINE__, text, 0, 1)
 
-SMapPools g_mapPools;
-
 namespace {
 
 // The map objects' heaps are made by the first map initialisation, or by the first
@@ -64,27 +62,6 @@ void MapMemDestroyPools() {
     SMemFree(layer, "11CChunkLayer", -2, 0);
   }
   g_mapPools = SMapPools();
-}
-
-CMapBaseObjLink* CMap::AllocBaseObjLink(CMapBaseObj* owner) {
-  MAPMEM_CHECK(owner, "owner");
-  CMapBaseObjLink* link = PoolAlloc<CMapBaseObjLink>(g_mapPools.baseObjLink);
-  link->m_owner = owner;
-  owner->m_refCount++;
-  owner->m_parentLinkList.LinkNode(link, BTPL_LINK_BEFORE);
-  return link;
-}
-
-void CMap::FreeBaseObjLink(CMapBaseObjLink* link) {
-  MAPMEM_CHECK(link, "link");
-  link->m_ownerLink.Unlink();
-  link->m_refLink.Unlink();
-  CMapBaseObj* owner = link->m_owner;
-  MAPMEM_CHECK(owner, "owner");
-  owner->m_refCount--;
-  link->m_owner = nullptr;
-  link->m_ref = nullptr;
-  PoolFree(g_mapPools.baseObjLink, link);
 }
 
 CMapArea* CMap::AllocArea() {
