@@ -166,6 +166,4 @@ public:
   // Appends the current query's hit faces as one batch and ORs overflow into the
   // list's overflow word.
   void StoreQueryResult(CMapObjDef* def, uint32_t overflow);
-  // The water sounds' question over this group's liquid tiles (WorldLiquid.h).
-  void QueryLiquidSounds(const NQuorrel::C3Vector& local, const struct LIQUIDSOUNDS& out) const;
 };
