@@ -148,14 +148,6 @@ public:
   static void FreeSoundEmitter(CMapSoundEmitter* emitter);
   static CChunkLayer* AllocChunkLayer();
   static void FreeChunkLayer(CChunkLayer* layer);
-  // The map objects' table (MapObj.cpp) takes its entries from here; the release
-  // takes the object out of the table and frees its groups, textures and image.
-  static CMapObj* AllocMapObj();
-  static void FreeMapObj(CMapObj* mapObj);
-  // An empty group; its release takes it out of its parent's list of loaded groups
-  // and unloads it.
-  static CMapObjGroup* AllocMapObjGroup();
-  static void FreeMapObjGroup(CMapObjGroup* group);
   // A tile's bytes: a plain heap block, not zero-filled.
   static void* AllocAreaData(uint32_t size);
   static void FreeAreaData(void* block);

@@ -83,7 +83,7 @@ struct CMapObjGroupData {
 // The node links the group into its parent's list of loaded groups.
 class CMapObjGroup : public TSLinkedNode<CMapObjGroup>, public CMapObjGroupData {
 public:
-  // Its handle in the map's group heap (CMap::AllocMapObjGroup).
+  // Its handle in the groups' heap (MapObjGroupAlloc).
   uint32_t m_memHandle = 0;
   CMapObj* m_parent = nullptr;
   // The image (owned, SMemAlloc) and its size in bytes.
