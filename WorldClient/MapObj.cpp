@@ -3,12 +3,12 @@
 #include <cctype>
 
 #include "Base/Handle.h"
+#include "MapObjWalk.h"
 #include "SErr.h"
 #include "SFile.h"
 #include "SMem.h"
 #include "SStr.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "WorldMapObjCalls.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "Gx/GxApi/GxApi.h"
 #include "MapObj.h"
 #include "MapObjGroup.h"
+#include "MapObjWalk.h"
 #include "Quorrel/C33Matrix.h"
 #include "Quorrel/QuorrelIntersect.h"
 #include "WorldFrustum.h"
-#include "WorldMapObjCalls.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
