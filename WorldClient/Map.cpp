@@ -1,14 +1,11 @@
 #include "Map.h"
 
 int32_t CMap::s_mapId = -1;
-int32_t CMap::s_bActive = 0;
 int32_t CMap::s_bGlobalMapObj = 0;
-int32_t CMap::s_bSyncLoad = 0;
 uint32_t CMap::s_wdtVersion = 0;
 uint32_t CMap::s_wdtHeader[8] = {};
 SMAreaInfo CMap::s_areaInfo[MAP_AREA_COUNT] = {};
 CAsyncObject* CMap::s_areaReads[MAP_AREA_COUNT] = {};
-CMapArea* CMap::s_areaTable[MAP_AREA_COUNT] = {};
 uint32_t CMap::s_wdlOffsets[MAP_AREA_COUNT] = {};
 CMapAreaLow* CMap::s_wdlAreas[MAP_AREA_COUNT] = {};
 char CMap::s_mapDirectory[MAP_NAME_MAX] = {};
@@ -24,9 +21,7 @@ CMapBaseObjList CMap::s_areaList;
 CMapBaseObjList CMap::s_chunkList;
 CMapBaseObjList CMap::s_doodadDefHash;
 CMapBaseObjList CMap::s_entityList;
-CMapBaseObjList CMap::s_lightList;
 CMapBaseObjList CMap::s_mapObjDefGroupList;
-CMapBaseObjList CMap::s_mapObjDefHash;
 CChunkLiquidList CMap::s_chunkLiquidList;
 CChunkLayerList CMap::s_chunkLayerFreeList;
 CMapBaseObjChildList CMap::s_areaLinkList;
@@ -42,7 +37,6 @@ uint8_t CMap::s_bPixelShaders = 0;
 uint8_t CMap::s_bSpecularShaders = 0;
 uint8_t CMap::s_enableSpecularTerrain = 0;
 uint8_t CMap::s_enableTerrainShader = 0;
-uint8_t CMap::s_bSpecularWater = 0;
 uint8_t CMap::s_bTriangleStrips = 0;
 int32_t CMap::s_bUseSSE = 0;
 
@@ -54,9 +48,6 @@ TSGrowableArray<uint32_t> CMap::s_segmentCells;
 uint32_t CMap::s_segmentCellCount = 0;
 int32_t CMap::s_queryStamp = 0;
 int32_t CMap::s_facetQueryCount = 0;
-
-CMapLight* CMap::s_globalLight = nullptr;
-CMapBaseObj* CMap::s_lightTarget = nullptr;
 
 void CMap::GetMemStats(int32_t* out) {
   for (int32_t i = 0; i < MAP_MEMSTAT_KINDS; ++i) {

@@ -14,6 +14,7 @@
 #include "MapBaseObj.h"
 #include "MapDefs.h"
 #include "MapGrid.h"
+#include "MapState.h"
 #include "MapTexture.h"
 #include "Quorrel/C4Plane.h"
 #include "Quorrel/CImVector.h"
@@ -63,7 +64,9 @@ enum {
 class CMapObj;
 class CMapObjGroup;
 
-class CMap {
+// The load switches, the area table, the light and placement lists and the base
+// objects' links are CMapState's (MapState.h).
+class CMap : public CMapState {
 public:
   // Creates the state: pools, shaders, shared buffers. Once, from the world's
   // initialisation.
@@ -134,8 +137,6 @@ public:
 
   // Pools. Allocation never fails (a full heap takes a new block); each release
   // checks its object's references first.
-  static CMapBaseObjLink* AllocBaseObjLink(CMapBaseObj* owner);
-  static void FreeBaseObjLink(CMapBaseObjLink* link);
   static CMapArea* AllocArea();
   static void FreeArea(CMapArea* area);
   static CMapChunk* AllocChunk();
@@ -147,28 +148,17 @@ public:
   static void FreeSoundEmitter(CMapSoundEmitter* emitter);
   static CChunkLayer* AllocChunkLayer();
   static void FreeChunkLayer(CChunkLayer* layer);
-  // The map objects' table (MapObj.cpp) takes its entries from here; the release
-  // takes the object out of the table and frees its groups, textures and image.
-  static CMapObj* AllocMapObj();
-  static void FreeMapObj(CMapObj* mapObj);
-  // An empty group; its release takes it out of its parent's list of loaded groups
-  // and unloads it.
-  static CMapObjGroup* AllocMapObjGroup();
-  static void FreeMapObjGroup(CMapObjGroup* group);
   // A tile's bytes: a plain heap block, not zero-filled.
   static void* AllocAreaData(uint32_t size);
   static void FreeAreaData(void* block);
 
   // Identity and load state.
   static int32_t s_mapId;
-  static int32_t s_bActive;
   static int32_t s_bGlobalMapObj;
-  static int32_t s_bSyncLoad;  // area files are read at once instead of asynchronously
   static uint32_t s_wdtVersion;
   static uint32_t s_wdtHeader[8];  // word 0: flags (bit 0: one global map object)
   static SMAreaInfo s_areaInfo[MAP_AREA_COUNT];
   static CAsyncObject* s_areaReads[MAP_AREA_COUNT];  // each area's pending tile read
-  static CMapArea* s_areaTable[MAP_AREA_COUNT];
   static uint32_t s_wdlOffsets[MAP_AREA_COUNT];
   static CMapAreaLow* s_wdlAreas[MAP_AREA_COUNT];
   static char s_mapDirectory[MAP_NAME_MAX];
@@ -187,9 +177,7 @@ public:
   static CMapBaseObjList s_chunkList;
   static CMapBaseObjList s_doodadDefHash;
   static CMapBaseObjList s_entityList;
-  static CMapBaseObjList s_lightList;
   static CMapBaseObjList s_mapObjDefGroupList;
-  static CMapBaseObjList s_mapObjDefHash;
   static CChunkLiquidList s_chunkLiquidList;
   static CChunkLayerList s_chunkLayerFreeList;
   static CMapBaseObjChildList s_areaLinkList;
@@ -208,7 +196,6 @@ public:
   static uint8_t s_bSpecularShaders;
   static uint8_t s_enableSpecularTerrain;
   static uint8_t s_enableTerrainShader;
-  static uint8_t s_bSpecularWater;
   static uint8_t s_bTriangleStrips;
   static int32_t s_bUseSSE;
 
@@ -222,7 +209,4 @@ public:
   static uint32_t s_segmentCellCount;
   static int32_t s_queryStamp;
   static int32_t s_facetQueryCount;
-
-  static CMapLight* s_globalLight;
-  static CMapBaseObj* s_lightTarget;
 };

@@ -8,7 +8,6 @@
 #include "MapLiquid.h"
 #include "MapMemInternal.h"
 #include "MapObj.h"
-#include "MapObjGroup.h"
 #include "MapPlace.h"
 #include "MapPool.h"
 #include "MapSoundEmitter.h"
@@ -20,33 +19,8 @@
 #define MAPMEM_CHECK(expr, text) \
   if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "MapMem", __LINE__, text, 0, 1)
 
-SMapPools g_mapPools;
-
-namespace {
-
-// The map objects' heaps are made by the first map initialisation, or by the first
-// map object read without a map (the readers' tests), and kept: an object read
-// then is freed from the heap it came from, whenever that comes.
-struct SMapObjHeaps {
-  bool created = false;
-  uint32_t group = 0;
-  uint32_t mapObj = 0;
-};
-SMapObjHeaps s_mapObjHeaps;
-
-const SMapObjHeaps& MapObjHeaps() {
-  if (!s_mapObjHeaps.created) {
-    s_mapObjHeaps.group = ObjectHeapCreate(PoolObjectSize(sizeof(CMapObjGroup)), 128, "WMAPOBJGROUP");
-    s_mapObjHeaps.mapObj = ObjectHeapCreate(PoolObjectSize(sizeof(CMapObj)), 32, "WMAPOBJ");
-    s_mapObjHeaps.created = true;
-  }
-  return s_mapObjHeaps;
-}
-
-}  // namespace
-
 void MapMemCreatePools() {
-  MapObjHeaps();
+  MapObjCreateHeaps();
   g_mapPools.baseObjLink = ObjectHeapCreate(PoolObjectSize(sizeof(CMapBaseObjLink)), 10000, "WBASEOBJLINK");
   g_mapPools.area = ObjectHeapCreate(PoolObjectSize(sizeof(CMapArea)), 8, "WAREA");
   g_mapPools.chunk = ObjectHeapCreate(PoolObjectSize(sizeof(CMapChunk)), 512, "WCHUNK");
@@ -64,27 +38,6 @@ void MapMemDestroyPools() {
     SMemFree(layer, "11CChunkLayer", -2, 0);
   }
   g_mapPools = SMapPools();
-}
-
-CMapBaseObjLink* CMap::AllocBaseObjLink(CMapBaseObj* owner) {
-  MAPMEM_CHECK(owner, "owner");
-  CMapBaseObjLink* link = PoolAlloc<CMapBaseObjLink>(g_mapPools.baseObjLink);
-  link->m_owner = owner;
-  owner->m_refCount++;
-  owner->m_parentLinkList.LinkNode(link, BTPL_LINK_BEFORE);
-  return link;
-}
-
-void CMap::FreeBaseObjLink(CMapBaseObjLink* link) {
-  MAPMEM_CHECK(link, "link");
-  link->m_ownerLink.Unlink();
-  link->m_refLink.Unlink();
-  CMapBaseObj* owner = link->m_owner;
-  MAPMEM_CHECK(owner, "owner");
-  owner->m_refCount--;
-  link->m_owner = nullptr;
-  link->m_ref = nullptr;
-  PoolFree(g_mapPools.baseObjLink, link);
 }
 
 CMapArea* CMap::AllocArea() {
@@ -164,25 +117,6 @@ void CMap::FreeChunkLayer(CChunkLayer* layer) {
   s_chunkLayerFreeList.LinkNode(layer, BTPL_LINK_AFTER);
   s_memInUse[MAP_MEMSTAT_LAYER]--;
   s_memFree[MAP_MEMSTAT_LAYER]++;
-}
-
-CMapObj* CMap::AllocMapObj() { return PoolAlloc<CMapObj>(MapObjHeaps().mapObj); }
-
-void CMap::FreeMapObj(CMapObj* mapObj) {
-  MAPMEM_CHECK(mapObj, "mapObj");
-  mapObj->m_linktoslot.Unlink();
-  mapObj->m_linktofull.Unlink();
-  // The destructor releases the groups, textures and image.
-  PoolFree(MapObjHeaps().mapObj, mapObj);
-}
-
-CMapObjGroup* CMap::AllocMapObjGroup() { return PoolAlloc<CMapObjGroup>(MapObjHeaps().group); }
-
-void CMap::FreeMapObjGroup(CMapObjGroup* group) {
-  MAPMEM_CHECK(group, "group");
-  group->m_link.Unlink();
-  group->Unload();
-  PoolFree(MapObjHeaps().group, group);
 }
 
 void* CMap::AllocAreaData(uint32_t size) { return SMemAlloc(size, "MapMem", 596, 0); }

@@ -3,25 +3,24 @@
 #include <cctype>
 
 #include "Base/Handle.h"
-#include "Map.h"
+#include "MapObjWalk.h"
 #include "SErr.h"
 #include "SFile.h"
 #include "SMem.h"
 #include "SStr.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "WorldMapObjCalls.h"
 
 namespace {
 
-// The table's entries come from the map's object heap.
+// The table's entries come from the map objects' heap.
 class CMapObjTable : public TSHashTable<CMapObj, HASHKEY_MAPOBJNAME> {
 public:
   CMapObj* NewEntry(BucketList* list, uint32_t, uint32_t) override {
-    CMapObj* mapObj = CMap::AllocMapObj();
+    CMapObj* mapObj = MapObjAlloc();
     list->LinkNode(mapObj, BTPL_LINK_AFTER, nullptr);
     return mapObj;
   }
-  void DeleteEntry(CMapObj* mapObj) override { CMap::FreeMapObj(mapObj); }
+  void DeleteEntry(CMapObj* mapObj) override { MapObjFree(mapObj); }
 };
 
 // Freed objects leave through PurgeUnused or the update; the table is emptied by
@@ -78,7 +77,7 @@ CMapObj::~CMapObj() {
     m_loadedGroups.UnlinkNode(group);
   }
   for (uint32_t i = 0; i < m_groupCount; ++i) {
-    CMap::FreeMapObjGroup(m_groupPtrList[i]);
+    MapObjGroupFree(m_groupPtrList[i]);
   }
   if (m_image) {
     SMEM_FREE(m_image);

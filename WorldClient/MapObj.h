@@ -233,7 +233,7 @@ public:
 
   // The image (owned, SMemAlloc) and its size in bytes; the name is the table key.
   char m_fileName[260] = {};
-  // Its handle in the map's object heap (CMap::AllocMapObj).
+  // Its handle in the map objects' heap (MapObjAlloc).
   uint32_t m_memHandle = 0;
   uint8_t* m_image = nullptr;
   uint32_t m_imageSize = 0;
@@ -258,6 +258,17 @@ public:
 // to its destruction, none (null) outside it. Tests of the map objects link
 // MapObjTextureDouble (TestSupport/MapObjTexture) in its place.
 HTEXTURE MapObjLoadTexture(const char* fileName);
+
+// The map objects' and groups' heaps, made once (by the map's pools, first, so the
+// heaps' report lists them first) and kept. The objects' table (MapObj.cpp) takes its
+// entries from here; the release takes the object out of the table and frees its
+// groups, textures and image. A group comes empty; its release takes it out of its
+// parent's list of loaded groups and unloads it. A null release is fatal.
+void MapObjCreateHeaps();
+CMapObj* MapObjAlloc();
+void MapObjFree(CMapObj* mapObj);
+CMapObjGroup* MapObjGroupAlloc();
+void MapObjGroupFree(CMapObjGroup* group);
 
 // The map objects' statics, from the map's initialisation to its destruction: the
 // depth-to-alpha table of the liquids and the two buffer lists (MapObjBuffer.h).

@@ -83,7 +83,7 @@ struct CMapObjGroupData {
 // The node links the group into its parent's list of loaded groups.
 class CMapObjGroup : public TSLinkedNode<CMapObjGroup>, public CMapObjGroupData {
 public:
-  // Its handle in the map's group heap (CMap::AllocMapObjGroup).
+  // Its handle in the groups' heap (MapObjGroupAlloc).
   uint32_t m_memHandle = 0;
   CMapObj* m_parent = nullptr;
   // The image (owned, SMemAlloc) and its size in bytes.
@@ -166,6 +166,4 @@ public:
   // Appends the current query's hit faces as one batch and ORs overflow into the
   // list's overflow word.
   void StoreQueryResult(CMapObjDef* def, uint32_t overflow);
-  // The water sounds' question over this group's liquid tiles (WorldLiquid.h).
-  void QueryLiquidSounds(const NQuorrel::C3Vector& local, const struct LIQUIDSOUNDS& out) const;
 };

@@ -6,7 +6,8 @@
 #include "MapObjDef.h"
 #include "Quorrel/QuorrelIntersect.h"
 #include "SErr.h"
-#include "WorldQuery.h"
+#include "WorldQueryHull.h"
+#include "WorldQueryResults.h"
 #include "WorldState.h"
 
 using NQuorrel::C3Ray;

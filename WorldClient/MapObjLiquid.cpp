@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "MapObj.h"
+#include "MapObjDef.h"
 #include "MapObjGroup.h"
-#include "MapSceneObjs.h"
-#include "WorldQuery.h"
+#include "WorldQueryHull.h"
+#include "WorldQueryResults.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "Gx/CGxDevice/CGxShader.h"
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/GxApi/GxApi.h"
-#include "Map.h"
 #include "MapLiquidTex.h"
 #include "MapObj.h"
 #include "MapObjGroup.h"
+#include "MapState.h"
 #include "Quorrel/C44Matrix.h"
 #include "Services/Texture/Texture.h"
 #include "WorldState.h"
@@ -168,7 +168,7 @@ void CMapObj::RenderLiquidInterior(CMapObjGroup* group) {
 void CMapObj::RenderLiquidExterior(CMapObjGroup* group) {
   const uint32_t n = GridVertices(group);
   CGxPixelShader* shader = g_mapObjShaders[MAPOBJ_SHADER_EXTWATER0];
-  const bool specular = CMap::s_bSpecularWater && shader && shader->m_valid;
+  const bool specular = CMapState::s_bSpecularWater && shader && shader->m_valid;
   if (specular) {
     GxRsSet(GxRs_PixelShader, static_cast<void*>(shader));
     GxRsSet(GxRs_MatSpecular, CImVector(255, 255, 255, 255));

@@ -1,16 +1,16 @@
 // Reading map-object files: the root at creation, the groups when asked for, each at
-// once while the map loads (CMap::s_bSyncLoad) or through the asynchronous reader.
-#include "Map.h"
+// once while the map loads (CMapState::s_bSyncLoad) or through the asynchronous reader.
 #include "MapObj.h"
 #include "MapObjRead.h"
 #include "MapOptions.h"
+#include "MapState.h"
 #include "SErr.h"
 #include "SFile.h"
 #include "SMem.h"
 #include "SStr.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
-#include "World.h"
 #include "WorldLog.h"
+#include "WorldState.h"
 
 namespace {
 
@@ -98,7 +98,8 @@ void FinishGroup(CMapObjGroup* group, bool whole) {
     FailGroup(group);
     return;
   }
-  MAPOBJREADOPTIONS options = {g_mapOptions.mapObjOverbright, (CWorld::s_enables & CWorld::Enable_TriangleStrips) != 0};
+  MAPOBJREADOPTIONS options = {g_mapOptions.mapObjOverbright,
+                               (CWorldState::s_enables & CWorldState::Enable_TriangleStrips) != 0};
   if (!ReadMapObjGroup(group, options, nullptr)) {
     FailGroup(group);
     return;
@@ -142,7 +143,7 @@ bool CMapObj::Read(const char* fileName) {
     m_loaded = true;
     return false;
   }
-  if (CMap::s_bSyncLoad) {
+  if (CMapState::s_bSyncLoad) {
     bool whole = ReadWhole(file, m_image, m_imageSize);
     SFileCloseFile(file);
     FinishRoot(this, whole);

@@ -7,11 +7,10 @@
 #include "Gx/GxApi/GxApi.h"
 #include "MapObj.h"
 #include "MapObjGroup.h"
+#include "MapObjWalk.h"
 #include "Quorrel/C33Matrix.h"
 #include "Quorrel/QuorrelIntersect.h"
 #include "WorldFrustum.h"
-#include "WorldMapObjCalls.h"
-#include "WorldScene.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -19,6 +18,16 @@ using NQuorrel::C4Vector;
 using NQuorrel::CRect;
 
 namespace {
+
+// The four unit planes through the origin, 45 degrees off the z axis, a portal's polygon
+// is clipped against.
+constexpr float kHalfRoot2 = 0.70710677f;
+const NQuorrel::C4Plane kCullPlanes[4] = {
+    NQuorrel::C4Plane(C3Vector(kHalfRoot2, 0.0f, kHalfRoot2), 0.0f),
+    NQuorrel::C4Plane(C3Vector(-kHalfRoot2, 0.0f, kHalfRoot2), 0.0f),
+    NQuorrel::C4Plane(C3Vector(0.0f, kHalfRoot2, kHalfRoot2), 0.0f),
+    NQuorrel::C4Plane(C3Vector(0.0f, -kHalfRoot2, kHalfRoot2), 0.0f),
+};
 
 // The walk's state. Extents carry the stamp of the walk that computed them, so the
 // table is never cleared.
@@ -94,7 +103,7 @@ uint32_t MapObjCullStamp() { return s_cullStamp; }
 
 bool ClipPortalPolygon(const C3Vector* points, uint32_t count, const C3Vector** outPoints, uint32_t* outCount) {
   enum { On = 0, In = 1, Out = 2 };
-  const NQuorrel::C4Plane* planes = WorldSceneCullPlanes();
+  const NQuorrel::C4Plane* planes = kCullPlanes;
   const C3Vector* from = points;
   uint32_t fromCount = count;
   for (uint32_t p = 0; p < 4; ++p) {

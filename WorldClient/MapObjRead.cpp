@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "Base/Status.h"
-#include "Map.h"
 #include "SErr.h"
 #include "SStr.h"
 #include "WorldLog.h"
@@ -390,7 +389,7 @@ bool ReadMapObjRoot(CMapObj* mapObj, CStatus* status) {
   o.m_ambColor = o.m_header->ambColor;
   o.m_bbox = o.m_header->bbox;
   for (uint32_t i = 0; i < o.m_groupInfoCount; ++i) {
-    CMapObjGroup* group = CMap::AllocMapObjGroup();
+    CMapObjGroup* group = MapObjGroupAlloc();
     group->m_parent = &o;
     o.m_groupPtrList[i] = group;
   }

@@ -12,7 +12,6 @@
 #include "MapOptions.h"
 #include "Quorrel/C2Vector.h"
 #include "Services/Texture/Texture.h"
-#include "WorldMapObjCalls.h"
 #include "WorldState.h"
 
 using NQuorrel::C3Vector;

@@ -1,7 +1,7 @@
 #include "Gx/GxApi/GxApi.h"
 #include "MapObj.h"
+#include "MapPools.h"
 #include "MapTexture.h"
-#include "World.h"
 
 uint8_t g_mapObjDepthAlpha[256];
 CGxPixelShader* g_mapObjShaders[MAPOBJ_SHADER_COUNT];
@@ -19,7 +19,7 @@ VBBList s_indexList;
 
 }  // namespace
 
-HTEXTURE MapObjLoadTexture(const char* fileName) { return CWorld::HasPools() ? LoadMapTexture(fileName) : nullptr; }
+HTEXTURE MapObjLoadTexture(const char* fileName) { return g_mapPools.created ? LoadMapTexture(fileName) : nullptr; }
 
 VBBList* MapObjVertexBufferList() { return &s_vertexList; }
 VBBList* MapObjIndexBufferList() { return &s_indexList; }

@@ -67,6 +67,25 @@ void QueryAreaLiquids(const CMapArea* area, int32_t fr, int32_t fc, int32_t e, c
     }
 }
 
+// The question over a building group's liquid tiles, local the point in the group's space.
+void QueryGroupLiquid(const CMapObjGroup* group, const C3Vector& local, const LIQUIDSOUNDS& out) {
+  if (!group->m_liquid || !group->m_liquidTiles || !group->m_liquidVerts) return;
+  uint32_t columns = group->m_liquid->xtiles, rows = group->m_liquid->ytiles;
+  const MOVEC3& corner = group->m_liquid->corner;
+  for (uint32_t r = 0; r < rows; ++r)
+    for (uint32_t c = 0; c < columns; ++c) {
+      uint8_t tile = group->m_liquidTiles[r * columns + c];
+      uint32_t type;
+      // An ocean-class tile has no place in a building: skipped as damaged data.
+      if (!SoundType(tile, &type) || (tile & 3) == 1) continue;
+      float height = group->m_liquidVerts[r * (columns + 1) + c].height;
+      Offer(type,
+            C3Vector(corner.x + float(c) * MAP_CELL_EDGE - local.x, corner.y + float(r) * MAP_CELL_EDGE - local.y,
+                     height - local.z),
+            out);
+    }
+}
+
 }  // namespace
 
 void QueryTerrainLiquidSounds(const C3Vector& position, float radius, const LIQUIDSOUNDS& out) {
@@ -86,24 +105,6 @@ void QueryTerrainLiquidSounds(const C3Vector& position, float radius, const LIQU
     }
 }
 
-void CMapObjGroup::QueryLiquidSounds(const C3Vector& local, const LIQUIDSOUNDS& out) const {
-  if (!m_liquid || !m_liquidTiles || !m_liquidVerts) return;
-  uint32_t columns = m_liquid->xtiles, rows = m_liquid->ytiles;
-  const MOVEC3& corner = m_liquid->corner;
-  for (uint32_t r = 0; r < rows; ++r)
-    for (uint32_t c = 0; c < columns; ++c) {
-      uint8_t tile = m_liquidTiles[r * columns + c];
-      uint32_t type;
-      // An ocean-class tile has no place in a building: skipped as damaged data.
-      if (!SoundType(tile, &type) || (tile & 3) == 1) continue;
-      float height = m_liquidVerts[r * (columns + 1) + c].height;
-      Offer(type,
-            C3Vector(corner.x + float(c) * MAP_CELL_EDGE - local.x, corner.y + float(r) * MAP_CELL_EDGE - local.y,
-                     height - local.z),
-            out);
-    }
-}
-
 void QueryMapObjLiquidSounds(const CMapObj* mapObj, uint32_t groupIndex, uint32_t fromGroup, uint32_t depth,
                              uint32_t* minExteriorDepth, const C3Vector& p, const LIQUIDSOUNDS& out) {
   if (depth > LIQUID_SOUND_MAX_DEPTH) return;
@@ -114,7 +115,7 @@ void QueryMapObjLiquidSounds(const CMapObj* mapObj, uint32_t groupIndex, uint32_
   const CMapObjGroup* group = mapObj->GetGroup(groupIndex);
   if (!group) return;
   if ((group->m_flags & kExteriorGroup) && depth < *minExteriorDepth) *minExteriorDepth = depth;
-  group->QueryLiquidSounds(p, out);
+  QueryGroupLiquid(group, p, out);
   uint32_t start = group->m_portalStart, count = group->m_portalCount;
   if (start > mapObj->m_portalRefCount || count > mapObj->m_portalRefCount - start) return;
   for (uint32_t i = start; i < start + count; ++i) {

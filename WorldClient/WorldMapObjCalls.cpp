@@ -7,25 +7,11 @@
 #include "World.h"
 #include "WorldQuery.h"
 
-WORLDMAPOBJSTATE g_mapObjScene;
-
 namespace {
 WORLDMAPOBJHOOKS s_hooks;
 }  // namespace
 
 void WorldMapObjSetHooks(const WORLDMAPOBJHOOKS* hooks) { s_hooks = hooks ? *hooks : WORLDMAPOBJHOOKS(); }
-
-void MapObjRenderBeginFrame() {
-  g_mapObjScene.outdoorRectCount = 0;
-  g_mapObjScene.outdoorsVisible = false;
-  g_mapObjScene.skyName = nullptr;
-}
-
-bool MapObjAddOutdoorRect(const NQuorrel::CRect& rect) {
-  if (g_mapObjScene.outdoorRectCount >= MAPOBJ_MAX_OUTDOOR_RECTS) return false;
-  g_mapObjScene.outdoorRects[g_mapObjScene.outdoorRectCount++] = rect;
-  return true;
-}
 
 void MapBaseObjRender(CMapBaseObj* object) {
   GX_ASSERTT(object, "baseObj");

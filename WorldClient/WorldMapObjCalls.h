@@ -2,16 +2,13 @@
 // the one entry of its table, which goes up to the world view (installed by the
 // program); the scene calls the portal walks, the group drawing, the world's queries
 // and the sky directly, and a test of the scene links WorldSceneDouble
-// (TestSupport/WorldScene) to stand in for them.
-//
-// The portal walk's shared state lives here too: the callback and def the scene
-// registers before each walk, the camera in the walked def's space, and what the
-// inside walk leaves for the render (outdoor rectangles, the outdoors-visible flag,
-// the sky name).
+// (TestSupport/WorldScene) to stand in for them. The portal walk's shared state is
+// MapObjWalk.h's.
 #pragma once
 
 #include <cstdint>
 
+#include "MapObjWalk.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/CRect.h"
@@ -21,11 +18,6 @@ class CMapBaseObj;
 class CMapChunk;
 class CMapObjDef;
 class CMapObjGroup;
-
-#define MAPOBJ_MAX_OUTDOOR_RECTS 16
-#define MAPOBJ_NO_GROUP 0xFFFFu
-
-typedef void (*MAPOBJGROUPCALLBACK)(uint32_t groupIndex, CMapObjDef* def, uint32_t value);
 
 // The segment probes: the fraction along start..end of the first hit (below the one
 // given in *fraction) and what was hit; false when nothing was.
@@ -43,22 +35,6 @@ struct WORLDMAPOBJHOOKS {
 // Copies the table; null restores the empty one.
 void WorldMapObjSetHooks(const WORLDMAPOBJHOOKS* hooks);
 
-// The walk state (cleared by MapObjRenderBeginFrame at each map update).
-struct WORLDMAPOBJSTATE {
-  MAPOBJGROUPCALLBACK groupCallback = nullptr;
-  CMapObjDef* callbackDef = nullptr;
-  CMapObjDef* currentDef = nullptr;
-  NQuorrel::C3Vector localCamera;  // the camera in currentDef's space
-  NQuorrel::CRect outdoorRects[MAPOBJ_MAX_OUTDOOR_RECTS];
-  uint32_t outdoorRectCount = 0;
-  bool outdoorsVisible = false;
-  const char* skyName = nullptr;
-};
-extern WORLDMAPOBJSTATE g_mapObjScene;
-
-void MapObjRenderBeginFrame();
-// Adds an outdoor rectangle for the walk; past the sixteenth it is dropped (false).
-bool MapObjAddOutdoorRect(const NQuorrel::CRect& rect);
 // Selects the lights of a map object for drawing it (fatal "baseObj" for null): near
 // ones (closer than the frame's fog end) become the light target and choose near.
 void MapBaseObjRender(CMapBaseObj* object);

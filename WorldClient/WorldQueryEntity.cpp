@@ -30,6 +30,8 @@ const uint32_t kPlayerFlagNoMapObjFog = 0x10u;
 const uint32_t kLiquidSoundsExteriorDepth = 1;
 
 uint32_t (*s_playerFlags)() = nullptr;
+// The game objects' entity query, registered from above (WorldQuery.h).
+ENTITYQUERYCALLBACK s_entityQuery = nullptr;
 
 void CheckEntity(CMapEntity* entity) {
   BRASK_VALIDATE(entity, "entity");
@@ -49,6 +51,9 @@ bool FaceGroundType(const CMapObj* mapObj, const CMapObjGroup* group, uint32_t f
 }  // namespace
 
 void CWorld::SetPlayerFlagsCallback(uint32_t (*callback)()) { s_playerFlags = callback; }
+
+void WorldQuerySetEntityQuery(ENTITYQUERYCALLBACK query) { s_entityQuery = query; }
+ENTITYQUERYCALLBACK WorldQueryEntityQuery() { return s_entityQuery; }
 
 bool CWorld::GetEntityGroundType(CMapEntity* entity, int32_t* groundType) {
   CheckEntity(entity);

@@ -364,3 +364,21 @@ bool CWorld::QueryHullFacets(const CWorldQueryHull* hull, CWorldFacetResult* res
 bool CWorld::QueryBatches(const CAaBox* box, uint8_t* overflow, uint32_t flags) {
   return CMap::QueryBatches(*box, overflow, flags);
 }
+
+void CWorld::BuildBatchFacets(CWorldFacetResult* result, uint32_t ownerLow, uint32_t ownerHigh) {
+  uint32_t first = result->facets.Count();
+  for (uint32_t b = 0; b < g_queryBatchList.nBatches; ++b) {
+    const SQueryBatch& batch = g_queryBatchList.batches[b];
+    for (uint32_t t = 0; t < batch.triangleCount; ++t) {
+      const uint16_t* idx = batch.indices + 3 * t;
+      C3Vector v[3];
+      for (uint32_t k = 0; k < 3; ++k) v[k] = batch.vertices[idx[k]] * *batch.xform;
+      CFacet facet;
+      // A triangle of no area has no plane to collide with.
+      if (facet.Set(v[0], v[1], v[2])) *result->facets.New() = facet;
+    }
+  }
+  uint64_t owner = (uint64_t(ownerHigh) << 32) | ownerLow;
+  result->owners.SetCount(result->facets.Count());
+  for (uint32_t i = first; i < result->facets.Count(); ++i) result->owners[i] = owner;
+}

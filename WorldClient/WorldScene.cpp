@@ -85,11 +85,6 @@ void WorldSceneInitialize() {
   DayNightSetCameraLiquid(s.camera.liquidType);
   g_worldSceneView = WorldSceneViewState();
   g_worldSceneView.planeNormal = C3Vector(1.0f, 0.0f, 0.0f);
-  const float r = 0.70710677f;
-  s.cullPlanes[0] = NQuorrel::C4Plane(C3Vector(r, 0.0f, r), 0.0f);
-  s.cullPlanes[1] = NQuorrel::C4Plane(C3Vector(-r, 0.0f, r), 0.0f);
-  s.cullPlanes[2] = NQuorrel::C4Plane(C3Vector(0.0f, r, r), 0.0f);
-  s.cullPlanes[3] = NQuorrel::C4Plane(C3Vector(0.0f, -r, r), 0.0f);
   BuildChunkLodTables();
 }
 
@@ -156,7 +151,6 @@ void WorldSceneUpdateCameraLiquid() {
 
 const WORLDSCENECAMERA& WorldSceneGetCamera() { return g_worldScene.camera; }
 const C3Vector& WorldSceneCameraPosition() { return g_worldScene.camera.position; }
-const NQuorrel::C4Plane* WorldSceneCullPlanes() { return g_worldScene.cullPlanes; }
 const WORLDSCENESTATS& WorldSceneGetStats() { return g_worldScene.stats; }
 
 uint32_t WorldSceneBucket(float distance) {

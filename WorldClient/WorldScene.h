@@ -27,8 +27,7 @@ class CMapEntity;
 class CMapObjDef;
 
 // Start and end (from the world's initialisation and shutdown). Initialize sets the
-// camera liquid to none and the four map-object cull planes; Shutdown frees the
-// frustum pool.
+// camera liquid to none; Shutdown frees the frustum pool.
 void WorldSceneInitialize();
 void WorldSceneShutdown();
 
@@ -36,8 +35,6 @@ void WorldSceneShutdown();
 void WorldSceneUpdateCamera(const NQuorrel::C3Vector* position, const NQuorrel::C3Vector* target);
 const WORLDSCENECAMERA& WorldSceneGetCamera();
 const NQuorrel::C3Vector& WorldSceneCameraPosition();
-// The four unit planes through the origin the map-object renderer culls with.
-const NQuorrel::C4Plane* WorldSceneCullPlanes();
 
 // Filing (the map code, while it walks the terrain around the camera): bucket =
 // distance x 0.03 - 0.5 rounded, 0 when negative; beyond bucket 26 the object is not

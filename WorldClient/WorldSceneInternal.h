@@ -75,7 +75,6 @@ struct CWorldScene {
   uint32_t rectCount = 0;
   // The override sky this scene installed.
   void* overrideSky = nullptr;
-  NQuorrel::C4Plane cullPlanes[4];
 };
 
 extern CWorldScene g_worldScene;

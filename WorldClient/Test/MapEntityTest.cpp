@@ -99,7 +99,7 @@ protected:
     m_def.m_bounds = CAaBox(C3Vector(90, 90, 0), C3Vector(110, 110, 20));
     CMap::s_mapObjDefHash.LinkNode(&m_def, BTPL_LINK_BEFORE);
     for (uint32_t i = 0; i < 2; ++i) {
-      m_mapObj.m_groupPtrList[i] = CMap::AllocMapObjGroup();
+      m_mapObj.m_groupPtrList[i] = MapObjGroupAlloc();
       m_mapObj.m_groupPtrList[i]->m_loaded = true;
       m_mapObj.m_groupPtrList[i]->m_liquidType = LIQUID_NONE;
       m_defGroups[i].m_groupIndex = static_cast<int32_t>(i);

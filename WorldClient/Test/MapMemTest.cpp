@@ -96,15 +96,15 @@ TEST_F(MapMemTest, ChunkLiquidSlotIsClearedOnRelease) {
 // Map objects and their groups come from the map's heaps, which hand the slot freed
 // last out first; a released group leaves its parent's list of loaded groups.
 TEST_F(MapMemTest, MapObjectsAndGroupsComeFromTheirHeaps) {
-  CMapObjGroup* first = CMap::AllocMapObjGroup();
-  CMapObjGroup* second = CMap::AllocMapObjGroup();
+  CMapObjGroup* first = MapObjGroupAlloc();
+  CMapObjGroup* second = MapObjGroupAlloc();
   EXPECT_NE(first->m_memHandle, second->m_memHandle);
-  CMapObj* mapObj = CMap::AllocMapObj();
+  CMapObj* mapObj = MapObjAlloc();
   mapObj->m_loadedGroups.LinkNode(second, BTPL_LINK_BEFORE);
   uint32_t handle = second->m_memHandle;
-  CMap::FreeMapObjGroup(second);
+  MapObjGroupFree(second);
   EXPECT_EQ(mapObj->m_loadedGroups.Head(), nullptr);
-  CMapObjGroup* again = CMap::AllocMapObjGroup();
+  CMapObjGroup* again = MapObjGroupAlloc();
   EXPECT_EQ(again, second);
   EXPECT_EQ(again->m_memHandle, handle);
   EXPECT_FALSE(again->m_loaded);
@@ -112,25 +112,25 @@ TEST_F(MapMemTest, MapObjectsAndGroupsComeFromTheirHeaps) {
   mapObj->m_groupPtrList[0] = first;
   mapObj->m_groupPtrList[1] = again;
   mapObj->m_groupCount = 2;
-  CMap::FreeMapObj(mapObj);
-  CMapObjGroup* reused[2] = {CMap::AllocMapObjGroup(), CMap::AllocMapObjGroup()};
+  MapObjFree(mapObj);
+  CMapObjGroup* reused[2] = {MapObjGroupAlloc(), MapObjGroupAlloc()};
   EXPECT_TRUE((reused[0] == first && reused[1] == again) || (reused[0] == again && reused[1] == first));
-  for (CMapObjGroup* group : reused) CMap::FreeMapObjGroup(group);
+  for (CMapObjGroup* group : reused) MapObjGroupFree(group);
 }
 
 // A map object made by name lives in the map's object heap until it is purged.
 TEST_F(MapMemTest, MapObjectsByNameComeFromTheObjectHeap) {
-  CMapObj* a = CMap::AllocMapObj();
+  CMapObj* a = MapObjAlloc();
   uint32_t handle = a->m_memHandle;
-  CMap::FreeMapObj(a);
+  MapObjFree(a);
   CMapObj* named = CMapObj::Create("World\\wmo\\Test\\Missing.wmo");
   EXPECT_EQ(named, a);
   EXPECT_EQ(named->m_memHandle, handle);
   named->Release();
   CMapObj::PurgeUnused();
   EXPECT_EQ(CMapObj::Count(), 0u);
-  EXPECT_EQ(CMap::AllocMapObj(), a);  // back in the heap
-  CMap::FreeMapObj(a);
+  EXPECT_EQ(MapObjAlloc(), a);  // back in the heap
+  MapObjFree(a);
 }
 
 // Each release refuses an object that is still referenced or still owns something.
@@ -167,8 +167,8 @@ TEST_F(MapMemDeathTest, ReleasesCheckReferencesFirst) {
          CMap::FreeChunk(chunk);
        }},
       {"owner", [] { CMap::AllocBaseObjLink(nullptr); }},
-      {"mapObj", [] { CMap::FreeMapObj(nullptr); }},
-      {"group", [] { CMap::FreeMapObjGroup(nullptr); }},
+      {"mapObj", [] { MapObjFree(nullptr); }},
+      {"group", [] { MapObjGroupFree(nullptr); }},
   };
   for (const Case& c : cases) EXPECT_DEATH(c.run(), c.message);
 }

@@ -219,7 +219,7 @@ protected:
 
   // A map object of one group (index 3) placed with the identity matrix around box.
   void MakeMapObj(const CAaBox& box) {
-    m_mapObj.m_groupPtrList[0] = CMap::AllocMapObjGroup();
+    m_mapObj.m_groupPtrList[0] = MapObjGroupAlloc();
     m_mapObj.m_groupPtrList[0]->m_loaded = true;
     m_mapObj.m_groupCount = 1;
     m_mapObj.m_loaded = true;

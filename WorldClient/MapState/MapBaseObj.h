@@ -30,7 +30,7 @@ class CMapBaseObj;
 
 // One reference of a container (an area, a chunk, a placement, a light, or null
 // for the map's own lists) to an object. Made and freed only by
-// CMap::AllocBaseObjLink and CMap::FreeBaseObjLink.
+// CMapState::AllocBaseObjLink and CMapState::FreeBaseObjLink.
 class CMapBaseObjLink {
 public:
   uint32_t m_memHandle = 0;

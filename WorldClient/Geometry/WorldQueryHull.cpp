@@ -1,9 +1,8 @@
 // Convex query volumes from eight corners: the six face planes facing out, point
 // outcodes and a conservative box test.
-#include <cmath>
+#include "WorldQueryHull.h"
 
-#include "Quorrel/C3Vector.h"
-#include "WorldQuery.h"
+#include <cmath>
 
 using NQuorrel::C3Vector;
 using NQuorrel::C4Plane;

@@ -1,4 +1,4 @@
-// Objects of the map's pools (MapMemInternal.h): constructed in a heap slot that
+// Objects of the map's pools (MapPools.h): constructed in a heap slot that
 // remembers its handle, destroyed and given back.
 #pragma once
 

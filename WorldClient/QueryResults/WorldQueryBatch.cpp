@@ -1,20 +1,12 @@
-// The shared query batch list, its conversion to facets, and the installed entity query.
+// The shared query batch list.
+#include "WorldQueryResults.h"
+
 #include "SErr.h"
-#include "World.h"
-#include "WorldQuery.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
-using NQuorrel::CFacet;
 
 CWorldQueryBatchList g_queryBatchList;
-
-namespace {
-ENTITYQUERYCALLBACK s_entityQuery = nullptr;
-}  // namespace
-
-void WorldQuerySetEntityQuery(ENTITYQUERYCALLBACK query) { s_entityQuery = query; }
-ENTITYQUERYCALLBACK WorldQueryEntityQuery() { return s_entityQuery; }
 
 void QueryBatchReset() {
   g_queryBatchList.nXforms = 0;
@@ -79,22 +71,4 @@ void QueryBatchAddTriangle(SQueryBatch* batch, uint16_t i0, uint16_t i1, uint16_
 const SQueryBatch& QueryBatchAt(uint32_t b) {
   BRASK_VALIDATE(b < g_queryBatchList.nBatches, "b < nBatches");
   return g_queryBatchList.batches[b];
-}
-
-void CWorld::BuildBatchFacets(CWorldFacetResult* result, uint32_t ownerLow, uint32_t ownerHigh) {
-  uint32_t first = result->facets.Count();
-  for (uint32_t b = 0; b < g_queryBatchList.nBatches; ++b) {
-    const SQueryBatch& batch = g_queryBatchList.batches[b];
-    for (uint32_t t = 0; t < batch.triangleCount; ++t) {
-      const uint16_t* idx = batch.indices + 3 * t;
-      C3Vector v[3];
-      for (uint32_t k = 0; k < 3; ++k) v[k] = batch.vertices[idx[k]] * *batch.xform;
-      CFacet facet;
-      // A triangle of no area has no plane to collide with.
-      if (facet.Set(v[0], v[1], v[2])) *result->facets.New() = facet;
-    }
-  }
-  uint64_t owner = (uint64_t(ownerHigh) << 32) | ownerLow;
-  result->owners.SetCount(result->facets.Count());
-  for (uint32_t i = first; i < result->facets.Count(); ++i) result->owners[i] = owner;
 }

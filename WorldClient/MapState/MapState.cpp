@@ -1,0 +1,41 @@
+#include "MapState.h"
+
+#include "MapPool.h"
+#include "MapPools.h"
+#include "SErr.h"
+
+// The release checks report the members by their record's names.
+#define MAPSTATE_CHECK(expr, text) \
+  if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "MapMem", __LINE__, text, 0, 1)
+
+SMapPools g_mapPools;
+
+int32_t CMapState::s_bActive = 0;
+int32_t CMapState::s_bSyncLoad = 0;
+CMapArea* CMapState::s_areaTable[MAP_AREA_COUNT] = {};
+CMapBaseObjList CMapState::s_lightList;
+CMapBaseObjList CMapState::s_mapObjDefHash;
+uint8_t CMapState::s_bSpecularWater = 0;
+CMapLight* CMapState::s_globalLight = nullptr;
+CMapBaseObj* CMapState::s_lightTarget = nullptr;
+
+CMapBaseObjLink* CMapState::AllocBaseObjLink(CMapBaseObj* owner) {
+  MAPSTATE_CHECK(owner, "owner");
+  CMapBaseObjLink* link = PoolAlloc<CMapBaseObjLink>(g_mapPools.baseObjLink);
+  link->m_owner = owner;
+  owner->m_refCount++;
+  owner->m_parentLinkList.LinkNode(link, BTPL_LINK_BEFORE);
+  return link;
+}
+
+void CMapState::FreeBaseObjLink(CMapBaseObjLink* link) {
+  MAPSTATE_CHECK(link, "link");
+  link->m_ownerLink.Unlink();
+  link->m_refLink.Unlink();
+  CMapBaseObj* owner = link->m_owner;
+  MAPSTATE_CHECK(owner, "owner");
+  owner->m_refCount--;
+  link->m_owner = nullptr;
+  link->m_ref = nullptr;
+  PoolFree(g_mapPools.baseObjLink, link);
+}
