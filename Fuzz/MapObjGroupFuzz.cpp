@@ -26,7 +26,7 @@ void Query(CMapObj* o, CMapObjGroup* g) {
   QueryBatchReset();
   for (const CAaBox& box : {CAaBox(lo, hi), CAaBox(mid - C3Vector(1, 1, 1), mid + C3Vector(1, 1, 1)),
                             CAaBox({-100, -100, -100}, {100, 100, 100})}) {
-    g->QueryFaces(box, nullptr, MAPOBJ_FACE_TESTED);
+    g->QueryFaces(box, nullptr, nullptr, MAPOBJ_FACE_TESTED);
     CWorldQueryHull hull;
     for (uint32_t a = 0; a < 3; ++a) {
       C3Vector n;
@@ -35,16 +35,16 @@ void Query(CMapObj* o, CMapObjGroup* g) {
       hull.planes[2 * a + 1] = {-n, box.min[a]};
     }
     hull.box = box;
-    g->QueryFacesVolume(hull, nullptr, MAPOBJ_FACE_TESTED);
+    g->QueryFacesVolume(hull, nullptr, nullptr, MAPOBJ_FACE_TESTED);
   }
   float t = 1;
-  g->IntersectSegment(lo, hi, &t, nullptr, MAPOBJ_FACE_TESTED);
+  g->IntersectSegment(lo, hi, &t, nullptr, nullptr, MAPOBJ_FACE_TESTED);
   t = 1;
-  g->IntersectSegment(mid + C3Vector(0.3f, 0.1f, 50), mid - C3Vector(-0.3f, -0.1f, 50), &t, nullptr, 0x4);
+  g->IntersectSegment(mid + C3Vector(0.3f, 0.1f, 50), mid - C3Vector(-0.3f, -0.1f, 50), &t, nullptr, nullptr, 0x4);
   t = 1;
   CMapObjSegmentHit hit;
   MOPOLY face;
-  o->IntersectSegment(nullptr, {-20, 1, 1}, {20, 1.5f, 2}, 0x10, 0, &t, &hit, &face, true);
+  o->IntersectSegment(nullptr, nullptr, {-20, 1, 1}, {20, 1.5f, 2}, 0x10, 0, &t, &hit, &face, true);
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ bool CMapDoodadDef::LinkToMapObjGroups(float* t, CMapObjDef** def, CMapObjDefGro
       // The floor of an interior group under the placement holds it.
       float fraction = *t;
       if (!(group->m_flags & 0x8u) &&
-          group->IntersectSegment(localStart, localEnd, &fraction, nullptr,
+          group->IntersectSegment(localStart, localEnd, &fraction, nullptr, nullptr,
                                   MAPOBJ_FACE_TESTED | MAPOBJ_FACE_NO_COLLISION) &&
           fraction < *t) {
         *t = fraction;

@@ -183,11 +183,11 @@ bool MapObjFacets(const CAaBox& box, CWorldFacetResult* result, uint32_t flags, 
     if (!mapObj->BoxOverlaps(local)) continue;
     if (!def->m_groupLinkList.Head()) return false;
     QueryBatchReset();
-    if (MapObjQueryBatches(mapObj, def, local, flags, nullptr))
+    if (MapObjQueryBatches(mapObj, &def->m_mat, def, local, flags, nullptr))
       CWorld::BuildBatchFacets(result, def->m_ownerValues[0], def->m_ownerValues[1]);
     if (status) *status |= static_cast<int32_t>(g_queryBatchList.queryOverflow);
     if (flags & CWorld::WQF_liquid) {
-      mapObj->QueryLiquidFacets(&result->facets, local, def);
+      mapObj->QueryLiquidFacets(&result->facets, local, &def->m_mat);
       result->owners.SetCount(result->facets.Count());
     }
     for (CMapObjDefGroup* group = def->m_groupLinkList.Head(); group; group = def->m_groupLinkList.Next(group)) {
@@ -283,7 +283,7 @@ bool CMap::QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* res
       CWorldQueryHull local;
       WorldQueryVolumeInit(&local, corners);
       QueryBatchReset();
-      if (MapObjQueryHullBatches(def->m_mapObj, def, local, flags)) CWorld::BuildBatchFacets(result, 0, 0);
+      if (MapObjQueryHullBatches(def->m_mapObj, &def->m_mat, def, local, flags)) CWorld::BuildBatchFacets(result, 0, 0);
       if (status) *status |= static_cast<int32_t>(g_queryBatchList.queryOverflow);
     }
   }
@@ -296,7 +296,8 @@ bool CMap::QueryBatches(const CAaBox& box, uint8_t* overflow, uint32_t flags) {
     for (CMapBaseObj* obj = s_mapObjDefHash.Head(); obj; obj = s_mapObjDefHash.Next(obj)) {
       CMapObjDef* def = static_cast<CMapObjDef*>(obj);
       if ((def->m_flags & kHidden) || !def->m_mapObj) continue;
-      if (MapObjQueryBatches(def->m_mapObj, def, LocalBox(box, def->m_invMat), flags, overflow)) any = true;
+      if (MapObjQueryBatches(def->m_mapObj, &def->m_mat, def, LocalBox(box, def->m_invMat), flags, overflow))
+        any = true;
     }
   }
   CellRange range;

@@ -151,7 +151,7 @@ bool CMap::IntersectMapObjDefs(const C3Vector& p0, const C3Vector& p1, uint32_t 
     CMapObjDef* def = static_cast<CMapObjDef*>(obj);
     if ((def->m_flags & kHidden) || !def->m_mapObj) continue;
     C3Vector l0 = p0 * def->m_invMat, l1 = p1 * def->m_invMat;
-    if (!MapObjIntersectSegment(def->m_mapObj, def, l0, l1, flags, groupFilter, t, hit, false)) continue;
+    if (!MapObjIntersectSegment(def->m_mapObj, &def->m_mat, def, l0, l1, flags, groupFilter, t, hit, false)) continue;
     // t only falls, so the last placement to report is the nearest.
     if (outMapObj) *outMapObj = def->m_mapObj;
     if (outDef) *outDef = def;
@@ -223,7 +223,7 @@ bool IntersectMapObjPlanes(const CMapSegment& seg, float* t, C4Plane* plane, uin
     if ((def->m_flags & kHidden) || !def->m_mapObj) continue;
     C3Vector l0 = seg.start * def->m_invMat, l1 = seg.end * def->m_invMat;
     QueryBatchReset();
-    if (!MapObjIntersectSegment(def->m_mapObj, def, l0, l1, flags, 0, t, nullptr, true)) continue;
+    if (!MapObjIntersectSegment(def->m_mapObj, &def->m_mat, def, l0, l1, flags, 0, t, nullptr, true)) continue;
     const SQueryBatch& batch = QueryBatchAt(0);
     if (batch.indexCount < 3) continue;
     C3Vector v[3];

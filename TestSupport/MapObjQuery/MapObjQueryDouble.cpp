@@ -1,6 +1,7 @@
 #include "MapObjQueryDouble.h"
 
 using NQuorrel::C3Vector;
+using NQuorrel::C44Matrix;
 using NQuorrel::CAaBox;
 
 namespace {
@@ -13,11 +14,15 @@ void MapObjQueryDoubleSet(const MAPOBJQUERYDOUBLE* calls) { s_double = calls ? *
 
 MAPOBJQUERYDOUBLE MapObjQueryDoubleMissAll() {
   MAPOBJQUERYDOUBLE calls;
-  calls.intersectSegment = [](CMapObj*, CMapObjDef*, const C3Vector&, const C3Vector&, uint32_t, uint32_t, float*,
-                              CMapObjSegmentHit*, bool) { return false; };
+  calls.intersectSegment = [](CMapObj*, const C44Matrix*, CMapBaseObj*, const C3Vector&, const C3Vector&, uint32_t,
+                              uint32_t, float*, CMapObjSegmentHit*, bool) { return false; };
   calls.intersectGroup = [](CMapObjGroup*, const C3Vector&, const C3Vector&, float*, uint32_t) { return false; };
-  calls.queryBatches = [](CMapObj*, CMapObjDef*, const CAaBox&, uint32_t, uint8_t*) { return false; };
-  calls.queryHullBatches = [](CMapObj*, CMapObjDef*, const CWorldQueryHull&, uint32_t) { return false; };
+  calls.queryBatches = [](CMapObj*, const C44Matrix*, CMapBaseObj*, const CAaBox&, uint32_t, uint8_t*) {
+    return false;
+  };
+  calls.queryHullBatches = [](CMapObj*, const C44Matrix*, CMapBaseObj*, const CWorldQueryHull&, uint32_t) {
+    return false;
+  };
   return calls;
 }
 
@@ -25,16 +30,16 @@ MAPOBJQUERYDOUBLE MapObjQueryDoubleMissAll() {
 // world's own.
 extern "C" {
 
-bool __real__Z22MapObjIntersectSegmentP7CMapObjP10CMapObjDefRKN8NQuorrel8C3VectorES6_jjPfP17CMapObjSegmentHitb(
-    CMapObj* mapObj, CMapObjDef* def, const C3Vector& p0, const C3Vector& p1, uint32_t flags, uint32_t groupFilter,
-    float* t, CMapObjSegmentHit* hit, bool recordTriangle);
-bool __wrap__Z22MapObjIntersectSegmentP7CMapObjP10CMapObjDefRKN8NQuorrel8C3VectorES6_jjPfP17CMapObjSegmentHitb(
-    CMapObj* mapObj, CMapObjDef* def, const C3Vector& p0, const C3Vector& p1, uint32_t flags, uint32_t groupFilter,
-    float* t, CMapObjSegmentHit* hit, bool recordTriangle) {
+bool __real__Z22MapObjIntersectSegmentP7CMapObjPKN8NQuorrel9C44MatrixEP11CMapBaseObjRKNS1_8C3VectorES9_jjPfP17CMapObjSegmentHitb(
+    CMapObj* mapObj, const C44Matrix* xform, CMapBaseObj* owner, const C3Vector& p0, const C3Vector& p1, uint32_t flags,
+    uint32_t groupFilter, float* t, CMapObjSegmentHit* hit, bool recordTriangle);
+bool __wrap__Z22MapObjIntersectSegmentP7CMapObjPKN8NQuorrel9C44MatrixEP11CMapBaseObjRKNS1_8C3VectorES9_jjPfP17CMapObjSegmentHitb(
+    CMapObj* mapObj, const C44Matrix* xform, CMapBaseObj* owner, const C3Vector& p0, const C3Vector& p1, uint32_t flags,
+    uint32_t groupFilter, float* t, CMapObjSegmentHit* hit, bool recordTriangle) {
   if (s_double.intersectSegment)
-    return s_double.intersectSegment(mapObj, def, p0, p1, flags, groupFilter, t, hit, recordTriangle);
-  return __real__Z22MapObjIntersectSegmentP7CMapObjP10CMapObjDefRKN8NQuorrel8C3VectorES6_jjPfP17CMapObjSegmentHitb(
-      mapObj, def, p0, p1, flags, groupFilter, t, hit, recordTriangle);
+    return s_double.intersectSegment(mapObj, xform, owner, p0, p1, flags, groupFilter, t, hit, recordTriangle);
+  return __real__Z22MapObjIntersectSegmentP7CMapObjPKN8NQuorrel9C44MatrixEP11CMapBaseObjRKNS1_8C3VectorES9_jjPfP17CMapObjSegmentHitb(
+      mapObj, xform, owner, p0, p1, flags, groupFilter, t, hit, recordTriangle);
 }
 
 bool __real__Z27MapObjGroupIntersectSegmentP12CMapObjGroupRKN8NQuorrel8C3VectorES4_Pfj(CMapObjGroup* group,
@@ -49,25 +54,24 @@ bool __wrap__Z27MapObjGroupIntersectSegmentP12CMapObjGroupRKN8NQuorrel8C3VectorE
   return __real__Z27MapObjGroupIntersectSegmentP12CMapObjGroupRKN8NQuorrel8C3VectorES4_Pfj(group, p0, p1, t, polyClass);
 }
 
-bool __real__Z18MapObjQueryBatchesP7CMapObjP10CMapObjDefRKN8NQuorrel6CAaBoxEjPh(CMapObj* mapObj, CMapObjDef* def,
-                                                                                const CAaBox& localBox, uint32_t flags,
-                                                                                uint8_t* overflow);
-bool __wrap__Z18MapObjQueryBatchesP7CMapObjP10CMapObjDefRKN8NQuorrel6CAaBoxEjPh(CMapObj* mapObj, CMapObjDef* def,
-                                                                                const CAaBox& localBox, uint32_t flags,
-                                                                                uint8_t* overflow) {
-  if (s_double.queryBatches) return s_double.queryBatches(mapObj, def, localBox, flags, overflow);
-  return __real__Z18MapObjQueryBatchesP7CMapObjP10CMapObjDefRKN8NQuorrel6CAaBoxEjPh(mapObj, def, localBox, flags,
-                                                                                    overflow);
+bool __real__Z18MapObjQueryBatchesP7CMapObjPKN8NQuorrel9C44MatrixEP11CMapBaseObjRKNS1_6CAaBoxEjPh(
+    CMapObj* mapObj, const C44Matrix* xform, CMapBaseObj* owner, const CAaBox& localBox, uint32_t flags,
+    uint8_t* overflow);
+bool __wrap__Z18MapObjQueryBatchesP7CMapObjPKN8NQuorrel9C44MatrixEP11CMapBaseObjRKNS1_6CAaBoxEjPh(
+    CMapObj* mapObj, const C44Matrix* xform, CMapBaseObj* owner, const CAaBox& localBox, uint32_t flags,
+    uint8_t* overflow) {
+  if (s_double.queryBatches) return s_double.queryBatches(mapObj, xform, owner, localBox, flags, overflow);
+  return __real__Z18MapObjQueryBatchesP7CMapObjPKN8NQuorrel9C44MatrixEP11CMapBaseObjRKNS1_6CAaBoxEjPh(
+      mapObj, xform, owner, localBox, flags, overflow);
 }
 
-bool __real__Z22MapObjQueryHullBatchesP7CMapObjP10CMapObjDefRK15CWorldQueryHullj(CMapObj* mapObj, CMapObjDef* def,
-                                                                                 const CWorldQueryHull& localHull,
-                                                                                 uint32_t flags);
-bool __wrap__Z22MapObjQueryHullBatchesP7CMapObjP10CMapObjDefRK15CWorldQueryHullj(CMapObj* mapObj, CMapObjDef* def,
-                                                                                 const CWorldQueryHull& localHull,
-                                                                                 uint32_t flags) {
-  if (s_double.queryHullBatches) return s_double.queryHullBatches(mapObj, def, localHull, flags);
-  return __real__Z22MapObjQueryHullBatchesP7CMapObjP10CMapObjDefRK15CWorldQueryHullj(mapObj, def, localHull, flags);
+bool __real__Z22MapObjQueryHullBatchesP7CMapObjPKN8NQuorrel9C44MatrixEP11CMapBaseObjRK15CWorldQueryHullj(
+    CMapObj* mapObj, const C44Matrix* xform, CMapBaseObj* owner, const CWorldQueryHull& localHull, uint32_t flags);
+bool __wrap__Z22MapObjQueryHullBatchesP7CMapObjPKN8NQuorrel9C44MatrixEP11CMapBaseObjRK15CWorldQueryHullj(
+    CMapObj* mapObj, const C44Matrix* xform, CMapBaseObj* owner, const CWorldQueryHull& localHull, uint32_t flags) {
+  if (s_double.queryHullBatches) return s_double.queryHullBatches(mapObj, xform, owner, localHull, flags);
+  return __real__Z22MapObjQueryHullBatchesP7CMapObjPKN8NQuorrel9C44MatrixEP11CMapBaseObjRK15CWorldQueryHullj(
+      mapObj, xform, owner, localHull, flags);
 }
 
 }  // extern "C"

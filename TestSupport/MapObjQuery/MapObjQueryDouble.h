@@ -8,22 +8,25 @@
 #include <cstdint>
 
 #include "Quorrel/C3Vector.h"
+#include "Quorrel/C44Matrix.h"
 #include "Quorrel/CAaBox.h"
 
 class CMapObj;
-class CMapObjDef;
+class CMapBaseObj;
 class CMapObjGroup;
 struct CMapObjSegmentHit;
 struct CWorldQueryHull;
 
 struct MAPOBJQUERYDOUBLE {
-  bool (*intersectSegment)(CMapObj* mapObj, CMapObjDef* def, const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1,
-                           uint32_t flags, uint32_t groupFilter, float* t, CMapObjSegmentHit* hit, bool recordTriangle);
+  bool (*intersectSegment)(CMapObj* mapObj, const NQuorrel::C44Matrix* xform, CMapBaseObj* owner,
+                           const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1, uint32_t flags,
+                           uint32_t groupFilter, float* t, CMapObjSegmentHit* hit, bool recordTriangle);
   bool (*intersectGroup)(CMapObjGroup* group, const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1, float* t,
                          uint32_t polyClass);
-  bool (*queryBatches)(CMapObj* mapObj, CMapObjDef* def, const NQuorrel::CAaBox& localBox, uint32_t flags,
-                       uint8_t* overflow);
-  bool (*queryHullBatches)(CMapObj* mapObj, CMapObjDef* def, const CWorldQueryHull& localHull, uint32_t flags);
+  bool (*queryBatches)(CMapObj* mapObj, const NQuorrel::C44Matrix* xform, CMapBaseObj* owner,
+                       const NQuorrel::CAaBox& localBox, uint32_t flags, uint8_t* overflow);
+  bool (*queryHullBatches)(CMapObj* mapObj, const NQuorrel::C44Matrix* xform, CMapBaseObj* owner,
+                           const CWorldQueryHull& localHull, uint32_t flags);
 };
 // Copies the table; null puts the world's own tests back.
 void MapObjQueryDoubleSet(const MAPOBJQUERYDOUBLE* calls);

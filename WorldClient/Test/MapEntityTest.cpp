@@ -696,8 +696,8 @@ bool GroundFace(CMapObjGroup* group, const C3Vector& p0, const C3Vector& p1, flo
   return true;
 }
 CMapObjGroup* g_placementGroup = nullptr;
-bool PlacementFace(CMapObj*, CMapObjDef*, const C3Vector&, const C3Vector&, uint32_t flags, uint32_t groupFilter,
-                   float* t, CMapObjSegmentHit* hit, bool) {
+bool PlacementFace(CMapObj*, const C44Matrix*, CMapBaseObj*, const C3Vector&, const C3Vector&, uint32_t flags,
+                   uint32_t groupFilter, float* t, CMapObjSegmentHit* hit, bool) {
   g_placementFlags = flags;
   g_placementFilter = groupFilter;
   if (!g_placementHit) return false;

@@ -24,11 +24,11 @@ void QueryEverything(CMapObjGroup* g) {
   for (uint32_t f = 0; f < g->m_polyCount; ++f) flags.push_back(g->m_polyList[f].flags);
   QueryBatchReset();
   CAaBox box({-20, -20, -20}, {20, 20, 20});
-  g->QueryFaces(box, nullptr, MAPOBJ_FACE_TESTED);
+  g->QueryFaces(box, nullptr, nullptr, MAPOBJ_FACE_TESTED);
   float t = 1;
-  g->IntersectSegment({-20, -3, 1}, {20, 4, 3}, &t, nullptr, MAPOBJ_FACE_TESTED);
+  g->IntersectSegment({-20, -3, 1}, {20, 4, 3}, &t, nullptr, nullptr, MAPOBJ_FACE_TESTED);
   t = 1;
-  g->IntersectSegment({-5, 1, 10}, {-5, 1, -10}, &t, nullptr, MAPOBJ_FACE_TESTED);
+  g->IntersectSegment({-5, 1, 10}, {-5, 1, -10}, &t, nullptr, nullptr, MAPOBJ_FACE_TESTED);
   CWorldQueryHull hull;
   for (uint32_t a = 0; a < 3; ++a) {
     C3Vector n;
@@ -37,7 +37,7 @@ void QueryEverything(CMapObjGroup* g) {
     hull.planes[2 * a + 1] = {-n, -20};
   }
   hull.box = box;
-  g->QueryFacesVolume(hull, nullptr, MAPOBJ_FACE_TESTED);
+  g->QueryFacesVolume(hull, nullptr, nullptr, MAPOBJ_FACE_TESTED);
   // The queries leave the faces' flags as they found them.
   for (uint32_t f = 0; f < g->m_polyCount; ++f) {
     EXPECT_EQ(g->m_polyList[f].flags, flags[f]);

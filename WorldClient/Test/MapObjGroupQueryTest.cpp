@@ -46,7 +46,7 @@ protected:
 TEST_P(MapObjGroupQueryTest, ABoxNearTheFloorFindsTheFloorOnceAsOneBatch) {
   CMapObjDef def;
   def.m_mat.d0 = 100;  // the placement's translation
-  ASSERT_TRUE(Room(kWest)->QueryFaces(CAaBox({-6, -1, -0.5f}, {-4, 1, 0.5f}), &def, MAPOBJ_FACE_TESTED));
+  ASSERT_TRUE(Room(kWest)->QueryFaces(CAaBox({-6, -1, -0.5f}, {-4, 1, 0.5f}), &def.m_mat, &def, MAPOBJ_FACE_TESTED));
   ASSERT_EQ(g_queryBatchList.nBatches, 1u);
   const SQueryBatch& batch = QueryBatchAt(0);
   // The floor's two faces, though several leaves list them.
@@ -63,7 +63,7 @@ TEST_P(MapObjGroupQueryTest, ABoxNearTheFloorFindsTheFloorOnceAsOneBatch) {
 TEST_P(MapObjGroupQueryTest, AMaskedFaceIsNeverTested) {
   Room(kWest)->m_polyList[kFloor].flags = MAPOBJ_FACE_NO_COLLISION;
   uint32_t mask = MapObjQueryMask(CWorld::WQF_mapObjCollision, false);
-  ASSERT_TRUE(Room(kWest)->QueryFaces(CAaBox({-6, -1, -0.5f}, {-4, 1, 0.5f}), nullptr, mask));
+  ASSERT_TRUE(Room(kWest)->QueryFaces(CAaBox({-6, -1, -0.5f}, {-4, 1, 0.5f}), nullptr, nullptr, mask));
   EXPECT_EQ(Faces(), std::vector<uint16_t>{kFloor + 1});
   EXPECT_EQ(Room(kWest)->m_polyList[kFloor].flags, MAPOBJ_FACE_NO_COLLISION);
 }
@@ -71,7 +71,7 @@ TEST_P(MapObjGroupQueryTest, AMaskedFaceIsNeverTested) {
 // The box's minimum z lies on the ceiling: the exact test keeps the ceiling, the
 // cached one leaves faces on a box face.
 TEST_P(MapObjGroupQueryTest, ABoxTouchingTheCeilingKeepsItOnlyWithoutTheCache) {
-  bool found = Room(kWest)->QueryFaces(CAaBox({-6, -1, 4}, {-4, 1, 5}), nullptr, MAPOBJ_FACE_TESTED);
+  bool found = Room(kWest)->QueryFaces(CAaBox({-6, -1, 4}, {-4, 1, 5}), nullptr, nullptr, MAPOBJ_FACE_TESTED);
   if (GetParam()) {
     EXPECT_FALSE(found);
   } else {
@@ -81,9 +81,9 @@ TEST_P(MapObjGroupQueryTest, ABoxTouchingTheCeilingKeepsItOnlyWithoutTheCache) {
 }
 
 TEST_P(MapObjGroupQueryTest, AnUnorderedBoxFindsNothing) {
-  EXPECT_FALSE(Room(kWest)->QueryFaces(CAaBox({-4, -1, 0}, {-6, 1, 1}), nullptr, MAPOBJ_FACE_TESTED));
+  EXPECT_FALSE(Room(kWest)->QueryFaces(CAaBox({-4, -1, 0}, {-6, 1, 1}), nullptr, nullptr, MAPOBJ_FACE_TESTED));
   float nan = std::numeric_limits<float>::quiet_NaN();
-  EXPECT_FALSE(Room(kWest)->QueryFaces(CAaBox({nan, -1, 0}, {-6, 1, 1}), nullptr, MAPOBJ_FACE_TESTED));
+  EXPECT_FALSE(Room(kWest)->QueryFaces(CAaBox({nan, -1, 0}, {-6, 1, 1}), nullptr, nullptr, MAPOBJ_FACE_TESTED));
 }
 
 TEST_P(MapObjGroupQueryTest, ASegmentStopsAtTheFloorWithinItsFraction) {
@@ -95,7 +95,7 @@ TEST_P(MapObjGroupQueryTest, ASegmentStopsAtTheFloorWithinItsFraction) {
   for (const Case& c : {Case{1.0f, true, 0.75f}, Case{0.5f, false, 0.5f}, Case{0.75f, true, 0.75f}}) {
     QueryBatchReset();
     float t = c.fraction;
-    EXPECT_EQ(Room(kWest)->IntersectSegment({-5, 1, 3}, {-5, 1, -1}, &t, nullptr, MAPOBJ_FACE_TESTED), c.hit)
+    EXPECT_EQ(Room(kWest)->IntersectSegment({-5, 1, 3}, {-5, 1, -1}, &t, nullptr, nullptr, MAPOBJ_FACE_TESTED), c.hit)
         << c.fraction;
     EXPECT_FLOAT_EQ(t, c.t);
     if (c.hit) {
@@ -108,7 +108,7 @@ TEST_P(MapObjGroupQueryTest, ASegmentStopsAtTheFloorWithinItsFraction) {
 
 TEST_P(MapObjGroupQueryTest, AZeroLengthSegmentHitsNothing) {
   float t = 1;
-  EXPECT_FALSE(Room(kWest)->IntersectSegment({-5, 0, 0}, {-5, 0, 0}, &t, nullptr, MAPOBJ_FACE_TESTED));
+  EXPECT_FALSE(Room(kWest)->IntersectSegment({-5, 0, 0}, {-5, 0, 0}, &t, nullptr, nullptr, MAPOBJ_FACE_TESTED));
   EXPECT_EQ(t, 1.0f);
 }
 
@@ -124,7 +124,7 @@ TEST_P(MapObjGroupQueryTest, TheVolumeKeepsFacesWithinItsMargin) {
     hull.planes[5] = {{0, 0, 1}, -1};
     hull.box = CAaBox({-6, -1, zMin}, {-4, 1, 1});
     QueryBatchReset();
-    bool found = Room(kWest)->QueryFacesVolume(hull, nullptr, MAPOBJ_FACE_TESTED);
+    bool found = Room(kWest)->QueryFacesVolume(hull, nullptr, nullptr, MAPOBJ_FACE_TESTED);
     EXPECT_EQ(found, zMin < 0.0194f) << zMin;
     if (found) {
       EXPECT_EQ(Faces(), (std::vector<uint16_t>{kFloor, kFloor + 1}));
@@ -136,8 +136,8 @@ TEST_P(MapObjGroupQueryTest, PickingThroughThePortalHitsTheEastFarWall) {
   CMapObjSegmentHit hit;
   MOPOLY face = {0xFF, 0xFF};
   float t = 1;
-  ASSERT_TRUE(
-      m_obj.IntersectSegment(nullptr, {-8, 1, 1}, {12, 1, 1}, CWorld::WQF_mapObjCollision, 0, &t, &hit, &face, true));
+  ASSERT_TRUE(m_obj.IntersectSegment(nullptr, nullptr, {-8, 1, 1}, {12, 1, 1}, CWorld::WQF_mapObjCollision, 0, &t, &hit,
+                                     &face, true));
   EXPECT_FLOAT_EQ(t, 0.9f);
   EXPECT_EQ(hit.groupIndex, uint32_t(kEast));
   EXPECT_EQ(hit.group, Room(kEast));
@@ -147,26 +147,27 @@ TEST_P(MapObjGroupQueryTest, PickingThroughThePortalHitsTheEastFarWall) {
   EXPECT_EQ(QueryBatchAt(0).faceAttrs[0], hit.polyIndex);
   // Exterior groups left out by the group mask: nothing in the west room's way.
   t = 1;
-  EXPECT_FALSE(m_obj.IntersectSegment(nullptr, {-8, 1, 1}, {12, 1, 1}, 0, MOGP_EXTERIOR, &t, nullptr, nullptr, false));
+  EXPECT_FALSE(
+      m_obj.IntersectSegment(nullptr, nullptr, {-8, 1, 1}, {12, 1, 1}, 0, MOGP_EXTERIOR, &t, nullptr, nullptr, false));
   EXPECT_EQ(t, 1.0f);
 }
 
 TEST_P(MapObjGroupQueryTest, TheWalkableFlagMasksFacesForPickingOnly) {
   for (uint32_t f = 0; f < kFaceCount; ++f) Room(kWest)->m_polyList[f].flags = MAPOBJ_FACE_NO_WALKABLE;
   float t = 1;
-  EXPECT_FALSE(
-      m_obj.IntersectSegment(nullptr, {-5, 1, 3}, {-5, 1, -1}, CWorld::WQF_walkable, 0, &t, nullptr, nullptr, false));
-  EXPECT_TRUE(m_obj.IntersectSegmentGroups({-5, 1, 3}, {-5, 1, -1}, &t, nullptr, CWorld::WQF_walkable));
+  EXPECT_FALSE(m_obj.IntersectSegment(nullptr, nullptr, {-5, 1, 3}, {-5, 1, -1}, CWorld::WQF_walkable, 0, &t, nullptr,
+                                      nullptr, false));
+  EXPECT_TRUE(m_obj.IntersectSegmentGroups({-5, 1, 3}, {-5, 1, -1}, &t, nullptr, nullptr, CWorld::WQF_walkable));
   EXPECT_FLOAT_EQ(t, 0.75f);
 }
 
 TEST_P(MapObjGroupQueryTest, TheObjectsBoxQueryAsksEachRoomItsBoxMeets) {
-  ASSERT_TRUE(m_obj.QueryFaces(CAaBox({-1, -1, -0.5f}, {1, 1, 0.5f}), nullptr, 0));
+  ASSERT_TRUE(m_obj.QueryFaces(CAaBox({-1, -1, -0.5f}, {1, 1, 0.5f}), nullptr, nullptr, 0));
   ASSERT_EQ(g_queryBatchList.nBatches, 2u);
   EXPECT_EQ(Faces(0), (std::vector<uint16_t>{kFloor, kFloor + 1}));
   EXPECT_EQ(Faces(1), (std::vector<uint16_t>{kFloor, kFloor + 1}));
   QueryBatchReset();
-  ASSERT_TRUE(m_obj.QueryFaces(CAaBox({5, -1, -0.5f}, {6, 1, 0.5f}), nullptr, 0));
+  ASSERT_TRUE(m_obj.QueryFaces(CAaBox({5, -1, -0.5f}, {6, 1, 0.5f}), nullptr, nullptr, 0));
   EXPECT_EQ(g_queryBatchList.nBatches, 1u);
 }
 
@@ -175,23 +176,23 @@ TEST_P(MapObjGroupQueryTest, TheWorldReachesTheQueriesThroughItsEntries) {
   ASSERT_TRUE(MapObjGroupIntersectSegment(Room(kWest), {-5, 1, 3}, {-5, 1, -1}, &t, MAPOBJ_FACE_NO_COLLISION));
   EXPECT_FLOAT_EQ(t, 0.75f);
   QueryBatchReset();
-  EXPECT_TRUE(MapObjQueryBatches(&m_obj, nullptr, CAaBox({5, -1, -0.5f}, {6, 1, 0.5f}), 0, nullptr));
+  EXPECT_TRUE(MapObjQueryBatches(&m_obj, nullptr, nullptr, CAaBox({5, -1, -0.5f}, {6, 1, 0.5f}), 0, nullptr));
   t = 1;
-  EXPECT_TRUE(MapObjIntersectSegment(&m_obj, nullptr, {5, 1, 3}, {5, 1, -1}, 0, 0, &t, nullptr, false));
+  EXPECT_TRUE(MapObjIntersectSegment(&m_obj, nullptr, nullptr, {5, 1, 3}, {5, 1, -1}, 0, 0, &t, nullptr, false));
 }
 
 // The cache keys leaves by address: a group read again (its image likely where the
 // old one was) must not answer from the old image's entries.
 TEST_P(MapObjGroupQueryTest, AGroupReadAgainAnswersFromItsNewImage) {
   CAaBox nearFloor({-6, -1, -0.5f}, {-4, 1, 0.5f});
-  ASSERT_TRUE(Room(kWest)->QueryFaces(nearFloor, nullptr, MAPOBJ_FACE_TESTED));
+  ASSERT_TRUE(Room(kWest)->QueryFaces(nearFloor, nullptr, nullptr, MAPOBJ_FACE_TESTED));
   Room(kWest)->Unload();
   WmoRootRec root = MapTwoRoomRoot();
   WmoGroupRec raised = MapTwoRoomGroup(root, kWest);
   for (WmoVec3& v : raised.vertices) v.z += 2;
   ASSERT_TRUE(MapObjTestReadGroup(&m_obj, kWest, MapWriteWmoGroup(raised)));
   QueryBatchReset();
-  EXPECT_FALSE(Room(kWest)->QueryFaces(nearFloor, nullptr, MAPOBJ_FACE_TESTED));
+  EXPECT_FALSE(Room(kWest)->QueryFaces(nearFloor, nullptr, nullptr, MAPOBJ_FACE_TESTED));
 }
 
 // A copy of the first floor face listed after it: hit at the same distance, the later
@@ -208,7 +209,7 @@ TEST_P(MapObjGroupQueryTest, OfTwoFacesHitAtOneDistanceTheLaterTestedIsKept) {
   QueryBatchReset();
   float t = 1;
   // (-8, 1) lies in the first floor face, away from its edges.
-  ASSERT_TRUE(Room(kWest)->IntersectSegment({-8, 1, 3}, {-8, 1, -1}, &t, nullptr, MAPOBJ_FACE_TESTED));
+  ASSERT_TRUE(Room(kWest)->IntersectSegment({-8, 1, 3}, {-8, 1, -1}, &t, nullptr, nullptr, MAPOBJ_FACE_TESTED));
   EXPECT_EQ(QueryBatchAt(0).faceAttrs[0], kFaceCount);
 }
 
@@ -226,7 +227,7 @@ TEST(MapObjGroupQuery, HitsIn32GroupsStore31BatchesAndOverflow) {
     ASSERT_TRUE(MapObjTestReadGroup(&obj, i, MapWriteWmoGroup(g)));
   }
   QueryBatchReset();
-  EXPECT_TRUE(obj.QueryFaces(CAaBox({-6, -1, -0.5f}, {-4, 1, 0.5f}), nullptr, 0));
+  EXPECT_TRUE(obj.QueryFaces(CAaBox({-6, -1, -0.5f}, {-4, 1, 0.5f}), nullptr, nullptr, 0));
   EXPECT_EQ(g_queryBatchList.nBatches, 31u);
   EXPECT_EQ(g_queryBatchList.queryOverflow & QUERY_OVERFLOW, QUERY_OVERFLOW);
 }
@@ -242,11 +243,13 @@ TEST(MapObjGroupQuery, TheSampleHutsWallStopsTheCameraBehindAPlayer) {
   CMapObjSegmentHit hit;
   float t = 1;
   QueryBatchReset();
-  ASSERT_TRUE(hut.IntersectSegment(nullptr, {0, y, 1.6f}, {0, y - 5.55f, 1.6f}, 0x151, 0, &t, &hit, nullptr, false));
+  ASSERT_TRUE(
+      hut.IntersectSegment(nullptr, nullptr, {0, y, 1.6f}, {0, y - 5.55f, 1.6f}, 0x151, 0, &t, &hit, nullptr, false));
   EXPECT_NEAR(t * 5.55f, 1.5f, 1e-4f);
   EXPECT_EQ(hit.groupIndex, 0u);
   QueryBatchReset();
-  EXPECT_TRUE(hut.QueryFaces(CAaBox({-0.2f, kMapSampleHutHalfWidth - 0.1f, 1.4f}, {0.2f, y, 1.8f}), nullptr, 0x161));
+  EXPECT_TRUE(
+      hut.QueryFaces(CAaBox({-0.2f, kMapSampleHutHalfWidth - 0.1f, 1.4f}, {0.2f, y, 1.8f}), nullptr, nullptr, 0x161));
 }
 
 }  // namespace

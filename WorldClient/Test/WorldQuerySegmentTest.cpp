@@ -263,8 +263,8 @@ protected:
     m_def.m_mapObj = &m_mapObj;
     CMap::s_mapObjDefHash.LinkNode(&m_def, BTPL_LINK_BEFORE);
     MAPOBJQUERYDOUBLE hooks = MapObjQueryDoubleMissAll();
-    hooks.intersectSegment = [](CMapObj*, CMapObjDef*, const C3Vector&, const C3Vector&, uint32_t, uint32_t, float* t,
-                                CMapObjSegmentHit*, bool) {
+    hooks.intersectSegment = [](CMapObj*, const NQuorrel::C44Matrix*, CMapBaseObj*, const C3Vector&, const C3Vector&,
+                                uint32_t, uint32_t, float* t, CMapObjSegmentHit*, bool) {
       if (!(s_mapObjT < *t)) return false;
       *t = s_mapObjT;
       return true;

@@ -31,6 +31,7 @@
 
 struct CAsyncObject;
 struct SFileObject;
+class CMapBaseObj;
 class CMapObjDef;
 struct CMapObjSegmentHit;
 struct CWorldQueryHull;
@@ -187,12 +188,14 @@ public:
   // groupMask are skipped; the batch list keeps only the last group's batch unless
   // recordTriangle, when it holds the nearest hit triangle alone. hit and face (the
   // hit's MOPY record) may be null.
-  bool IntersectSegment(CMapObjDef* def, const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, uint32_t flags,
-                        uint32_t groupMask, float* t, CMapObjSegmentHit* hit, MOPOLY* face, bool recordTriangle);
-  bool QueryFaces(const NQuorrel::CAaBox& box, CMapObjDef* def, uint32_t flags);
-  bool IntersectSegmentGroups(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* t, CMapObjDef* def,
-                              uint32_t flags);
-  bool QueryFacesVolume(const CWorldQueryHull& hull, CMapObjDef* def, uint32_t flags);
+  bool IntersectSegment(const NQuorrel::C44Matrix* xform, CMapBaseObj* owner, const NQuorrel::C3Vector& start,
+                        const NQuorrel::C3Vector& end, uint32_t flags, uint32_t groupMask, float* t,
+                        CMapObjSegmentHit* hit, MOPOLY* face, bool recordTriangle);
+  bool QueryFaces(const NQuorrel::CAaBox& box, const NQuorrel::C44Matrix* xform, CMapBaseObj* owner, uint32_t flags);
+  bool IntersectSegmentGroups(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* t,
+                              const NQuorrel::C44Matrix* xform, CMapBaseObj* owner, uint32_t flags);
+  bool QueryFacesVolume(const CWorldQueryHull& hull, const NQuorrel::C44Matrix* xform, CMapBaseObj* owner,
+                        uint32_t flags);
 
   // ---- liquids and colours (object space)
   // The first loaded group whose flags miss groupFlagMask and whose MOGI box strictly
@@ -201,10 +204,10 @@ public:
                    NQuorrel::C3Vector* vector) const;
   // The tile flag from the first such loaded group; false when none.
   bool QueryLiquidTileFlag(uint32_t groupFlagMask, const NQuorrel::C3Vector& point, uint32_t* flag) const;
-  // The liquid triangles (world space through def's matrix) of the loaded groups whose
+  // The liquid triangles (world space through xform) of the loaded groups whose
   // MOGI box overlaps the box.
   bool QueryLiquidFacets(TSGrowableArray<NQuorrel::CFacet>* facets, const NQuorrel::CAaBox& box,
-                         const CMapObjDef* def) const;
+                         const NQuorrel::C44Matrix* xform) const;
 
   // The portal walk's steps (MapObjPortal.cpp): a group reached through a portal
   // rectangle (device coordinates) at a depth, a group outside portal culling, and

@@ -11,12 +11,13 @@
 #include "MapObjBuffer.h"
 #include "MapObjFile.h"
 #include "Quorrel/C3Vector.h"
+#include "Quorrel/C44Matrix.h"
 #include "Quorrel/CAaBox.h"
 #include "Quorrel/CFacet.h"
 #include "Quorrel/CImVector.h"
 
 class CMapObj;
-class CMapObjDef;
+class CMapBaseObj;
 struct CWorldQueryHull;
 struct CAsyncObject;
 struct SFileObject;
@@ -128,10 +129,10 @@ public:
   // The kind of the first tile with liquid; LIQUID_NONE when the surface has none (or
   // the group has no surface).
   uint32_t GetLiquidType() const;
-  // Appends the surface's triangles over the box (object space), transformed by def's
-  // matrix (null: object space). True when any was appended.
+  // Appends the surface's triangles over the box (object space), transformed by xform
+  // (null: object space). True when any was appended.
   bool CollectLiquidFacets(TSGrowableArray<NQuorrel::CFacet>* facets, const NQuorrel::CAaBox& box,
-                           const CMapObjDef* def) const;
+                           const NQuorrel::C44Matrix* xform) const;
 
   // ---- vertex colours (object space)
   // The colour interpolated at a point on face's plane and the face's 0x1 flag. False
@@ -154,16 +155,17 @@ public:
   CAaBsp m_bsp;
   // The queries take object space and a face mask (MapObjGroupQuery.h: 0x80 always in
   // it; a face is skipped when its flags meet it). The faces found become one batch
-  // of the query batch list, owned by def and placed by its matrix (null: object
+  // of the query batch list, owned by owner and placed by xform (null: object
   // space). Each answers whether it found any face. Not reentrant.
   // Faces that may touch the box (only triangles wholly beyond one box face are left).
-  bool QueryFaces(const NQuorrel::CAaBox& box, CMapObjDef* def, uint32_t mask);
+  bool QueryFaces(const NQuorrel::CAaBox& box, const NQuorrel::C44Matrix* xform, CMapBaseObj* owner, uint32_t mask);
   // The nearest face hit within *t of the segment; *t is lowered to it.
-  bool IntersectSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* t, CMapObjDef* def,
-                        uint32_t mask);
+  bool IntersectSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* t,
+                        const NQuorrel::C44Matrix* xform, CMapBaseObj* owner, uint32_t mask);
   // Faces that may lie inside the hull.
-  bool QueryFacesVolume(const CWorldQueryHull& hull, CMapObjDef* def, uint32_t mask);
+  bool QueryFacesVolume(const CWorldQueryHull& hull, const NQuorrel::C44Matrix* xform, CMapBaseObj* owner,
+                        uint32_t mask);
   // Appends the current query's hit faces as one batch and ORs overflow into the
   // list's overflow word.
-  void StoreQueryResult(CMapObjDef* def, uint32_t overflow);
+  void StoreQueryResult(const NQuorrel::C44Matrix* xform, CMapBaseObj* owner, uint32_t overflow);
 };

@@ -12,10 +12,11 @@
 
 namespace NQuorrel {
 class C3Vector;
+class C44Matrix;
 class CAaBox;
 }  // namespace NQuorrel
 class CMapObj;
-class CMapObjDef;
+class CMapBaseObj;
 class CMapObjGroup;
 struct CMapObjSegmentHit;
 struct CWorldQueryHull;
@@ -36,14 +37,15 @@ uint32_t MapObjQueryMask(uint32_t flags, bool withWalkable);
 // The nearest hit below *t of the groups whose flags meet groupFilter (0: all) on
 // polygons of the classes flags select; lowers *t. With recordTriangle the hit
 // triangle is the first batch of the query batch list.
-bool MapObjIntersectSegment(CMapObj* mapObj, CMapObjDef* def, const NQuorrel::C3Vector& p0,
-                            const NQuorrel::C3Vector& p1, uint32_t flags, uint32_t groupFilter, float* t,
-                            CMapObjSegmentHit* hit, bool recordTriangle);
+bool MapObjIntersectSegment(CMapObj* mapObj, const NQuorrel::C44Matrix* xform, CMapBaseObj* owner,
+                            const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1, uint32_t flags,
+                            uint32_t groupFilter, float* t, CMapObjSegmentHit* hit, bool recordTriangle);
 // One group's polygons of polyClass only.
 bool MapObjGroupIntersectSegment(CMapObjGroup* group, const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1,
                                  float* t, uint32_t polyClass);
 // Batches of the groups' triangles inside the local box or hull; true when any. The box
 // query ors the list's overflow bit into *overflow when given.
-bool MapObjQueryBatches(CMapObj* mapObj, CMapObjDef* def, const NQuorrel::CAaBox& localBox, uint32_t flags,
-                        uint8_t* overflow);
-bool MapObjQueryHullBatches(CMapObj* mapObj, CMapObjDef* def, const CWorldQueryHull& localHull, uint32_t flags);
+bool MapObjQueryBatches(CMapObj* mapObj, const NQuorrel::C44Matrix* xform, CMapBaseObj* owner,
+                        const NQuorrel::CAaBox& localBox, uint32_t flags, uint8_t* overflow);
+bool MapObjQueryHullBatches(CMapObj* mapObj, const NQuorrel::C44Matrix* xform, CMapBaseObj* owner,
+                            const CWorldQueryHull& localHull, uint32_t flags);

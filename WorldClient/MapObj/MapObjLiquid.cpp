@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "MapObj.h"
-#include "MapObjDef.h"
 #include "MapObjGroup.h"
 #include "WorldQueryHull.h"
 #include "WorldQueryResults.h"
@@ -123,7 +122,7 @@ bool TileRange(float lo, float hi, uint32_t tiles, uint32_t* first, uint32_t* la
 }  // namespace
 
 bool CMapObjGroup::CollectLiquidFacets(TSGrowableArray<NQuorrel::CFacet>* facets, const NQuorrel::CAaBox& box,
-                                       const CMapObjDef* def) const {
+                                       const NQuorrel::C44Matrix* xform) const {
   if (!m_liquid || !m_liquid->xtiles || !m_liquid->ytiles) {
     return false;
   }
@@ -141,7 +140,7 @@ bool CMapObjGroup::CollectLiquidFacets(TSGrowableArray<NQuorrel::CFacet>* facets
     NQuorrel::C3Vector v(h.corner.x + float(i) * MAPOBJ_LIQUID_STEP, h.corner.y + float(j) * MAPOBJ_LIQUID_STEP,
                          m_liquidVerts[j * h.xverts + i].height);
     *outcode = v.z < floor ? kBelowBox : 0;
-    return def ? v * def->m_mat : v;
+    return xform ? v * *xform : v;
   };
   bool any = false;
   for (uint32_t j = r0; j <= r1; ++j) {
@@ -227,7 +226,7 @@ bool CMapObjGroup::GetColorUnderSegment(const NQuorrel::C3Vector& start, const N
   }
   QueryBatchReset();
   float t = 1.0f;
-  if (!IntersectSegment(start, end, &t, nullptr, 0x8) || g_queryBatchList.nBatches == 0) {
+  if (!IntersectSegment(start, end, &t, nullptr, nullptr, 0x8) || g_queryBatchList.nBatches == 0) {
     return false;
   }
   // The hit face is the first triangle of the first batch; its attribute is its index.
@@ -271,12 +270,12 @@ bool CMapObj::QueryLiquidTileFlag(uint32_t groupFlagMask, const NQuorrel::C3Vect
 }
 
 bool CMapObj::QueryLiquidFacets(TSGrowableArray<NQuorrel::CFacet>* facets, const NQuorrel::CAaBox& box,
-                                const CMapObjDef* def) const {
+                                const NQuorrel::C44Matrix* xform) const {
   bool any = false;
   for (uint32_t i = 0; m_loaded && i < m_groupCount; ++i) {
     const CMapObjGroup* group = GetGroup(i);
     if (group && BoxOverlapsGroup(box, i, true)) {
-      any = group->CollectLiquidFacets(facets, box, def) || any;
+      any = group->CollectLiquidFacets(facets, box, xform) || any;
     }
   }
   return any;

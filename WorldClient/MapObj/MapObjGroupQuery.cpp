@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "MapObj.h"
-#include "MapObjDef.h"
 #include "Quorrel/QuorrelIntersect.h"
 #include "SErr.h"
 #include "WorldQueryHull.h"
@@ -174,9 +173,9 @@ void SegmentLeaf(const CAaBspLeaf& leaf, void* param) {
 }
 
 // Stores the result, clears every mark and empties both lists.
-bool FinishQuery(CMapObjGroup* g, CMapObjDef* def) {
+bool FinishQuery(CMapObjGroup* g, const C44Matrix* xform, CMapBaseObj* owner) {
   bool found = s_hitCount != 0;
-  g->StoreQueryResult(def, s_queryOverflow);
+  g->StoreQueryResult(xform, owner, s_queryOverflow);
   for (uint32_t i = 0; i < s_testedCount; ++i) {
     MOPOLY& poly = g->m_polyList[s_testedFaces[i]];
     poly.flags = uint8_t(poly.flags & ~MAPOBJ_FACE_TESTED);
@@ -255,47 +254,51 @@ uint32_t MapObjQueryMask(uint32_t flags, bool withWalkable) {
   return mask;
 }
 
-bool MapObjIntersectSegment(CMapObj* mapObj, CMapObjDef* def, const C3Vector& p0, const C3Vector& p1, uint32_t flags,
-                            uint32_t groupFilter, float* t, CMapObjSegmentHit* hit, bool recordTriangle) {
-  return mapObj->IntersectSegment(def, p0, p1, flags, groupFilter, t, hit, nullptr, recordTriangle);
+bool MapObjIntersectSegment(CMapObj* mapObj, const C44Matrix* xform, CMapBaseObj* owner, const C3Vector& p0,
+                            const C3Vector& p1, uint32_t flags, uint32_t groupFilter, float* t, CMapObjSegmentHit* hit,
+                            bool recordTriangle) {
+  return mapObj->IntersectSegment(xform, owner, p0, p1, flags, groupFilter, t, hit, nullptr, recordTriangle);
 }
 
 bool MapObjGroupIntersectSegment(CMapObjGroup* group, const C3Vector& p0, const C3Vector& p1, float* t,
                                  uint32_t polyClass) {
-  return group->IntersectSegment(p0, p1, t, nullptr, polyClass);
+  return group->IntersectSegment(p0, p1, t, nullptr, nullptr, polyClass);
 }
 
-bool MapObjQueryBatches(CMapObj* mapObj, CMapObjDef* def, const CAaBox& box, uint32_t flags, uint8_t* overflow) {
-  bool found = mapObj->QueryFaces(box, def, flags);
+bool MapObjQueryBatches(CMapObj* mapObj, const C44Matrix* xform, CMapBaseObj* owner, const CAaBox& box, uint32_t flags,
+                        uint8_t* overflow) {
+  bool found = mapObj->QueryFaces(box, xform, owner, flags);
   if (overflow) {
     *overflow = uint8_t(*overflow | (g_queryBatchList.queryOverflow & QUERY_OVERFLOW));
   }
   return found;
 }
 
-bool MapObjQueryHullBatches(CMapObj* mapObj, CMapObjDef* def, const CWorldQueryHull& hull, uint32_t flags) {
-  return mapObj->QueryFacesVolume(hull, def, flags);
+bool MapObjQueryHullBatches(CMapObj* mapObj, const C44Matrix* xform, CMapBaseObj* owner, const CWorldQueryHull& hull,
+                            uint32_t flags) {
+  return mapObj->QueryFacesVolume(hull, xform, owner, flags);
 }
 
-bool CMapObjGroup::QueryFaces(const CAaBox& box, CMapObjDef* def, uint32_t mask) {
+bool CMapObjGroup::QueryFaces(const CAaBox& box, const C44Matrix* xform, CMapBaseObj* owner, uint32_t mask) {
   if (!BoxOrdered(box)) {
     return false;
   }
   GroupQuery q = NewQuery(this, mask);
   q.box = box;
   m_bsp.WalkBox(box, BoxLeaf, &q);
-  return FinishQuery(this, def);
+  return FinishQuery(this, xform, owner);
 }
 
-bool CMapObjGroup::QueryFacesVolume(const CWorldQueryHull& hull, CMapObjDef* def, uint32_t mask) {
+bool CMapObjGroup::QueryFacesVolume(const CWorldQueryHull& hull, const C44Matrix* xform, CMapBaseObj* owner,
+                                    uint32_t mask) {
   GroupQuery q = NewQuery(this, mask);
   q.hull = &hull;
   m_bsp.WalkBox(hull.box, VolumeLeaf, &q);
-  return FinishQuery(this, def);
+  return FinishQuery(this, xform, owner);
 }
 
-bool CMapObjGroup::IntersectSegment(const C3Vector& start, const C3Vector& end, float* t, CMapObjDef* def,
-                                    uint32_t mask) {
+bool CMapObjGroup::IntersectSegment(const C3Vector& start, const C3Vector& end, float* t, const C44Matrix* xform,
+                                    CMapBaseObj* owner, uint32_t mask) {
   BRASK_VALIDATE(t, "hitT");
   C3Vector d = end - start;
   float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
@@ -310,10 +313,10 @@ bool CMapObjGroup::IntersectSegment(const C3Vector& start, const C3Vector& end, 
   q.maxDistance = length * *t;
   q.t = t;
   m_bsp.WalkSegment(start, end, SegmentLeaf, &q);
-  return FinishQuery(this, def);
+  return FinishQuery(this, xform, owner);
 }
 
-void CMapObjGroup::StoreQueryResult(CMapObjDef* def, uint32_t overflow) {
+void CMapObjGroup::StoreQueryResult(const C44Matrix* xform, CMapBaseObj* owner, uint32_t overflow) {
   g_queryBatchList.queryOverflow |= overflow;
   if (s_hitCount == 0) {
     return;
@@ -321,7 +324,7 @@ void CMapObjGroup::StoreQueryResult(CMapObjDef* def, uint32_t overflow) {
   C44Matrix identity;
   const auto* vertices = reinterpret_cast<const C3Vector*>(m_vertexList);
   const auto* normals = reinterpret_cast<const C3Vector*>(m_normalList);
-  SQueryBatch* batch = QueryBatchAdd(def ? def->m_mat : identity, vertices, normals, def);
+  SQueryBatch* batch = QueryBatchAdd(xform ? *xform : identity, vertices, normals, owner);
   if (!batch || !QueryBatchReserve(batch, s_hitCount, true)) {
     return;
   }
@@ -332,8 +335,8 @@ void CMapObjGroup::StoreQueryResult(CMapObjDef* def, uint32_t overflow) {
   }
 }
 
-bool CMapObj::IntersectSegment(CMapObjDef* def, const C3Vector& start, const C3Vector& end, uint32_t flags,
-                               uint32_t groupMask, float* t, CMapObjSegmentHit* hit, MOPOLY* face,
+bool CMapObj::IntersectSegment(const C44Matrix* xform, CMapBaseObj* owner, const C3Vector& start, const C3Vector& end,
+                               uint32_t flags, uint32_t groupMask, float* t, CMapObjSegmentHit* hit, MOPOLY* face,
                                bool recordTriangle) {
   BRASK_VALIDATE(t, "hitT");
   if (!m_loaded || !SegmentMeetsBox(start, end, m_bbox)) {
@@ -349,7 +352,7 @@ bool CMapObj::IntersectSegment(CMapObjDef* def, const C3Vector& start, const C3V
       continue;
     }
     QueryBatchReset();
-    if (g->IntersectSegment(start, end, t, def, mask)) {
+    if (g->IntersectSegment(start, end, t, xform, owner, mask)) {
       hitGroup = g;
       hitIndex = i;
       hitFace = QueryBatchAt(0).faceAttrs ? QueryBatchAt(0).faceAttrs[0] : 0;
@@ -371,8 +374,8 @@ bool CMapObj::IntersectSegment(CMapObjDef* def, const C3Vector& start, const C3V
     QueryBatchReset();
     C44Matrix identity;
     SQueryBatch* batch =
-        QueryBatchAdd(def ? def->m_mat : identity, reinterpret_cast<const C3Vector*>(hitGroup->m_vertexList),
-                      reinterpret_cast<const C3Vector*>(hitGroup->m_normalList), def);
+        QueryBatchAdd(xform ? *xform : identity, reinterpret_cast<const C3Vector*>(hitGroup->m_vertexList),
+                      reinterpret_cast<const C3Vector*>(hitGroup->m_normalList), owner);
     if (batch && QueryBatchReserve(batch, 1, true)) {
       const MOINDEX* idx = hitGroup->m_indexList + hitFace * 3u;
       QueryBatchAddTriangle(batch, idx[0].value, idx[1].value, idx[2].value, hitFace);
@@ -381,38 +384,39 @@ bool CMapObj::IntersectSegment(CMapObjDef* def, const C3Vector& start, const C3V
   return true;
 }
 
-bool CMapObj::QueryFaces(const CAaBox& box, CMapObjDef* def, uint32_t flags) {
+bool CMapObj::QueryFaces(const CAaBox& box, const C44Matrix* xform, CMapBaseObj* owner, uint32_t flags) {
   uint32_t mask = MapObjQueryMask(flags, false);
   bool found = false;
   for (uint32_t i = 0; i < m_groupCount && i < m_groupInfoCount; ++i) {
     CMapObjGroup* g = LoadedGroup(this, i);
     if (g && BoxesMeet(box, m_groupInfoList[i].bbox)) {
-      found |= g->QueryFaces(box, def, mask);
+      found |= g->QueryFaces(box, xform, owner, mask);
     }
   }
   return found;
 }
 
-bool CMapObj::IntersectSegmentGroups(const C3Vector& start, const C3Vector& end, float* t, CMapObjDef* def,
-                                     uint32_t flags) {
+bool CMapObj::IntersectSegmentGroups(const C3Vector& start, const C3Vector& end, float* t, const C44Matrix* xform,
+                                     CMapBaseObj* owner, uint32_t flags) {
   uint32_t mask = MapObjQueryMask(flags, false);
   bool found = false;
   for (uint32_t i = 0; i < m_groupCount && i < m_groupInfoCount; ++i) {
     CMapObjGroup* g = LoadedGroup(this, i);
     if (g && SegmentMeetsBox(start, end, m_groupInfoList[i].bbox)) {
-      found |= g->IntersectSegment(start, end, t, def, mask);
+      found |= g->IntersectSegment(start, end, t, xform, owner, mask);
     }
   }
   return found;
 }
 
-bool CMapObj::QueryFacesVolume(const CWorldQueryHull& hull, CMapObjDef* def, uint32_t flags) {
+bool CMapObj::QueryFacesVolume(const CWorldQueryHull& hull, const C44Matrix* xform, CMapBaseObj* owner,
+                               uint32_t flags) {
   uint32_t mask = MapObjQueryMask(flags, false);
   bool found = false;
   for (uint32_t i = 0; i < m_groupCount && i < m_groupInfoCount; ++i) {
     CMapObjGroup* g = LoadedGroup(this, i);
     if (g && BoxesMeet(hull.box, m_groupInfoList[i].bbox)) {
-      found |= g->QueryFacesVolume(hull, def, mask);
+      found |= g->QueryFacesVolume(hull, xform, owner, mask);
     }
   }
   return found;
