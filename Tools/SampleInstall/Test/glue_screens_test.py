@@ -13,7 +13,8 @@ counts as drawn where the pixels inside a frame's rectangle are not the clear
 colour (black) and have the colour of that frame's art. Every wait is bounded; a
 client still running at the end is killed and the case fails.
 
-Cases: the whole path (terms, login with its emblem model, whose arm turns, and the
+Cases: the whole path (terms, whose notice keeps letters typed over it out of the
+account box, login with its emblem model, whose arm turns, and the
 cursor model at the pointer, realm list, character list with its scene model, Enter
 World into the sample's map, the console's "quit"); a wrong password; the login
 server closing the link in the middle of the login; the server killed before the login; a cut realm list; a
@@ -122,6 +123,9 @@ def centred(cx, cy, w, h):
 
 
 SCREEN = (16, 16, 992, 736)
+TERMS_PANEL = centred(0, 0, 480, 200)
+# Typed while the terms notice is up.
+UNDER_TERMS = "qz"
 LOGIN_BUTTON = centred(0, -60, 160, 32)
 REALM_PANEL = centred(0, 0, 400, 340)
 STATUS_PANEL = centred(0, 0, 440, 150)
@@ -267,6 +271,11 @@ def looks(image, area, kind):
     """Whether area is drawn as drawn() checks: not the clear colour, of the kind's colour."""
     pixels = [p for row in rect(image, *area).rows for p in row]
     return sum(1 for p in pixels if max(p) > 8) >= 0.9 * len(pixels) and colour_kind(image, area, kind)[0]
+
+
+def terms_shown(image):
+    """The terms notice is up with its text."""
+    return looks(image, TERMS_PANEL, "panel") and text_pixels(image, TERMS_PANEL) > 100
 
 
 def dialog_shown(image):
@@ -485,6 +494,10 @@ def whole_path(s):
     image = s.screenshot("terms")
     if image:
         drawn(image, SCREEN, "blue", "the login screen under the terms notice")
+        check(terms_shown(image), "the terms notice is not drawn")
+    # Letters typed over the notice reach neither box: the account sent below is only
+    # what was typed after Return accepted the terms.
+    s.type(UNDER_TERMS)
     s.keys("Return")
     image = s.screenshot_until("login", lambda image: looks(image, LOGIN_BUTTON, "red"))
     if image:
@@ -500,6 +513,9 @@ def whole_path(s):
     s.keys("Tab")
     s.type(PASSWORD)
     s.keys("Return")
+    check(s.server_said("login of "), "no login reached the server")
+    sent = re.findall(r"login of (\S+?):? ", open(s.server_log).read())
+    check(sent == [ACCOUNT.upper()], "the account box sent %s, not [%s]" % (sent, ACCOUNT.upper()))
     check(s.logged("KRESK: state: LOGIN_STATE_AUTHENTICATED"), "no LOGIN_STATE_AUTHENTICATED in connection.log")
     # A first login has no realm: the character list opens the realm list.
     check(s.logged("Completed: COP_GET_REALMS code=REALM_LIST_SUCCESS result=TRUE"), "no realm list arrived")
