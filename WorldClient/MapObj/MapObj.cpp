@@ -3,12 +3,11 @@
 #include <cctype>
 
 #include "Base/Handle.h"
+#include "MapObjLoad.h"
 #include "MapObjWalk.h"
 #include "SErr.h"
-#include "SFile.h"
 #include "SMem.h"
 #include "SStr.h"
-#include "Services/AsyncFileRead/AsyncFileRead.h"
 
 namespace {
 
@@ -57,14 +56,7 @@ bool HASHKEY_MAPOBJNAME::Equals(const char* name) const {
 }
 
 CMapObj::~CMapObj() {
-  if (m_asyncObject) {
-    AsyncFileReadDestroyObject(m_asyncObject);
-    m_asyncObject = nullptr;
-  }
-  if (m_file) {
-    SFileCloseFile(m_file);
-    m_file = nullptr;
-  }
+  MapObjEndRead(&m_asyncObject, &m_file);
   if (m_materialTextures) {
     for (uint32_t i = 0; i < m_materialCount * 2; ++i) {
       if (m_materialTextures[i]) {

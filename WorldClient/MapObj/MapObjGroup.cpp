@@ -4,20 +4,12 @@
 
 #include "Gx/GxApi/GxApi.h"
 #include "MapObjBuffer.h"
+#include "MapObjLoad.h"
 #include "SErr.h"
-#include "SFile.h"
 #include "SMem.h"
-#include "Services/AsyncFileRead/AsyncFileRead.h"
 
 void CMapObjGroup::Unload() {
-  if (m_asyncObject) {
-    AsyncFileReadDestroyObject(m_asyncObject);
-    m_asyncObject = nullptr;
-  }
-  if (m_file) {
-    SFileCloseFile(m_file);
-    m_file = nullptr;
-  }
+  MapObjEndRead(&m_asyncObject, &m_file);
   if (m_vertexVB) {
     MapObjVertexBufferList()->Free(m_vertexVB);
   }

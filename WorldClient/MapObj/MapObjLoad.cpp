@@ -1,5 +1,7 @@
 // Reading map-object files: the root at creation, the groups when asked for, each at
 // once while the map loads (CMapState::s_bSyncLoad) or through the asynchronous reader.
+#include "MapObjLoad.h"
+
 #include "MapObj.h"
 #include "MapObjRead.h"
 #include "MapOptions.h"
@@ -76,10 +78,7 @@ void RootReadDone(void* arg) {
   CMapObj* o = static_cast<CMapObj*>(arg);
   CAsyncObject* request = o->m_asyncObject;
   bool whole = request->bytesRead == request->size;
-  AsyncFileReadDestroyObject(request);
-  o->m_asyncObject = nullptr;
-  SFileCloseFile(o->m_file);
-  o->m_file = nullptr;
+  MapObjEndRead(&o->m_asyncObject, &o->m_file);
   FinishRoot(o, whole);
 }
 
@@ -112,10 +111,7 @@ void GroupReadDone(void* arg) {
   CMapObjGroup* group = static_cast<CMapObjGroup*>(arg);
   CAsyncObject* request = group->m_asyncObject;
   bool whole = request->bytesRead == request->size;
-  AsyncFileReadDestroyObject(request);
-  group->m_asyncObject = nullptr;
-  SFileCloseFile(group->m_file);
-  group->m_file = nullptr;
+  MapObjEndRead(&group->m_asyncObject, &group->m_file);
   FinishGroup(group, whole);
 }
 
@@ -127,6 +123,17 @@ CMapObjGroup* CheckedGroup(const CMapObj* o, uint32_t index) {
 }
 
 }  // namespace
+
+void MapObjEndRead(CAsyncObject** request, SFileObject** file) {
+  if (*request) {
+    AsyncFileReadDestroyObject(*request);
+    *request = nullptr;
+  }
+  if (*file) {
+    SFileCloseFile(*file);
+    *file = nullptr;
+  }
+}
 
 void MapObjGroupFileName(const char* rootName, uint32_t index, char* name, uint32_t capacity) {
   SStrCopy(name, rootName, capacity);
