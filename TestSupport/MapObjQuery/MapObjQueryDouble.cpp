@@ -27,7 +27,7 @@ MAPOBJQUERYDOUBLE MapObjQueryDoubleMissAll() {
 }
 
 // The linker's names of the wrapped functions (see CMakeLists.txt); __real_ is the
-// world's own.
+// map objects' own.
 extern "C" {
 
 bool __real__Z22MapObjIntersectSegmentP7CMapObjPKN8NQuorrel9C44MatrixEP11CMapBaseObjRKNS1_8C3VectorES9_jjPfP17CMapObjSegmentHitb(

@@ -2,7 +2,7 @@
 // (MapObjGroupQuery.h): a test linking MapObjQueryDouble has each segment, group
 // segment, box and hull test handed to the entry it sets (the linker wraps the
 // functions); a null entry, and every entry while none are set, tests the map object
-// by the world's own code. An entry answering false is a map object nothing hits.
+// by the map objects' own code. An entry answering false is a map object nothing hits.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@ struct MAPOBJQUERYDOUBLE {
   bool (*queryHullBatches)(CMapObj* mapObj, const NQuorrel::C44Matrix* xform, CMapBaseObj* owner,
                            const CWorldQueryHull& localHull, uint32_t flags);
 };
-// Copies the table; null puts the world's own tests back.
+// Copies the table; null puts the map objects' own tests back.
 void MapObjQueryDoubleSet(const MAPOBJQUERYDOUBLE* calls);
 // A table whose every entry misses, touching neither *t, the hit nor the batch list:
 // a test sets the entries it answers over it.
