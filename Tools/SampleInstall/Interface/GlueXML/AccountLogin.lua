@@ -5,10 +5,19 @@ function AccountLogin_OnShow()
   AccountLoginPasswordEdit:SetText("")
   if TOSAccepted() then
     AccountLoginTOS:Hide()
-    AccountLogin_Focus()
+    AccountLogin_ShowBoxes()
   else
+    -- Hidden boxes take no letters: what is typed over the notice reaches neither.
+    AccountLoginAccountEdit:Hide()
+    AccountLoginPasswordEdit:Hide()
     AccountLoginTOS:Show()
   end
+end
+
+function AccountLogin_ShowBoxes()
+  AccountLoginAccountEdit:Show()
+  AccountLoginPasswordEdit:Show()
+  AccountLogin_Focus()
 end
 
 function AccountLogin_Focus()
@@ -32,7 +41,7 @@ end
 function AccountLogin_AcceptTOS()
   AcceptTOS()
   AccountLoginTOS:Hide()
-  AccountLogin_Focus()
+  AccountLogin_ShowBoxes()
 end
 
 function AccountLogin_TOSKeyDown()
