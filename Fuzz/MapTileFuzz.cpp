@@ -13,6 +13,7 @@
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapChunkCreate.h"
 #include "MapStream.h"
 #include "World.h"
 

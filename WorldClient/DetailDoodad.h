@@ -110,6 +110,9 @@ void DetailDoodadResetMissing();
 // chunk's set, so the placement runs again at the new density.
 void DetailDoodadSetFrillDensity(int32_t density);
 int32_t DetailDoodadFrillDensity();
+// Scatters the chunk's detail doodads over its ground-effect cells into a new set
+// (none when it has no layers); the chunk must have no set yet.
+void DetailDoodadChunkCreate(CMapChunk* chunk);
 // Destroys the chunk's set, if any, and clears it.
 void DetailDoodadChunkDestroy(CMapChunk* chunk);
 // The chunk update's timer: buffers go after 5 seconds outside the view box, the set

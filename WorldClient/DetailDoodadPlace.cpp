@@ -95,7 +95,7 @@ uint32_t Shadowed(const CMapChunk* chunk, float u, float v) {
 
 }  // namespace
 
-void CMapChunk::CreateDetailDoodads(CMapChunk* chunk) {
+void DetailDoodadChunkCreate(CMapChunk* chunk) {
   DETAIL_DOODAD_CHECK(!chunk->m_detailDoodadInst, "chunk->detailDoodadInst == __null");
   if (!chunk->m_nLayers) return;
   CDetailDoodadInst* inst = DetailDoodadInstCreate();

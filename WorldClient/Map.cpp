@@ -31,12 +31,8 @@ CMapBaseObjChildList CMap::s_mapObjDefLinkList;
 int32_t CMap::s_memInUse[MAP_MEMSTAT_KINDS] = {};
 int32_t CMap::s_memFree[MAP_MEMSTAT_KINDS] = {};
 
-CGxPixelShader* CMap::s_terrainShaders[MAP_SHADER_COUNT] = {};
-CGxShaderParam* CMap::s_layerMaskParams[4] = {};
 uint8_t CMap::s_bPixelShaders = 0;
 uint8_t CMap::s_bSpecularShaders = 0;
-uint8_t CMap::s_enableSpecularTerrain = 0;
-uint8_t CMap::s_enableTerrainShader = 0;
 uint8_t CMap::s_bTriangleStrips = 0;
 int32_t CMap::s_bUseSSE = 0;
 

@@ -20,9 +20,7 @@
 #include "Quorrel/CImVector.h"
 
 class CGxBuf;
-class CGxPixelShader;
 class CGxPool;
-class CGxShaderParam;
 class CMapArea;
 class CMapAreaLow;
 class CMapChunk;
@@ -42,17 +40,6 @@ class CFacet;
 }  // namespace NQuorrel
 
 typedef void (*MAPLOADPROGRESSCALLBACK)(float progress, void* userArg);
-
-// Indices of CMap::s_terrainShaders.
-enum {
-  MAP_SHADER_TERRAINP,
-  MAP_SHADER_TERRAINP_S,
-  MAP_SHADER_TERRAINP_US,
-  MAP_SHADER_TERRAINP_U,
-  MAP_SHADER_TERRAIN1,                              // to MAP_SHADER_TERRAIN1 + 3
-  MAP_SHADER_TERRAIN1_S = MAP_SHADER_TERRAIN1 + 4,  // to MAP_SHADER_TERRAIN1_S + 3
-  MAP_SHADER_COUNT = MAP_SHADER_TERRAIN1_S + 4,
-};
 
 // Kinds counted by the memory statistics.
 #define MAP_MEMSTAT_KINDS 11
@@ -85,8 +72,6 @@ public:
   // Releases the loaded map.
   static void UnloadMap();
 
-  static bool EnableTerrainShader() { return s_enableTerrainShader != 0; }
-  static bool EnableSpecularTerrain() { return s_enableSpecularTerrain != 0; }
   // memInUse then memFree: 2 × MAP_MEMSTAT_KINDS values.
   static void GetMemStats(int32_t* out);
   // The segment probes of the scene, the sky and the entities: the world's own queries
@@ -189,13 +174,9 @@ public:
   static int32_t s_memInUse[MAP_MEMSTAT_KINDS];
   static int32_t s_memFree[MAP_MEMSTAT_KINDS];
 
-  // Terrain shaders and feature flags (set by LoadMap from the world's switches).
-  static CGxPixelShader* s_terrainShaders[MAP_SHADER_COUNT];
-  static CGxShaderParam* s_layerMaskParams[4];  // of the four terrainp shaders
+  // The shader switches LoadMap settles the terrain's flags from (CMapState).
   static uint8_t s_bPixelShaders;
   static uint8_t s_bSpecularShaders;
-  static uint8_t s_enableSpecularTerrain;
-  static uint8_t s_enableTerrainShader;
   static uint8_t s_bTriangleStrips;
   static int32_t s_bUseSSE;
 

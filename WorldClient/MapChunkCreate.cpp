@@ -2,6 +2,8 @@
 // chunk is left out, logged once and not asked for again while its area stays), then
 // its vertices, normals and bounds, liquids, sound emitters, neighbour links,
 // placements, layers, shadow and lights, and last its entry in the area.
+#include "MapChunkCreate.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -14,13 +16,12 @@
 #include "MapChunk.h"
 #include "MapChunkFormat.h"
 #include "MapChunkHooks.h"
-#include "MapChunkTex.h"
+#include "MapChunkTexCreate.h"
 #include "MapLight.h"
 #include "MapLiquid.h"
 #include "MapLod.h"
 #include "MapPlace.h"
 #include "MapSoundEmitter.h"
-#include "MapStream.h"
 #include "SErr.h"
 #include "World.h"
 
@@ -184,43 +185,10 @@ void LinkLights(CMapChunk* chunk) {
   }
 }
 
-}  // namespace
-
-void MapChunkSetHooks(const MAPCHUNKHOOKS* hooks) { s_hooks = hooks ? *hooks : MAPCHUNKHOOKS{}; }
-
-const MAPCHUNKHOOKS& MapChunkGetHooks() { return s_hooks; }
-
-bool PrepareMapChunk(CMapArea* area, int32_t cx, int32_t cy) {
-  MAPPREPARE_CHECK(area, "area");
-  MAPPREPARE_CHECK(cx >= 0 && cx < MAP_CHUNKS_PER_AREA_SIDE && cy >= 0 && cy < MAP_CHUNKS_PER_AREA_SIDE, "chunk index");
-  int32_t index = cy * MAP_CHUNKS_PER_AREA_SIDE + cx;
-  MAPPREPARE_CHECK(area->m_chunkTable[index] == nullptr, "area->chunkTable[index] == __null");
-  if (IsRefused(area, index) || !area->m_chunkInfo) return false;
-  CMapChunk* chunk = CMap::AllocChunk();
-  CMapBaseObjLink* link = CMap::AllocBaseObjLink(chunk);
-  link->m_ref = area;
-  area->m_chunkLinkList.LinkNode(link, BTPL_LINK_BEFORE);
-  chunk->m_index = index;
-  chunk->m_cx = cx;
-  chunk->m_cy = cy;
-  chunk->m_gx = cx + MAP_CHUNKS_PER_AREA_SIDE * area->m_ax;
-  chunk->m_gy = cy + MAP_CHUNKS_PER_AREA_SIDE * area->m_ay;
-  chunk->m_cellX = chunk->m_gx * MAP_CELLS_PER_CHUNK_SIDE;
-  chunk->m_cellY = chunk->m_gy * MAP_CELLS_PER_CHUNK_SIDE;
-  chunk->m_flags = 0;
-  uint32_t offset =
-      MapRead<uint32_t>(reinterpret_cast<const uint8_t*>(area->m_chunkInfo) + size_t(index) * sizeof(SMChunkInfo));
-  // The block is checked by Create; an offset past the tile points at no block.
-  const uint8_t* block = offset < area->m_rawAreaSize ? area->m_rawAreaData + offset : nullptr;
-  if (block && CMapChunk::Create(chunk, block)) return true;
-  if (!block) MapAreaLog(area, "chunk (%d, %d) left out: its MCIN offset is outside the tile", cx, cy);
-  area->m_refusedChunks[index / 32] |= 1u << (index % 32);
-  CMap::FreeBaseObjLink(link);
-  CMap::FreeChunk(chunk);
-  return false;
-}
-
-bool CMapChunk::Create(CMapChunk* chunk, const uint8_t* block) {
+// Fills the chunk from its MCNK block in the area's tile bytes and enters it into its
+// area. False, with one line in World.log and nothing created, when the block is
+// damaged (anything outside the tile or against its counts).
+bool CreateFromBlock(CMapChunk* chunk, const uint8_t* block) {
   MAPCHUNK_CHECK(block, "data");
   MAPCHUNK_CHECK(CMap::s_bActive, "CMap::bActive");
   CMapArea* area = ChunkArea(chunk);
@@ -278,6 +246,42 @@ bool CMapChunk::Create(CMapChunk* chunk, const uint8_t* block) {
   return true;
 }
 
+}  // namespace
+
+void MapChunkSetHooks(const MAPCHUNKHOOKS* hooks) { s_hooks = hooks ? *hooks : MAPCHUNKHOOKS{}; }
+
+const MAPCHUNKHOOKS& MapChunkGetHooks() { return s_hooks; }
+
+bool PrepareMapChunk(CMapArea* area, int32_t cx, int32_t cy) {
+  MAPPREPARE_CHECK(area, "area");
+  MAPPREPARE_CHECK(cx >= 0 && cx < MAP_CHUNKS_PER_AREA_SIDE && cy >= 0 && cy < MAP_CHUNKS_PER_AREA_SIDE, "chunk index");
+  int32_t index = cy * MAP_CHUNKS_PER_AREA_SIDE + cx;
+  MAPPREPARE_CHECK(area->m_chunkTable[index] == nullptr, "area->chunkTable[index] == __null");
+  if (IsRefused(area, index) || !area->m_chunkInfo) return false;
+  CMapChunk* chunk = CMap::AllocChunk();
+  CMapBaseObjLink* link = CMap::AllocBaseObjLink(chunk);
+  link->m_ref = area;
+  area->m_chunkLinkList.LinkNode(link, BTPL_LINK_BEFORE);
+  chunk->m_index = index;
+  chunk->m_cx = cx;
+  chunk->m_cy = cy;
+  chunk->m_gx = cx + MAP_CHUNKS_PER_AREA_SIDE * area->m_ax;
+  chunk->m_gy = cy + MAP_CHUNKS_PER_AREA_SIDE * area->m_ay;
+  chunk->m_cellX = chunk->m_gx * MAP_CELLS_PER_CHUNK_SIDE;
+  chunk->m_cellY = chunk->m_gy * MAP_CELLS_PER_CHUNK_SIDE;
+  chunk->m_flags = 0;
+  uint32_t offset =
+      MapRead<uint32_t>(reinterpret_cast<const uint8_t*>(area->m_chunkInfo) + size_t(index) * sizeof(SMChunkInfo));
+  // The block is checked by CreateFromBlock; an offset past the tile points at no block.
+  const uint8_t* block = offset < area->m_rawAreaSize ? area->m_rawAreaData + offset : nullptr;
+  if (block && CreateFromBlock(chunk, block)) return true;
+  if (!block) MapAreaLog(area, "chunk (%d, %d) left out: its MCIN offset is outside the tile", cx, cy);
+  area->m_refusedChunks[index / 32] |= 1u << (index % 32);
+  CMap::FreeBaseObjLink(link);
+  CMap::FreeChunk(chunk);
+  return false;
+}
+
 void LinkChunkNeighbours(CMapChunk* chunk) {
   MAPPREPARE_CHECK(chunk, "chunk");
   CMapArea* area = ChunkArea(chunk);
@@ -307,30 +311,13 @@ void LinkChunkNeighbours(CMapChunk* chunk) {
   }
 }
 
-void CMapChunk::InvalidateLights() {
-  m_flags |= MAPOBJ_FLAG_RELIGHT;
-  for (CMapBaseObjLink* link = m_doodadDefLinkList.Head(); link; link = m_doodadDefLinkList.Next(link)) {
-    link->m_owner->m_flags |= MAPOBJ_FLAG_RELIGHT;
-  }
-  for (CMapBaseObjLink* link = m_entityLinkList.Head(); link; link = m_entityLinkList.Next(link)) {
-    link->m_owner->m_flags |= MAPOBJ_FLAG_RELIGHT;
-  }
-}
-
-void CMapChunk::SetupLights(int32_t) {
-  m_flags &= uint16_t(~MAPOBJ_FLAG_RELIGHT);
-  const NQuorrel::C3Vector& camera = g_worldSceneView.cameraPos;
-  // The device takes only enabled lights; a disabled global light leaves slot 0 off.
-  if (CMap::s_globalLight && CMap::s_globalLight->m_light.m_isEnabled) {
-    GxLightSet(0, CMap::s_globalLight->m_light, camera, 1);
-  } else {
-    GxLightEnable(0, 0);
-  }
-  uint32_t slot = 1;
-  for (CMapBaseObjLink* link = m_lightLinkList.Head(); link && slot < 4; link = m_lightLinkList.Next(link)) {
-    const CMapLight* light = static_cast<const CMapLight*>(link->m_owner);
-    if (!light->m_light.m_isEnabled) continue;
-    GxLightSet(slot++, light->m_light, camera, 1);
-  }
-  for (; slot < 4; ++slot) GxLightEnable(slot, 0);
+void MapChunkCreateLayer(CMapChunk* chunk, CMapArea* area, uint32_t textureId, uint32_t flags, uint32_t effectId,
+                         const uint8_t* alpha) {
+  GX_ASSERTT(chunk, "chunk");
+  GX_ASSERTT(area, "area");
+  GX_ASSERTT(chunk->m_nLayers < MAP_CHUNK_MAX_LAYERS, "nLayers <= 4");
+  if (textureId >= area->m_texIdCount)
+    SErrDisplayErrorFmt(BRASK_ERR_INDEX, __FILE__, __LINE__, 0, 1, "index (0x%08X), array size (0x%08X)", textureId,
+                        area->m_texIdCount);
+  MapChunkAddLayer(chunk, CMap::AllocChunkLayer(), area->m_texIdTable[textureId], flags, effectId, alpha);
 }

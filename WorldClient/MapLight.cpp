@@ -85,17 +85,13 @@ void FreeParentLinks(CMapLight* light, bool invalidate) {
 
 }  // namespace
 
-CMapLight::CMapLight() {
-  m_type |= MAPOBJ_TYPE_LIGHT;
-  GxLightInit(&m_light);
-}
-
-CMapLight* CMapLight::Create(uint8_t a, uint8_t b) {
+CMapLight* MapLightCreate(uint8_t a, uint8_t b) {
   uint32_t handle = 0;
   if (!ObjectHeapAlloc(s_lightHeap, &handle)) return nullptr;
   void* memory = ObjectHeapGetPtr(s_lightHeap, handle);
   if (!memory) return nullptr;
   CMapLight* light = new (memory) CMapLight();
+  GxLightInit(&light->m_light);
   light->m_memHandle = handle;
   light->m_a = a;
   light->m_b = b;
@@ -103,7 +99,7 @@ CMapLight* CMapLight::Create(uint8_t a, uint8_t b) {
   return light;
 }
 
-void CMapLight::Destroy(CMapLight* light) {
+void MapLightDestroy(CMapLight* light) {
   if (!light) return;
   FreeParentLinks(light, true);
   const uint32_t handle = light->m_memHandle;
@@ -111,18 +107,18 @@ void CMapLight::Destroy(CMapLight* light) {
   ObjectHeapFree(s_lightHeap, handle);
 }
 
-void CMapLight::Update() {
-  if (!m_parentLinkList.Head() && !m_light.m_isPoint) {
-    CMapBaseObjLink* link = CMap::AllocBaseObjLink(this);
+void MapLightUpdate(CMapLight* light) {
+  if (!light->m_parentLinkList.Head() && !light->m_light.m_isPoint) {
+    CMapBaseObjLink* link = CMap::AllocBaseObjLink(light);
     s_directionalLights.LinkNode(link, BTPL_LINK_BEFORE);
   }
-  if (!CMap::s_bActive || !m_light.m_isPoint) return;
+  if (!CMap::s_bActive || !light->m_light.m_isPoint) return;
   ActivityPush(ACTIVITY_LIGHTING);
   // The containers left behind keep their caches; the ones linked below mark theirs.
-  FreeParentLinks(this, false);
-  UpdateBounds(this);
-  MapLightLinkToMapObjGroups(this);
-  LinkToChunks(this);
+  FreeParentLinks(light, false);
+  UpdateBounds(light);
+  MapLightLinkToMapObjGroups(light);
+  LinkToChunks(light);
   ActivityPop(ACTIVITY_LIGHTING);
 }
 

@@ -25,13 +25,13 @@ CMapLight* LightOf(HGXULIGHT handle) {
 
 void Nothing() {}
 
-HGXULIGHT Create() { return reinterpret_cast<HGXULIGHT>(CMapLight::Create(1, 0)); }
+HGXULIGHT Create() { return reinterpret_cast<HGXULIGHT>(MapLightCreate(1, 0)); }
 
-void Destroy(HGXULIGHT light) { CMapLight::Destroy(LightOf(light)); }
+void Destroy(HGXULIGHT light) { MapLightDestroy(LightOf(light)); }
 
 CGxLight* Record(HGXULIGHT light) { return &LightOf(light)->m_light; }
 
-void Update(HGXULIGHT light) { LightOf(light)->Update(); }
+void Update(HGXULIGHT light) { MapLightUpdate(LightOf(light)); }
 
 void Select(const NQuorrel::C3Vector&, const NQuorrel::C3Vector& origin, uint32_t count) {
   CMap::s_lightTarget = nullptr;

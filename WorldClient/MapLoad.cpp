@@ -119,7 +119,7 @@ bool CMap::LoadMap(const char* mapName, int32_t mapId) {
   SStrPrintf(s_mapDirectory, sizeof(s_mapDirectory), "World\\Maps\\%s", mapName);
   SStrCopy(s_mapName, mapName, sizeof(s_mapName));
   SStrPrintf(s_wdtFileName, sizeof(s_wdtFileName), "%s\\%s.wdt", s_mapDirectory, s_mapName);
-  s_globalLight = CMapLight::Create(1, 0);
+  s_globalLight = MapLightCreate(1, 0);
   PurgeAllMapAreas();
   CMapObj::PurgeUnused();
   DetailDoodadResetMissing();
@@ -181,7 +181,7 @@ void CMap::UnloadMap() {
     SErrDisplayError(BRASK_ERR_ASSERT, "MapUnload", __LINE__, "mapObjDefLinkList.Head() == __null", 0, 1);
   FlushUnused();
   DayNightShutdown();
-  CMapLight::Destroy(s_globalLight);
+  MapLightDestroy(s_globalLight);
   s_globalLight = nullptr;
   std::memset(s_areaInfo, 0, sizeof(s_areaInfo));
   s_globalMapObjName[0] = '\0';

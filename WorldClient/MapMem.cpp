@@ -11,6 +11,7 @@
 #include "MapPlace.h"
 #include "MapPool.h"
 #include "MapSoundEmitter.h"
+#include "MapTextureBytes.h"
 #include "ObjectAlloc.h"
 #include "SErr.h"
 #include "SMem.h"
@@ -122,3 +123,14 @@ void CMap::FreeChunkLayer(CChunkLayer* layer) {
 void* CMap::AllocAreaData(uint32_t size) { return SMemAlloc(size, "MapMem", 596, 0); }
 
 void CMap::FreeAreaData(void* block) { SMemFree(block, "MapMem", 596, 0); }
+
+uint32_t CMap::GetTerrainTextureBytes() {
+  MAPTEXTUREBYTES total;
+  for (CMapBaseObjLink* areaLink = s_areaLinkList.Head(); areaLink; areaLink = s_areaLinkList.Next(areaLink)) {
+    auto* area = static_cast<CMapArea*>(areaLink->m_owner);
+    if (!area) SErrDisplayError(BRASK_ERR_ASSERT, "Map", __LINE__, "area", 0, 1);
+    for (CMapBaseObjLink* link = area->m_chunkLinkList.Head(); link; link = area->m_chunkLinkList.Next(link))
+      MapTextureBytesAddChunk(static_cast<CMapChunk*>(link->m_owner), &total);
+  }
+  return MapTextureBytesTotal(total);
+}

@@ -10,6 +10,7 @@
 #include "MapStream.h"
 #include "Model/Render/ModelAnim.h"
 #include "SErr.h"
+#include "WorldSceneView.h"
 
 #define MAPOBJDEF_CHECK(expr, text) \
   if (!(expr)) SErrDisplayError(BRASK_ERR_ASSERT, "MapObjDef", __LINE__, text, 0, 1)

@@ -174,7 +174,7 @@ void AddMapObjGroupLights(CMapObj* mapObj, CMapObjGroup* group, CMapObjDef* def,
     CMapLight*& light = def->m_lights[index];
     if (!light) {
       // An exhausted light pool leaves the group without this light.
-      light = CMapLight::Create(0, 1);
+      light = MapLightCreate(0, 1);
       if (!light) continue;
       light->m_position = C3Vector(record.position.x, record.position.y, record.position.z) * def->m_mat;
       light->m_innerRadius = record.attenStart;
@@ -197,7 +197,7 @@ void AddMapObjGroupLights(CMapObj* mapObj, CMapObjGroup* group, CMapObjDef* def,
         gx.m_specIntensity = record.intensity;
       }
       // An exterior group's light also reaches the chunks and exterior groups around it.
-      if (!(defGroup->m_flags & MAPOBJDEFGROUP_FLAG_INTERIOR)) light->Update();
+      if (!(defGroup->m_flags & MAPOBJDEFGROUP_FLAG_INTERIOR)) MapLightUpdate(light);
     }
     MapLightLinkToGroup(light, defGroup);
   }

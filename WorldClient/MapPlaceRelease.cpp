@@ -67,7 +67,7 @@ void ReleaseMapObjDef(CMapObjDef* def) {
     CMapLight* light = def->m_lights[i];
     if (!light) continue;
     while (CMapBaseObjLink* link = light->m_parentLinkList.Head()) CMap::FreeBaseObjLink(link);
-    CMapLight::Destroy(light);
+    MapLightDestroy(light);
     def->m_lights[i] = nullptr;
   }
   if (def->m_mapObj) {

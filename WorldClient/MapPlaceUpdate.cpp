@@ -18,6 +18,7 @@
 #include "SErr.h"
 #include "World.h"
 #include "WorldScene.h"
+#include "WorldSceneView.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -153,7 +154,7 @@ void PlaceMapObjDef(CMapObjDef* def, const C3Vector& position, float angle) {
       // An exterior group's light follows to the chunks it now reaches; the update
       // drops its old links, so the group listing it takes it back.
       if (!(defGroup->m_flags & MAPOBJDEFGROUP_FLAG_INTERIOR)) {
-        mapLight->Update();
+        MapLightUpdate(mapLight);
         MapLightLinkToGroup(mapLight, defGroup);
       }
     }

@@ -7,29 +7,11 @@
 
 #include <cstdint>
 
-#include "Quorrel/C3Vector.h"
-#include "Quorrel/CAaBox.h"
-
 class CChunkLayer;
 class CChunkLiquid;
 class CMapArea;
 class CMapBaseObjLink;
 class CMapChunk;
-
-// The world scene's view of this frame, set by its camera update before the map
-// update runs: the box around the visible region, the view plane (a point's
-// signed distance in front of the camera is Dot(point, planeNormal) +
-// planeOffset), the camera position, and the chunk corners (0..3, choosing vertex
-// 0, 8, 136 or 144) nearest to the camera and farthest for sorting.
-struct WorldSceneViewState {
-  NQuorrel::CAaBox viewBox;
-  NQuorrel::C3Vector planeNormal;
-  float planeOffset = 0.0f;
-  NQuorrel::C3Vector cameraPos;
-  uint32_t nearCorner = 0;
-  uint32_t farCorner = 0;
-};
-extern WorldSceneViewState g_worldSceneView;
 
 // Provided by the world scene: the frame's visible chunks and liquids.
 void WorldSceneAddChunk(CMapChunk* chunk, float distance);
@@ -43,6 +25,9 @@ void MapStreamSetClock(uint32_t (*clock)());
 
 // The frame's pass (update 1), or the filling pass of map loading (update 0).
 void UpdateMapAroundCamera(int32_t update);
+// The per-frame pass over a chunk inside the prepare rectangle: its distance, level
+// of detail, idle timers and the world scene's visible lists.
+void MapChunkUpdate(CMapChunk* chunk);
 void StreamMapAreas();
 void UnloadFarMapAreas(int32_t update);
 void UnloadFarMapChunks(CMapArea* area, int32_t update);

@@ -7,6 +7,7 @@
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapChunkCreate.h"
 #include "MapLiquid.h"
 #include "MapObj.h"
 #include "MapPlace.h"
@@ -16,6 +17,7 @@
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "World.h"
 #include "WorldScene.h"
+#include "WorldSceneView.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::CAaBox;
@@ -67,7 +69,7 @@ void StreamMapAreas() {
   }
 }
 
-void CMapChunk::Update(CMapChunk* chunk) {
+void MapChunkUpdate(CMapChunk* chunk) {
   chunk->m_distance = CornerDistance(chunk, g_worldSceneView.nearCorner);
   chunk->m_lod = CWorld::s_nearLod;
   if ((CWorld::s_enables & WORLD_ENABLE_TERRAIN_LOD) && chunk->m_distance > CWorld::s_lodDist)
@@ -116,7 +118,7 @@ void UnloadFarMapChunks(CMapArea* area, int32_t update) {
       CMap::FreeBaseObjLink(link);
       DestroyMapChunk(chunk);
     } else if (update) {
-      CMapChunk::Update(chunk);
+      MapChunkUpdate(chunk);
     }
     link = next;
   }

@@ -135,7 +135,7 @@ bool WorldSceneHorizonCullBox(const C3Vector& minimum, const C3Vector& maximum, 
 
 const float* WorldSceneHorizonColumns() { return s_horizon; }
 
-void CMapChunk::AddHorizonEdges(CMapChunk* chunk) {
+void WorldSceneHorizonAddChunkEdges(CMapChunk* chunk) {
   static const uint32_t kCounts[4] = {2, 3, 5, 9};
   static const uint32_t kSteps[4] = {8, 4, 2, 1};
   uint32_t lod = chunk->m_lod < 0 ? 0u : chunk->m_lod > 3 ? 3u : uint32_t(chunk->m_lod);

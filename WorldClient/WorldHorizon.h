@@ -12,6 +12,8 @@
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/C4Vector.h"
 
+class CMapChunk;
+
 constexpr uint32_t WORLD_HORIZON_COLUMNS = 128;
 // Most vertices of one edge polyline (a chunk side at full detail).
 constexpr uint32_t WORLD_HORIZON_EDGE_POINTS = 9;
@@ -43,6 +45,8 @@ bool WorldSceneHorizonCullRange(float lowX, float highX, float top);
 // True when hidden.
 bool WorldSceneHorizonCullSphere(const NQuorrel::C3Vector& centre, float radius, uint32_t flags);
 bool WorldSceneHorizonCullBox(const NQuorrel::C3Vector& minimum, const NQuorrel::C3Vector& maximum, uint32_t flags);
+// Raises the horizon along the chunk's two sides away from the camera.
+void WorldSceneHorizonAddChunkEdges(CMapChunk* chunk);
 // The columns (for tests and debug displays).
 const float* WorldSceneHorizonColumns();
 // The column of a screen x in 0..2 (unclamped).

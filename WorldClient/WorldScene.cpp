@@ -16,12 +16,12 @@
 #include "WorldMapObjCalls.h"
 #include "WorldQuery.h"
 #include "WorldSceneInternal.h"
+#include "WorldSceneView.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
 
 CWorldScene g_worldScene;
-WorldSceneViewState g_worldSceneView;
 
 namespace {
 

@@ -102,7 +102,7 @@ void CullChunks(CWSortEntry& entry) {
   if (!culling) return;
   float reach = CWorld::s_farClip - 33.333332f;
   while (CMapChunk* chunk = s.updateChunkList.Head()) {
-    if (chunk->m_distance < reach) CMapChunk::AddHorizonEdges(chunk);
+    if (chunk->m_distance < reach) WorldSceneHorizonAddChunkEdges(chunk);
     s.visChunkList.LinkNode(chunk, BTPL_LINK_BEFORE);
   }
 }

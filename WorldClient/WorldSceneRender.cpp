@@ -34,6 +34,12 @@ C44Matrix ChunkRelative(const CMapChunk* chunk) {
   return m;
 }
 
+// The zone-boundary display leaves the ground outside the player's zone untextured.
+bool OutsidePlayerZone(const CMapChunk* chunk) {
+  return (CWorld::s_enables & CWorld::Enable_ZoneBoundaries) &&
+         !ZoneDebugIsInPlayerZone(int32_t(chunk->m_chunkPosition.x), int32_t(chunk->m_chunkPosition.y));
+}
+
 void RenderChunks() {
   CWorldScene& s = g_worldScene;
   GxRsPush();
@@ -43,10 +49,10 @@ void RenderChunks() {
     if (CWorld::s_enables & CWorld::Enable_Terrain) {
       GxXformSet(GxXform_World, ChunkRelative(chunk));
       MapBaseObjRender(chunk);
-      chunk->Render();
+      chunk->Render(OutsidePlayerZone(chunk));
     }
     if ((CWorld::s_enables & CWorld::Enable_DetailDoodads) && chunk->m_distance < WORLD_SCENE_DETAIL_DIST) {
-      if (!chunk->m_detailDoodadInst) CMapChunk::CreateDetailDoodads(chunk);
+      if (!chunk->m_detailDoodadInst) DetailDoodadChunkCreate(chunk);
     } else {
       chunk->m_sceneLink.Unlink();
     }

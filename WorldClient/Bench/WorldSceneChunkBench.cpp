@@ -18,6 +18,7 @@
 #include "MapArea.h"
 #include "MapChunk.h"
 #include "MapChunkBuf.h"
+#include "MapChunkCreate.h"
 #include "MapStream.h"
 #include "SampleMap.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
@@ -82,7 +83,7 @@ void BM_ChunkRenderNeighbourLod(benchmark::State& state) {
   const bool toggle = state.range(0) != 0;
   for (auto _ : state) {
     if (toggle) neighbour->m_lod = neighbour->m_lod == 2 ? 3 : 2;
-    chunk->Render();
+    chunk->Render(false);
     // The recording device keeps every event; only the last draw's matter.
     device->ClearEvents();
   }
@@ -94,7 +95,7 @@ void BM_PlainChunkDraw(benchmark::State& state) {
   auto* device = static_cast<CGxDeviceRecording*>(g_theGxDevicePtr);
   device->m_keepDrawPositions = false;
   // The chunk's first draw gives it its buffers.
-  if (chunk && !chunk->m_vtxBuf) chunk->Render();
+  if (chunk && !chunk->m_vtxBuf) chunk->Render(false);
   if (!chunk || !chunk->m_vtxBuf) {
     state.SkipWithError("the sample chunk has no buffers");
     return;

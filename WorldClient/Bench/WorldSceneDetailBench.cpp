@@ -57,7 +57,7 @@ CMapChunk* StartPlacement() {
   }
   s_chunk.m_random.SetSeed((33u << 16) | 31u);
   // The first placement starts the model reads; later ones find the kinds loaded.
-  CMapChunk::CreateDetailDoodads(&s_chunk);
+  DetailDoodadChunkCreate(&s_chunk);
   AsyncFileReadWaitAll();
   DetailDoodadChunkDestroy(&s_chunk);
   return &s_chunk;
@@ -66,7 +66,7 @@ CMapChunk* StartPlacement() {
 void BM_DetailDoodadPlacement(benchmark::State& state) {
   static CMapChunk* s_chunk = StartPlacement();
   for (auto _ : state) {
-    CMapChunk::CreateDetailDoodads(s_chunk);
+    DetailDoodadChunkCreate(s_chunk);
     benchmark::DoNotOptimize(s_chunk->m_detailDoodadInst);
     DetailDoodadChunkDestroy(s_chunk);
   }

@@ -23,6 +23,7 @@
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapChunkCreate.h"
 #include "MapChunkFormat.h"
 #include "MapDefs.h"
 #include "MapGrid.h"

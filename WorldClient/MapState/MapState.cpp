@@ -18,6 +18,10 @@ CMapBaseObjList CMapState::s_mapObjDefHash;
 uint8_t CMapState::s_bSpecularWater = 0;
 CMapLight* CMapState::s_globalLight = nullptr;
 CMapBaseObj* CMapState::s_lightTarget = nullptr;
+CGxPixelShader* CMapState::s_terrainShaders[MAP_SHADER_COUNT] = {};
+CGxShaderParam* CMapState::s_layerMaskParams[4] = {};
+uint8_t CMapState::s_enableSpecularTerrain = 0;
+uint8_t CMapState::s_enableTerrainShader = 0;
 
 CMapBaseObjLink* CMapState::AllocBaseObjLink(CMapBaseObj* owner) {
   MAPSTATE_CHECK(owner, "owner");

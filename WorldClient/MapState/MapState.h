@@ -1,8 +1,8 @@
 // The map's state below the map: the load switches, the area table, the light and
-// map-object placement lists, the lights chosen for drawing and the base objects'
-// links, which the map's lower parts read and write without the map above them. The
-// map (CMap, Map.h) derives from it, so CMap::s_bSyncLoad and CMapState::s_bSyncLoad
-// are one variable.
+// map-object placement lists, the lights chosen for drawing, the terrain shaders and
+// the base objects' links, which the map's lower parts read and write without the map
+// above them. The map (CMap, Map.h) derives from it, so CMap::s_bSyncLoad and
+// CMapState::s_bSyncLoad are one variable.
 //
 // Threads: main thread only.
 #pragma once
@@ -12,8 +12,21 @@
 #include "MapBaseObj.h"
 #include "MapGrid.h"
 
+class CGxPixelShader;
+class CGxShaderParam;
 class CMapArea;
 class CMapLight;
+
+// Indices of CMapState::s_terrainShaders.
+enum {
+  MAP_SHADER_TERRAINP,
+  MAP_SHADER_TERRAINP_S,
+  MAP_SHADER_TERRAINP_US,
+  MAP_SHADER_TERRAINP_U,
+  MAP_SHADER_TERRAIN1,                              // to MAP_SHADER_TERRAIN1 + 3
+  MAP_SHADER_TERRAIN1_S = MAP_SHADER_TERRAIN1 + 4,  // to MAP_SHADER_TERRAIN1_S + 3
+  MAP_SHADER_COUNT = MAP_SHADER_TERRAIN1_S + 4,
+};
 
 class CMapState {
 public:
@@ -31,4 +44,13 @@ public:
 
   static CMapLight* s_globalLight;
   static CMapBaseObj* s_lightTarget;
+
+  // The terrain shaders map initialisation loads and the flags map load settles from
+  // them and the world's switches, which decide how the chunks are drawn.
+  static CGxPixelShader* s_terrainShaders[MAP_SHADER_COUNT];
+  static CGxShaderParam* s_layerMaskParams[4];  // of the four terrainp shaders
+  static uint8_t s_enableSpecularTerrain;
+  static uint8_t s_enableTerrainShader;
+  static bool EnableTerrainShader() { return s_enableTerrainShader != 0; }
+  static bool EnableSpecularTerrain() { return s_enableSpecularTerrain != 0; }
 };

@@ -1,5 +1,7 @@
 #include "WorldState.h"
 
+#include "WorldSceneView.h"
+
 uint32_t CWorldState::s_enables = 0;
 uint32_t CWorldState::s_curTimeMs = 0;
 float CWorldState::s_curTimeSec = 0.0f;
@@ -45,3 +47,5 @@ int32_t CWorldState::s_waterWaves = 2;
 int32_t CWorldState::s_waterSpecular = 1;
 int32_t CWorldState::s_waterRipples = 1;
 int32_t CWorldState::s_simpleDoodads = 0;
+
+WorldSceneViewState g_worldSceneView;

@@ -126,7 +126,7 @@ TEST_F(DetailDoodadTest, AddChoosesTheKindsSlotThenAnEmptyOneAndDropsAThirdKind)
 }
 
 TEST_F(DetailDoodadTest, PlacementRestsEveryDoodadOnItsCellsTriangle) {
-  CMapChunk::CreateDetailDoodads(&m_chunk);
+  DetailDoodadChunkCreate(&m_chunk);
   CDetailDoodadInst* inst = m_chunk.m_detailDoodadInst;
   ASSERT_NE(nullptr, inst);
   // 16 samples of 4 doodads: columns (k + i) & 3 name the tuft and the flower once each.
@@ -168,7 +168,7 @@ TEST_F(DetailDoodadTest, PlacementDrawsTwoNumbersPerDoodadEvenWhenNoneIsPlaced) 
     DetailDoodadSetFrillDensity(c.frill);
     NQuorrel::CRandom reference = m_chunk.m_random;
     for (uint32_t i = 0; i < c.draws; ++i) NQuorrel::CRandomNextUInt32(reference);
-    CMapChunk::CreateDetailDoodads(&m_chunk);
+    DetailDoodadChunkCreate(&m_chunk);
     EXPECT_EQ(c.placed, Instances(m_chunk.m_detailDoodadInst, 0) + Instances(m_chunk.m_detailDoodadInst, 1))
         << c.effect << " " << c.frill;
     EXPECT_EQ(reference.m_sum, m_chunk.m_random.m_sum) << c.effect << " " << c.frill;
@@ -196,20 +196,20 @@ TEST_F(DetailDoodadTest, MaskedHoledAndUnsettledCellsTakeNothing) {
     for (uint16_t& row : m_layerMap) row = c.layerRow;
     m_chunk.m_nLayers = c.layers;
     m_chunk.m_layerList[1] = c.layers > 1 ? &m_layer : nullptr;
-    CMapChunk::CreateDetailDoodads(&m_chunk);
+    DetailDoodadChunkCreate(&m_chunk);
     ASSERT_NE(nullptr, m_chunk.m_detailDoodadInst) << c.what;
     EXPECT_EQ(0u, Instances(m_chunk.m_detailDoodadInst, 0) + Instances(m_chunk.m_detailDoodadInst, 1)) << c.what;
     DetailDoodadChunkDestroy(&m_chunk);
   }
   m_chunk.m_layerList[1] = nullptr;
   m_chunk.m_nLayers = 0;
-  CMapChunk::CreateDetailDoodads(&m_chunk);
+  DetailDoodadChunkCreate(&m_chunk);
   EXPECT_EQ(nullptr, m_chunk.m_detailDoodadInst) << "a chunk without layers gets no set";
 }
 
 TEST_F(DetailDoodadTest, ShadowedSpotsAreDrawnGrey) {
   std::memset(m_shadow, 0xFF, sizeof(m_shadow));
-  CMapChunk::CreateDetailDoodads(&m_chunk);
+  DetailDoodadChunkCreate(&m_chunk);
   CDetailDoodadInst* inst = m_chunk.m_detailDoodadInst;
   WaitForReads();
   DetailDoodadInstRender(inst);
@@ -224,7 +224,7 @@ TEST_F(DetailDoodadTest, ShadowedSpotsAreDrawnGrey) {
 }
 
 TEST_F(DetailDoodadTest, RenderBakesEachKindIntoOneDrawWithTheFade) {
-  CMapChunk::CreateDetailDoodads(&m_chunk);
+  DetailDoodadChunkCreate(&m_chunk);
   CDetailDoodadInst* inst = m_chunk.m_detailDoodadInst;
   DetailDoodadInstRender(inst);
   EXPECT_EQ(0u, Draws()) << "not ready while the models are read";
@@ -330,7 +330,7 @@ TEST_F(DetailDoodadTest, ASlotStaysWithinOneSixteenBitBatch) {
 }
 
 TEST_F(DetailDoodadTest, IdleTimersReleaseBuffersThenTheSet) {
-  CMapChunk::CreateDetailDoodads(&m_chunk);
+  DetailDoodadChunkCreate(&m_chunk);
   WaitForReads();
   DetailDoodadInstRender(m_chunk.m_detailDoodadInst);
   m_chunk.m_idleSeconds = 5.5f;
@@ -377,15 +377,15 @@ TEST_F(DetailDoodadTest, TheRampFadesFromAlpha252To0AcrossItsColumns) {
 
 TEST_F(DetailDoodadTest, ARebuiltSetContinuesTheChunksSequence) {
   NQuorrel::CRandom seeded = m_chunk.m_random;
-  CMapChunk::CreateDetailDoodads(&m_chunk);
+  DetailDoodadChunkCreate(&m_chunk);
   const C3Vector first = m_chunk.m_detailDoodadInst->m_slots[0].m_instances[0].position;
   DetailDoodadChunkDestroy(&m_chunk);
-  CMapChunk::CreateDetailDoodads(&m_chunk);
+  DetailDoodadChunkCreate(&m_chunk);
   const C3Vector again = m_chunk.m_detailDoodadInst->m_slots[0].m_instances[0].position;
   EXPECT_TRUE(first.x != again.x || first.y != again.y) << "a rebuilt chunk gets other places";
   DetailDoodadChunkDestroy(&m_chunk);
   m_chunk.m_random = seeded;
-  CMapChunk::CreateDetailDoodads(&m_chunk);
+  DetailDoodadChunkCreate(&m_chunk);
   const C3Vector replay = m_chunk.m_detailDoodadInst->m_slots[0].m_instances[0].position;
   EXPECT_FLOAT_EQ(first.x, replay.x) << "the same seed, the same places";
   EXPECT_FLOAT_EQ(first.y, replay.y);

@@ -13,6 +13,7 @@
 #include "MapArea.h"
 #include "MapChunk.h"
 #include "MapChunkBuf.h"
+#include "MapChunkCreate.h"
 #include "MapChunkRender.h"
 #include "MapChunkTex.h"
 #include "MapChunkTexMatrix.h"
@@ -28,6 +29,7 @@
 #include "TestTgaWriter.h"
 #include "World.h"
 #include "WorldScene.h"
+#include "WorldSceneView.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -178,9 +180,9 @@ protected:
   CGxTex* LayerTex(CMapChunk* chunk, uint32_t i) const {
     return TextureGetGxTex(chunk->m_layerList[i]->m_texture, 0, nullptr);
   }
-  std::vector<DrawState> Render(CMapChunk* chunk) {
+  std::vector<DrawState> Render(CMapChunk* chunk, bool untextured = false) {
     m_device->m_draws.clear();
-    chunk->Render();
+    chunk->Render(untextured);
     return m_device->m_draws;
   }
   // Makes the terrain shaders count as loaded (the files are not installed).
@@ -283,7 +285,7 @@ TEST_F(MapChunkRenderTest, WithLodOffEveryChunkIsDrawnAtFullDetail) {
   CWorld::s_enables &= ~uint32_t(CWorld::Enable_TerrainLod);
   CWorld::s_lodDist = 1.0f;
   CMapChunk* corner = Chunk(0, 0);
-  CMapChunk::Update(corner);
+  MapChunkUpdate(corner);
   EXPECT_EQ(3, corner->m_lod);
   WorldSceneShutdown();
   std::vector<DrawState> draws = Render(corner);
@@ -315,7 +317,7 @@ TEST_F(MapChunkRenderTest, UpdateMeasuresFromTheCornerVerticesEveryWayTheCameraL
       const float nearest = distance(chunk, g_worldSceneView.nearCorner);
       for (float beyond : {-0.5f, 0.5f}) {
         CWorld::s_lodDist = nearest + beyond;
-        CMapChunk::Update(chunk);
+        MapChunkUpdate(chunk);
         EXPECT_EQ(beyond < 0.0f ? 2 : 3, chunk->m_lod) << look.x << "," << look.y << " chunk " << i;
         EXPECT_FLOAT_EQ(distance(chunk, g_worldSceneView.farCorner), chunk->m_distance);
         chunk->m_sceneLink.Unlink();
@@ -351,7 +353,7 @@ TEST_F(MapChunkRenderTest, UpdateFilesTheChunksDrawableDoodads) {
     links[i] = CMap::AllocBaseObjLink(&defs[i]);
     chunk->m_doodadDefLinkList.LinkNode(links[i], BTPL_LINK_BEFORE);
   }
-  CMapChunk::Update(chunk);
+  MapChunkUpdate(chunk);
   EXPECT_TRUE(chunk->m_sceneLink.IsLinked());
   for (uint32_t i = 0; i < 4; ++i) {
     EXPECT_EQ(cases[i].filed, defs[i].m_sceneLink.IsLinked()) << i;
@@ -728,6 +730,20 @@ TEST_F(MapChunkRenderTest, LayerMasksSelectTheCombinedTexturesChannels) {
   }
 }
 
+namespace {
+
+// One opaque white pass without textures or shader.
+void ExpectOnePlainWhitePass(const std::vector<DrawState>& draws) {
+  ASSERT_EQ(1u, draws.size());
+  EXPECT_EQ(nullptr, draws[0].texture[0]);
+  EXPECT_EQ(nullptr, draws[0].texture[1]);
+  EXPECT_EQ(nullptr, draws[0].shader);
+  EXPECT_EQ(int32_t(GxBlend_Opaque), draws[0].blend);
+  EXPECT_TRUE(SameColor(kWhite, draws[0].diffuse));
+}
+
+}  // namespace
+
 TEST_F(MapChunkRenderTest, BeyondTheFogEndAChunkIsDrawnUntextured) {
   Build(true);
   LoadShaders();
@@ -736,15 +752,22 @@ TEST_F(MapChunkRenderTest, BeyondTheFogEndAChunkIsDrawnUntextured) {
   chunk->m_distance = CWorld::s_fogEnd;
   GxRsSet(GxRs_PixelShader, static_cast<void*>(CMap::s_terrainShaders[0]));
   std::vector<DrawState> draws = Render(chunk);
-  ASSERT_EQ(1u, draws.size());
-  EXPECT_EQ(nullptr, draws[0].texture[0]);
-  EXPECT_EQ(nullptr, draws[0].texture[1]);
-  EXPECT_EQ(nullptr, draws[0].shader);
-  EXPECT_EQ(int32_t(GxBlend_Opaque), draws[0].blend);
-  EXPECT_TRUE(SameColor(kWhite, draws[0].diffuse));
+  ExpectOnePlainWhitePass(draws);
   chunk->m_distance = CWorld::s_fogEnd - 1.0f;
   EXPECT_EQ(1u, Render(chunk).size()) << "one pass";
   EXPECT_NE(nullptr, m_device->m_draws[0].texture[0]);
+}
+
+// The zone-boundary display's ground outside the player's zone: one plain white pass,
+// whatever the chunk's layers and the shaders loaded.
+TEST_F(MapChunkRenderTest, AnUntexturedChunkIsOnePlainWhitePass) {
+  Build(true);
+  LoadShaders();
+  m_device->m_caps.m_numTmus = 8;
+  CMapChunk* chunk = Chunk(1, 1);
+  std::vector<DrawState> draws = Render(chunk, true);
+  ExpectOnePlainWhitePass(draws);
+  EXPECT_NE(nullptr, Render(chunk).at(0).texture[0]) << "textured again";
 }
 
 using MapChunkRenderDeathTest = MapChunkRenderTest;
@@ -752,9 +775,9 @@ using MapChunkRenderDeathTest = MapChunkRenderTest;
 TEST_F(MapChunkRenderDeathTest, MismatchedBuffersAndOversizedIndexListsAreFatal) {
   Build();
   CMapChunk* chunk = Chunk(1, 1);
-  chunk->Render();
+  chunk->Render(false);
   GxBufInvalidate(chunk->m_idxBuf);
-  EXPECT_DEATH(chunk->Render(), "GxBufValid\\(m_vtxBuf\\) \\^ GxBufValid\\(m_idxBuf\\)");
+  EXPECT_DEATH(chunk->Render(false), "GxBufValid\\(m_vtxBuf\\) \\^ GxBufValid\\(m_idxBuf\\)");
   std::vector<uint16_t> indices(0x10000, 0);
   EXPECT_DEATH(chunk->FillIndexBuffer(indices.data(), 0x10000), "count < 0x10000");
 }

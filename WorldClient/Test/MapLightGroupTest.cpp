@@ -59,7 +59,7 @@ protected:
   }
   void TearDown() override {
     DestroyAllPlacements();  // with the lights it made
-    while (CMapBaseObj* light = CMap::s_lightList.Head()) CMapLight::Destroy(static_cast<CMapLight*>(light));
+    while (CMapBaseObj* light = CMap::s_lightList.Head()) MapLightDestroy(static_cast<CMapLight*>(light));
     for (CMapChunk* chunk : m_chunks) {
       CMapArea*& area = CMap::s_areaTable[(chunk->m_gy / 16) * 64 + chunk->m_gx / 16];
       area->m_chunkTable[(chunk->m_gy % 16) * 16 + chunk->m_gx % 16] = nullptr;
@@ -81,12 +81,12 @@ protected:
   }
   // A point light reaching 2 units around a point of the building's space.
   CMapLight* LightAt(const NQuorrel::C3Vector& local) {
-    CMapLight* light = CMapLight::Create(1, 0);
+    CMapLight* light = MapLightCreate(1, 0);
     light->m_light.m_isPoint = 1;
     light->m_light.m_position = local * m_def->m_mat;
     light->m_outerRadius = 2.0f;
     light->m_falloffScale = 0.5f;
-    light->Update();
+    MapLightUpdate(light);
     return light;
   }
   static bool Linked(const CMapObjDefGroup* group, const CMapLight* light) {
@@ -140,7 +140,7 @@ TEST_F(MapLightGroupTest, PointLightsJoinTheExteriorGroupsTheyReach) {
     EXPECT_EQ((m_pool->m_flags & MAPOBJ_FLAG_RELIGHT) != 0, c.pool) << c.what;
     EXPECT_FALSE(Linked(m_hall, light)) << c.what;
     m_pool->m_flags &= uint16_t(~MAPOBJ_FLAG_RELIGHT);
-    CMapLight::Destroy(light);
+    MapLightDestroy(light);
     EXPECT_EQ((m_pool->m_flags & MAPOBJ_FLAG_RELIGHT) != 0, c.pool) << c.what << ": leaving marks it again";
     EXPECT_FALSE(Linked(m_pool, light)) << c.what;
   }

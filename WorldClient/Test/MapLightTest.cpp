@@ -30,7 +30,7 @@ protected:
       AddChunk(key.first, key.second);
   }
   void TearDown() override {
-    while (CMapBaseObj* light = CMap::s_lightList.Head()) CMapLight::Destroy(static_cast<CMapLight*>(light));
+    while (CMapBaseObj* light = CMap::s_lightList.Head()) MapLightDestroy(static_cast<CMapLight*>(light));
     for (CMapChunk* chunk : m_chunks) {
       CMapArea* area = CMap::s_areaTable[(chunk->m_gy / 16) * 64 + chunk->m_gx / 16];
       area->m_chunkTable[(chunk->m_gy % 16) * 16 + chunk->m_gx % 16] = nullptr;
@@ -71,7 +71,7 @@ protected:
     for (CMapChunk* chunk : m_chunks) chunk->m_flags = 0;
   }
   static CMapLight* PointLight(const NQuorrel::C3Vector& at, float inner, float outer) {
-    CMapLight* light = CMapLight::Create(1, 0);
+    CMapLight* light = MapLightCreate(1, 0);
     light->m_light.m_isPoint = 1;
     light->m_light.m_position = at;
     light->m_innerRadius = inner;
@@ -111,23 +111,23 @@ TEST_F(MapLightTest, PointLightsReachTheChunksTheirBoxCovers) {
   for (const Reach& c : cases) {
     ClearRelight();
     CMapLight* light = PointLight(c.at, c.inner, c.outer);
-    light->Update();
+    MapLightUpdate(light);
     EXPECT_EQ(LinkedChunks(light), c.chunks) << c.what;
     EXPECT_FLOAT_EQ(light->m_outerRadius, c.reach) << c.what;
     EXPECT_FLOAT_EQ(light->m_bounds.max.x - light->m_bounds.min.x, 2 * c.reach) << c.what;
     EXPECT_FLOAT_EQ(light->m_sphereRadius, c.reach) << c.what;
     for (ChunkKey key : c.chunks) EXPECT_TRUE(Chunk(key.first, key.second)->m_flags & MAPOBJ_FLAG_RELIGHT) << c.what;
     EXPECT_EQ(light->m_refCount, c.chunks.size()) << c.what;
-    CMapLight::Destroy(light);
+    MapLightDestroy(light);
   }
 }
 
 TEST_F(MapLightTest, AMovedLightLeavesItsChunksWhichKeepTheirChoice) {
   CMapLight* light = PointLight({kMid, kMid, 0}, 0, 0);
-  light->Update();
+  MapLightUpdate(light);
   ClearRelight();
   light->m_light.m_position = {kMid, kMid - MAP_CHUNK_EDGE, 0};
-  light->Update();
+  MapLightUpdate(light);
   EXPECT_EQ(LinkedChunks(light), (std::set<ChunkKey>{{513, 512}}));
   EXPECT_FALSE(Chunk(512, 512)->m_flags & MAPOBJ_FLAG_RELIGHT) << "only the containers joined are marked";
   EXPECT_TRUE(Chunk(513, 512)->m_flags & MAPOBJ_FLAG_RELIGHT);
@@ -136,16 +136,16 @@ TEST_F(MapLightTest, AMovedLightLeavesItsChunksWhichKeepTheirChoice) {
 TEST_F(MapLightTest, WithoutAMapAPointLightIsNotLinked) {
   CMap::s_bActive = 0;
   CMapLight* light = PointLight({kMid, kMid, 0}, 0, 0);
-  light->Update();
+  MapLightUpdate(light);
   EXPECT_TRUE(LinkedChunks(light).empty());
   EXPECT_EQ(light->m_refCount, 0u);
 }
 
 TEST_F(MapLightTest, DestroyingALightMarksItsChunksAndReturnsItToThePool) {
   CMapLight* light = PointLight({kMid, -MAP_CHUNK_EDGE + 2, 0}, 0, 0);
-  light->Update();
+  MapLightUpdate(light);
   ClearRelight();
-  CMapLight::Destroy(light);
+  MapLightDestroy(light);
   EXPECT_TRUE(Chunk(512, 512)->m_flags & MAPOBJ_FLAG_RELIGHT);
   EXPECT_TRUE(Chunk(513, 512)->m_flags & MAPOBJ_FLAG_RELIGHT);
   EXPECT_EQ(Chunk(512, 512)->m_lightLinkList.Head(), nullptr);
@@ -215,7 +215,7 @@ TEST_F(MapLightInterfaceTest, WithoutAMapModelsTakeTheEnabledDirectionalLightsIn
 }
 
 TEST_F(MapLightInterfaceTest, WithAMapModelsTakeTheGlobalLightAlone) {
-  CMap::s_globalLight = CMapLight::Create(1, 0);
+  CMap::s_globalLight = MapLightCreate(1, 0);
   CMap::s_globalLight->m_light.m_isEnabled = 1;
   CMap::s_globalLight->m_light.m_position = {0, 1, 0};
   HGXULIGHT other = Directional({1, 0, 0}, true);
@@ -227,7 +227,7 @@ TEST_F(MapLightInterfaceTest, WithAMapModelsTakeTheGlobalLightAlone) {
   EXPECT_FLOAT_EQ(m_device->m_lights[0].m_position.y, 1.0f);
   EXPECT_EQ(CMap::s_lightTarget, nullptr);
   GxuLightDestroy(other);
-  CMapLight::Destroy(CMap::s_globalLight);
+  MapLightDestroy(CMap::s_globalLight);
   CMap::s_globalLight = nullptr;
 }
 
@@ -273,7 +273,7 @@ TEST_F(MapLightInterfaceTest, ObjectsNearerThanTheFogEndBecomeTheLightTargetAndC
 }
 
 TEST_F(MapLightInterfaceTest, AModelWithoutAnObjectClearsTheTargetAndTakesTheDefaultLights) {
-  CMap::s_globalLight = CMapLight::Create(1, 0);
+  CMap::s_globalLight = MapLightCreate(1, 0);
   CMap::s_globalLight->m_light.m_isEnabled = 1;
   LitObject object;
   CMap::s_lightTarget = &object;
@@ -282,7 +282,7 @@ TEST_F(MapLightInterfaceTest, AModelWithoutAnObjectClearsTheTargetAndTakesTheDef
   WorldModelLightCallback(nullptr, at, at, 4);
   EXPECT_EQ(CMap::s_lightTarget, nullptr);
   EXPECT_EQ(Enables(), (std::vector<uint32_t>{1, 0, 0, 0})) << "the global light alone, with a map";
-  CMapLight::Destroy(CMap::s_globalLight);
+  MapLightDestroy(CMap::s_globalLight);
   CMap::s_globalLight = nullptr;
 }
 

@@ -215,7 +215,7 @@ TEST_F(MapPlaceTest, AGroupPlacementChoosesUpToThreeLights) {
   CMapLight* lights[5];
   CMapBaseObjLink links[5];
   for (int i = 0; i < 5; ++i) {
-    lights[i] = CMapLight::Create(0, i == 0 ? 1 : 0);
+    lights[i] = MapLightCreate(0, i == 0 ? 1 : 0);
     lights[i]->m_flags |= 0x80;
     lights[i]->m_light.m_isEnabled = 1;
     lights[i]->m_light.m_constantAttenuation = float(i + 1);
@@ -231,7 +231,7 @@ TEST_F(MapPlaceTest, AGroupPlacementChoosesUpToThreeLights) {
   for (CMapBaseObjLink& link : links) link.m_refLink.Unlink();
   group.SetupLights(0);
   for (int slot = 1; slot < 4; ++slot) EXPECT_EQ(m_device->m_lights[slot].m_enable, 0u) << slot;
-  for (CMapLight* light : lights) CMapLight::Destroy(light);
+  for (CMapLight* light : lights) MapLightDestroy(light);
 }
 
 TEST_F(MapPlaceTest, LightsReachingAnObjectAreCachedAsDirectionalLights) {
@@ -245,7 +245,7 @@ TEST_F(MapPlaceTest, LightsReachingAnObjectAreCachedAsDirectionalLights) {
   } cases[] = {
       {0.0f, 100.0f, true, 1.0f}, {0.25f, 6.0f, false, 0.0f}, {0.25f, 1.0f, true, 1.0f}, {0.25f, 4.0f, true, 0.5f}};
   for (const Case& c : cases) {
-    CMapLight* light = CMapLight::Create(0, 0);
+    CMapLight* light = MapLightCreate(0, 0);
     light->m_falloffScale = c.falloff;
     light->m_innerRadius = 2.0f;
     light->m_outerRadius = 6.0f;
@@ -260,7 +260,7 @@ TEST_F(MapPlaceTest, LightsReachingAnObjectAreCachedAsDirectionalLights) {
       EXPECT_NEAR(entry->m_light.m_position.x, -1.0f, 1e-5f);
     }
     doodad.FreeLightCache();
-    CMapLight::Destroy(light);
+    MapLightDestroy(light);
   }
 }
 

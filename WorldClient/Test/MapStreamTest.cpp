@@ -16,6 +16,7 @@
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "World.h"
 #include "WorldScene.h"
+#include "WorldSceneView.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::CAaBox;

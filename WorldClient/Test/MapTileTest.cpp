@@ -12,6 +12,7 @@
 #include "MapArea.h"
 #include "MapAreaFormat.h"
 #include "MapChunk.h"
+#include "MapChunkCreate.h"
 #include "MapChunkFormat.h"
 #include "MapChunkHooks.h"
 #include "MapLight.h"
@@ -236,9 +237,9 @@ TEST_F(MapTileTest, ChunkLightsAreTheGlobalOneAndItsEnabledLinks) {
   CMapArea* area = Load(31, 32, MapTileFixture(31, 32));
   ASSERT_TRUE(PrepareMapChunk(area, 0, 0));
   CMapChunk* chunk = area->m_chunkTable[0];
-  CMap::s_globalLight = CMapLight::Create(1, 0);
+  CMap::s_globalLight = MapLightCreate(1, 0);
   CMap::s_globalLight->m_light.m_isEnabled = 1;
-  CMapLight* lights[2] = {CMapLight::Create(1, 0), CMapLight::Create(1, 0)};
+  CMapLight* lights[2] = {MapLightCreate(1, 0), MapLightCreate(1, 0)};
   lights[1]->m_light.m_isEnabled = 1;
   for (CMapLight* light : lights) {
     CMapBaseObjLink* link = CMap::AllocBaseObjLink(light);
@@ -255,8 +256,8 @@ TEST_F(MapTileTest, ChunkLightsAreTheGlobalOneAndItsEnabledLinks) {
   chunk->InvalidateLights();
   EXPECT_TRUE(chunk->m_flags & MAPOBJ_FLAG_RELIGHT);
   while (CMapBaseObjLink* link = chunk->m_lightLinkList.Head()) CMap::FreeBaseObjLink(link);
-  for (CMapLight* light : lights) CMapLight::Destroy(light);
-  CMapLight::Destroy(CMap::s_globalLight);
+  for (CMapLight* light : lights) MapLightDestroy(light);
+  MapLightDestroy(CMap::s_globalLight);
   CMap::s_globalLight = nullptr;
 }
 
@@ -265,10 +266,10 @@ TEST_F(MapTileTest, ChunkLightsAreTheGlobalOneAndItsEnabledLinks) {
 TEST_F(MapTileTest, ANewChunkLinksThePointLightsMeetingIt) {
   const NQuorrel::CAaBox everywhere(NQuorrel::C3Vector(-20000, -20000, -20000),
                                     NQuorrel::C3Vector(20000, 20000, 20000));
-  CMapLight* point = CMapLight::Create(1, 0);
+  CMapLight* point = MapLightCreate(1, 0);
   point->m_light.m_isPoint = 1;
   point->m_bounds = everywhere;
-  CMapLight* directional = CMapLight::Create(1, 0);
+  CMapLight* directional = MapLightCreate(1, 0);
   directional->m_bounds = everywhere;
   CMapArea* area = Load(31, 32, MapTileFixture(31, 32));
   ASSERT_TRUE(PrepareMapChunk(area, 0, 0));
@@ -276,8 +277,8 @@ TEST_F(MapTileTest, ANewChunkLinksThePointLightsMeetingIt) {
   ASSERT_NE(chunk->m_lightLinkList.Head(), nullptr);
   EXPECT_EQ(chunk->m_lightLinkList.Head()->m_owner, point);
   EXPECT_EQ(chunk->m_lightLinkList.Next(chunk->m_lightLinkList.Head()), nullptr);
-  CMapLight::Destroy(point);
-  CMapLight::Destroy(directional);
+  MapLightDestroy(point);
+  MapLightDestroy(directional);
 }
 
 TEST_F(MapTileTest, WithoutTerrainShadowsNoShadowMapIsKept) {

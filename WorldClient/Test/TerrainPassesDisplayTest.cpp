@@ -29,6 +29,7 @@
 #include "MapAreaLow.h"
 #include "MapChunk.h"
 #include "MapChunkTex.h"
+#include "MapChunkTexCreate.h"
 #include "SFile.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"

@@ -163,7 +163,7 @@ TEST_F(WorldHorizon, ChunksDrawTheirTwoSidesAwayFromTheCamera) {
       C3Vector target(c.cameraBeyondX ? -1.0f : 1.0f, c.cameraBeyondY ? -1.0f : 1.0f, 0);
       WorldSceneHorizonSetView(byIndex, kRadius, C3Vector(), target);
       WorldSceneHorizonReset();
-      CMapChunk::AddHorizonEdges(&chunk);
+      WorldSceneHorizonAddChunkEdges(&chunk);
       EXPECT_EQ(Raised(c.first, c.last, 0.0f), Columns()) << "lod " << lod << " case " << c.first << "-" << c.last;
     }
   }

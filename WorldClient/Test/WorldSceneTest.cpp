@@ -41,6 +41,7 @@
 #include "WorldScene.h"
 #include "WorldSceneDouble.h"
 #include "WorldSceneInternal.h"
+#include "WorldSceneView.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::CAaBox;

@@ -1,20 +1,17 @@
 // Terrain chunk textures: one 4-bit alpha texture per blended layer and one 1-bit shadow
 // texture per chunk on the fixed-function path (none for a map of zeros, which would
-// mix nothing in), or one combined shader texture per chunk
-// (shadow in alpha, the alphas of layers 1-3 in red, green and blue) on the shader path.
-// The device fills them lazily through the callbacks below from the chunk's map data,
-// all into one static scratch buffer; released textures wait on two free lists (alpha,
-// and shadow-sized for shadow and shader textures) and are destroyed only at map
-// shutdown. Main thread only, the fill callbacks included (the device calls them while
-// drawing).
+// mix nothing in), or one combined shader texture per chunk (shadow in alpha, the
+// alphas of layers 1-3 in red, green and blue) on the shader path. The device fills
+// them lazily through the chunks' callbacks (MapChunkTexCreate.h) from the chunk's map
+// data, all into one static scratch buffer; released textures wait on two free lists
+// (alpha, and shadow-sized for shadow and shader textures) and are destroyed only at
+// map shutdown. Main thread only, the fill callbacks included (the device calls them
+// while drawing).
 #pragma once
 
 #include <cstdint>
 
 #include "Gx/CGxDevice/CGxTex.h"
-
-class CMapArea;
-class CMapChunk;
 
 constexpr uint32_t CHUNK_MAP_SIZE = 64;  // texels per side of the alpha and shadow maps
 
@@ -51,27 +48,3 @@ void FillShadowPixels(const uint8_t* shadow, uint32_t size, uint32_t* pixels);
 void FillShaderPixels(const uint8_t* shadow, const uint8_t* const alpha[3], uint32_t size, uint32_t* pixels);
 // The shared scratch buffer the fill callbacks answer with (4,096 pixels).
 uint32_t* ChunkTexScratch();
-
-// Fill callbacks (the argument a CChunkLayer for the first, a CMapChunk for the others,
-// fatal when null): on GxTex_Latch they fill the scratch buffer at the texture's size and
-// answer with it; other commands do nothing.
-void LayerAlphaTexCallback(EGxTexCommand command, uint32_t width, uint32_t height, uint32_t face, uint32_t level,
-                           void* userArg, uint32_t& pitch, const void*& pixels);
-void ShadowTexCallback(EGxTexCommand command, uint32_t width, uint32_t height, uint32_t face, uint32_t level,
-                       void* userArg, uint32_t& pitch, const void*& pixels);
-void ShaderTexCallback(EGxTexCommand command, uint32_t width, uint32_t height, uint32_t face, uint32_t level,
-                       void* userArg, uint32_t& pitch, const void*& pixels);
-
-// A chunk's texture layer from its entry in the tile: the area's texture textureId (below
-// the area's count, fatal otherwise), the low 16 bits of flags and effectId, and alpha,
-// the layer's alpha map (2,048 bytes the tile reader has bounds-checked). Off the shader
-// paths a layer with an alpha map (flag 0x100) gets its alpha texture, unless the map is
-// zeros throughout: such a layer is marked (m_alphaZero) and drawn nowhere. Fatal for a
-// null chunk or area and for a fifth layer.
-void MapChunkCreateLayer(CMapChunk* chunk, CMapArea* area, uint32_t textureId, uint32_t flags, uint32_t effectId,
-                         const uint8_t* alpha);
-// Keeps the chunk's shadow map (512 bytes, checked by the reader) and, off the shader
-// paths, gives the chunk its shadow texture when the map has a bit set.
-void MapChunkCreateShadow(CMapChunk* chunk, const uint8_t* shadow);
-// The combined texture of the shader paths (fatal when neither is on).
-void MapChunkCreateShaderTexture(CMapChunk* chunk);

@@ -1,12 +1,12 @@
+#include "MapChunkTexCreate.h"
+
 #include <algorithm>
 
 #include "ChunkLayer.h"
 #include "Gx/GxApi/GxApi.h"
-#include "Map.h"
-#include "MapArea.h"
 #include "MapChunk.h"
 #include "MapChunkTex.h"
-#include "SErr.h"
+#include "MapState.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void Answer(uint32_t size, uint32_t& pitch, const void*& pixels) {
   pixels = ChunkTexScratch();
 }
 
-bool ShaderPath() { return CMap::EnableTerrainShader() || CMap::EnableSpecularTerrain(); }
+bool ShaderPath() { return CMapState::EnableTerrainShader() || CMapState::EnableSpecularTerrain(); }
 
 // A map of zeros draws nothing: a layer with such an alpha map shows nowhere, such a
 // shadow darkens nothing, so neither needs a texture or a share of the terrain's passes.
@@ -73,19 +73,14 @@ void ShaderTexCallback(EGxTexCommand command, uint32_t width, uint32_t, uint32_t
   Answer(size, pitch, pixels);
 }
 
-void MapChunkCreateLayer(CMapChunk* chunk, CMapArea* area, uint32_t textureId, uint32_t flags, uint32_t effectId,
-                         const uint8_t* alpha) {
+void MapChunkAddLayer(CMapChunk* chunk, CChunkLayer* layer, HTEXTURE texture, uint32_t flags, uint32_t effectId,
+                      const uint8_t* alpha) {
   GX_ASSERTT(chunk, "chunk");
-  GX_ASSERTT(area, "area");
-  GX_ASSERTT(chunk->m_nLayers < MAP_CHUNK_MAX_LAYERS, "nLayers <= 4");
-  if (textureId >= area->m_texIdCount)
-    SErrDisplayErrorFmt(BRASK_ERR_INDEX, __FILE__, __LINE__, 0, 1, "index (0x%08X), array size (0x%08X)", textureId,
-                        area->m_texIdCount);
-  CChunkLayer* layer = CMap::AllocChunkLayer();
   GX_ASSERTT(layer, "layer");
+  GX_ASSERTT(chunk->m_nLayers < MAP_CHUNK_MAX_LAYERS, "nLayers <= 4");
   chunk->m_layerList[chunk->m_nLayers++] = layer;
   layer->m_chunk = chunk;
-  layer->m_texture = area->m_texIdTable[textureId];
+  layer->m_texture = texture;
   layer->m_flags = uint16_t(flags);
   layer->m_effect = uint16_t(effectId);
   layer->m_alpha = alpha;

@@ -3,7 +3,7 @@
 // placements) their reach overlaps, so the objects standing there choose them;
 // directional lights are kept in a list of their own for what is lit without a map.
 // What lights the chunks, placements and entities reads this record alone; the light
-// management that creates, links and moves lights is MapLight.cpp (MapLight.h).
+// management that creates, links and moves lights is MapLight.h.
 #pragma once
 
 #include <cstdint>
@@ -16,21 +16,8 @@
 
 class CMapLight : public CMapBaseObj {
 public:
-  CMapLight();
-
-  // A light from the pool with zero position, box, sphere and radii and a default
-  // (disabled, directional) record; the two bytes are the creator's (1, 0 for the
-  // light interface's lights). Listed in the map's light list; null when the pool
-  // is exhausted.
-  static CMapLight* Create(uint8_t a, uint8_t b);
-  // Unlinks the light from every container (which re-chooses its lights) and returns
-  // it to the pool. Null is ignored.
-  static void Destroy(CMapLight* light);
-
-  // Relinks the light after its record changed: a directional light joins the
-  // directional list once; a point light of a loaded map is linked again to the
-  // chunks and exterior group placements its box reaches.
-  void Update();
+  // m_light is given the device's defaults by MapLightCreate (MapLight.h).
+  CMapLight() { m_type |= MAPOBJ_TYPE_LIGHT; }
 
   CGxLight m_light;
   float m_innerRadius = 0.0f;

@@ -14,7 +14,6 @@
 #include "Quorrel/CRandom.h"
 
 class CChunkLayer;
-class CMapArea;
 class CChunkLiquid;
 class CGxBuf;
 class CGxPixelShader;
@@ -33,18 +32,6 @@ public:
   // Everything zero, the lists empty, m_random seeded with 0, the chunk kind bit set.
   CMapChunk();
 
-  // Fills the chunk from its MCNK block in the area's tile bytes and enters it into
-  // its area. False, with one line in World.log and nothing created, when the block
-  // is damaged (anything outside the tile or against its counts).
-  static bool Create(CMapChunk* chunk, const uint8_t* block);
-  // The per-frame pass over a chunk inside the prepare rectangle: its distance,
-  // level of detail, idle timers and the world scene's visible lists.
-  static void Update(CMapChunk* chunk);
-  // Raises the world scene's horizon along the chunk's two sides away from the camera.
-  static void AddHorizonEdges(CMapChunk* chunk);
-  // Scatters the chunk's detail doodads over its ground-effect cells into a new set
-  // (none when it has no layers); the chunk must have no set yet.
-  static void CreateDetailDoodads(CMapChunk* chunk);
   // Sets device light 0 from the map's global light and lights 1 to 3 from the
   // enabled lights linked to the chunk, in list order; disables the slots left over.
   // farAway is not read.
@@ -58,9 +45,10 @@ public:
   // Draws the chunk for the world scene's chunk pass, which has set the world transform
   // to the chunk's origin relative to the camera and selected its lights: rebuilds the
   // buffers when the buffer key changed or the device dropped them, then draws the
-  // layers. Texture transforms and coordinate generation are left as found; the
-  // pass keeps the other states it needs around it.
-  void Render();
+  // layers, or plain white when untextured (the zone-boundary display's ground outside
+  // the player's zone). Texture transforms and coordinate generation are left as found;
+  // the pass keeps the other states it needs around it.
+  void Render(bool untextured);
   // The buffer steps: the shared mesh of the chunk's level through its vertex map and
   // index list, or all 145 vertices in grid order and the stitched or holed index list
   // (count indices), which becomes the chunk's own batch.
@@ -129,13 +117,6 @@ public:
   uint32_t m_mclqSize = 0;
   uint32_t m_mcseSize = 0;
 };
-
-// Creates the chunk (cx, cy) of the area, which must not exist yet (fatal). False when
-// the chunk is damaged: it is left out, logged once, and later calls for it answer
-// false at once while the area stays.
-bool PrepareMapChunk(CMapArea* area, int32_t cx, int32_t cy);
-// Links the chunk with its existing neighbours, both ways.
-void LinkChunkNeighbours(CMapChunk* chunk);
 
 // Provided by the chunk textures: give a released texture back to its free list.
 void ReleaseAlphaTexture(CGxTex* texture);

@@ -11,7 +11,7 @@
 #include "MapChunk.h"
 #include "MapChunkTexMatrix.h"
 #include "Services/Texture/Texture.h"
-#include "WorldScene.h"
+#include "WorldSceneView.h"
 #include "WorldState.h"
 
 using NQuorrel::C3Vector;
@@ -113,7 +113,7 @@ bool MapChunkRenderCombined(CMapChunk* chunk, const CGxBatch* batch) {
   units[count - 1].texture = ShadowColorTexture();
   if (!units[count - 1].texture) return false;
 
-  const C3Vector& camera = WorldSceneCameraPosition();
+  const C3Vector& camera = g_worldSceneView.cameraPos;
   C44Matrix detail = MapChunkTexMatrix(chunk, camera, 1.0f);
   C44Matrix alpha = MapChunkTexMatrix(chunk, camera, CHUNK_ALPHA_SCALE);
   GxRsPush();

@@ -9,16 +9,15 @@
 #include "ChunkLayer.h"
 #include "Gx/CGxDevice/CGxShader.h"
 #include "Gx/GxApi/GxApi.h"
-#include "Map.h"
 #include "MapChunk.h"
 #include "MapChunkBuf.h"
 #include "MapChunkRenderCombined.h"
 #include "MapChunkTexMatrix.h"
 #include "MapLod.h"
+#include "MapState.h"
 #include "SErr.h"
 #include "Services/Texture/Texture.h"
-#include "WorldModelCalls.h"
-#include "WorldScene.h"
+#include "WorldSceneView.h"
 #include "WorldState.h"
 
 using NQuorrel::C3Vector;
@@ -75,23 +74,23 @@ CHUNKBUFFERKEY MapChunkBufferKey(const CMapChunk* chunk, uint32_t enables) {
 }
 
 ETerrainShading MapChunkTerrainShading() {
-  if (CMap::s_enableSpecularTerrain) return TerrainShading_Specular;
-  if (CMap::s_enableTerrainShader) return TerrainShading_Pixel;
+  if (CMapState::s_enableSpecularTerrain) return TerrainShading_Specular;
+  if (CMapState::s_enableTerrainShader) return TerrainShading_Pixel;
   return TerrainShading_Fixed;
 }
 
 CGxPixelShader* MapChunkMultiPassShader(ETerrainShading mode, CGxShaderParam** layerMask) {
   int32_t index = mode == TerrainShading_Specular ? MAP_SHADER_TERRAINP_S : MAP_SHADER_TERRAINP;
   *layerMask = nullptr;
-  if (mode == TerrainShading_Fixed || !ShaderLoaded(CMap::s_terrainShaders[index])) return nullptr;
-  *layerMask = CMap::s_layerMaskParams[index];
-  return CMap::s_terrainShaders[index];
+  if (mode == TerrainShading_Fixed || !ShaderLoaded(CMapState::s_terrainShaders[index])) return nullptr;
+  *layerMask = CMapState::s_layerMaskParams[index];
+  return CMapState::s_terrainShaders[index];
 }
 
 CGxPixelShader* MapChunkOnePassShader(ETerrainShading mode, uint32_t layerCount) {
   if (mode == TerrainShading_Fixed || layerCount < 1 || layerCount > MAP_CHUNK_MAX_LAYERS) return nullptr;
   int32_t first = mode == TerrainShading_Specular ? MAP_SHADER_TERRAIN1_S : MAP_SHADER_TERRAIN1;
-  CGxPixelShader* shader = CMap::s_terrainShaders[first + int32_t(layerCount) - 1];
+  CGxPixelShader* shader = CMapState::s_terrainShaders[first + int32_t(layerCount) - 1];
   return ShaderLoaded(shader) ? shader : nullptr;
 }
 
@@ -105,7 +104,7 @@ const C4Vector& MapChunkLayerMask(uint32_t layer) {
   return s_masks[layer & 3];
 }
 
-void CMapChunk::Render() {
+void CMapChunk::Render(bool untextured) {
   CHUNKBUFFERKEY key = MapChunkBufferKey(this, CWorldState::s_enables);
   if (!m_vtxBuf || GxPoolUsage(GxBufPool(m_vtxBuf)) == GxPoolUsage_Stream) AcquireChunkBuffers(&m_vtxBuf, &m_idxBuf);
   if (key.key != m_bufferKey) {
@@ -134,7 +133,11 @@ void CMapChunk::Render() {
   if (!batch->m_count) return;
   GxPrimVertexBuf(m_vtxBuf, GxVBF_PN);
   GxPrimIndexBuf(m_idxBuf);
-  RenderLayers(batch);
+  if (untextured) {
+    RenderUntextured(batch);
+  } else {
+    RenderLayers(batch);
+  }
 }
 
 void CMapChunk::FillVertexBufferLod() {
@@ -181,12 +184,6 @@ void CMapChunk::FillIndexBuffer(const uint16_t* indices, uint32_t count) {
 }
 
 void CMapChunk::RenderLayers(const CGxBatch* batch) {
-  // The zone-boundary display leaves the ground outside the player's zone untextured.
-  if ((CWorldState::s_enables & CWorldState::Enable_ZoneBoundaries) &&
-      !ZoneDebugIsInPlayerZone(int32_t(m_chunkPosition.x), int32_t(m_chunkPosition.y))) {
-    RenderUntextured(batch);
-    return;
-  }
   if (!m_nLayers || m_distance >= CWorldState::s_fogEnd) {
     RenderUntextured(batch);
     return;
@@ -208,7 +205,7 @@ void CMapChunk::RenderLayers(const CGxBatch* batch) {
 
   GxRsSet(GxRs_BlendingMode, int32_t(GxBlend_Opaque));
   GxRsSet(GxRs_ColorOp0, int32_t(GxTexBlend_Modulate));
-  const C3Vector& camera = WorldSceneCameraPosition();
+  const C3Vector& camera = g_worldSceneView.cameraPos;
   C44Matrix detail = MapChunkTexMatrix(this, camera, 1.0f);
   GxXformPushSet(GxXform_Tex0, detail);
   GxXformPushSet(TexXform(1), MapChunkTexMatrix(this, camera, CHUNK_ALPHA_SCALE));
@@ -288,7 +285,7 @@ void CMapChunk::RenderLayers(const CGxBatch* batch) {
 
 void CMapChunk::RenderLayersShader(const CGxBatch* batch, CGxPixelShader* shader) {
   GxRsSet(GxRs_BlendingMode, int32_t(GxBlend_Opaque));
-  const C3Vector& camera = WorldSceneCameraPosition();
+  const C3Vector& camera = g_worldSceneView.cameraPos;
   C44Matrix detail = MapChunkTexMatrix(this, camera, 1.0f);
   bool specular = MapChunkTerrainShading() == TerrainShading_Specular;
   uint32_t n = m_nLayers;
