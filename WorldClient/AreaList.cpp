@@ -21,9 +21,6 @@ int32_t s_lastMapId = 0;
 int32_t s_lastInMapObj = 0;
 int32_t s_lastGroupId = 0;
 
-WORLDSOUNDHOOKS s_sound;
-WORLDGAMEUIHOOKS s_ui;
-
 // AreaTableRec: parent area, flags (0x1 breath shows), then normal and under-water
 // sound preferences, ambience, zone music and intro music.
 const int32_t kAreaFlagBreath = 0x1;
@@ -60,9 +57,10 @@ ZoneSounds MapObjSounds(const WMOAreaTableRec* r) {
 void SetSounds(const ZoneSounds& first, const ZoneSounds& second) {
   int32_t v[5];
   for (int i = 0; i < 5; ++i) v[i] = first.values[i] ? first.values[i] : second.values[i];
-  if (s_sound.SoundReverbSetZone) s_sound.SoundReverbSetZone(v[0], v[1]);
-  if (s_sound.SoundZoneMusicSetZone) s_sound.SoundZoneMusicSetZone(v[3], v[4]);
-  if (s_sound.SoundAmbienceSetZone) s_sound.SoundAmbienceSetZone(v[2]);
+  const WORLDSOUNDHOOKS& sound = WorldSoundHooks();
+  if (sound.SoundReverbSetZone) sound.SoundReverbSetZone(v[0], v[1]);
+  if (sound.SoundZoneMusicSetZone) sound.SoundZoneMusicSetZone(v[3], v[4]);
+  if (sound.SoundAmbienceSetZone) sound.SoundAmbienceSetZone(v[2]);
 }
 
 void AreaListSendZoneUpdate(int32_t zoneId) {
@@ -113,11 +111,6 @@ bool AreaListUpdateMapObjArea(CMapEntity* worldObject, const char** displayName,
 
 }  // namespace
 
-void WorldSetSoundHooks(const WORLDSOUNDHOOKS* hooks) { s_sound = hooks ? *hooks : WORLDSOUNDHOOKS{}; }
-void WorldSetGameUIHooks(const WORLDGAMEUIHOOKS* hooks) { s_ui = hooks ? *hooks : WORLDGAMEUIHOOKS{}; }
-const WORLDSOUNDHOOKS& WorldSoundHooks() { return s_sound; }
-const WORLDGAMEUIHOOKS& WorldGameUIHooks() { return s_ui; }
-
 void AreaListUpdate(const NQuorrel::C3Vector* position, int32_t mapId, CMapEntity* worldObject) {
   if (!worldObject) SErrDisplayError(BRASK_ERR_ASSERT, "AreaList", __LINE__, "worldObject", 0, 1);
   const int32_t inMapObj = CWorld::IsEntityInMapObject(worldObject) ? 1 : 0;
@@ -136,9 +129,10 @@ void AreaListUpdate(const NQuorrel::C3Vector* position, int32_t mapId, CMapEntit
   const bool changed = inMapObj ? AreaListUpdateMapObjArea(worldObject, &displayName, &subzoneName)
                                 : AreaListUpdateZone(zone, subzone, mapId);
   if (!changed) return;
-  if (s_ui.GameUISetZoneText)
-    s_ui.GameUISetZoneText(zone->m_ID, OrNone(displayName), OrNone(subzoneName), OrNone(zoneName), inMapObj);
-  if (s_ui.GameUISetMinimapZoneText) s_ui.GameUISetMinimapZoneText(OrNone(subzoneName ? subzoneName : displayName));
+  const WORLDGAMEUIHOOKS& ui = WorldGameUIHooks();
+  if (ui.GameUISetZoneText)
+    ui.GameUISetZoneText(zone->m_ID, OrNone(displayName), OrNone(subzoneName), OrNone(zoneName), inMapObj);
+  if (ui.GameUISetMinimapZoneText) ui.GameUISetMinimapZoneText(OrNone(subzoneName ? subzoneName : displayName));
   s_lastInMapObj = inMapObj;
 }
 
@@ -181,11 +175,12 @@ bool AreaListShowsBreath(CMapEntity* worldObject, int32_t, const NQuorrel::C3Vec
 void DoodadSoundEventCallback(const char* name, const NQuorrel::C3Vector& position, void* param, int32_t) {
   if (!name || SStrLen(name) < 4) return;
   const uint32_t id = SStrToUnsigned(name + 4);
+  const WORLDSOUNDHOOKS& sound = WorldSoundHooks();
   if (!SStrCmp(name, "$DSO", 4)) {
-    if (s_sound.SoundInterfacePlay3DSound) s_sound.SoundInterfacePlay3DSound(int32_t(id), position, -1, 1.0f);
+    if (sound.SoundInterfacePlay3DSound) sound.SoundInterfacePlay3DSound(int32_t(id), position, -1, 1.0f);
   } else if (!SStrCmp(name, "$DSL", 4)) {
     CMapDoodadDef* doodad = static_cast<CMapDoodadDef*>(param);
-    if (doodad && !doodad->m_soundEmitter && s_sound.SoundDoodadAddEmitter)
-      doodad->m_soundEmitter = s_sound.SoundDoodadAddEmitter(id, doodad->m_position);
+    if (doodad && !doodad->m_soundEmitter && sound.SoundDoodadAddEmitter)
+      doodad->m_soundEmitter = sound.SoundDoodadAddEmitter(id, doodad->m_position);
   }
 }

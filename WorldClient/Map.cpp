@@ -1,7 +1,6 @@
 #include "Map.h"
 
 int32_t CMap::s_mapId = -1;
-int32_t CMap::s_bGlobalMapObj = 0;
 uint32_t CMap::s_wdtVersion = 0;
 uint32_t CMap::s_wdtHeader[8] = {};
 SMAreaInfo CMap::s_areaInfo[MAP_AREA_COUNT] = {};

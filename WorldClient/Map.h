@@ -139,7 +139,6 @@ public:
 
   // Identity and load state.
   static int32_t s_mapId;
-  static int32_t s_bGlobalMapObj;
   static uint32_t s_wdtVersion;
   static uint32_t s_wdtHeader[8];  // word 0: flags (bit 0: one global map object)
   static SMAreaInfo s_areaInfo[MAP_AREA_COUNT];
@@ -168,8 +167,6 @@ public:
   static CMapBaseObjChildList s_areaLinkList;
   static CMapBaseObjChildList s_doodadDefLinkList;
   static CMapBaseObjChildList s_mapObjDefLinkList;
-  // Doodad placements whose bounds wait for their model (MapDoodadDef.h).
-  static TSList<CMapDoodadDef, struct CMapDoodadDefUpdateLink> s_doodadDefUpdateList;
 
   static int32_t s_memInUse[MAP_MEMSTAT_KINDS];
   static int32_t s_memFree[MAP_MEMSTAT_KINDS];

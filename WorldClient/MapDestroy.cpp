@@ -29,7 +29,7 @@ void CMap::Destroy() {
   MAP_CHECK_EMPTY(s_areaLinkList, "areaLinkList.Head() == __null");
   MAP_CHECK_EMPTY(s_doodadDefLinkList, "doodadDefLinkList.Head() == __null");
   MAP_CHECK_EMPTY(s_mapObjDefLinkList, "mapObjDefLinkList.Head() == __null");
-  MAP_CHECK_EMPTY(s_doodadDefUpdateList, "doodadDefUpdateList.Head() == __null");
+  MAP_CHECK_EMPTY(g_doodadDefUpdateList, "doodadDefUpdateList.Head() == __null");
   // The water's and the ripples' textures and the water's shader, the liquid buffers,
   // then the chunks' shadow colour, buffers and recycled textures.
   MapObjShutdown();

@@ -41,14 +41,11 @@ uint32_t DoodadModelFlags(int32_t forceFlag);
 int32_t CreateDoodadModel(const char* fileName, CMapDoodadDef* doodad, int32_t forceFlag);
 void UpdateDoodadDefBounds(CMapDoodadDef* doodad);
 void ApplyDoodadFullAlpha(int32_t enable);
-// The placement of key (uniqueId, keyWord), null when none.
-CMapDoodadDef* FindDoodadDef(uint32_t uniqueId, uint32_t keyWord);
 
 // Map-object placements and their groups.
 CMapObjDef* CreateMapObjDefFromName(const char* fileName, const NQuorrel::C3Vector* position, float facing,
                                     int32_t waitForLoad);
 CMapObjDef* CreateMapObjDefFromFile(const char* fileName, const SMMapObjDef& record, const NQuorrel::C3Vector* origin);
-CMapObjDef* FindMapObjDef(uint32_t uniqueId);
 void CreateMapObjDefGroups(CMapObj* mapObj, CMapObjDef* def);
 void AddMapObjGroupDoodads(CMapObj* mapObj, CMapObjGroup* group, CMapObjDef* def, CMapObjDefGroup* defGroup);
 void AddMapObjGroupLights(CMapObj* mapObj, CMapObjGroup* group, CMapObjDef* def, CMapObjDefGroup* defGroup);
@@ -62,6 +59,9 @@ void UpdateEntities(int32_t update);
 // Placing the world's objects again.
 void PlaceDoodadDef(CMapDoodadDef* def, const NQuorrel::C3Vector& position, float angle);
 void PlaceMapObjDef(CMapObjDef* def, const NQuorrel::C3Vector& position, float angle);
+// Relinks a doodad placement to the interior groups it stands in or else the chunks it
+// overlaps; whether the last linking step found what it stands on.
+bool MapDoodadDefLinkToMap(CMapDoodadDef* def);
 // Moves position so that the placed object's box corner lies on the terrain cell grid.
 void SnapPlacementToCellGrid(CMapBaseObj* placement, NQuorrel::C3Vector* position, float angle);
 

@@ -10,7 +10,7 @@
 #include "MapMemInternal.h"
 #include "MapObjFile.h"
 #include "MapPlace.h"
-#include "MapPlaceInternal.h"
+#include "MapPlaceShared.h"
 #include "MapPool.h"
 #include "Model/Render/ModelAnim.h"
 #include "Model/Render/ModelBounds.h"
@@ -30,12 +30,6 @@ using NQuorrel::CAaBox;
 
 namespace {
 
-const float kDegreesToRadians = 0.017453294f;
-const float kPi = 3.1415927f;
-const C3Vector kAxisX(1.0f, 0.0f, 0.0f);
-const C3Vector kAxisY(0.0f, 1.0f, 0.0f);
-const C3Vector kAxisZ(0.0f, 0.0f, 1.0f);
-
 // The animation of a doodad loops: its sequence starts again when done.
 int32_t RestartSequence(uint32_t, void* model) {
   ModelSetSequence(static_cast<HMODEL>(model), 0, 0);
@@ -49,7 +43,7 @@ CMapDoodadDef* NewDoodadDef(uint32_t uniqueId, uint32_t keyWord) {
   def->m_keyWord = keyWord;
   MapPlaceEnterKey(def, uniqueId, keyWord);
   CMap::s_doodadDefHash.LinkNode(def, BTPL_LINK_BEFORE);
-  CMap::s_doodadDefUpdateList.LinkNode(def, BTPL_LINK_BEFORE);
+  g_doodadDefUpdateList.LinkNode(def, BTPL_LINK_BEFORE);
   def->m_flags = MAPOBJ_FLAG_RELIGHT;
   return def;
 }
@@ -61,27 +55,6 @@ void SetPointBounds(CMapBaseObj* object) {
 }
 
 }  // namespace
-
-C3Vector MapPlaceFromFileSpace(const C3Vector& p, const C3Vector* origin) {
-  const C3Vector o = origin ? *origin : C3Vector(MAP_HALF_SIZE, MAP_HALF_SIZE, 0.0f);
-  return C3Vector(o.x - p.z, o.y - p.x, o.z + p.y);
-}
-
-C44Matrix MapPlaceRecordTransform(const C3Vector& position, const C3Vector& degrees) {
-  C44Matrix m;
-  m.Translate(position);
-  m.Rotate(degrees.y * kDegreesToRadians + kPi, kAxisZ, true);
-  m.Rotate(degrees.x * kDegreesToRadians, kAxisY, true);
-  m.Rotate(degrees.z * kDegreesToRadians, kAxisX, true);
-  return m;
-}
-
-C44Matrix MapPlaceFacingTransform(const C3Vector& position, float facing) {
-  C44Matrix m;
-  m.Translate(position);
-  m.Rotate(facing, kAxisZ, true);
-  return m;
-}
 
 void MapPlaceCreatePools() {
   g_mapPools.doodadDef = ObjectHeapCreate(PoolObjectSize(sizeof(CMapDoodadDef)), 5000, "WDOODADDEF");
@@ -167,22 +140,6 @@ int32_t CreateDoodadModel(const char* fileName, CMapDoodadDef* doodad, int32_t f
   // The doodad chooses the map's lights for its model and what is attached to it.
   ModelSetCallback(model, WorldModelLightCallback, static_cast<CMapBaseObj*>(doodad), 1);
   return 1;
-}
-
-void MapPlaceDoodadBoundsFromModel(CMapDoodadDef* def) {
-  C3Vector centre;
-  float radius = 0.0f;
-  CAaBox box;
-  CAaBox collision;
-  if (def->m_model) {
-    ModelGetCurrentBounds(def->m_model, &centre, &radius);
-    ModelGetBoundingBox(def->m_model, &box);
-    ModelGetCollisionBounds(def->m_model, &collision);
-  }
-  def->m_sphereCenter = centre * def->m_mat;
-  def->m_sphereRadius = radius * def->m_scale;
-  TransformBoundingBox(def->m_mat, box, &def->m_bounds);
-  TransformBoundingBox(def->m_mat, collision, &def->m_collisionBox);
 }
 
 void UpdateDoodadDefBounds(CMapDoodadDef* doodad) { MapPlaceDoodadBoundsFromModel(doodad); }

@@ -10,7 +10,7 @@
 #include "MapMemInternal.h"
 #include "MapObj.h"
 #include "MapPlace.h"
-#include "MapPlaceInternal.h"
+#include "MapPlaceShared.h"
 #include "MapPool.h"
 #include "SErr.h"
 

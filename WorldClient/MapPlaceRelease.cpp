@@ -8,7 +8,7 @@
 #include "MapMemInternal.h"
 #include "MapObj.h"
 #include "MapPlace.h"
-#include "MapPlaceInternal.h"
+#include "MapPlaceShared.h"
 #include "MapPool.h"
 
 void MapPlaceChunkDoodad(CMapChunk* chunk, const char* modelName, const SMDoodadDef& record) {

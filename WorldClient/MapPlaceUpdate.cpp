@@ -1,8 +1,10 @@
 // The per-frame placement passes (doodads whose models arrived, map objects near the
-// camera, entities outside buildings) and placing the world's objects again.
+// camera, entities outside buildings), placing the world's objects again and linking
+// a doodad placement to what it stands in.
 #include <cmath>
 
 #include "Map.h"
+#include "MapArea.h"
 #include "MapChunk.h"
 #include "MapEntity.h"
 #include "MapGeometry.h"
@@ -11,7 +13,7 @@
 #include "MapLightLink.h"
 #include "MapObj.h"
 #include "MapPlace.h"
-#include "MapPlaceInternal.h"
+#include "MapPlaceShared.h"
 #include "MapStream.h"
 #include "Model/Render/ModelBounds.h"
 #include "Model/Render/ModelRender.h"
@@ -43,6 +45,36 @@ void SetPointBounds(CMapBaseObj* object) {
   object->m_sphereRadius = 0.0f;
 }
 
+// Links the placement to the terrain chunks its bounds overlap; whether the terrain
+// lies under it (t its fraction).
+bool LinkDoodadDefToChunks(CMapDoodadDef* def, float* t) {
+  if (CMap::s_bGlobalMapObj) return false;
+  // Off the map there is nothing to stand on.
+  int32_t gx0 = MapChunkIndexFromWorld(def->m_bounds.max.y);
+  int32_t gx1 = MapChunkIndexFromWorld(def->m_bounds.min.y);
+  int32_t gy0 = MapChunkIndexFromWorld(def->m_bounds.max.x);
+  int32_t gy1 = MapChunkIndexFromWorld(def->m_bounds.min.x);
+  if (gx1 < 0 || gy1 < 0 || gx0 >= MAP_CHUNKS_PER_SIDE || gy0 >= MAP_CHUNKS_PER_SIDE) return false;
+  if (gx0 < 0) gx0 = 0;
+  if (gy0 < 0) gy0 = 0;
+  if (gx1 >= MAP_CHUNKS_PER_SIDE) gx1 = MAP_CHUNKS_PER_SIDE - 1;
+  if (gy1 >= MAP_CHUNKS_PER_SIDE) gy1 = MAP_CHUNKS_PER_SIDE - 1;
+  for (int32_t gy = gy0; gy <= gy1; ++gy) {
+    for (int32_t gx = gx0; gx <= gx1; ++gx) {
+      CMapArea* area = CMap::s_areaTable[(gy >> 4) * MAP_AREAS_PER_SIDE + (gx >> 4)];
+      if (!area) continue;
+      CMapChunk* chunk = area->m_chunkTable[(gy & 15) * MAP_CHUNKS_PER_AREA_SIDE + (gx & 15)];
+      if (!chunk || chunk->m_bounds.min.z > def->m_bounds.max.z) continue;
+      CMapBaseObjLink* link = CMap::AllocBaseObjLink(def);
+      link->m_ref = chunk;
+      chunk->m_doodadDefLinkList.LinkNode(link, BTPL_LINK_BEFORE);
+    }
+  }
+  C3Vector start = def->m_position + C3Vector(0.0f, 0.0f, 1.5f);
+  C3Vector end = def->m_position - C3Vector(0.0f, 0.0f, 998.5f);
+  return CMap::IntersectTerrainSegment(start, end, t, 0x100u, nullptr);
+}
+
 void UpdateGroups(CMapObjDef* def, CMapObj* mapObj) {
   for (CMapObjDefGroup* defGroup = def->m_groupLinkList.Head(); defGroup;
        defGroup = def->m_groupLinkList.Next(defGroup)) {
@@ -64,9 +96,9 @@ void UpdateGroups(CMapObjDef* def, CMapObj* mapObj) {
 }  // namespace
 
 void UpdateDoodadDefs() {
-  CMapDoodadDef* def = CMap::s_doodadDefUpdateList.Head();
+  CMapDoodadDef* def = g_doodadDefUpdateList.Head();
   while (def) {
-    CMapDoodadDef* next = CMap::s_doodadDefUpdateList.Next(def);
+    CMapDoodadDef* next = g_doodadDefUpdateList.Next(def);
     if (def->m_model && !ModelIsLoaded(def->m_model, 1)) {
       def = next;
       continue;
@@ -108,6 +140,18 @@ void UpdateEntities(int32_t update) {
   }
 }
 
+bool MapDoodadDefLinkToMap(CMapDoodadDef* def) {
+  while (CMapBaseObjLink* link = def->m_parentLinkList.Head()) CMap::FreeBaseObjLink(link);
+  float t = 1.0f;
+  CMapObjDef* mapObjDef = nullptr;
+  CMapObjDefGroup* defGroup = nullptr;
+  bool found = def->LinkToMapObjGroups(&t, &mapObjDef, &defGroup);
+  if (!found) found = LinkDoodadDefToChunks(def, &t);
+  def->m_lightFactor = 1.0f;
+  def->m_flags |= MAPOBJ_FLAG_OUTDOOR_LIT;
+  return found;
+}
+
 void PlaceDoodadDef(CMapDoodadDef* def, const C3Vector& position, float angle) {
   UPDATE_CHECK(def, "doodadDef");
   def->m_position = position;
@@ -120,7 +164,7 @@ void PlaceDoodadDef(CMapDoodadDef* def, const C3Vector& position, float angle) {
   } else {
     SetPointBounds(def);
   }
-  def->LinkToMap();
+  MapDoodadDefLinkToMap(def);
 }
 
 void PlaceMapObjDef(CMapObjDef* def, const C3Vector& position, float angle) {

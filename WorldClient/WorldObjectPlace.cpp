@@ -197,7 +197,7 @@ CMapDoodadDef* CWorld::AddDoodad(uint32_t, HMODEL model, const C44Matrix* transf
   UpdateDoodadDefBounds(def);
   // Listed with the map's doodads, so the map's unload finds whatever is left.
   CMap::s_doodadDefHash.LinkNode(def, BTPL_LINK_BEFORE);
-  CMap::s_doodadDefUpdateList.LinkNode(def, BTPL_LINK_BEFORE);
+  g_doodadDefUpdateList.LinkNode(def, BTPL_LINK_BEFORE);
   return def;
 }
 

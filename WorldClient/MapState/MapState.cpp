@@ -12,6 +12,7 @@ SMapPools g_mapPools;
 
 int32_t CMapState::s_bActive = 0;
 int32_t CMapState::s_bSyncLoad = 0;
+int32_t CMapState::s_bGlobalMapObj = 0;
 CMapArea* CMapState::s_areaTable[MAP_AREA_COUNT] = {};
 CMapBaseObjList CMapState::s_lightList;
 CMapBaseObjList CMapState::s_mapObjDefHash;

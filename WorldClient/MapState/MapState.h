@@ -36,7 +36,8 @@ public:
   static void FreeBaseObjLink(CMapBaseObjLink* link);
 
   static int32_t s_bActive;
-  static int32_t s_bSyncLoad;  // files are read at once instead of asynchronously
+  static int32_t s_bSyncLoad;      // files are read at once instead of asynchronously
+  static int32_t s_bGlobalMapObj;  // the map is one global map object, without terrain
   static CMapArea* s_areaTable[MAP_AREA_COUNT];
   static CMapBaseObjList s_lightList;
   static CMapBaseObjList s_mapObjDefHash;

@@ -27,8 +27,7 @@ TEST_F(MapDestroyDeathTest, EveryCollectionMustBeEmpty) {
       {"areaLinkList.Head\\(\\) == __null", [] { CMap::s_areaLinkList.LinkNode(&s_link, BTPL_LINK_BEFORE); }},
       {"doodadDefLinkList.Head\\(\\) == __null", [] { CMap::s_doodadDefLinkList.LinkNode(&s_link, BTPL_LINK_BEFORE); }},
       {"mapObjDefLinkList.Head\\(\\) == __null", [] { CMap::s_mapObjDefLinkList.LinkNode(&s_link, BTPL_LINK_BEFORE); }},
-      {"doodadDefUpdateList.Head\\(\\) == __null",
-       [] { CMap::s_doodadDefUpdateList.LinkNode(&s_doodad, BTPL_LINK_BEFORE); }},
+      {"doodadDefUpdateList.Head\\(\\) == __null", [] { g_doodadDefUpdateList.LinkNode(&s_doodad, BTPL_LINK_BEFORE); }},
   };
   for (const Case& c : cases) {
     EXPECT_DEATH(

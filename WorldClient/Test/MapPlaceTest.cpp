@@ -328,7 +328,7 @@ TEST_F(MapPlaceTest, EveryPlacementIsGoneAfterTheMapUnloads) {
   EXPECT_EQ(CMap::s_doodadDefHash.Head(), nullptr);
   EXPECT_EQ(CMap::s_mapObjDefHash.Head(), nullptr);
   EXPECT_EQ(CMap::s_mapObjDefGroupList.Head(), nullptr);
-  EXPECT_EQ(CMap::s_doodadDefUpdateList.Head(), nullptr);
+  EXPECT_EQ(g_doodadDefUpdateList.Head(), nullptr);
   EXPECT_EQ(FindMapObjDef(40), nullptr);
   CMapObj::PurgeUnused();
   EXPECT_EQ(CMapObj::Count(), 0u);
@@ -354,7 +354,7 @@ TEST_F(MapPlaceTest, DoodadsRaiseTheirChunksAndOffTheMapLinkNowhere) {
   UpdateDoodadDefs();
   EXPECT_FLOAT_EQ(chunk.m_bounds.max.z, 12.0f);
   EXPECT_EQ(def->m_flags & (MAPOBJ_FLAG_COMPLETE | MAPOBJ_FLAG_RELIGHT), MAPOBJ_FLAG_COMPLETE | MAPOBJ_FLAG_RELIGHT);
-  EXPECT_EQ(CMap::s_doodadDefUpdateList.Head(), nullptr);
+  EXPECT_EQ(g_doodadDefUpdateList.Head(), nullptr);
   CMap::FreeBaseObjLink(link);
 
   for (const C3Vector& far : {C3Vector(1e6f, 1e6f, 0), C3Vector(-1e6f, 5, 0), C3Vector(NAN, NAN, 0)}) {

@@ -258,10 +258,10 @@ TEST_F(WorldObjectTest, AScriptedDoodadIsSetFromItsTransformAndFlags) {
     EXPECT_FLOAT_EQ(doodad->m_position.y, 20.0f);
     EXPECT_FLOAT_EQ(doodad->m_bounds.min.x, 9.0f);
     EXPECT_FLOAT_EQ(doodad->m_bounds.max.z, 32.0f);
-    EXPECT_EQ(Last(CMap::s_doodadDefUpdateList), doodad);
+    EXPECT_EQ(Last(g_doodadDefUpdateList), doodad);
     CWorld::RemoveObject(doodad);
   }
-  EXPECT_EQ(CMap::s_doodadDefUpdateList.Head(), lamp);
+  EXPECT_EQ(g_doodadDefUpdateList.Head(), lamp);
   CWorld::ReleaseObject(lamp);
   EXPECT_EQ(CMap::s_doodadDefHash.Head(), nullptr);
 }

@@ -106,11 +106,10 @@ public:
 
   // World matrix, position, bounds and collision box after the parent moved.
   void SetTransform(const NQuorrel::C44Matrix& parentMatrix);
-  // Relinks to the interior groups it stands in or else the chunks it overlaps; the
-  // answer is whether the last linking step found what it stands on (t its fraction).
-  bool LinkToMap();
+  // Links to the interior groups it stands in (the map's relinking, MapDoodadDefLinkToMap
+  // in MapPlace.h, tries these first, then the chunks it overlaps); whether it found
+  // what it stands on, t its fraction.
   bool LinkToMapObjGroups(float* t, CMapObjDef** def, CMapObjDefGroup** defGroup);
-  bool LinkToChunks(float* t);
   void GetCollisionBox(NQuorrel::CAaBox* box) const { *box = m_collisionBox; }
 
   // The placement's key: its unique id and a second word (the owning map-object
@@ -124,7 +123,7 @@ public:
   float m_shadowFactor = 1.0f;  // 0.5 in terrain shadow
   void* m_soundEmitter = nullptr;
   uint32_t m_ownerValues[2] = {};      // the world's object interface's owner (low, high)
-  TSLink<CMapDoodadDef> m_updateLink;  // in CMap::s_doodadDefUpdateList
+  TSLink<CMapDoodadDef> m_updateLink;  // in g_doodadDefUpdateList
   TSLink<CMapDoodadDef> m_sceneLink;   // a sort entry or the visible list
   DOODADRENDERCALLBACK m_renderCB = nullptr;
   void* m_renderUser = nullptr;
@@ -143,3 +142,9 @@ struct CMapDoodadDefSceneLink {
   static TSLink<CMapDoodadDef>* Link(CMapDoodadDef* node, int32_t) { return &node->m_sceneLink; }
 };
 typedef TSList<CMapDoodadDef, CMapDoodadDefUpdateLink> CMapDoodadDefUpdateList;
+
+// Doodad placements whose bounds wait for their model.
+extern CMapDoodadDefUpdateList g_doodadDefUpdateList;
+
+// The doodad placement of key (uniqueId, keyWord), null when none.
+CMapDoodadDef* FindDoodadDef(uint32_t uniqueId, uint32_t keyWord);

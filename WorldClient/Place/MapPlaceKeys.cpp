@@ -6,8 +6,7 @@
 #include "BTPLHash.h"
 #include "MapDoodadDef.h"
 #include "MapObjDef.h"
-#include "MapPlace.h"
-#include "MapPlaceInternal.h"
+#include "MapPlaceShared.h"
 
 namespace {
 

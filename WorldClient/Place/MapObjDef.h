@@ -99,3 +99,6 @@ public:
 struct CMapObjDefSceneLink {
   static TSLink<CMapObjDef>* Link(CMapObjDef* node, int32_t) { return &node->m_sceneLink; }
 };
+
+// The map-object placement of a unique id, null when none.
+CMapObjDef* FindMapObjDef(uint32_t uniqueId);

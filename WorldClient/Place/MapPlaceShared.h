@@ -1,4 +1,5 @@
-// What the placement files share among themselves.
+// What the placement files share, in this library and in the world's creation and
+// release of placements above it.
 #pragma once
 
 #include <cstdint>

@@ -5,17 +5,17 @@
 
 #include "DayNight.h"
 #include "Gx/GxApi/GxApi.h"
-#include "Map.h"
 #include "MapChunk.h"
 #include "MapDoodadDef.h"
-#include "MapLight.h"
-#include "MapMemInternal.h"
+#include "MapLightRecord.h"
 #include "MapObjDef.h"
 #include "MapPool.h"
+#include "MapPools.h"
+#include "MapState.h"
 #include "Quorrel/C3Color.h"
 #include "Quorrel/CImVector.h"
 #include "SErr.h"
-#include "WorldScene.h"
+#include "WorldSceneView.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::CImVector;
@@ -102,7 +102,7 @@ bool CMapStaticEntity::GetMapObjDef(CMapObjDef** def) const {
 // disabled (or missing) global light leaves slot 0 off, as for the chunks.
 static void SetLight0(const CGxLight& light0) {
   if (light0.m_isEnabled) {
-    GxLightSet(0, light0, WorldSceneCameraPosition(), 1);
+    GxLightSet(0, light0, g_worldSceneView.cameraPos, 1);
   } else {
     GxLightEnable(0, 0);
   }
@@ -110,7 +110,7 @@ static void SetLight0(const CGxLight& light0) {
 
 // Lights 1 to 3 from the cache's enabled entries; the rest off.
 static void SetCachedLights(const TSList<CMapLightCacheEntry, CMapLightCacheLink>& cache) {
-  const C3Vector& camera = WorldSceneCameraPosition();
+  const C3Vector& camera = g_worldSceneView.cameraPos;
   uint32_t slot = 1;
   for (CMapLightCacheEntry* entry = cache.Head(); entry && slot < 4; entry = cache.Next(entry)) {
     if (!entry->m_light.m_isEnabled) continue;
@@ -125,7 +125,7 @@ void CMapStaticEntity::SetupLights(int32_t farAway) {
   if (farAway) return;
   if (m_flags & MAPOBJ_FLAG_RELIGHT) RebuildLightCache();
   CGxLight light0 = {};
-  if (CMap::s_globalLight) light0 = CMap::s_globalLight->m_light;
+  if (CMapState::s_globalLight) light0 = CMapState::s_globalLight->m_light;
   light0.m_ambColor = m_ambientColor;
   light0.m_ambIntensity = 1.0f;
   if (m_flags & MAPOBJ_FLAG_OUTDOOR_LIT) {
@@ -149,7 +149,7 @@ void CMapStaticEntity::SetupLights(int32_t farAway) {
 void CMapDoodadDef::SetupLights(int32_t) {
   if (m_flags & MAPOBJ_FLAG_RELIGHT) RebuildLightCache();
   CGxLight light0 = {};
-  if (CMap::s_globalLight) light0 = CMap::s_globalLight->m_light;
+  if (CMapState::s_globalLight) light0 = CMapState::s_globalLight->m_light;
   if (m_flags & MAPOBJ_FLAG_GROUP_LIT) {
     light0.m_position = g_indoorLightDirection;
     light0.m_dirColor = m_directColor;

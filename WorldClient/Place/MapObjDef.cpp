@@ -3,11 +3,10 @@
 #include "MapObjDef.h"
 
 #include "Gx/GxApi/GxApi.h"
-#include "Map.h"
 #include "MapDoodadDef.h"
 #include "MapLightRecord.h"
-#include "MapPlaceInternal.h"
-#include "MapStream.h"
+#include "MapPlaceShared.h"
+#include "MapState.h"
 #include "Model/Render/ModelAnim.h"
 #include "SErr.h"
 #include "WorldSceneView.h"
@@ -18,7 +17,7 @@
 namespace {
 
 void FreeChildLinks(CMapBaseObjChildList* list) {
-  while (CMapBaseObjLink* link = list->Head()) CMap::FreeBaseObjLink(link);
+  while (CMapBaseObjLink* link = list->Head()) CMapState::FreeBaseObjLink(link);
 }
 
 }  // namespace
@@ -37,8 +36,8 @@ void CMapObjDefGroup::SetupLights(int32_t) {
   m_flags &= uint16_t(~MAPOBJ_FLAG_RELIGHT);
   const NQuorrel::C3Vector& camera = g_worldSceneView.cameraPos;
   // The device takes only enabled lights; a disabled global light leaves slot 0 off.
-  if (CMap::s_globalLight && CMap::s_globalLight->m_light.m_isEnabled) {
-    GxLightSet(0, CMap::s_globalLight->m_light, camera, 1);
+  if (CMapState::s_globalLight && CMapState::s_globalLight->m_light.m_isEnabled) {
+    GxLightSet(0, CMapState::s_globalLight->m_light, camera, 1);
   } else {
     GxLightEnable(0, 0);
   }

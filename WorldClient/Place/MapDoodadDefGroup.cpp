@@ -1,13 +1,13 @@
 // What a doodad placement takes from the buildings it stands in: the group placements
 // it is linked to, and its colours from the vertex colours of the floor under it.
 #include "DayNight.h"
-#include "Map.h"
 #include "MapDoodadDef.h"
 #include "MapGeometry.h"
 #include "MapObj.h"
 #include "MapObjDef.h"
 #include "MapObjGroup.h"
 #include "MapObjGroupQuery.h"
+#include "MapState.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::CAaBox;
@@ -129,7 +129,7 @@ bool CMapDoodadDef::LinkToMapObjGroups(float* t, CMapObjDef** def, CMapObjDefGro
   const C3Vector start = m_position + C3Vector(0.0f, 0.0f, 1.5f);
   const C3Vector end = m_position - C3Vector(0.0f, 0.0f, 998.5f);
   bool found = false;
-  for (CMapBaseObj* o = CMap::s_mapObjDefHash.Head(); o; o = CMap::s_mapObjDefHash.Next(o)) {
+  for (CMapBaseObj* o = CMapState::s_mapObjDefHash.Head(); o; o = CMapState::s_mapObjDefHash.Next(o)) {
     auto* mapObjDef = static_cast<CMapObjDef*>(o);
     CMapObj* mapObj = mapObjDef->m_mapObj;
     if (!mapObj || !mapObj->m_loaded) continue;
@@ -156,7 +156,7 @@ bool CMapDoodadDef::LinkToMapObjGroups(float* t, CMapObjDef** def, CMapObjDefGro
         *defGroup = g;
         found = true;
       }
-      CMapBaseObjLink* link = CMap::AllocBaseObjLink(this);
+      CMapBaseObjLink* link = CMapState::AllocBaseObjLink(this);
       link->m_ref = g;
       g->m_doodadDefLinkList.LinkNode(link, BTPL_LINK_BEFORE);
     }
