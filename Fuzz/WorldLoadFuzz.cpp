@@ -27,6 +27,7 @@
 #include "SampleHut.h"
 #include "SampleMap.h"
 #include "World.h"
+#include "WorldScene.h"
 
 namespace {
 

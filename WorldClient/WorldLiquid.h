@@ -15,6 +15,7 @@
 #include "Quorrel/C3Vector.h"
 
 class CMapChunk;
+class CMapEntity;
 class CMapObj;
 struct CiRect;
 
@@ -41,6 +42,9 @@ void QueryTerrainLiquidSounds(const NQuorrel::C3Vector& position, float radius, 
 // the smallest depth of an exterior group met.
 void QueryMapObjLiquidSounds(const CMapObj* mapObj, uint32_t groupIndex, uint32_t fromGroup, uint32_t depth,
                              uint32_t* minExteriorDepth, const NQuorrel::C3Vector& position, const LIQUIDSOUNDS& out);
+// The liquids around an entity for the water sounds, searched from each group it is
+// linked to (nothing outside map objects); minExteriorDepth as the search keeps it.
+void MapEntityQueryLiquidSounds(const CMapEntity* entity, const LIQUIDSOUNDS& out, uint32_t* minExteriorDepth);
 
 // The world's box queries over a chunk's liquid layers: each layer adds its batch of
 // the triangles in cells (the chunk's tiles in the box) reaching above corner (the

@@ -8,8 +8,10 @@
 #include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapEntity.h"
 #include "MapLiquid.h"
 #include "MapObj.h"
+#include "MapObjDef.h"
 #include "SErr.h"
 
 using NQuorrel::C3Vector;
@@ -122,5 +124,20 @@ void QueryMapObjLiquidSounds(const CMapObj* mapObj, uint32_t groupIndex, uint32_
     uint32_t next = mapObj->m_portalRefList[i].groupIndex;
     if (next != 0xFFFF && next != fromGroup)
       QueryMapObjLiquidSounds(mapObj, next, groupIndex, depth + 1, minExteriorDepth, p, out);
+  }
+}
+
+void MapEntityQueryLiquidSounds(const CMapEntity* entity, const LIQUIDSOUNDS& out, uint32_t* minExteriorDepth) {
+  if (!(entity->m_location & STATICENTITY_LOC_INSIDE)) return;
+  for (CMapBaseObjLink* link = entity->m_parentLinkList.Head(); link; link = entity->m_parentLinkList.Next(link)) {
+    const CMapBaseObj* container = static_cast<const CMapBaseObj*>(link->m_ref);
+    if (!container || !(container->m_type & MAPOBJ_TYPE_MAPOBJDEFGROUP)) continue;
+    const CMapObjDefGroup* group = static_cast<const CMapObjDefGroup*>(container);
+    const CMapObjDef* def = group->m_parent;
+    if (!def || !(def->m_type & MAPOBJ_TYPE_MAPOBJDEF))
+      SErrDisplayError(BRASK_ERR_ASSERT, "MapEntity", __LINE__, "mapObjDef->GetType() & Type_MapObjDef", 0, 1);
+    if (!def->m_mapObj) SErrDisplayError(BRASK_ERR_ASSERT, "MapEntity", __LINE__, "mapObj", 0, 1);
+    const uint32_t index = static_cast<uint32_t>(group->m_groupIndex);
+    QueryMapObjLiquidSounds(def->m_mapObj, index, index, 0, minExteriorDepth, entity->m_position * def->m_invMat, out);
   }
 }

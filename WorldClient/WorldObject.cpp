@@ -5,6 +5,7 @@
 #include "Base/Handle.h"
 #include "Map.h"
 #include "MapEntity.h"
+#include "MapEntityLocation.h"
 #include "MapGeometry.h"
 #include "MapLight.h"
 #include "MapMemInternal.h"
@@ -118,12 +119,12 @@ void CWorld::SetObjectTransform(CMapBaseObj* obj, const C44Matrix* transform, co
     static_cast<CMapDoodadDef*>(obj)->m_mat = m;
     return;
   }
-  if (moved) static_cast<CMapEntity*>(obj)->UpdateLocation();
+  if (moved) MapEntityUpdateLocation(static_cast<CMapEntity*>(obj));
 }
 
 void CWorld::UpdateEntity(CMapEntity* entity) {
   CheckEntity(entity);
-  entity->UpdateLighting(s_tickTimeSec);
+  MapEntityUpdateLighting(entity, s_tickTimeSec);
 }
 
 int32_t CWorld::IsEntityInMapObject(CMapEntity* entity) {

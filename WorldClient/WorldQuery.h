@@ -44,12 +44,6 @@ bool WorldQueryTerrainSegment(const NQuorrel::C3Vector& p0, const NQuorrel::C3Ve
 bool WorldQueryMapObjAtSegment(const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1, float* t,
                                MAPOBJSEGMENTHIT* hit);
 
-// The map-object area record of (map-object id, name set, group id; -1 for the whole
-// object) in the sorted table; false and null when there is none.
-bool WMOAreaTableLookup(int32_t key1, int32_t key2, int32_t key3, const struct WMOAreaTableRec** record);
-// Its name in the client's locale; the empty string when there is none.
-const char* WMOAreaTableGetName(int32_t key1, int32_t key2, int32_t key3);
-
 // Segments shorter than this never hit.
 #define WORLD_QUERY_MIN_SEGMENT 0.01f
 // Facet queries with CWorld::WQF_walkable keep facets whose normal z is at least this

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "CurrentLocale.h"
 #include "DBClient.h"
 #include "Map.h"
 #include "MapArea.h"
@@ -27,14 +26,6 @@ CMapChunk* ChunkAtChunkGrid(const C3Vector& position) {
   if (gx >= MAP_CHUNKS_PER_SIDE || gy >= MAP_CHUNKS_PER_SIDE) return nullptr;
   CMapArea* area = CMap::s_areaTable[(gy >> 4 & 63) * 64 + (gx >> 4 & 63)];
   return area ? area->m_chunkTable[(gy & 15) * 16 + (gx & 15)] : nullptr;
-}
-
-int32_t CompareKeys(const WMOAreaTableRec& row, int32_t k1, int32_t k2, int32_t k3) {
-  // Differences as 64-bit values: file keys may lie far apart.
-  int64_t d = int64_t(row.m_col1) - k1;
-  if (!d) d = int64_t(row.m_col2) - k2;
-  if (!d) d = int64_t(row.m_col3) - k3;
-  return d < 0 ? -1 : d > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -77,33 +68,6 @@ bool CMap::IsInTerrainShadow(const C3Vector& position) {
   uint32_t sy = static_cast<uint32_t>(MapGridIndex(position.x, 1.92f));
   uint8_t byte = chunk->m_mcsh[(sy & 63) * 8 + ((sx & 63) >> 3)];
   return (byte >> (sx & 7)) & 1;
-}
-
-bool WMOAreaTableLookup(int32_t key1, int32_t key2, int32_t key3, const WMOAreaTableRec** record) {
-  *record = nullptr;
-  int32_t lo = 0, hi = g_wMOAreaTableDB.GetNumRecords() - 1;
-  while (lo <= hi) {
-    int32_t mid = lo + (hi - lo) / 2;
-    const WMOAreaTableRec* row = g_wMOAreaTableDB.GetRecordByIndex(mid);
-    int32_t c = CompareKeys(*row, key1, key2, key3);
-    if (!c) {
-      *record = row;
-      return true;
-    }
-    if (c < 0)
-      lo = mid + 1;
-    else
-      hi = mid - 1;
-  }
-  return false;
-}
-
-const char* WMOAreaTableGetName(int32_t key1, int32_t key2, int32_t key3) {
-  const WMOAreaTableRec* row;
-  if (!WMOAreaTableLookup(key1, key2, key3, &row)) return "";
-  int32_t locale = g_currentLocale >= 0 && g_currentLocale < NUM_LOCALES ? g_currentLocale : 0;
-  const char* name = row->m_col11[locale];
-  return name ? name : "";
 }
 
 int32_t CWorld::GetAreaId(const C3Vector* position) {

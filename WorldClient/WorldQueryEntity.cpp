@@ -14,6 +14,7 @@
 #include "World.h"
 #include "WorldLiquid.h"
 #include "WorldQuery.h"
+#include "WorldScene.h"
 
 using NQuorrel::C3Vector;
 
@@ -99,7 +100,7 @@ int32_t CWorld::QueryLiquidSounds(CMapEntity* entity, float radius, int32_t* pre
   const LIQUIDSOUNDS out{present, deltas, distSq};
   if (entity->m_location & STATICENTITY_LOC_INSIDE) {
     uint32_t exteriorDepth = LIQUID_SOUND_NO_EXTERIOR;
-    entity->QueryLiquidSounds(out, &exteriorDepth);
+    MapEntityQueryLiquidSounds(entity, out, &exteriorDepth);
     // Deep inside a building the outdoor water is not heard.
     if (exteriorDepth > kLiquidSoundsExteriorDepth) return 1;
   }

@@ -53,11 +53,11 @@ void CreateShadowTexture() {
 }
 
 // The day and night's fog at the camera.
-bool QueryCameraMapObjFog(MOFOGSETTING fogs[2], float* factor) { return CWorld::QueryMapObjFog(nullptr, fogs, factor); }
+bool CameraMapObjFog(MOFOGSETTING fogs[2], float* factor) { return CWorld::QueryMapObjFog(nullptr, fogs, factor); }
 
 void InstallDayNightCalls() {
   DAYNIGHTWORLDCALLS calls = {};
-  calls.queryMapObjFog = QueryCameraMapObjFog;
+  calls.queryMapObjFog = CameraMapObjFog;
   calls.intersectSegment = CWorld::IntersectSegment;
   DayNightSetWorldCalls(&calls);
 }

@@ -7,6 +7,7 @@
 #include "Gx/GxApi/GxApi.h"
 #include "Gx/Gxu.h"
 #include "Map.h"
+#include "MapEntity.h"
 #include "MapLod.h"
 #include "MapObjGroup.h"
 #include "MapStream.h"
@@ -24,6 +25,9 @@ using NQuorrel::C44Matrix;
 CWorldScene g_worldScene;
 
 namespace {
+
+// A group lit by the outdoor light has no map-object fog of its own.
+const uint32_t kGroupExteriorLit = 0x40u;
 
 // The map code reads its streaming view from the scene's camera.
 void UpdateMapView(const WORLDSCENECAMERA& camera) {
@@ -151,6 +155,14 @@ void WorldSceneUpdateCameraLiquid() {
 
 const WORLDSCENECAMERA& WorldSceneGetCamera() { return g_worldScene.camera; }
 const C3Vector& WorldSceneCameraPosition() { return g_worldScene.camera.position; }
+
+bool QueryCameraMapObjFog(MOFOGSETTING fogs[2], float* factor) {
+  const CWorldScene& s = g_worldScene;
+  if (!s.camMapObjDef || !s.camMapObj || !s.camMapObjGroup) return false;
+  if ((s.camMapObjGroup->m_flags & kGroupExteriorLit) || s.camMapObjGroup->m_liquidType != LIQUID_NONE) return false;
+  return MapObjGroupFogAt(s.camMapObj, s.camMapObjGroup, WorldSceneCameraPosition() * s.camMapObjDef->m_invMat, fogs,
+                          factor);
+}
 const WORLDSCENESTATS& WorldSceneGetStats() { return g_worldScene.stats; }
 
 uint32_t WorldSceneBucket(float distance) {

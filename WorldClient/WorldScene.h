@@ -35,6 +35,9 @@ void WorldSceneShutdown();
 void WorldSceneUpdateCamera(const NQuorrel::C3Vector* position, const NQuorrel::C3Vector* target);
 const WORLDSCENECAMERA& WorldSceneGetCamera();
 const NQuorrel::C3Vector& WorldSceneCameraPosition();
+// The map-object fog at the camera, as CMapEntity::QueryFog; false unless the scene
+// has placed the camera in an interior group (not exterior-lit) without liquid.
+bool QueryCameraMapObjFog(struct MOFOGSETTING fogs[2], float* factor);
 
 // Filing (the map code, while it walks the terrain around the camera): bucket =
 // distance x 0.03 - 0.5 rounded, 0 when negative; beyond bucket 26 the object is not

@@ -11,6 +11,7 @@
 #include "MapArea.h"
 #include "MapChunk.h"
 #include "MapEntity.h"
+#include "MapEntityLocation.h"
 #include "MapGrid.h"
 #include "MapLiquid.h"
 #include "MapObj.h"
@@ -393,19 +394,19 @@ TEST_F(MapEntityTest, LightingFadesTowardItsTargets) {
   e->m_targetAmbient = CImVector(20, 90, 201, 0);
   e->m_lightFactor = 0.0f;
   e->m_targetLightFactor = 1.0f;
-  e->UpdateLighting(0.0f);
+  MapEntityUpdateLighting(e, 0.0f);
   EXPECT_EQ(e->m_ambientColor.b, 11);
   EXPECT_EQ(e->m_ambientColor.g, 99);
   EXPECT_EQ(e->m_ambientColor.r, 201);
   EXPECT_EQ(e->m_ambientColor.a, 7);
   EXPECT_EQ(e->m_lightFactor, 0.0f);
-  e->UpdateLighting(0.1f);  // 51 a frame
+  MapEntityUpdateLighting(e, 0.1f);  // 51 a frame
   EXPECT_EQ(e->m_ambientColor.b, 20);
   EXPECT_EQ(e->m_ambientColor.g, 90);
   EXPECT_NEAR(e->m_lightFactor, 0.33333f, 1e-5f);
-  e->UpdateLighting(1.0f);
+  MapEntityUpdateLighting(e, 1.0f);
   EXPECT_EQ(e->m_lightFactor, 1.0f);
-  e->UpdateLighting(std::nanf(""));
+  MapEntityUpdateLighting(e, std::nanf(""));
   EXPECT_EQ(e->m_lightFactor, 1.0f);
   CWorld::RemoveObject(e);
 }
@@ -670,7 +671,7 @@ TEST_F(MapEntityAreaTest, NothingAnswersOutsideAMapObject) {
     C3Vector delta[LIQUID_SOUND_TYPES];
     float distSq[LIQUID_SOUND_TYPES] = {};
     uint32_t depth = LIQUID_SOUND_NO_EXTERIOR;
-    e->QueryLiquidSounds(LIQUIDSOUNDS{present, delta, distSq}, &depth);
+    MapEntityQueryLiquidSounds(e, LIQUIDSOUNDS{present, delta, distSq}, &depth);
     EXPECT_EQ(present[0], 0);
     EXPECT_EQ(depth, LIQUID_SOUND_NO_EXTERIOR);
     EXPECT_STREQ(name, "x");

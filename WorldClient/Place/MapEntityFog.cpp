@@ -5,18 +5,15 @@
 
 #include "MapEntity.h"
 #include "MapObj.h"
+#include "MapObjDef.h"
 #include "MapObjGroup.h"
-#include "MapSceneObjs.h"
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/CPriorityQ.h"
 #include "SErr.h"
-#include "WorldScene.h"
-#include "WorldSceneInternal.h"
 
 using NQuorrel::C3Vector;
 
 #define MAPOBJFOG_ENCLOSING 0x1u
-#define MAPOBJFOG_GROUP_EXTERIOR_LIT 0x40u
 
 namespace {
 
@@ -49,8 +46,10 @@ uint32_t BlendColor(uint32_t c, uint32_t target, uint32_t a) {
   return out;
 }
 
-bool FogAt(const CMapObj* mapObj, const CMapObjGroup* group, const C3Vector& local, MOFOGSETTING fogs[2],
-           float* factor) {
+}  // namespace
+
+bool MapObjGroupFogAt(const CMapObj* mapObj, const CMapObjGroup* group, const C3Vector& local, MOFOGSETTING fogs[2],
+                      float* factor) {
   if (mapObj->m_fogCount <= 1 || !mapObj->m_fogList) return false;
   const MOFOG* list = mapObj->m_fogList;
   fogs[0] = list[0].fog[0];
@@ -88,8 +87,6 @@ bool FogAt(const CMapObj* mapObj, const CMapObjGroup* group, const C3Vector& loc
   return true;
 }
 
-}  // namespace
-
 float FogWeight(const MOFOG& fog, float distance) {
   if (distance < fog.innerRadius) return 1.0f;
   if (!(distance < fog.outerRadius)) SErrDisplayError(BRASK_ERR_ASSERT, "MapEntity", __LINE__, "dist < fog.end", 0, 1);
@@ -102,13 +99,5 @@ bool CMapEntity::QueryFog(MOFOGSETTING fogs[2], float* factor) const {
   CMapObjDefGroup* defGroup;
   CMapObjGroup* group;
   if (!GetMapObjectLocation(&def, &mapObj, &defGroup, &group)) return false;
-  return FogAt(mapObj, group, m_position * def->m_invMat, fogs, factor);
-}
-
-bool QueryCameraMapObjFog(MOFOGSETTING fogs[2], float* factor) {
-  const CWorldScene& s = g_worldScene;
-  if (!s.camMapObjDef || !s.camMapObj || !s.camMapObjGroup) return false;
-  if ((s.camMapObjGroup->m_flags & MAPOBJFOG_GROUP_EXTERIOR_LIT) || s.camMapObjGroup->m_liquidType != LIQUID_NONE)
-    return false;
-  return FogAt(s.camMapObj, s.camMapObjGroup, WorldSceneCameraPosition() * s.camMapObjDef->m_invMat, fogs, factor);
+  return MapObjGroupFogAt(mapObj, group, m_position * def->m_invMat, fogs, factor);
 }

@@ -1,16 +1,14 @@
 // What the area tables and the building say about where an entity stands inside a
-// map object: its area rows and names, ids, matrices, file name, minimap tiles and
-// the liquids around it.
+// map object: its area rows and names, ids, matrices, file name and minimap tiles,
+// and the map-object area table's lookup.
 #include "CurrentLocale.h"
 #include "DBClient.h"
 #include "MapEntity.h"
 #include "MapGeometry.h"
 #include "MapObj.h"
+#include "MapObjDef.h"
 #include "MapObjGroup.h"
-#include "MapSceneObjs.h"
 #include "SErr.h"
-#include "WorldLiquid.h"
-#include "WorldQuery.h"
 
 namespace {
 
@@ -37,7 +35,42 @@ const char* LocalName(const char* const names[8]) {
   return names[locale] ? names[locale] : "";
 }
 
+int32_t CompareKeys(const WMOAreaTableRec& row, int32_t k1, int32_t k2, int32_t k3) {
+  // Differences as 64-bit values: file keys may lie far apart.
+  int64_t d = int64_t(row.m_col1) - k1;
+  if (!d) d = int64_t(row.m_col2) - k2;
+  if (!d) d = int64_t(row.m_col3) - k3;
+  return d < 0 ? -1 : d > 0 ? 1 : 0;
+}
+
 }  // namespace
+
+bool WMOAreaTableLookup(int32_t key1, int32_t key2, int32_t key3, const WMOAreaTableRec** record) {
+  *record = nullptr;
+  int32_t lo = 0, hi = g_wMOAreaTableDB.GetNumRecords() - 1;
+  while (lo <= hi) {
+    int32_t mid = lo + (hi - lo) / 2;
+    const WMOAreaTableRec* row = g_wMOAreaTableDB.GetRecordByIndex(mid);
+    int32_t c = CompareKeys(*row, key1, key2, key3);
+    if (!c) {
+      *record = row;
+      return true;
+    }
+    if (c < 0)
+      lo = mid + 1;
+    else
+      hi = mid - 1;
+  }
+  return false;
+}
+
+const char* WMOAreaTableGetName(int32_t key1, int32_t key2, int32_t key3) {
+  const WMOAreaTableRec* row;
+  if (!WMOAreaTableLookup(key1, key2, key3, &row)) return "";
+  int32_t locale = g_currentLocale >= 0 && g_currentLocale < NUM_LOCALES ? g_currentLocale : 0;
+  const char* name = row->m_col11[locale];
+  return name ? name : "";
+}
 
 bool CMapEntity::GetMapObjectAreaRecords(const WMOAreaTableRec** groupRecord,
                                          const WMOAreaTableRec** mapObjRecord) const {
@@ -111,19 +144,4 @@ bool CMapEntity::GetMapObjectFileName(const char** name) const {
   if (!Locate(this, &at)) return false;
   *name = at.mapObj->m_fileName;
   return true;
-}
-
-void CMapEntity::QueryLiquidSounds(const LIQUIDSOUNDS& out, uint32_t* minExteriorDepth) const {
-  if (!(m_location & STATICENTITY_LOC_INSIDE)) return;
-  for (CMapBaseObjLink* link = m_parentLinkList.Head(); link; link = m_parentLinkList.Next(link)) {
-    const CMapBaseObj* container = static_cast<const CMapBaseObj*>(link->m_ref);
-    if (!container || !(container->m_type & MAPOBJ_TYPE_MAPOBJDEFGROUP)) continue;
-    const CMapObjDefGroup* group = static_cast<const CMapObjDefGroup*>(container);
-    const CMapObjDef* def = group->m_parent;
-    if (!def || !(def->m_type & MAPOBJ_TYPE_MAPOBJDEF))
-      SErrDisplayError(BRASK_ERR_ASSERT, "MapEntity", __LINE__, "mapObjDef->GetType() & Type_MapObjDef", 0, 1);
-    if (!def->m_mapObj) SErrDisplayError(BRASK_ERR_ASSERT, "MapEntity", __LINE__, "mapObj", 0, 1);
-    const uint32_t index = static_cast<uint32_t>(group->m_groupIndex);
-    QueryMapObjLiquidSounds(def->m_mapObj, index, index, 0, minExteriorDepth, m_position * def->m_invMat, out);
-  }
 }

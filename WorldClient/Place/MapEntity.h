@@ -1,9 +1,9 @@
 // A map entity: the map's record of a moving game object that has a model. The
 // world's object interface (World.h) makes one per such object and moves it; on
-// every move it finds the terrain chunk or map-object group it stands on, links
-// itself there (lights, queries and the scene find it through that link), learns
-// whether it stands in liquid or in terrain shadow and which light it should take,
-// and fades its lighting toward that light frame by frame.
+// every move the world finds the terrain chunk or map-object group it stands on
+// (MapEntityLocation.h) and links it there (lights, queries and the scene find it
+// through that link), learns whether it stands in liquid or in terrain shadow and
+// which light it should take, and fades its lighting toward that light frame by frame.
 //
 // Threads: main thread only.
 #pragma once
@@ -20,7 +20,6 @@ class CMapObj;
 class CMapObjDef;
 class CMapObjDefGroup;
 class CMapObjGroup;
-struct LIQUIDSOUNDS;
 struct MAPOBJMINIMAPQUAD;
 struct MOFOG;
 struct MOFOGSETTING;
@@ -58,13 +57,12 @@ public:
   // lighting fades toward.
   void UpdateGroupLighting(CMapObjDef* def, CMapObjGroup* group) override;
 
-  // Relinks the entity and recomputes its location bits, liquid and light targets.
-  void UpdateLocation();
-  // Only the linking step: the chunk or map-object group under the entity.
-  void Relink();
-  // One frame of the lighting fade over frameSec seconds; an entity linked nowhere
-  // looks for its place again.
-  void UpdateLighting(float frameSec);
+  // The steps of the world's relink (MapEntityLocation.h): the link to the group
+  // placement or chunk found under the entity, with its location and lighting bits, and
+  // the liquid of the map-object group it stands in.
+  void LinkToGroup(CMapObjDef* mapObjDef, CMapObjDefGroup* defGroup);
+  void LinkToChunk(class CMapChunk* chunk);
+  void UpdateMapObjLiquid();
 
   // The placement, map object, group placement and group the entity stands in;
   // false (outputs untouched) when it is not inside a map object.
@@ -92,10 +90,6 @@ public:
   bool GetMapObjectMatrices(NQuorrel::C44Matrix* world, NQuorrel::C44Matrix* inverse) const;
   // The object's file name.
   bool GetMapObjectFileName(const char** name) const;
-  // The liquids around the entity for the water sounds, searched from each group it
-  // is linked to (nothing outside map objects); minExteriorDepth as the search keeps it.
-  void QueryLiquidSounds(const LIQUIDSOUNDS& out, uint32_t* minExteriorDepth) const;
-
   // The map-object fog at the entity: both fog settings (end, start scalar, colour)
   // and the factor of the enclosing fog it stands in (1 when none). False outside map
   // objects and in one with no fog but its default.
@@ -118,19 +112,21 @@ public:
   NQuorrel::C3Vector m_liquidNormal;
   float m_liquidHeight = 0.0f;
   uint32_t m_liquidType = 0;
-
-private:
-  void LinkToGroup(CMapObjDef* mapObjDef, CMapObjDefGroup* defGroup);
-  void LinkToChunk(class CMapChunk* chunk);
-  void UpdateMapObjLiquid();
 };
 
-// The map-object fog at the camera, as CMapEntity::QueryFog; false unless the scene
-// has placed the camera in an interior group (not exterior-lit) without liquid.
-bool QueryCameraMapObjFog(MOFOGSETTING fogs[2], float* factor);
+// The fog of a map object's group at a position in the object's space, as
+// CMapEntity::QueryFog answers it.
+bool MapObjGroupFogAt(const CMapObj* mapObj, const CMapObjGroup* group, const NQuorrel::C3Vector& local,
+                      MOFOGSETTING fogs[2], float* factor);
 // 1 inside the fog's inner radius, falling linearly to 0 at its outer radius (a
 // distance at or beyond that is fatal).
 float FogWeight(const MOFOG& fog, float distance);
+
+// The map-object area record of (map-object id, name set, group id; -1 for the whole
+// object) in the sorted table; false and null when there is none.
+bool WMOAreaTableLookup(int32_t key1, int32_t key2, int32_t key3, const WMOAreaTableRec** record);
+// Its name in the client's locale; the empty string when there is none.
+const char* WMOAreaTableGetName(int32_t key1, int32_t key2, int32_t key3);
 
 // The scene's link policies.
 struct CMapEntitySceneLink {
