@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "Base/Handle.h"
-#include "MapObjLoad.h"
+#include "MapObjEndRead.h"
 #include "MapObjWalk.h"
 #include "SErr.h"
 #include "SMem.h"

@@ -4,7 +4,7 @@
 
 #include "Gx/GxApi/GxApi.h"
 #include "MapObjBuffer.h"
-#include "MapObjLoad.h"
+#include "MapObjEndRead.h"
 #include "SErr.h"
 #include "SMem.h"
 

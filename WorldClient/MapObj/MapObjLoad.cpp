@@ -1,8 +1,7 @@
 // Reading map-object files: the root at creation, the groups when asked for, each at
 // once while the map loads (CMapState::s_bSyncLoad) or through the asynchronous reader.
-#include "MapObjLoad.h"
-
 #include "MapObj.h"
+#include "MapObjEndRead.h"
 #include "MapObjRead.h"
 #include "MapOptions.h"
 #include "MapState.h"
@@ -123,17 +122,6 @@ CMapObjGroup* CheckedGroup(const CMapObj* o, uint32_t index) {
 }
 
 }  // namespace
-
-void MapObjEndRead(CAsyncObject** request, SFileObject** file) {
-  if (*request) {
-    AsyncFileReadDestroyObject(*request);
-    *request = nullptr;
-  }
-  if (*file) {
-    SFileCloseFile(*file);
-    *file = nullptr;
-  }
-}
 
 void MapObjGroupFileName(const char* rootName, uint32_t index, char* name, uint32_t capacity) {
   SStrCopy(name, rootName, capacity);

@@ -1,4 +1,4 @@
-// Ending a map object's or a group's file read (MapObjLoad.cpp).
+// Ending a map object's or a group's file read, as its read completes or it goes.
 #pragma once
 
 struct CAsyncObject;
