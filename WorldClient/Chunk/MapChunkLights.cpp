@@ -6,6 +6,14 @@
 #include "MapState.h"
 #include "WorldSceneView.h"
 
+void MapLightSetGlobalSlot(const NQuorrel::C3Vector& camera) {
+  if (CMapState::s_globalLight && CMapState::s_globalLight->m_light.m_isEnabled) {
+    GxLightSet(0, CMapState::s_globalLight->m_light, camera, 1);
+  } else {
+    GxLightEnable(0, 0);
+  }
+}
+
 void CMapChunk::InvalidateLights() {
   m_flags |= MAPOBJ_FLAG_RELIGHT;
   for (CMapBaseObjLink* link = m_doodadDefLinkList.Head(); link; link = m_doodadDefLinkList.Next(link)) {
@@ -19,12 +27,7 @@ void CMapChunk::InvalidateLights() {
 void CMapChunk::SetupLights(int32_t) {
   m_flags &= uint16_t(~MAPOBJ_FLAG_RELIGHT);
   const NQuorrel::C3Vector& camera = g_worldSceneView.cameraPos;
-  // The device takes only enabled lights; a disabled global light leaves slot 0 off.
-  if (CMapState::s_globalLight && CMapState::s_globalLight->m_light.m_isEnabled) {
-    GxLightSet(0, CMapState::s_globalLight->m_light, camera, 1);
-  } else {
-    GxLightEnable(0, 0);
-  }
+  MapLightSetGlobalSlot(camera);
   uint32_t slot = 1;
   for (CMapBaseObjLink* link = m_lightLinkList.Head(); link && slot < 4; link = m_lightLinkList.Next(link)) {
     const CMapLight* light = static_cast<const CMapLight*>(link->m_owner);

@@ -10,6 +10,7 @@
 
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "MapBaseObj.h"
+#include "Quorrel/C3Vector.h"
 
 // CMapBaseObj::m_flags of a light: enabled (mirrors its record's enabled bit).
 #define MAPLIGHT_FLAG_ENABLED 0x0080u
@@ -26,3 +27,7 @@ public:
   uint8_t m_a = 0;
   uint8_t m_b = 0;
 };
+
+// Sets device light 0 from the map's global light, seen from camera; the slot is off
+// without one or while it is disabled (the device takes only enabled lights).
+void MapLightSetGlobalSlot(const NQuorrel::C3Vector& camera);
