@@ -17,7 +17,6 @@ char CMap::s_globalMapObjName[MAP_NAME_MAX] = {};
 SMMapObjDef CMap::s_globalMapObjDef = {};
 
 CMapBaseObjList CMap::s_areaList;
-CMapBaseObjList CMap::s_chunkList;
 CMapBaseObjList CMap::s_doodadDefHash;
 CMapBaseObjList CMap::s_entityList;
 CMapBaseObjList CMap::s_mapObjDefGroupList;

@@ -158,7 +158,6 @@ public:
   // Collections. The placement kinds' hash tables are plain lists until their
   // records exist.
   static CMapBaseObjList s_areaList;
-  static CMapBaseObjList s_chunkList;
   static CMapBaseObjList s_doodadDefHash;
   static CMapBaseObjList s_entityList;
   static CMapBaseObjList s_mapObjDefGroupList;

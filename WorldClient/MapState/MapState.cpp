@@ -14,6 +14,7 @@ int32_t CMapState::s_bActive = 0;
 int32_t CMapState::s_bSyncLoad = 0;
 int32_t CMapState::s_bGlobalMapObj = 0;
 CMapArea* CMapState::s_areaTable[MAP_AREA_COUNT] = {};
+CMapBaseObjList CMapState::s_chunkList;
 CMapBaseObjList CMapState::s_lightList;
 CMapBaseObjList CMapState::s_mapObjDefHash;
 uint8_t CMapState::s_bSpecularWater = 0;

@@ -39,6 +39,7 @@ public:
   static int32_t s_bSyncLoad;      // files are read at once instead of asynchronously
   static int32_t s_bGlobalMapObj;  // the map is one global map object, without terrain
   static CMapArea* s_areaTable[MAP_AREA_COUNT];
+  static CMapBaseObjList s_chunkList;  // every chunk the map holds
   static CMapBaseObjList s_lightList;
   static CMapBaseObjList s_mapObjDefHash;
   static uint8_t s_bSpecularWater;

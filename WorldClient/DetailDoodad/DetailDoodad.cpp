@@ -8,8 +8,8 @@
 #include "DetailDoodadInternal.h"
 #include "Gx/CGxDevice/CGxTex.h"
 #include "Gx/GxApi/GxApi.h"
-#include "Map.h"
 #include "MapChunk.h"
+#include "MapState.h"
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/CImVector.h"
 #include "Services/Texture/Texture.h"
@@ -160,7 +160,7 @@ void DetailDoodadResetMissing() {
 
 void DetailDoodadSetFrillDensity(int32_t density) {
   CWorldState::s_frillDensity = density;
-  for (CMapBaseObj* obj = CMap::s_chunkList.Head(); obj; obj = CMap::s_chunkList.Next(obj))
+  for (CMapBaseObj* obj = CMapState::s_chunkList.Head(); obj; obj = CMapState::s_chunkList.Next(obj))
     DetailDoodadChunkDestroy(static_cast<CMapChunk*>(obj));
 }
 
