@@ -12,6 +12,7 @@
 #include "FuzzInterface.h"
 #include "Map.h"
 #include "MapArea.h"
+#include "MapAreaLoad.h"
 #include "MapChunk.h"
 #include "MapChunkCreate.h"
 #include "MapStream.h"

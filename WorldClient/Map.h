@@ -133,9 +133,6 @@ public:
   static void FreeSoundEmitter(CMapSoundEmitter* emitter);
   static CChunkLayer* AllocChunkLayer();
   static void FreeChunkLayer(CChunkLayer* layer);
-  // A tile's bytes: a plain heap block, not zero-filled.
-  static void* AllocAreaData(uint32_t size);
-  static void FreeAreaData(void* block);
 
   // Identity and load state.
   static int32_t s_mapId;

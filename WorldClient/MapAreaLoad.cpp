@@ -9,6 +9,7 @@
 
 #include "Map.h"
 #include "MapArea.h"
+#include "MapAreaLoad.h"
 #include "MapAreaFormat.h"
 #include "MapAreaLog.h"
 #include "MapTexture.h"
@@ -33,11 +34,23 @@ const size_t kMaxTextureName = 260;
 // The area keeps no terrain: no bytes, no textures, no chunk may be made from it.
 void LeaveWithoutTerrain(CMapArea* area, const char* reason) {
   MapAreaLog(area, "%s; the area has no terrain", reason);
-  if (area->m_rawAreaData) CMap::FreeAreaData(area->m_rawAreaData);
+  if (area->m_rawAreaData) CMapState::FreeAreaData(area->m_rawAreaData);
   area->m_rawAreaData = nullptr;
   area->m_rawAreaSize = 0;
   area->m_texIdCount = 0;
 }
+
+// Held by whoever reads a tile's bytes: the loader thread during a read, the
+// synchronous path during its read and parse.
+CDebugSCritSect* s_readLock = nullptr;
+
+// Reads the tile file at once (while CMap::s_bSyncLoad) or queues the read.
+void ReadAdtFile(CMapArea* area, const char* name);
+// The queued read's completion, on the main thread.
+void AsyncReadDone(void* area);
+// Fills the texture table from MTEX's size bytes of names, in order: at most 96, a
+// name without its zero is left out, with specular terrain the "_s" name is loaded.
+void LoadTextures(CMapArea* area, const char* names, uint32_t size);
 
 }  // namespace
 
@@ -62,10 +75,12 @@ void PrepareMapArea(int32_t ax, int32_t ay) {
   area->m_firstChunkY = ay * MAP_CHUNKS_PER_AREA_SIDE;
   MapAreaCorner(ax, ay, &area->m_corner.x, &area->m_corner.y);
   area->m_corner.z = 0.0f;
-  CMapArea::ReadAdtFile(area, name);
+  ReadAdtFile(area, name);
 }
 
-void CMapArea::ReadAdtFile(CMapArea* area, const char* name) {
+namespace {
+
+void ReadAdtFile(CMapArea* area, const char* name) {
   // Made at the first read (on the main thread) and kept to the end of the program.
   static CDebugSCritSect s_lock;
   s_readLock = &s_lock;
@@ -82,7 +97,7 @@ void CMapArea::ReadAdtFile(CMapArea* area, const char* name) {
     return;
   }
   MAPAREA_CHECK(area->m_rawAreaData == nullptr, "rawAreaData == __null");
-  area->m_rawAreaData = static_cast<uint8_t*>(CMap::AllocAreaData(size));
+  area->m_rawAreaData = static_cast<uint8_t*>(CMapState::AllocAreaData(size));
   area->m_rawAreaSize = size;
   if (CMap::s_bSyncLoad) {
     uint32_t read = 0;
@@ -104,7 +119,7 @@ void CMapArea::ReadAdtFile(CMapArea* area, const char* name) {
   request->buffer = area->m_rawAreaData;
   request->size = size;
   request->userArg = area;
-  request->userPostloadCallback = &CMapArea::AsyncReadDone;
+  request->userPostloadCallback = &AsyncReadDone;
   request->readLock = s_readLock;
   area->m_adtFile = file;
   area->m_asyncObject = request;
@@ -112,7 +127,7 @@ void CMapArea::ReadAdtFile(CMapArea* area, const char* name) {
   AsyncFileReadObject(request);
 }
 
-void CMapArea::AsyncReadDone(void* arg) {
+void AsyncReadDone(void* arg) {
   CMapArea* area = static_cast<CMapArea*>(arg);
   MAPAREA_CHECK(area, "area");
   CAsyncObject* request = area->m_asyncObject;
@@ -127,6 +142,8 @@ void CMapArea::AsyncReadDone(void* arg) {
   SFileCloseFile(area->m_adtFile);
   area->m_adtFile = nullptr;
 }
+
+}  // namespace
 
 bool ParseAdtFile(CMapArea* area) {
   MAPAREA_CHECK(CMap::s_bActive, "CMap::bActive");
@@ -150,13 +167,15 @@ bool ParseAdtFile(CMapArea* area) {
   area->m_mapObjNamesSize = layout.mwmoSize;
   area->m_mapObjNameOffsets = reinterpret_cast<const uint32_t*>(layout.mwid);
   area->m_mapObjNameOffsetCount = layout.mwidCount;
-  CMapArea::LoadTextures(area, layout.mtex, layout.mtexSize);
+  LoadTextures(area, layout.mtex, layout.mtexSize);
   CMap::s_areaTable[area->m_index] = area;
   CMap::s_areaReads[area->m_index] = nullptr;
   return true;
 }
 
-void CMapArea::LoadTextures(CMapArea* area, const char* names, uint32_t size) {
+namespace {
+
+void LoadTextures(CMapArea* area, const char* names, uint32_t size) {
   MAPAREA_CHECK(names, "texNames");
   area->m_texIdCount = 0;
   uint32_t offset = 0;
@@ -184,3 +203,5 @@ void CMapArea::LoadTextures(CMapArea* area, const char* names, uint32_t size) {
     offset += uint32_t(length) + 1;
   }
 }
+
+}  // namespace

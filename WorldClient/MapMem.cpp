@@ -120,10 +120,6 @@ void CMap::FreeChunkLayer(CChunkLayer* layer) {
   s_memFree[MAP_MEMSTAT_LAYER]++;
 }
 
-void* CMap::AllocAreaData(uint32_t size) { return SMemAlloc(size, "MapMem", 596, 0); }
-
-void CMap::FreeAreaData(void* block) { SMemFree(block, "MapMem", 596, 0); }
-
 uint32_t CMap::GetTerrainTextureBytes() {
   MAPTEXTUREBYTES total;
   for (CMapBaseObjLink* areaLink = s_areaLinkList.Head(); areaLink; areaLink = s_areaLinkList.Next(areaLink)) {

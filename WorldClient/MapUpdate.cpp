@@ -6,6 +6,7 @@
 #include "DetailDoodad.h"
 #include "Map.h"
 #include "MapArea.h"
+#include "MapAreaLoad.h"
 #include "MapChunk.h"
 #include "MapChunkCreate.h"
 #include "MapLiquid.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MapAreaLoad.h"
 #include "SampleMap.h"
 
 class CMapArea;

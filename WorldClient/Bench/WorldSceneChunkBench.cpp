@@ -16,6 +16,7 @@
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
 #include "MapArea.h"
+#include "MapAreaLoad.h"
 #include "MapChunk.h"
 #include "MapChunkBuf.h"
 #include "MapChunkCreate.h"

@@ -3,6 +3,7 @@
 #include "MapPool.h"
 #include "MapPools.h"
 #include "SErr.h"
+#include "SMem.h"
 
 // The release checks report the members by their record's names.
 #define MAPSTATE_CHECK(expr, text) \
@@ -45,3 +46,7 @@ void CMapState::FreeBaseObjLink(CMapBaseObjLink* link) {
   link->m_ref = nullptr;
   PoolFree(g_mapPools.baseObjLink, link);
 }
+
+void* CMapState::AllocAreaData(uint32_t size) { return SMemAlloc(size, "MapMem", 596, 0); }
+
+void CMapState::FreeAreaData(void* block) { SMemFree(block, "MapMem", 596, 0); }

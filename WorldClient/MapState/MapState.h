@@ -34,6 +34,9 @@ public:
   // heap takes a new block). A null owner or link, or a link without its owner, is fatal.
   static CMapBaseObjLink* AllocBaseObjLink(CMapBaseObj* owner);
   static void FreeBaseObjLink(CMapBaseObjLink* link);
+  // A tile's bytes: a plain heap block, not zero-filled.
+  static void* AllocAreaData(uint32_t size);
+  static void FreeAreaData(void* block);
 
   static int32_t s_bActive;
   static int32_t s_bSyncLoad;      // files are read at once instead of asynchronously

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 // Before the map headers: their macros share names with the tile format's enumerators.
+#include "MapAreaLoad.h"
 #include "MapChunkFormat.h"
 
 #include <cstring>

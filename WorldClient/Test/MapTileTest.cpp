@@ -11,6 +11,7 @@
 #include "Map.h"
 #include "MapArea.h"
 #include "MapAreaFormat.h"
+#include "MapAreaLoad.h"
 #include "MapChunk.h"
 #include "MapChunkCreate.h"
 #include "MapChunkFormat.h"

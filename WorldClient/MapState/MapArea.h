@@ -6,13 +6,14 @@
 
 #include "Base/Base.h"
 #include "MapBaseObj.h"
-#include "MapDefs.h"
 #include "MapGrid.h"
 #include "Quorrel/C3Vector.h"
 
-class CDebugSCritSect;
 class CMapChunk;
 struct CAsyncObject;
+struct SMChunkInfo;
+struct SMDoodadDef;
+struct SMMapObjDef;
 struct SFileObject;
 
 #define MAP_AREA_MAX_TEXTURES 96
@@ -24,18 +25,6 @@ public:
   // Fatal while a read is still open; frees the tile's bytes and unlinks what
   // is left of the chunk list.
   ~CMapArea() override;
-
-  // Reads the tile file at once (while CMap::s_bSyncLoad) or queues the read.
-  static void ReadAdtFile(CMapArea* area, const char* name);
-  // The queued read's completion, on the main thread.
-  static void AsyncReadDone(void* area);
-  // Fills the texture table from MTEX's size bytes of names, in order: at most 96, a
-  // name without its zero is left out, with specular terrain the "_s" name is loaded.
-  static void LoadTextures(CMapArea* area, const char* names, uint32_t size);
-
-  // Held by whoever reads a tile's bytes: the loader thread during a read, the
-  // synchronous path during its read and parse.
-  static CDebugSCritSect* s_readLock;
 
   NQuorrel::C3Vector m_corner;  // the area's largest X and Y, Z 0
   int32_t m_ax = 0;
@@ -49,7 +38,7 @@ public:
   HTEXTURE m_texIdTable[MAP_AREA_MAX_TEXTURES] = {};
   CMapBaseObjChildList m_chunkLinkList;
   CMapChunk* m_chunkTable[MAP_CHUNKS_PER_AREA] = {};
-  uint8_t* m_rawAreaData = nullptr;  // the whole tile (CMap::AllocAreaData)
+  uint8_t* m_rawAreaData = nullptr;  // the whole tile (CMapState::AllocAreaData)
   uint32_t m_rawAreaSize = 0;
   // Into m_rawAreaData, set by the parser.
   const SMChunkInfo* m_chunkInfo = nullptr;
@@ -70,11 +59,3 @@ public:
   // the area stays.
   uint32_t m_refusedChunks[MAP_CHUNKS_PER_AREA / 32] = {};
 };
-
-// Starts loading the area (ax, ay): it must exist in the world table and not be
-// loaded.
-void PrepareMapArea(int32_t ax, int32_t ay);
-// Parses the area's tile bytes; afterwards the area is in CMap::s_areaTable. False
-// for a damaged tile, logged to World.log: its bytes and textures are released and
-// the area stays prepared without terrain.
-bool ParseAdtFile(CMapArea* area);
