@@ -1,12 +1,13 @@
 // Linking point lights into the exterior group placements of buildings, and the
 // stale-light marks of the containers a light joins or leaves.
 #include "MapLightLink.h"
-#include "Map.h"
+
 #include "MapChunk.h"
 #include "MapGeometry.h"
 #include "MapLightRecord.h"
 #include "MapObj.h"
 #include "MapObjDef.h"
+#include "MapState.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ NQuorrel::CAaBox LocalBox(const CMapObjDef* def, const NQuorrel::CAaBox& box) {
 }  // namespace
 
 void MapLightLinkToMapObjGroups(CMapLight* light) {
-  for (CMapBaseObj* obj = CMap::s_mapObjDefHash.Head(); obj; obj = CMap::s_mapObjDefHash.Next(obj)) {
+  for (CMapBaseObj* obj = CMapState::s_mapObjDefHash.Head(); obj; obj = CMapState::s_mapObjDefHash.Next(obj)) {
     CMapObjDef* def = static_cast<CMapObjDef*>(obj);
     if (!BoxesMeet(def->m_bounds, light->m_bounds)) continue;
     const CMapObj* mapObj = def->m_mapObj;
@@ -58,7 +59,7 @@ void MapLightLinkToMapObjGroups(CMapLight* light) {
 void MapLightLinkToGroup(CMapLight* light, CMapObjDefGroup* defGroup) {
   for (CMapBaseObjLink* link = light->m_parentLinkList.Head(); link; link = light->m_parentLinkList.Next(link))
     if (link->m_ref == defGroup) return;
-  CMapBaseObjLink* link = CMap::AllocBaseObjLink(light);
+  CMapBaseObjLink* link = CMapState::AllocBaseObjLink(light);
   link->m_ref = defGroup;
   defGroup->m_lightLinkList.LinkNode(link, BTPL_LINK_BEFORE);
 }

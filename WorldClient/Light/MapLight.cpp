@@ -6,11 +6,11 @@
 #include "DayNight.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Gx/GxuLight.h"
-#include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
 #include "MapGrid.h"
 #include "MapLightLink.h"
+#include "MapState.h"
 #include "ObjectAlloc.h"
 
 namespace {
@@ -63,12 +63,12 @@ void LinkToChunks(CMapLight* light) {
   for (int32_t gy = miny; gy <= maxy; ++gy) {
     for (int32_t gx = minx; gx <= maxx; ++gx) {
       const CMapArea* area =
-          CMap::s_areaTable[(gy / MAP_CHUNKS_PER_AREA_SIDE) * MAP_AREAS_PER_SIDE + gx / MAP_CHUNKS_PER_AREA_SIDE];
+          CMapState::s_areaTable[(gy / MAP_CHUNKS_PER_AREA_SIDE) * MAP_AREAS_PER_SIDE + gx / MAP_CHUNKS_PER_AREA_SIDE];
       if (!area) continue;
       CMapChunk* chunk = area->m_chunkTable[(gy % MAP_CHUNKS_PER_AREA_SIDE) * MAP_CHUNKS_PER_AREA_SIDE +
                                             gx % MAP_CHUNKS_PER_AREA_SIDE];
       if (!chunk) continue;
-      CMapBaseObjLink* link = CMap::AllocBaseObjLink(light);
+      CMapBaseObjLink* link = CMapState::AllocBaseObjLink(light);
       link->m_ref = chunk;
       chunk->m_lightLinkList.LinkNode(link, BTPL_LINK_BEFORE);
       chunk->InvalidateLights();
@@ -79,7 +79,7 @@ void LinkToChunks(CMapLight* light) {
 void FreeParentLinks(CMapLight* light, bool invalidate) {
   while (CMapBaseObjLink* link = light->m_parentLinkList.Head()) {
     if (invalidate) MapLightInvalidateContainer(link->m_ref);
-    CMap::FreeBaseObjLink(link);
+    CMapState::FreeBaseObjLink(link);
   }
 }
 
@@ -95,7 +95,7 @@ CMapLight* MapLightCreate(uint8_t a, uint8_t b) {
   light->m_memHandle = handle;
   light->m_a = a;
   light->m_b = b;
-  CMap::s_lightList.LinkNode(light, BTPL_LINK_BEFORE);
+  CMapState::s_lightList.LinkNode(light, BTPL_LINK_BEFORE);
   return light;
 }
 
@@ -109,10 +109,10 @@ void MapLightDestroy(CMapLight* light) {
 
 void MapLightUpdate(CMapLight* light) {
   if (!light->m_parentLinkList.Head() && !light->m_light.m_isPoint) {
-    CMapBaseObjLink* link = CMap::AllocBaseObjLink(light);
+    CMapBaseObjLink* link = CMapState::AllocBaseObjLink(light);
     s_directionalLights.LinkNode(link, BTPL_LINK_BEFORE);
   }
-  if (!CMap::s_bActive || !light->m_light.m_isPoint) return;
+  if (!CMapState::s_bActive || !light->m_light.m_isPoint) return;
   ActivityPush(ACTIVITY_LIGHTING);
   // The containers left behind keep their caches; the ones linked below mark theirs.
   FreeParentLinks(light, false);
@@ -132,7 +132,7 @@ void MapLightShutdown() { GxuLightSetHooks(g_gxuLightDefaultProcs); }
 const CMapBaseObjChildList& MapLightDirectionalList() { return s_directionalLights; }
 
 void MapLightUpdateGlobal(const DNState& state) {
-  CMapLight* global = CMap::s_globalLight;
+  CMapLight* global = CMapState::s_globalLight;
   if (!global) return;
   global->m_light.m_position = state.lightDir;
   global->m_light.m_ambColor = state.ambientColor;

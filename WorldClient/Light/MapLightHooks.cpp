@@ -3,9 +3,9 @@
 // the global light with a map, by the enabled directional lights without one.
 #include "Gx/GxApi/GxApi.h"
 #include "Gx/GxuLight.h"
-#include "Map.h"
 #include "MapLight.h"
 #include "MapLightLink.h"
+#include "MapState.h"
 #include "SErr.h"
 
 #define MAPLIGHT_CHECK(expr, text) \
@@ -34,12 +34,12 @@ CGxLight* Record(HGXULIGHT light) { return &LightOf(light)->m_light; }
 void Update(HGXULIGHT light) { MapLightUpdate(LightOf(light)); }
 
 void Select(const NQuorrel::C3Vector&, const NQuorrel::C3Vector& origin, uint32_t count) {
-  CMap::s_lightTarget = nullptr;
+  CMapState::s_lightTarget = nullptr;
   if (count > kDeviceLights) count = kDeviceLights;
   uint32_t slot = 0;
-  if (CMap::s_bActive) {
+  if (CMapState::s_bActive) {
     // The device takes only enabled records.
-    const CMapLight* global = CMap::s_globalLight;
+    const CMapLight* global = CMapState::s_globalLight;
     if (global && global->m_light.m_isEnabled)
       GxLightSet(0, global->m_light, origin, 1);
     else
