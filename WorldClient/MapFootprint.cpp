@@ -167,7 +167,7 @@ void MapFootprintAdd(uint32_t textureIndex, const C2Vector& size, const C3Vector
 }
 
 void MapFootprintRender() {
-  if (!(CWorld::s_enables & CWorld::Enable_Footprints)) return;
+  if (!(CWorldState::s_enables & CWorldState::Enable_Footprints)) return;
   uint32_t now = s_clock();
   for (uint32_t i = 0; i < MAP_FOOTPRINT_COUNT; ++i) {
     CMapFootprint& fp = s_pool[i];
@@ -221,10 +221,3 @@ void MapFootprintRender() {
 const CMapFootprint& MapFootprintEntry(uint32_t index) { return s_pool[index]; }
 
 void MapFootprintSetClock(uint32_t (*clock)()) { s_clock = clock ? clock : OsGetTickCount; }
-
-void CWorld::AddFootprint(uint32_t textureIndex, const C2Vector& size, const C3Vector& position, float facing,
-                          int32_t mirror, int32_t terrainTypeId, int32_t ownPlayer) {
-  MapFootprintAdd(textureIndex, size, position, facing, mirror, terrainTypeId, ownPlayer);
-}
-
-void CWorld::RenderFootprints() { MapFootprintRender(); }

@@ -2,6 +2,7 @@
 
 #include "Map.h"
 #include "MapChunkBuf.h"
+#include "MapFootprint.h"
 #include "MapLiquidBuf.h"
 #include "MapLod.h"
 #include "SErr.h"
@@ -61,6 +62,13 @@ void CWorld::SetPlayerEntity(CMapEntity* entity) {
   BRASK_ASSERT(entity);
   s_playerEntity = entity;
 }
+
+void CWorld::AddFootprint(uint32_t textureIndex, const NQuorrel::C2Vector& size, const NQuorrel::C3Vector& position,
+                          float facing, int32_t mirror, int32_t terrainTypeId, int32_t ownPlayer) {
+  MapFootprintAdd(textureIndex, size, position, facing, mirror, terrainTypeId, ownPlayer);
+}
+
+void CWorld::RenderFootprints() { MapFootprintRender(); }
 
 void CWorld::SetFrameTime(float elapsedSec, uint32_t nowMs) {
   s_curTimeMs = nowMs;
