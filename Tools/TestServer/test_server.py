@@ -7,6 +7,7 @@ client's login tests and for running the client on the sample installation.
                  [--patch-file FILE] [--patch-name NAME] [--patch-piece N]
                  [--patch-fault md5|past|cut] [--patch-cut N] [--account-data FOLDER]
                  [--patch-account NAME] [--patch-password TEXT] [--patch-delay MS]
+                 [--hold-proof]
 
 It listens on 127.0.0.1 only (any other --host is refused) on the ports given, or
 on ports the system picks (0, the default), and prints on its first output line the
@@ -61,6 +62,10 @@ the patch offer as in mode patch, the first account's logins go on as the mode s
 Its name and password (--patch-password, or one made up) are printed on a third
 line. --patch-delay pauses that long between pieces, so that a screen can watch the
 download grow.
+
+--hold-proof (with --stop-on-eof): each login's proof waits for its answer until a
+line "answer" arrives on standard input, after the log says "proof held", so that a
+screen can act while the client waits.
 """
 import hashlib
 import argparse
@@ -213,8 +218,10 @@ class Patch:
 
 
 class LoginServer:
-    def __init__(self, mode, account, password, log, patch=None):
+    def __init__(self, mode, account, password, log, patch=None, hold=False):
         self.mode = mode
+        # One release per "answer" cue, one held proof per release.
+        self.held = threading.Semaphore(0) if hold else None
         self.log = log
         self.patch = patch
         self.account = account.upper().encode()
@@ -289,6 +296,9 @@ class LoginServer:
         A_bytes, M1 = proof[:32], proof[32:52]
         count = proof[72]
         recv_exact(conn, 30 * count)
+        if self.held is not None:
+            self.log(peer, "login of %s: proof held" % shown)
+            self.held.acquire()
         A = from_le(A_bytes)
         if A % N == 0:
             self.log(peer, "login of %s refused: a zero A" % shown)
@@ -426,6 +436,7 @@ def parse(argv):
     parser.add_argument("--patch-account", help="a second account whose logins get the patch offer")
     parser.add_argument("--patch-password", help="the second account's password (default: one is made up)")
     parser.add_argument("--patch-delay", type=int, default=0, help="milliseconds between pieces (0-10000)")
+    parser.add_argument("--hold-proof", action="store_true", help="each proof waits for an \"answer\" cue")
     return parser.parse_args(argv)
 
 
@@ -457,7 +468,10 @@ def main(argv):
         patch = Patch(args.patch_name, content, args.patch_piece, args.patch_fault, args.patch_cut, args.patch_delay)
     password = args.password if args.password is not None else made_up_password()
     log = Log(open(args.log, "a") if args.log else sys.stderr)
-    server = LoginServer(args.mode, args.account, password, log, patch)
+    if args.hold_proof and not args.stop_on_eof:
+        print("test_server: --hold-proof needs --stop-on-eof, whose input carries the answers", file=sys.stderr)
+        return 2
+    server = LoginServer(args.mode, args.account, password, log, patch, args.hold_proof)
     patch_line = ""
     if args.patch_account:
         patch_password = args.patch_password if args.patch_password is not None else made_up_password()
@@ -492,7 +506,9 @@ def main(argv):
     try:
         if args.stop_on_eof:
             for line in sys.stdin:
-                if args.mode in WORLD_MODES:
+                if server.held is not None and line.strip() == "answer":
+                    server.held.release()
+                elif args.mode in WORLD_MODES:
                     world.cue(line.strip())
         else:
             threading.Event().wait()

@@ -3,8 +3,9 @@
 
   test_server_test.py test_server.py
 
-1. It refuses every address but 127.0.0.1 and a mode patch without its file or with a
-   piece of 0 bytes (status 2, the reason on standard error,
+1. It refuses every address but 127.0.0.1, a mode patch without its file or with a
+   piece of 0 bytes and held proofs without the input that answers them (status 2,
+   the reason on standard error,
    nothing printed, nothing listened on), and a port outside 0-65535.
 2. On 127.0.0.1 it prints its three ports and the account and made-up password, and
    ends when its standard input closes (--stop-on-eof).
@@ -60,7 +61,8 @@ def wait_for(predicate, timeout):
 def test_refused_addresses(server):
     cases = [["--host", "0.0.0.0"], ["--host", "192.168.1.10"], ["--host", "localhost"], ["--host", "::1"],
              ["--host", ""], ["--host", "127.0.0.2"], ["--port", "70000"], ["--world-port", "-1"],
-             ["--mode", "patch"], ["--mode", "patch", "--patch-file", server, "--patch-piece", "0"]]
+             ["--mode", "patch"], ["--mode", "patch", "--patch-file", server, "--patch-piece", "0"],
+             ["--hold-proof"]]
     for args in cases:
         result = subprocess.run([sys.executable, server] + args, capture_output=True, text=True, timeout=TIMEOUT,
                                 stdin=subprocess.DEVNULL)
