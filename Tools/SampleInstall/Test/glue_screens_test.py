@@ -22,10 +22,12 @@ character list one byte short; a deletion, asked first; the exhausted second
 character sitting on the ground (lower than the first, standing, its forward shin
 upright in front of it, not both legs sunk into the floor); the console key pressed
 while the account and the password boxes have the focus (both keep exactly what was
-typed); a realm the server lists but does not serve (its failure stays until OK,
-then the realm list), with the disabled buttons of the empty character list and of
-character creation drawn apart from the enabled ones. Each failure shows the OKAY
-dialog with a text of its own, and the client goes on until "quit".
+typed); letters and Tab typed over the login's waiting dialog and over its failure
+reaching no box, the failure's Return its OK only; a realm the server lists but does
+not serve (its failure stays until OK, then the realm list), with the disabled buttons
+of the empty character list and of character creation drawn apart from the enabled
+ones. Each failure shows the OKAY dialog with a text of its own, and the client goes
+on until "quit".
 
 The character screens and the in-world hub: the list's character and pet in their
 scene, a character created (Randomize changes the model's pixels, the fifth look
@@ -712,6 +714,47 @@ def console_in_fields(s):
     s.quit()
 
 
+def type_over_dialog(s, name, letters):
+    """Once the status dialog is up, letters and the Tab that would move the focus behind it."""
+    image = s.screenshot_until("over-" + name, dialog_shown)
+    check(image and dialog_shown(image), "the %s dialog is not up" % name)
+    s.type(letters)
+    s.keys("Tab")
+
+
+def typed_over_dialogs(s):
+    """Keys typed while a dialog is up reach no box behind it: with a wrong password the
+    login waits (the server holds its answer) and fails, and typing over both dialogs
+    leaves the boxes as they were, so the right password typed after the OK logs in.
+    The failure's Return is its OK only, never a second login."""
+    s.keys("Return")  # the terms notice
+    s.screenshot_until("login", lambda image: looks(image, LOGIN_BUTTON, "red") and not terms_shown(image))
+    s.type(ACCOUNT)
+    s.keys("Tab")
+    s.type("not-" + PASSWORD)
+    s.keys("Return")
+    check(s.server_said("proof held"), "the login's proof did not reach the server")
+    type_over_dialog(s, "waiting", "xy")
+    s.cue("answer")
+    check(s.logged("LOGIN_STATE_FAILED"), "the wrong password did not fail the login")
+    type_over_dialog(s, "failure", "uv")
+    s.keys("Return")  # the failure's OK
+    image = s.screenshot_until("after-ok", lambda image: not dialog_shown(image))
+    check(image and not dialog_shown(image), "the failure's dialog stayed up after its OK")
+    # The focus is back in the emptied password box.
+    s.type(PASSWORD)
+    s.keys("Return")
+    check(wait_for(lambda: open(s.server_log).read().count("proof held") == 2, STEP_TIMEOUT),
+          "the second login did not reach the server")
+    s.cue("answer")
+    check(s.logged("KRESK: state: LOGIN_STATE_AUTHENTICATED"), "the login after the dialogs failed")
+    server_log = open(s.server_log).read()
+    sent = re.findall(r"login of (\S+?): proof held", server_log)
+    check(sent == [ACCOUNT.upper()] * 2, "the logins sent the accounts %s, not two of %s" % (sent, ACCOUNT.upper()))
+    check(server_log.count("refused: wrong password") == 1, "the password typed after the OK was refused")
+    s.quit()
+
+
 REALM_BUTTON_1 = (512 - 160, 384 - 170 + 56, 320, 32)
 REALM_BUTTON_2 = (512 - 160, 384 - 170 + 56 + 32 + 6, 320, 32)
 REALM_NAME = (512 - 150, 24, 300, 24)
@@ -1210,7 +1253,8 @@ PATCH_CASES = {patch_applied: "kel-patch.vek", patch_refused: "kel-patch-extract
 CASES = [("world", whole_path), ("world", wrong_password), ("drop_login", link_closed), ("world", server_killed),
          ("cut_realms", cut_realm_list), ("short_enum", short_character_list), ("world", delete_character),
          ("world", exhausted_sits),
-         ("world", console_in_fields), ("world", unserved_realm), ("world", create_character),
+         ("world", console_in_fields), ("world", typed_over_dialogs), ("world", unserved_realm),
+         ("world", create_character),
          ("world", world_frames), ("bad_hub", bad_hub_messages), ("world", addon_list),
          ("world", counter_grows), ("world", patch_applied), ("world", patch_refused)]
 BINDING_CASES = (world_frames, bad_hub_messages)
@@ -1251,6 +1295,8 @@ def main():
                 server_args = ("--patch-account", PATCH_ACCOUNT, "--patch-password", PATCH_PASSWORD, "--patch-file",
                                os.path.join(args[1], "Patches", PATCH_CASES[case]), "--patch-name", "Patch",
                                "--patch-piece", "2048", "--patch-delay", "150")
+            if case is typed_over_dialogs:
+                server_args = ("--hold-proof",)
             session = Session(args, root, mode, server_args)
             if session.window:
                 case(session)
