@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "MapObjWalk.h"
+#include "MapQueries.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/CRect.h"
@@ -18,13 +19,6 @@ class CMapBaseObj;
 class CMapChunk;
 class CMapObjDef;
 class CMapObjGroup;
-
-// The segment probes: the fraction along start..end of the first hit (below the one
-// given in *fraction) and what was hit; false when nothing was.
-struct MAPOBJSEGMENTHIT {
-  CMapObjDef* def = nullptr;
-  uint32_t groups[2] = {MAPOBJ_NO_GROUP, MAPOBJ_NO_GROUP};
-};
 
 // Null: the visibility report goes nowhere.
 struct WORLDMAPOBJHOOKS {

@@ -8,24 +8,25 @@
 #include <memory>
 #include <vector>
 
-#include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
 #include "MapChunkFormat.h"
 #include "MapGrid.h"
+#include "MapQueries.h"
+#include "MapState.h"
 #include "Quorrel/C2Vector.h"
 #include "TestChunkGrid.h"
 
 class WorldQueryTerrain {
 public:
   WorldQueryTerrain() {
-    if (CMap::s_segmentCells.Count() < 2048) CMap::s_segmentCells.SetCount(2048);
+    if (CMapQueries::s_segmentCells.Count() < 2048) CMapQueries::s_segmentCells.SetCount(2048);
   }
   ~WorldQueryTerrain() {
     for (auto& c : m_chunks) c->chunk.m_areaId = 0;
     for (auto& a : m_areas) {
       std::memset(a->m_chunkTable, 0, sizeof(a->m_chunkTable));
-      CMap::s_areaTable[a->m_index] = nullptr;
+      CMapState::s_areaTable[a->m_index] = nullptr;
     }
   }
 
@@ -80,14 +81,14 @@ private:
   };
   CMapArea* Area(int32_t ax, int32_t ay) {
     int32_t index = ay * 64 + ax;
-    if (CMap::s_areaTable[index]) return CMap::s_areaTable[index];
+    if (CMapState::s_areaTable[index]) return CMapState::s_areaTable[index];
     auto area = std::make_unique<CMapArea>();
     area->m_ax = ax;
     area->m_ay = ay;
     area->m_index = index;
-    CMap::s_areaTable[index] = area.get();
+    CMapState::s_areaTable[index] = area.get();
     m_areas.push_back(std::move(area));
-    return CMap::s_areaTable[index];
+    return CMapState::s_areaTable[index];
   }
 
   std::vector<std::unique_ptr<Entry>> m_chunks;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BenchCompare.h"
+#include "Map.h"
 #include "MapGeometry.h"
 #include "MapObjBsp.h"
 #include "MapObjDef.h"

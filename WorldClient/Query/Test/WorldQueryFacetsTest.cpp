@@ -6,12 +6,14 @@
 #include <cmath>
 #include <limits>
 
-#include "CollisionDebug.h"
-#include "Map.h"
+#include "MapQueries.h"
+#include "MapState.h"
+#include "QueryDebugTriangles.h"
 #include "Quorrel/C44Matrix.h"
-#include "World.h"
+#include "WorldQueries.h"
 #include "WorldQuery.h"
 #include "WorldQueryFixture.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::CAaBox;
@@ -35,7 +37,7 @@ CAaBox CellBox(float col, float row, float zMin, float zMax) {
 class WorldQueryFacets : public ::testing::Test {
 protected:
   bool Query(const CAaBox& box, uint32_t flags = 0x111) {
-    return CWorld::QueryFacets(&box, &m_result, flags, &m_status);
+    return CWorldQueries::QueryFacets(&box, &m_result, flags, &m_status);
   }
   uint32_t Count() const { return m_result.facets.Count(); }
   WorldQueryTerrain m_terrain;
@@ -89,13 +91,13 @@ TEST_F(WorldQueryFacets, TheQueryDisplayRecordsKeptAndRejectedTriangles) {
       {"a hole: nothing looked at", true, CellBox(2, 0, 1, 3), 0, 0},
       {"display off", false, CellBox(5, 5, 1, 3), 0, 0},
   };
-  const uint32_t saved = CWorld::s_enables;
+  const uint32_t saved = CWorldState::s_enables;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     g_mapDebugVertices.SetCount(0);
     g_mapDebugIndices.SetCount(0);
-    CWorld::s_enables =
-        c.display ? saved | CWorld::Enable_QueryDisplay : saved & ~uint32_t(CWorld::Enable_QueryDisplay);
+    CWorldState::s_enables =
+        c.display ? saved | CWorldState::Enable_QueryDisplay : saved & ~uint32_t(CWorldState::Enable_QueryDisplay);
     EXPECT_TRUE(Query(c.box));
     ASSERT_EQ(g_mapDebugVertices.Count(), 3 * (c.kept + c.rejected));
     ASSERT_EQ(g_mapDebugIndices.Count(), g_mapDebugVertices.Count());
@@ -111,16 +113,16 @@ TEST_F(WorldQueryFacets, TheQueryDisplayRecordsKeptAndRejectedTriangles) {
     EXPECT_EQ(kept, 3 * c.kept);
     EXPECT_EQ(rejected, 3 * c.rejected);
   }
-  CWorld::s_enables = saved;
+  CWorldState::s_enables = saved;
   // A frame's record stops short of indices past 16 bits.
   NQuorrel::CFacet facet;
   facet.SetHorizontal(0.0f);
   g_mapDebugVertices.SetCount(DEBUG_MAX_VERTICES - 3);
   g_mapDebugIndices.SetCount(DEBUG_MAX_VERTICES - 3);
-  CMap::AddDebugTriangle(facet, DEBUG_COLOR_KEPT, nullptr);
+  CMapQueries::AddDebugTriangle(facet, DEBUG_COLOR_KEPT, nullptr);
   EXPECT_EQ(g_mapDebugVertices.Count(), DEBUG_MAX_VERTICES);
   EXPECT_EQ(g_mapDebugIndices[DEBUG_MAX_VERTICES - 1], uint16_t(DEBUG_MAX_VERTICES - 1));
-  CMap::AddDebugTriangle(facet, DEBUG_COLOR_KEPT, nullptr);
+  CMapQueries::AddDebugTriangle(facet, DEBUG_COLOR_KEPT, nullptr);
   EXPECT_EQ(g_mapDebugVertices.Count(), DEBUG_MAX_VERTICES);
   EXPECT_EQ(g_mapDebugIndices.Count(), DEBUG_MAX_VERTICES);
   g_mapDebugVertices.SetCount(0);
@@ -134,8 +136,8 @@ TEST(WorldQueryDebugTriangle, TheTransformTakesTheFacetToTheWorld) {
   facet.vertices[2] = C3Vector(0, 0, 1);
   NQuorrel::C44Matrix move;
   move.Translate(C3Vector(10, 20, 30));
-  CMap::AddDebugTriangle(facet, DEBUG_COLOR_REJECTED, &move);
-  CMap::AddDebugTriangle(facet, DEBUG_COLOR_KEPT, nullptr);
+  CMapQueries::AddDebugTriangle(facet, DEBUG_COLOR_REJECTED, &move);
+  CMapQueries::AddDebugTriangle(facet, DEBUG_COLOR_KEPT, nullptr);
   ASSERT_EQ(g_mapDebugVertices.Count(), 6u);
   EXPECT_EQ(g_mapDebugVertices[0].p.x, 11.0f);
   EXPECT_EQ(g_mapDebugVertices[2].p.z, 31.0f);
@@ -188,13 +190,13 @@ TEST_F(WorldQueryFacets, HullFacetsMatchTheBoxOfTheSameCorners) {
   CWorldQueryHull hull;
   WorldQueryVolumeInit(&hull, corners);
   int32_t status = -1;
-  EXPECT_TRUE(CWorld::QueryHullFacets(&hull, &m_result, 0x111, &status));
+  EXPECT_TRUE(CWorldQueries::QueryHullFacets(&hull, &m_result, 0x111, &status));
   EXPECT_EQ(Count(), 4u);
   EXPECT_EQ(status, 0);
   // Entirely above the ground beyond the margin: none.
   for (C3Vector& c : corners) c.z += 5.0f;
   WorldQueryVolumeInit(&hull, corners);
-  EXPECT_FALSE(CWorld::QueryHullFacets(&hull, &m_result, 0x111, &status));
+  EXPECT_FALSE(CWorldQueries::QueryHullFacets(&hull, &m_result, 0x111, &status));
 }
 
 TEST_F(WorldQueryFacets, BatchesOfTerrainAndTheirOverflow) {
@@ -204,7 +206,7 @@ TEST_F(WorldQueryFacets, BatchesOfTerrainAndTheirOverflow) {
   QueryBatchReset();
   uint8_t overflow = 0;
   const CAaBox one = CellBox(5, 5, 1, 3);
-  EXPECT_TRUE(CWorld::QueryBatches(&one, &overflow, 0x100));
+  EXPECT_TRUE(CWorldQueries::QueryBatches(&one, &overflow, 0x100));
   ASSERT_EQ(g_queryBatchList.nBatches, 1u);
   EXPECT_EQ(QueryBatchAt(0).triangleCount, 4u);
   EXPECT_EQ(g_queryBatchList.queryOverflow, 0u);
@@ -212,12 +214,12 @@ TEST_F(WorldQueryFacets, BatchesOfTerrainAndTheirOverflow) {
   QueryBatchReset();
   C3Vector far = Corner(kGx + 5, kGy + 5) - C3Vector(30, 30, 0);
   const CAaBox all(C3Vector(far.x, far.y, 1), C3Vector(Corner().x - 1, Corner().y - 1, 3));
-  EXPECT_TRUE(CWorld::QueryBatches(&all, &overflow, 0x100));
+  EXPECT_TRUE(CWorldQueries::QueryBatches(&all, &overflow, 0x100));
   EXPECT_EQ(g_queryBatchList.nBatches, 31u);
   EXPECT_EQ(g_queryBatchList.queryOverflow & QUERY_OVERFLOW, QUERY_OVERFLOW);
   // The batches turn into facets in world space with the owner given.
   CWorldFacetResult result;
-  CWorld::BuildBatchFacets(&result, 0x1234, 0x5);
+  CWorldQueries::BuildBatchFacets(&result, 0x1234, 0x5);
   ASSERT_GT(result.facets.Count(), 0u);
   EXPECT_EQ(result.owners.Count(), result.facets.Count());
   EXPECT_EQ(result.owners[0], 0x500001234ull);

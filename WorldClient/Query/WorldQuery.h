@@ -2,7 +2,7 @@
 // MapGeometry.h, hulls CWorldQueryHull of WorldQueryHull.h, facet results, the triangle
 // batches and map-object hits WorldQueryResults.h's): the entity query record and the
 // grid and segment helpers the queries share.
-// The flag word every query takes is CWorld::WQF_* (World.h).
+// The flag word every query takes is CWorldState::WQF_* (WorldState.h).
 //
 // The queries test doodads and entities with the model library's own queries and map
 // objects with the map-object groups' (a test may install stand-ins for those); the
@@ -38,7 +38,7 @@ int32_t MapGridIndex(float coord, float perUnit);
 // The loaded chunk of a global cell; null off the map or not loaded.
 CMapChunk* MapChunkAtCell(uint32_t x, uint32_t y);
 
-// The workers behind CMap::IntersectTerrainSegment and CMap::FindMapObjAtSegment.
+// The workers behind CMapQueries::IntersectTerrainSegment and FindMapObjAtSegment.
 bool WorldQueryTerrainSegment(const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1, float* t, uint32_t flags,
                               CMapChunk** chunk);
 bool WorldQueryMapObjAtSegment(const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1, float* t,
@@ -46,7 +46,7 @@ bool WorldQueryMapObjAtSegment(const NQuorrel::C3Vector& p0, const NQuorrel::C3V
 
 // Segments shorter than this never hit.
 #define WORLD_QUERY_MIN_SEGMENT 0.01f
-// Facet queries with CWorld::WQF_walkable keep facets whose normal z is at least this
+// Facet queries with CWorldState::WQF_walkable keep facets whose normal z is at least this
 // (the cosine of 50 degrees).
 #define WORLD_QUERY_WALKABLE_Z 0.64278764f
 // What the entity query callback fills for one entity: its model and where it stands.

@@ -11,11 +11,14 @@
 #include "MapGeometry.h"
 #include "MapObj.h"
 #include "MapObjQueryDouble.h"
+#include "MapQueries.h"
 #include "MapSceneObjs.h"
+#include "MapState.h"
 #include "ModelQueryDouble.h"
-#include "World.h"
+#include "WorldQueries.h"
 #include "WorldQuery.h"
 #include "WorldQueryFixture.h"
+#include "WorldState.h"
 #include "WorldTestTables.h"
 
 using NQuorrel::C3Vector;
@@ -35,19 +38,19 @@ C3Vector CellMiddle(float col, float row, float z) {
 
 std::vector<std::pair<uint32_t, uint32_t>> Cells() {
   std::vector<std::pair<uint32_t, uint32_t>> cells;
-  for (uint32_t i = 0; i + 1 < CMap::s_segmentCellCount; i += 2)
-    cells.emplace_back(CMap::s_segmentCells[i], CMap::s_segmentCells[i + 1]);
+  for (uint32_t i = 0; i + 1 < CMapQueries::s_segmentCellCount; i += 2)
+    cells.emplace_back(CMapQueries::s_segmentCells[i], CMapQueries::s_segmentCells[i + 1]);
   return cells;
 }
 
 class WorldQuerySegment : public ::testing::Test {
 protected:
   void SetUp() override {
-    m_saveEnables = CWorld::s_enables;
+    m_saveEnables = CWorldState::s_enables;
     m_chunk = m_terrain.AddChunk(kGx, kGy, 2.0f, WorldQueryTerrain::Flat, 12);
   }
   void TearDown() override {
-    CWorld::s_enables = m_saveEnables;
+    CWorldState::s_enables = m_saveEnables;
     ModelQueryDoubleSet(nullptr);
     MapObjQueryDoubleSet(nullptr);
   }
@@ -59,21 +62,21 @@ protected:
 TEST_F(WorldQuerySegment, CellWalkListsTheCellsInOrder) {
   uint32_t x0 = m_chunk->m_cellX, y0 = m_chunk->m_cellY;
   // Inside one cell: one pair; straight down: one pair.
-  CMap::BuildSegmentCells(CellMiddle(1, 1, 5), CellMiddle(1.3f, 1.2f, 0));
+  CMapQueries::BuildSegmentCells(CellMiddle(1, 1, 5), CellMiddle(1.3f, 1.2f, 0));
   EXPECT_EQ(Cells(), (std::vector<std::pair<uint32_t, uint32_t>>{{x0 + 1, y0 + 1}}));
-  CMap::BuildSegmentCells(CellMiddle(2, 3, 50), CellMiddle(2, 3, -50));
+  CMapQueries::BuildSegmentCells(CellMiddle(2, 3, 50), CellMiddle(2, 3, -50));
   EXPECT_EQ(Cells(), (std::vector<std::pair<uint32_t, uint32_t>>{{x0 + 2, y0 + 3}}));
   // Along one column: every row from the start to the end.
-  CMap::BuildSegmentCells(CellMiddle(2, 5, 0), CellMiddle(2, 1, 0));
+  CMapQueries::BuildSegmentCells(CellMiddle(2, 5, 0), CellMiddle(2, 1, 0));
   EXPECT_EQ(Cells(), (std::vector<std::pair<uint32_t, uint32_t>>{
                          {x0 + 2, y0 + 5}, {x0 + 2, y0 + 4}, {x0 + 2, y0 + 3}, {x0 + 2, y0 + 2}, {x0 + 2, y0 + 1}}));
   // A diagonal over two columns: the start cell first, then the cells where it
   // leaves each column and one column beyond the end.
-  CMap::BuildSegmentCells(CellMiddle(0, 0, 0), CellMiddle(2, 1, 0));
+  CMapQueries::BuildSegmentCells(CellMiddle(0, 0, 0), CellMiddle(2, 1, 0));
   EXPECT_EQ(Cells(), (std::vector<std::pair<uint32_t, uint32_t>>{
                          {x0, y0}, {x0 + 1, y0}, {x0 + 1, y0 + 1}, {x0 + 2, y0 + 1}, {x0 + 3, y0 + 1}}));
   // Ending in another row than the last column's crossing: the end cell comes last.
-  CMap::BuildSegmentCells(CellMiddle(0, 0, 0), CellMiddle(2, 1.45f, 0));
+  CMapQueries::BuildSegmentCells(CellMiddle(0, 0, 0), CellMiddle(2, 1.45f, 0));
   auto cells = Cells();
   EXPECT_EQ(cells.front(), std::make_pair(x0, y0));
   bool beyond = false;
@@ -105,7 +108,7 @@ TEST_F(WorldQuerySegment, TerrainHits) {
     SCOPED_TRACE(c.what);
     float t = c.t;
     C3Vector hit(7, 7, 7);
-    bool got = CWorld::IntersectSegment(&c.p0, &c.p1, &hit, &t, c.flags);
+    bool got = CWorldQueries::IntersectSegment(&c.p0, &c.p1, &hit, &t, c.flags);
     EXPECT_EQ(got, c.hit);
     EXPECT_NEAR(t, c.tOut, 1e-5f);
     EXPECT_NEAR(hit.z, c.hit ? 2.0f : 7.0f, 1e-3f);
@@ -138,20 +141,20 @@ TEST_F(WorldQuerySegment, GroundThatCannotBeExaminedAnswersNothing) {
     SCOPED_TRACE(c.what);
     float t = 1.0f;
     C3Vector hit;
-    EXPECT_FALSE(CWorld::IntersectSegment(&c.p0, &c.p1, &hit, &t, 0x111));
+    EXPECT_FALSE(CWorldQueries::IntersectSegment(&c.p0, &c.p1, &hit, &t, 0x111));
     EXPECT_EQ(t, 1.0f);
   }
   // The same crossing once the chunk beside it is loaded.
   m_terrain.AddChunk(kGx, kGy - 1, 2.0f, WorldQueryTerrain::Flat, 12);
   float t = 1.0f;
   C3Vector hit, p0(edge.x - 1, edge.y, 3), p1(edge.x + 20, edge.y, -30);
-  EXPECT_TRUE(CWorld::IntersectSegment(&p0, &p1, &hit, &t, 0x111));
+  EXPECT_TRUE(CWorldQueries::IntersectSegment(&p0, &p1, &hit, &t, 0x111));
 }
 
 TEST_F(WorldQuerySegment, LimitOutsideTheUnitRangeIsFatal) {
   C3Vector p0 = CellMiddle(3, 3, 12), p1 = CellMiddle(3, 3, -8), hit;
   float t = 1.0000001f;
-  EXPECT_DEATH(CWorld::IntersectSegment(&p0, &p1, &hit, &t, 0x111), "dist");
+  EXPECT_DEATH(CWorldQueries::IntersectSegment(&p0, &p1, &hit, &t, 0x111), "dist");
 }
 
 // Doodad placements linked to chunks, hit through the installed model test.
@@ -209,7 +212,7 @@ TEST_F(WorldQuerySegment, DoodadsAreTestedOncePerQueryUnlessHiddenOrIncomplete) 
     s_modelCalls = 0;
     float t = 1.0f;
     C3Vector hit;
-    EXPECT_EQ(CWorld::IntersectSegment(&p0, &p1, &hit, &t, 0x111), c.hit);
+    EXPECT_EQ(CWorldQueries::IntersectSegment(&p0, &p1, &hit, &t, 0x111), c.hit);
     EXPECT_EQ(s_modelCalls, c.calls);
     EXPECT_FLOAT_EQ(t, c.hit ? 0.25f : 1.0f);
   }
@@ -221,7 +224,7 @@ TEST_F(WorldQuerySegment, HitPlane) {
   // Shortened to three quarters, 12 to -3: the ground at 2 lies 10/15 of the way.
   CMapSegment seg{top, CellMiddle(3, 3, -8)};
   float t = 0.75f;
-  EXPECT_TRUE(CWorld::Intersect(&seg, &t, &plane, 0x111));
+  EXPECT_TRUE(CWorldQueries::Intersect(&seg, &t, &plane, 0x111));
   EXPECT_NEAR(t, 0.5f, 1e-5f);
   EXPECT_NEAR(plane.normal.z, 1.0f, 1e-5f);
   EXPECT_NEAR(plane.distance, -2.0f, 1e-4f);
@@ -229,7 +232,7 @@ TEST_F(WorldQuerySegment, HitPlane) {
   C4Plane preset(C3Vector(0, 0, 1), 0);
   CMapSegment tiny{CellMiddle(3, 3, 2.002f), CellMiddle(3, 3, 1.997f)};
   t = 1.0f;
-  EXPECT_FALSE(CWorld::Intersect(&tiny, &t, &preset, 0x111));
+  EXPECT_FALSE(CWorldQueries::Intersect(&tiny, &t, &preset, 0x111));
   EXPECT_EQ(preset.distance, 0.0f);
   EXPECT_EQ(t, 1.0f);
 }
@@ -261,7 +264,7 @@ protected:
     m_header.mapObjId = 7;
     m_mapObj.m_header = &m_header;
     m_def.m_mapObj = &m_mapObj;
-    CMap::s_mapObjDefHash.LinkNode(&m_def, BTPL_LINK_BEFORE);
+    CMapState::s_mapObjDefHash.LinkNode(&m_def, BTPL_LINK_BEFORE);
     MAPOBJQUERYDOUBLE hooks = MapObjQueryDoubleMissAll();
     hooks.intersectSegment = [](CMapObj*, const NQuorrel::C44Matrix*, CMapBaseObj*, const C3Vector&, const C3Vector&,
                                 uint32_t, uint32_t, float* t, CMapObjSegmentHit*, bool) {
@@ -270,10 +273,10 @@ protected:
       return true;
     };
     MapObjQueryDoubleSet(&hooks);
-    CWorld::s_enables |= CWorld::Enable_MapObjects;
+    CWorldState::s_enables |= CWorldState::Enable_MapObjects;
   }
   void TearDown() override {
-    CMap::s_mapObjDefHash.UnlinkNode(&m_def);
+    CMapState::s_mapObjDefHash.UnlinkNode(&m_def);
     m_def.m_mapObj = nullptr;
     m_mapObj.m_header = nullptr;
     WorldQuerySegment::TearDown();
@@ -304,23 +307,23 @@ TEST_F(WorldQueryAreaId, TheNearerBuildingDecidesUnlessTheTerrainTies) {
     SCOPED_TRACE(c.what);
     s_mapObjT = c.mapObjT;
     m_def.m_nameSet = c.nameSet;
-    EXPECT_EQ(CWorld::GetAreaId(&at), c.area);
+    EXPECT_EQ(CWorldQueries::GetAreaId(&at), c.area);
   }
   // On equal fractions the terrain wins: the floor reports the terrain's own fraction.
   C3Vector p0(at.x, at.y, at.z + 0.33f), p1(at.x, at.y, at.z - 1760.0f);
   float t = 1.0f;
-  ASSERT_TRUE(CMap::IntersectTerrainSegment(p0, p1, &t, 0x111, nullptr));
+  ASSERT_TRUE(CMapQueries::IntersectTerrainSegment(p0, p1, &t, 0x111, nullptr));
   s_mapObjT = t;
   m_def.m_nameSet = 0;
-  EXPECT_EQ(CWorld::GetAreaId(&at), 12);
+  EXPECT_EQ(CWorldQueries::GetAreaId(&at), 12);
   // A segment query takes the floor at that fraction: the terrain must be nearer.
   float segT = 1.0f;
-  EXPECT_TRUE(CMap::IntersectMapObjDefs(p0, p1, 0x111, 0, &segT, nullptr, nullptr, nullptr));
-  EXPECT_FALSE(CMap::IntersectTerrainSegment(p0, p1, &segT, 0x111, nullptr));
+  EXPECT_TRUE(CMapQueries::IntersectMapObjDefs(p0, p1, 0x111, 0, &segT, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(CMapQueries::IntersectTerrainSegment(p0, p1, &segT, 0x111, nullptr));
   // With map objects switched off only the terrain counts.
   s_mapObjT = terrainT * 0.5f;
-  CWorld::s_enables &= ~CWorld::Enable_MapObjects;
-  EXPECT_EQ(CWorld::GetAreaId(&at), 12);
+  CWorldState::s_enables &= ~CWorldState::Enable_MapObjects;
+  EXPECT_EQ(CWorldQueries::GetAreaId(&at), 12);
 }
 
 TEST_F(WorldQueryAreaId, OffTheMapIsArea0) {
@@ -328,7 +331,7 @@ TEST_F(WorldQueryAreaId, OffTheMapIsArea0) {
   const C3Vector cases[] = {C3Vector(-17100, 0, 0), C3Vector(17100, 17100, 0), C3Vector(nan, nan, nan),
                             CellMiddle(3, 3, 2) + C3Vector(100, 0, 0)};
   s_mapObjT = 1.0f;
-  for (const C3Vector& p : cases) EXPECT_EQ(CWorld::GetAreaId(&p), 0);
+  for (const C3Vector& p : cases) EXPECT_EQ(CWorldQueries::GetAreaId(&p), 0);
 }
 
 TEST_F(WorldQueryAreaId, AreaTableLookupAndNames) {
@@ -345,16 +348,16 @@ TEST_F(WorldQueryAreaId, AreaTableLookupAndNames) {
 TEST_F(WorldQuerySegment, TerrainShadow) {
   // Texels (x, y) with x odd are shadowed; a chunk without a full map has none.
   const C3Vector at = CellMiddle(0.1f, 0.1f, 0);
-  EXPECT_FALSE(CMap::IsInTerrainShadow(at));
+  EXPECT_FALSE(CMapQueries::IsInTerrainShadow(at));
   m_terrain.SetShadow(m_chunk, [](uint32_t x, uint32_t) { return (x & 1) != 0; });
   float cx, cy;
   MapChunkCorner(kGx, kGy, &cx, &cy);
   // Texel columns run along -y, 1.92 per unit: texel 0 then texel 1.
-  EXPECT_FALSE(CMap::IsInTerrainShadow(C3Vector(cx - 1, cy - 0.25f, 0)));
-  EXPECT_TRUE(CMap::IsInTerrainShadow(C3Vector(cx - 1, cy - 0.75f, 0)));
+  EXPECT_FALSE(CMapQueries::IsInTerrainShadow(C3Vector(cx - 1, cy - 0.25f, 0)));
+  EXPECT_TRUE(CMapQueries::IsInTerrainShadow(C3Vector(cx - 1, cy - 0.75f, 0)));
   m_chunk->m_mcshSize = 100;
-  EXPECT_FALSE(CMap::IsInTerrainShadow(C3Vector(cx - 1, cy - 0.75f, 0)));
-  EXPECT_FALSE(CMap::IsInTerrainShadow(C3Vector(-17100, 0, 0)));
+  EXPECT_FALSE(CMapQueries::IsInTerrainShadow(C3Vector(cx - 1, cy - 0.75f, 0)));
+  EXPECT_FALSE(CMapQueries::IsInTerrainShadow(C3Vector(-17100, 0, 0)));
 }
 
 TEST_F(WorldQuerySegment, GroundTypeOfTheCellsLayer) {
@@ -388,7 +391,7 @@ TEST_F(WorldQuerySegment, GroundTypeOfTheCellsLayer) {
     SCOPED_TRACE(c.what);
     m_chunk->m_header = c.row ? &header : nullptr;
     uint32_t type = 0;
-    EXPECT_EQ(CMap::GetGroundTypeAt(CellMiddle(c.col, c.row, 0), &type), c.found);
+    EXPECT_EQ(CMapQueries::GetGroundTypeAt(CellMiddle(c.col, c.row, 0), &type), c.found);
     EXPECT_EQ(type, c.found ? 7u : 0u);
   }
   m_chunk->m_header = nullptr;
@@ -402,13 +405,13 @@ TEST_F(WorldQuerySegment, EntityLiquidIsWhatItsLastMoveFound) {
   int32_t type = -1, flag = -1;
   float level = -1.0f;
   C3Vector surface(9, 9, 9);
-  EXPECT_FALSE(CWorld::GetEntityLiquid(&entity, &type, &level, &surface, &flag));
+  EXPECT_FALSE(CWorldQueries::GetEntityLiquid(&entity, &type, &level, &surface, &flag));
   EXPECT_EQ(type, -1);
   entity.m_location = ENTITY_LOC_IN_LIQUID | ENTITY_LOC_LIQUID_DEEP;
   entity.m_liquidType = 2;
   entity.m_liquidHeight = 4.5f;
   entity.m_liquidNormal = C3Vector(0, 0, 1);
-  EXPECT_TRUE(CWorld::GetEntityLiquid(&entity, &type, &level, &surface, &flag));
+  EXPECT_TRUE(CWorldQueries::GetEntityLiquid(&entity, &type, &level, &surface, &flag));
   EXPECT_EQ(type, 2);
   EXPECT_EQ(level, 4.5f);
   EXPECT_EQ(surface.z, 1.0f);

@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "ChunkLiquid.h"
-#include "Map.h"
+#include "MapQueries.h"
+#include "MapState.h"
 #include "WorldQuery.h"
 #include "WorldQueryFixture.h"
 
@@ -47,7 +48,7 @@ protected:
   }
   bool Query(float z) {
     C3Vector p(m_at.x, m_at.y, z);
-    return CMap::QueryLiquidAt(p, &m_kind, &m_level, &m_current, &m_tileFlag);
+    return CMapQueries::QueryLiquidAt(p, &m_kind, &m_level, &m_current, &m_tileFlag);
   }
   WorldQueryTerrain m_terrain;
   CMapChunk* m_chunk = nullptr;
@@ -82,7 +83,7 @@ TEST_F(WorldQueryLiquid, SurfacesOceanAndEmptyTiles) {
   uint32_t kind, flag;
   float level;
   C3Vector current;
-  EXPECT_FALSE(CMap::QueryLiquidAt(C3Vector(-17100, 0, 0), &kind, &level, &current, &flag));
+  EXPECT_FALSE(CMapQueries::QueryLiquidAt(C3Vector(-17100, 0, 0), &kind, &level, &current, &flag));
 }
 
 TEST_F(WorldQueryLiquid, FlowSpheres) {
