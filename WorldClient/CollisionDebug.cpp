@@ -2,10 +2,9 @@
 
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/GxApi/GxApi.h"
-#include "Map.h"
 #include "Quorrel/C44Matrix.h"
-#include "Quorrel/CFacet.h"
 #include "WorldScene.h"
+#include "WorldSceneMap.h"
 
 TSGrowableArray<CGxVertexPC> g_mapDebugVertices;
 TSGrowableArray<uint16_t> g_mapDebugIndices;
@@ -31,19 +30,7 @@ void DrawBatch(uint32_t first, uint32_t last, uint32_t indexCount) {
 
 }  // namespace
 
-void CMap::AddDebugTriangle(const NQuorrel::CFacet& facet, NQuorrel::CImVector colour,
-                            const NQuorrel::C44Matrix* transform) {
-  const uint32_t first = g_mapDebugVertices.Count();
-  if (first + 3 > DEBUG_MAX_VERTICES) return;
-  for (uint32_t i = 0; i < 3; ++i) {
-    CGxVertexPC* v = g_mapDebugVertices.New();
-    v->p = transform ? facet.vertices[i] * *transform : facet.vertices[i];
-    v->c = colour;
-    *g_mapDebugIndices.New() = uint16_t(first + i);
-  }
-}
-
-void CMap::RenderDebugTriangles() {
+void CMapScene::RenderDebugTriangles() {
   const uint32_t vertexCount = g_mapDebugVertices.Count();
   if (vertexCount == 0) return;
   GxRsPush();

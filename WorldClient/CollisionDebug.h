@@ -1,6 +1,6 @@
 // The collision debug view: triangles the facet queries record while the world's
-// query display is on, drawn over the scene once per frame by CMap::RenderDebugTriangles
-// (Map.h) and then emptied by the scene. Main thread only.
+// query display is on, drawn over the scene once per frame by CMapScene::RenderDebugTriangles
+// (WorldSceneMap.h) and then emptied by the scene. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -18,11 +18,10 @@
 #include "MapTexture.h"
 #include "Quorrel/C4Plane.h"
 #include "Quorrel/CImVector.h"
+#include "WorldSceneMap.h"
 
-class CGxBuf;
 class CGxPool;
 class CMapArea;
-class CMapAreaLow;
 class CMapChunk;
 class CMapDoodadDef;
 class CMapLight;
@@ -46,14 +45,13 @@ typedef void (*MAPLOADPROGRESSCALLBACK)(float progress, void* userArg);
 #define MAP_MEMSTAT_LAYER 3
 #define MAP_MEMSTAT_TEXTURE 4
 
-#define MAP_NAME_MAX 256
-
 class CMapObj;
 class CMapObjGroup;
 
 // The load switches, the area table, the light and placement lists and the base
-// objects' links are CMapState's (MapState.h).
-class CMap : public CMapState {
+// objects' links are CMapState's (MapState.h); the scene's own calls CMapScene's
+// (WorldSceneMap.h).
+class CMap : public CMapState, public CMapScene {
 public:
   // Creates the state: pools, shaders, shared buffers. Once, from the world's
   // initialisation.
@@ -75,13 +73,11 @@ public:
   // memInUse then memFree: 2 × MAP_MEMSTAT_KINDS values.
   static void GetMemStats(int32_t* out);
   // The segment probes of the scene, the sky and the entities: the world's own queries
-  // (WorldQuery.h) unless a test stands one in through WorldMapObjCalls.h. Then the
-  // frame's debug triangles (CollisionDebug.cpp).
+  // (WorldQuery.h) unless a test stands one in through WorldMapObjCalls.h.
   static bool IntersectTerrainSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
                                       uint32_t flags, class CMapChunk** chunk);
   static bool FindMapObjAtSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
                                   struct MAPOBJSEGMENTHIT* hit);
-  static void RenderDebugTriangles();
   // Records the facet's triangle (through transform when given) in the frame's debug
   // triangles; once a frame holds DEBUG_MAX_VERTICES vertices further ones are dropped.
   static void AddDebugTriangle(const NQuorrel::CFacet& facet, NQuorrel::CImVector colour,
@@ -141,9 +137,7 @@ public:
   static SMAreaInfo s_areaInfo[MAP_AREA_COUNT];
   static CAsyncObject* s_areaReads[MAP_AREA_COUNT];  // each area's pending tile read
   static uint32_t s_wdlOffsets[MAP_AREA_COUNT];
-  static CMapAreaLow* s_wdlAreas[MAP_AREA_COUNT];
   static char s_mapDirectory[MAP_NAME_MAX];
-  static char s_mapName[MAP_NAME_MAX];
   static char s_wdtFileName[MAP_NAME_MAX];
   static int32_t s_nextLocalUniqueId;
   static MAPLOADPROGRESSCALLBACK s_loadProgressCallback;
@@ -174,9 +168,6 @@ public:
   static int32_t s_bUseSSE;
 
   static CGxPool* s_indexPool;
-  static CGxBuf* s_indexBuffer;
-  // Far terrain's vertex blocks: 24 of 545 16-byte vertices.
-  static FVBBList s_farVertexBlocks;
 
   // Query scratch.
   static TSGrowableArray<uint32_t> s_segmentCells;

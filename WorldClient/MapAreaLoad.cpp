@@ -9,8 +9,8 @@
 
 #include "Map.h"
 #include "MapArea.h"
-#include "MapAreaLoad.h"
 #include "MapAreaFormat.h"
+#include "MapAreaLoad.h"
 #include "MapAreaLog.h"
 #include "MapTexture.h"
 #include "SErr.h"

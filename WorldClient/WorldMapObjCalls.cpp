@@ -1,39 +1,8 @@
 #include "WorldMapObjCalls.h"
 
-#include "Gx/CGxDevice/CGxTypes.h"
 #include "Map.h"
-#include "MapBaseObj.h"
-#include "Model/Render/ModelRender.h"
 #include "World.h"
 #include "WorldQuery.h"
-
-namespace {
-WORLDMAPOBJHOOKS s_hooks;
-}  // namespace
-
-void WorldMapObjSetHooks(const WORLDMAPOBJHOOKS* hooks) { s_hooks = hooks ? *hooks : WORLDMAPOBJHOOKS(); }
-
-void MapBaseObjRender(CMapBaseObj* object) {
-  GX_ASSERTT(object, "baseObj");
-  // Beyond the light distance (the frame's fog end) only the outdoor light is taken.
-  if (object->m_distance >= CWorld::s_fogEnd) {
-    object->SetupLights(1);
-    return;
-  }
-  CMap::s_lightTarget = object;
-  object->SetupLights(0);
-}
-
-void WorldModelLightCallback(void* user, const NQuorrel::C3Vector& position, const NQuorrel::C3Vector& viewPos,
-                             uint32_t lightCount) {
-  CMapBaseObj* object = static_cast<CMapBaseObj*>(user);
-  if (!object) {
-    CMap::s_lightTarget = nullptr;
-    ModelDefaultEnvironmentCallback(nullptr, position, viewPos, lightCount);
-    return;
-  }
-  MapBaseObjRender(object);
-}
 
 bool CMap::IntersectTerrainSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
                                    uint32_t flags, CMapChunk** chunk) {
@@ -50,8 +19,4 @@ uint32_t CWorld::GetLiquidAtPoint(const NQuorrel::C3Vector& point) {
   float level;
   NQuorrel::C3Vector current;
   return GetLiquidAtPoint(&point, &type, &level, &current) ? type : 15u;
-}
-
-void WorldObjectVisible(const uint32_t ownerValues[3], uint32_t state) {
-  if (s_hooks.objectVisible) s_hooks.objectVisible(state, ownerValues);
 }

@@ -1,23 +1,13 @@
-// What the world scene shares with the building code: the object-visibility report,
-// the one entry of its table, which goes up to the world view (installed by the
-// program); the scene calls the portal walks, the group drawing, the world's queries
-// and the sky directly, and a test of the scene links WorldSceneDouble
-// (TestSupport/WorldScene) to stand in for them. The portal walk's shared state is
-// MapObjWalk.h's.
+// The segment probes of the scene, the sky and the entities (CMap's, Map.h): what a
+// probe hit of the map objects. A test of the scene links WorldSceneDouble
+// (TestSupport/WorldScene) to stand in for the probes.
 #pragma once
 
 #include <cstdint>
 
 #include "MapObjWalk.h"
-#include "Quorrel/C3Vector.h"
-#include "Quorrel/C44Matrix.h"
-#include "Quorrel/CRect.h"
 
-class CMapAreaLow;
-class CMapBaseObj;
-class CMapChunk;
 class CMapObjDef;
-class CMapObjGroup;
 
 // The segment probes: the fraction along start..end of the first hit (below the one
 // given in *fraction) and what was hit; false when nothing was.
@@ -25,27 +15,3 @@ struct MAPOBJSEGMENTHIT {
   CMapObjDef* def = nullptr;
   uint32_t groups[2] = {MAPOBJ_NO_GROUP, MAPOBJ_NO_GROUP};
 };
-
-// Null: the visibility report goes nowhere.
-struct WORLDMAPOBJHOOKS {
-  // The world's object-visibility report: 1 seen this frame, 2 not, with the owner's values.
-  void (*objectVisible)(uint32_t state, const uint32_t ownerValues[3]);
-};
-
-// Copies the table; null restores the empty one.
-void WorldMapObjSetHooks(const WORLDMAPOBJHOOKS* hooks);
-
-// Selects the lights of a map object for drawing it (fatal "baseObj" for null): near
-// ones (closer than the frame's fog end) become the light target and choose near.
-void MapBaseObjRender(CMapBaseObj* object);
-// The environment callback game objects install on their models (user: the object's
-// base object, or null): the base object chooses its lights as MapBaseObjRender, near
-// or far by the fog end; without one the light target is cleared and the model takes
-// the device's default lights.
-void WorldModelLightCallback(void* user, const NQuorrel::C3Vector& position, const NQuorrel::C3Vector& viewPos,
-                             uint32_t lightCount);
-// One far low-detail area (fatal for null).
-void RenderAreaLow(CMapAreaLow* area);
-// Reports an entity (its owner's values) to the world's object-visibility callback,
-// when one is set.
-void WorldObjectVisible(const uint32_t ownerValues[3], uint32_t state);

@@ -30,6 +30,7 @@
 #include "MapChunk.h"
 #include "MapChunkTex.h"
 #include "MapChunkTexCreate.h"
+#include "MapRender.h"
 #include "SFile.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"

@@ -39,6 +39,7 @@
 #include "WorldHorizon.h"
 #include "WorldMapObjCalls.h"
 #include "WorldScene.h"
+#include "WorldSceneCalls.h"
 #include "WorldSceneDouble.h"
 #include "WorldSceneInternal.h"
 #include "WorldSceneView.h"
