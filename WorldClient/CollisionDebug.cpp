@@ -6,9 +6,6 @@
 #include "WorldScene.h"
 #include "WorldSceneMap.h"
 
-TSGrowableArray<CGxVertexPC> g_mapDebugVertices;
-TSGrowableArray<uint16_t> g_mapDebugIndices;
-
 namespace {
 
 uint16_t s_batchIndices[DEBUG_BATCH_MAX_INDICES];

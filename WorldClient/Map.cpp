@@ -34,11 +34,6 @@ int32_t CMap::s_bUseSSE = 0;
 
 CGxPool* CMap::s_indexPool = nullptr;
 
-TSGrowableArray<uint32_t> CMap::s_segmentCells;
-uint32_t CMap::s_segmentCellCount = 0;
-int32_t CMap::s_queryStamp = 0;
-int32_t CMap::s_facetQueryCount = 0;
-
 void CMap::GetMemStats(int32_t* out) {
   for (int32_t i = 0; i < MAP_MEMSTAT_KINDS; ++i) {
     out[i] = s_memInUse[i];

@@ -1,6 +1,6 @@
 // The one map state: which map is loaded, its 64 × 64 area tables, the lists of
 // map objects and the pools they come from, the terrain shaders and the flags
-// that decide how terrain is drawn, and the scratch of the world's queries.
+// that decide how terrain is drawn.
 // Main thread only. Every check of the release functions is a fatal assertion:
 // an object is released only after everything referencing it and everything it
 // owns has been.
@@ -14,6 +14,7 @@
 #include "MapBaseObj.h"
 #include "MapDefs.h"
 #include "MapGrid.h"
+#include "MapQueries.h"
 #include "MapState.h"
 #include "MapTexture.h"
 #include "Quorrel/C4Plane.h"
@@ -49,9 +50,9 @@ class CMapObj;
 class CMapObjGroup;
 
 // The load switches, the area table, the light and placement lists and the base
-// objects' links are CMapState's (MapState.h); the scene's own calls CMapScene's
-// (WorldSceneMap.h).
-class CMap : public CMapState, public CMapScene {
+// objects' links are CMapState's (MapState.h), the queries and their scratch
+// CMapQueries' (MapQueries.h), the scene's own calls CMapScene's (WorldSceneMap.h).
+class CMap : public CMapState, public CMapQueries, public CMapScene {
 public:
   // Creates the state: pools, shaders, shared buffers. Once, from the world's
   // initialisation.
@@ -72,46 +73,7 @@ public:
 
   // memInUse then memFree: 2 × MAP_MEMSTAT_KINDS values.
   static void GetMemStats(int32_t* out);
-  // The segment probes of the scene, the sky and the entities: the world's own queries
-  // (WorldQuery.h) unless a test stands one in through WorldMapObjCalls.h.
-  static bool IntersectTerrainSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
-                                      uint32_t flags, class CMapChunk** chunk);
-  static bool FindMapObjAtSegment(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction,
-                                  struct MAPOBJSEGMENTHIT* hit);
-  // Records the facet's triangle (through transform when given) in the frame's debug
-  // triangles; once a frame holds DEBUG_MAX_VERTICES vertices further ones are dropped.
-  static void AddDebugTriangle(const NQuorrel::CFacet& facet, NQuorrel::CImVector colour,
-                               const NQuorrel::C44Matrix* transform);
 
-  // World query workers (WorldQuery*.cpp). Flags are CWorld::WQF_* words.
-  // The first hit of p0..p1 below *t over map objects, terrain, doodads and entities.
-  static bool IntersectSegment(const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1, NQuorrel::C3Vector* hitPoint,
-                               float* t, uint32_t flags);
-  // Every map-object placement; groupFilter goes to the map objects' tests unchanged.
-  static bool IntersectMapObjDefs(const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1, uint32_t flags,
-                                  uint32_t groupFilter, float* t, CMapObjSegmentHit* hit, CMapObj** mapObj,
-                                  CMapObjDef** def);
-  // Map objects and terrain triangles with the plane of the nearest surface.
-  static bool Intersect(const CMapSegment& segment, float* t, NQuorrel::C4Plane* plane, uint32_t flags);
-  // The terrain cells p0..p1 crosses, in walk order, into s_segmentCells.
-  static void BuildSegmentCells(const NQuorrel::C3Vector& p0, const NQuorrel::C3Vector& p1);
-  // The terrain chunk under a position, null off the map or when not loaded.
-  static CMapChunk* ChunkAt(const NQuorrel::C3Vector& position);
-  static int32_t GetAreaIdAt(const NQuorrel::C3Vector& position);
-  // The ground type of the cell's texture layer; false over holes, cells without a
-  // layer effect or an effect without a row.
-  static bool GetGroundTypeAt(const NQuorrel::C3Vector& position, uint32_t* groundType);
-  // Whether the position lies in liquid: map-object liquids first (tile flag 0), then the
-  // terrain's four kinds; kind, surface height and current of the first found.
-  static bool QueryLiquidAt(const NQuorrel::C3Vector& position, uint32_t* kind, float* level,
-                            NQuorrel::C3Vector* current, uint32_t* tileFlag);
-  static bool FindMapObjLiquidAt(const NQuorrel::C3Vector& position, uint32_t* kind, float* level,
-                                 NQuorrel::C3Vector* current);
-  static bool IsInTerrainShadow(const NQuorrel::C3Vector& position);
-  static bool QueryFacets(const NQuorrel::CAaBox& box, CWorldFacetResult* result, uint32_t flags, int32_t* status);
-  static bool QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* result, uint32_t flags,
-                                int32_t* status);
-  static bool QueryBatches(const NQuorrel::CAaBox& box, uint8_t* result, uint32_t flags);
   // The estimate of terrain texture memory: the chunks' textures and the recycled
   // ones, at the sizes the shadow and alpha settings give them.
   static uint32_t GetTerrainTextureBytes();
@@ -168,10 +130,4 @@ public:
   static int32_t s_bUseSSE;
 
   static CGxPool* s_indexPool;
-
-  // Query scratch.
-  static TSGrowableArray<uint32_t> s_segmentCells;
-  static uint32_t s_segmentCellCount;
-  static int32_t s_queryStamp;
-  static int32_t s_facetQueryCount;
 };

@@ -18,6 +18,7 @@
 #include "Quorrel/CAaBox.h"
 #include "Quorrel/CFacet.h"
 #include "Quorrel/CImVector.h"
+#include "WorldQueries.h"
 #include "WorldState.h"
 
 class CMapBaseObj;
@@ -30,7 +31,7 @@ namespace NQuorrel {
 class C44Matrix;
 }
 
-class CWorld : public CWorldState {
+class CWorld : public CWorldState, public CWorldQueries {
 public:
   static void Initialize();
   static void Destroy();
@@ -69,36 +70,8 @@ public:
   // 80..777 (else false, the old value kept).
   static int32_t SetTextureLodDistance(float v);
 
-  // World queries (WorldQuery*.cpp; records in WorldQuery.h; flag bits in WorldState.h).
-  // The first hit of start..end below *t (within [0, 1], fatal otherwise): *t lowered
-  // to its fraction and hitPoint written.
-  static bool IntersectSegment(const NQuorrel::C3Vector* start, const NQuorrel::C3Vector* end,
-                               NQuorrel::C3Vector* hitPoint, float* t, uint32_t flags);
-  // Map objects and terrain only; the plane of the nearest surface is written on a hit.
-  static bool Intersect(const CMapSegment* segment, float* t, NQuorrel::C4Plane* plane, uint32_t flags);
-  // Facets inside the box (the result emptied first); false when part of the region
-  // could not be examined. status (may be null) receives the overflow bits.
-  static bool QueryFacets(const NQuorrel::CAaBox* box, CWorldFacetResult* result, uint32_t flags, int32_t* status);
-  static bool QueryHullFacets(const CWorldQueryHull* hull, CWorldFacetResult* result, uint32_t flags, int32_t* status);
-  // Triangles inside the box into the query batch list, which the caller resets first.
-  static bool QueryBatches(const NQuorrel::CAaBox* box, uint8_t* overflow, uint32_t flags);
-  // One facet per triangle of the query batch list, appended with the owner given.
-  static void BuildBatchFacets(CWorldFacetResult* result, uint32_t ownerLow, uint32_t ownerHigh);
-  // The zone id at a position: the building's area record when a building lies nearer
-  // below than the terrain, else the terrain's; 0 off the map or over unloaded terrain.
-  static int32_t GetAreaId(const NQuorrel::C3Vector* position);
-  // The liquid the entity's last move found it in: false when it stands in none.
-  static bool GetEntityLiquid(CMapEntity* entity, int32_t* liquidType, float* level, NQuorrel::C3Vector* surface,
-                              int32_t* flag);
-  // The entity's questions (WorldQueryEntity.cpp). The ground type under the entity:
-  // the building face below it (its group when inside, any placement's outdoor faces
-  // otherwise), else the terrain's; false when nothing names one.
-  static bool GetEntityGroundType(CMapEntity* entity, int32_t* groundType);
-  // The liquids of each of the 12 kinds around the entity (0 < radius < 16): present
-  // flags and the vector to the nearest vertex. Inside a building its groups are
-  // searched, and the terrain's too when an exterior group lies within one portal.
-  static int32_t QueryLiquidSounds(CMapEntity* entity, float radius, int32_t* present, NQuorrel::C3Vector* deltas);
-  // The building fog at the entity, or at the camera for null; false when the active
+  // The world's queries are CWorldQueries' (WorldQueries.h). The building fog at the
+  // entity, or at the camera (the scene's) for null; false when the active
   // player's flags turn it off or there is none.
   static bool QueryMapObjFog(CMapEntity* entity, struct MOFOGSETTING fogs[2], float* factor);
   // The active player's flag byte for the fog query (null: no flags).
@@ -174,14 +147,8 @@ public:
   // The chunk and prepare rectangles around p (fault-tolerant: a viewer off the map
   // gives an empty chunk rectangle and one log line).
   static void SetChunkRectFromCamera(const NQuorrel::C3Vector* p);
-  // The liquid kind at a point (15: none), as the four-argument form below answers it.
-  static uint32_t GetLiquidAtPoint(const NQuorrel::C3Vector& point);
 
-  // Liquids and ripples (WorldLiquid*.cpp, Ripple*.cpp).
-  // True when the position lies below a liquid surface: map objects first, then the
-  // terrain (CMap::QueryLiquidAt); the liquid's kind, its surface height and current.
-  static bool GetLiquidAtPoint(const NQuorrel::C3Vector* position, uint32_t* liquidType, float* level,
-                               NQuorrel::C3Vector* surface);
+  // Ripples (Ripple*.cpp).
   // Starts a ripple (AddWaterRipple, Ripple.h); a life below 0 or not a number starts none.
   static void AddRipple(const NQuorrel::C3Vector& position, float facing, float startRadius, float life, float strength,
                         float growth, float unused, int32_t kind, int32_t player);

@@ -8,6 +8,7 @@
 #include "DayNightWorldCalls.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
+#include "MapEntity.h"
 #include "MapLight.h"
 #include "MapObjBsp.h"
 #include "MapStream.h"
@@ -19,6 +20,10 @@
 #include "WorldVideoOptions.h"
 
 namespace {
+
+// The player-flags bit that turns building fog off.
+const uint32_t kPlayerFlagNoMapObjFog = 0x10u;
+uint32_t (*s_playerFlags)() = nullptr;
 
 void RenderParticulates(void* user, uint32_t) { static_cast<CWaterParticulates*>(user)->Render(); }
 
@@ -85,6 +90,17 @@ void DestroyParticulates() {
 }
 
 }  // namespace
+
+void CWorld::SetPlayerFlagsCallback(uint32_t (*callback)()) { s_playerFlags = callback; }
+
+bool CWorld::QueryMapObjFog(CMapEntity* entity, MOFOGSETTING fogs[2], float* factor) {
+  if (s_playerFlags && (s_playerFlags() & kPlayerFlagNoMapObjFog)) return false;
+  // The camera's building is the scene's.
+  if (!entity) return QueryCameraMapObjFog(fogs, factor);
+  BRASK_VALIDATE(entity->m_type & MAPOBJ_TYPE_ENTITY, "entity->GetType() & CMapBaseObj::Type_Entity");
+  if (!(entity->m_location & STATICENTITY_LOC_INSIDE)) return false;
+  return entity->QueryFog(fogs, factor);
+}
 
 void CWorld::Initialize() {
   s_frameCounter = 0;

@@ -12,8 +12,8 @@
 #include "MapObjWalk.h"
 #include "MapState.h"
 #include "WaterParticulates.h"
-#include "World.h"
 #include "WorldHorizon.h"
+#include "WorldQueries.h"
 #include "WorldQuery.h"
 #include "WorldSceneInternal.h"
 #include "WorldSceneView.h"
@@ -132,7 +132,7 @@ void WorldSceneUpdateCameraLiquid() {
   if (s.camMapObjDef && s.camMapObj && s.camMapObjGroup)
     type = s.camMapObjGroup->GetLiquid(probe * s.camMapObjDef->m_invMat);
   else
-    type = CWorld::GetLiquidAtPoint(probe);
+    type = CWorldQueries::GetLiquidAtPoint(probe);
   uint32_t previous = cam.liquidType;
   cam.liquidType = type;
   DayNightSetCameraLiquid(type);

@@ -5,15 +5,14 @@
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Gx/Gxu.h"
-#include "Map.h"
 #include "MapObj.h"
 #include "MapObjGroup.h"
+#include "MapQueries.h"
 #include "MapState.h"
 #include "Model/Render/ModelTransform.h"
 #include "SStr.h"
 #include "WorldFrustum.h"
 #include "WorldHorizon.h"
-#include "WorldMapObjCalls.h"
 #include "WorldScene.h"
 #include "WorldSceneInternal.h"
 #include "WorldState.h"
@@ -180,10 +179,10 @@ void WorldSceneFindCameraMapObj() {
   C3Vector end(start.x, start.y, start.z - PROBE_DEPTH);
   float terrainFraction = 1.0f;
   CMapChunk* chunk = nullptr;
-  bool terrainHit = CMap::IntersectTerrainSegment(start, end, &terrainFraction, 0x100, &chunk);
+  bool terrainHit = CMapQueries::IntersectTerrainSegment(start, end, &terrainFraction, 0x100, &chunk);
   float mapObjFraction = 1.0f;
   MAPOBJSEGMENTHIT hit;
-  bool mapObjHit = CMap::FindMapObjAtSegment(start, end, &mapObjFraction, &hit) && hit.def;
+  bool mapObjHit = CMapQueries::FindMapObjAtSegment(start, end, &mapObjFraction, &hit) && hit.def;
   if (terrainHit && mapObjHit && terrainFraction < mapObjFraction) mapObjHit = false;
   if (terrainHit && chunk) {
     SStrCopy(s.camMapObjName, CMapState::s_mapName, sizeof(s.camMapObjName));

@@ -52,7 +52,7 @@ CMapEntity* s_entity = nullptr;
 
 // The linker hands the water's calls of CWorld::QueryLiquidSounds and
 // CWorld::IsEntityInMapObject to these (CMakeLists.txt): the fake world answers.
-extern "C" int32_t __wrap__ZN6CWorld17QueryLiquidSoundsEP10CMapEntityfPiPN8NQuorrel8C3VectorE(CMapEntity* entity,
+extern "C" int32_t __wrap__ZN13CWorldQueries17QueryLiquidSoundsEP10CMapEntityfPiPN8NQuorrel8C3VectorE(CMapEntity* entity,
                                                                                               float radius,
                                                                                               int32_t* present,
                                                                                               C3Vector* offsets) {

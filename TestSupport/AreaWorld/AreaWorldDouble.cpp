@@ -18,10 +18,10 @@ int32_t __wrap__ZN6CWorld19IsEntityInMapObjectEP10CMapEntity(CMapEntity* entity)
   return __real__ZN6CWorld19IsEntityInMapObjectEP10CMapEntity(entity);
 }
 
-int32_t __real__ZN6CWorld9GetAreaIdEPKN8NQuorrel8C3VectorE(const NQuorrel::C3Vector* position);
-int32_t __wrap__ZN6CWorld9GetAreaIdEPKN8NQuorrel8C3VectorE(const NQuorrel::C3Vector* position) {
+int32_t __real__ZN13CWorldQueries9GetAreaIdEPKN8NQuorrel8C3VectorE(const NQuorrel::C3Vector* position);
+int32_t __wrap__ZN13CWorldQueries9GetAreaIdEPKN8NQuorrel8C3VectorE(const NQuorrel::C3Vector* position) {
   if (s_double.GetAreaId) return s_double.GetAreaId(position);
-  return __real__ZN6CWorld9GetAreaIdEPKN8NQuorrel8C3VectorE(position);
+  return __real__ZN13CWorldQueries9GetAreaIdEPKN8NQuorrel8C3VectorE(position);
 }
 
 bool __real__ZN6CWorld23GetEntityMapObjAreaNameEP10CMapEntityPPKc(CMapEntity* entity, const char** name);

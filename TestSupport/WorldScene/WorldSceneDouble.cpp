@@ -3,8 +3,8 @@
 #include "DayNightSkyDraw.h"
 #include "Map.h"
 #include "MapObj.h"
+#include "MapQueries.h"
 #include "World.h"
-#include "WorldMapObjCalls.h"
 
 namespace {
 
@@ -55,31 +55,29 @@ void __wrap__ZN7CMapObj11RenderGroupEjjRKN8NQuorrel9C44MatrixERK6TSListI9CWFrust
         mapObj, groupIndex, value, invWorld, frustums);
 }
 
-bool __real__ZN4CMap23IntersectTerrainSegmentERKN8NQuorrel8C3VectorES3_PfjPP9CMapChunk(const NQuorrel::C3Vector& start,
-                                                                                       const NQuorrel::C3Vector& end,
-                                                                                       float* fraction, uint32_t flags,
-                                                                                       CMapChunk** chunk);
-bool __wrap__ZN4CMap23IntersectTerrainSegmentERKN8NQuorrel8C3VectorES3_PfjPP9CMapChunk(const NQuorrel::C3Vector& start,
-                                                                                       const NQuorrel::C3Vector& end,
-                                                                                       float* fraction, uint32_t flags,
-                                                                                       CMapChunk** chunk) {
+bool __real__ZN11CMapQueries23IntersectTerrainSegmentERKN8NQuorrel8C3VectorES3_PfjPP9CMapChunk(
+    const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction, uint32_t flags, CMapChunk** chunk);
+bool __wrap__ZN11CMapQueries23IntersectTerrainSegmentERKN8NQuorrel8C3VectorES3_PfjPP9CMapChunk(
+    const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction, uint32_t flags,
+    CMapChunk** chunk) {
   if (s_double.intersectTerrain) return s_double.intersectTerrain(start, end, fraction, flags, chunk);
-  return __real__ZN4CMap23IntersectTerrainSegmentERKN8NQuorrel8C3VectorES3_PfjPP9CMapChunk(start, end, fraction, flags,
-                                                                                           chunk);
+  return __real__ZN11CMapQueries23IntersectTerrainSegmentERKN8NQuorrel8C3VectorES3_PfjPP9CMapChunk(start, end, fraction,
+                                                                                                   flags, chunk);
 }
 
-bool __real__ZN4CMap19FindMapObjAtSegmentERKN8NQuorrel8C3VectorES3_PfP16MAPOBJSEGMENTHIT(
+bool __real__ZN11CMapQueries19FindMapObjAtSegmentERKN8NQuorrel8C3VectorES3_PfP16MAPOBJSEGMENTHIT(
     const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction, MAPOBJSEGMENTHIT* hit);
-bool __wrap__ZN4CMap19FindMapObjAtSegmentERKN8NQuorrel8C3VectorES3_PfP16MAPOBJSEGMENTHIT(
+bool __wrap__ZN11CMapQueries19FindMapObjAtSegmentERKN8NQuorrel8C3VectorES3_PfP16MAPOBJSEGMENTHIT(
     const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* fraction, MAPOBJSEGMENTHIT* hit) {
   if (s_double.findMapObj) return s_double.findMapObj(start, end, fraction, hit);
-  return __real__ZN4CMap19FindMapObjAtSegmentERKN8NQuorrel8C3VectorES3_PfP16MAPOBJSEGMENTHIT(start, end, fraction, hit);
+  return __real__ZN11CMapQueries19FindMapObjAtSegmentERKN8NQuorrel8C3VectorES3_PfP16MAPOBJSEGMENTHIT(start, end,
+                                                                                                     fraction, hit);
 }
 
-uint32_t __real__ZN6CWorld16GetLiquidAtPointERKN8NQuorrel8C3VectorE(const NQuorrel::C3Vector& point);
-uint32_t __wrap__ZN6CWorld16GetLiquidAtPointERKN8NQuorrel8C3VectorE(const NQuorrel::C3Vector& point) {
+uint32_t __real__ZN13CWorldQueries16GetLiquidAtPointERKN8NQuorrel8C3VectorE(const NQuorrel::C3Vector& point);
+uint32_t __wrap__ZN13CWorldQueries16GetLiquidAtPointERKN8NQuorrel8C3VectorE(const NQuorrel::C3Vector& point) {
   if (s_double.terrainLiquid) return s_double.terrainLiquid(point);
-  return __real__ZN6CWorld16GetLiquidAtPointERKN8NQuorrel8C3VectorE(point);
+  return __real__ZN13CWorldQueries16GetLiquidAtPointERKN8NQuorrel8C3VectorE(point);
 }
 
 DNOverrideSky* __real__Z22DayNightGetOverrideSkyv();

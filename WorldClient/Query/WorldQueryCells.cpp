@@ -1,9 +1,10 @@
 // The terrain cells a segment crosses and the chunk under a position.
 #include <cmath>
 
-#include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
+#include "MapQueries.h"
+#include "MapState.h"
 #include "WorldQuery.h"
 
 using NQuorrel::C3Vector;
@@ -24,11 +25,11 @@ int32_t MapGridIndex(float coord, float perUnit) {
 CMapChunk* MapChunkAtCell(uint32_t x, uint32_t y) {
   // Off the map in either direction (negatives wrap to large values).
   if (x >= MAP_CELLS_PER_SIDE || y >= MAP_CELLS_PER_SIDE) return nullptr;
-  CMapArea* area = CMap::s_areaTable[(y >> 7 & 63) * 64 + (x >> 7 & 63)];
+  CMapArea* area = CMapState::s_areaTable[(y >> 7 & 63) * 64 + (x >> 7 & 63)];
   return area ? area->m_chunkTable[(y >> 3 & 15) * 16 + (x >> 3 & 15)] : nullptr;
 }
 
-CMapChunk* CMap::ChunkAt(const C3Vector& position) {
+CMapChunk* CMapQueries::ChunkAt(const C3Vector& position) {
   return MapChunkAtCell(static_cast<uint32_t>(MapGridIndex(position.y, MAP_CELLS_PER_UNIT)),
                         static_cast<uint32_t>(MapGridIndex(position.x, MAP_CELLS_PER_UNIT)));
 }
@@ -37,9 +38,9 @@ namespace {
 
 // Appends one (x, y) pair; false once the list is full (the walk stops there).
 bool PutCell(int32_t x, int32_t y) {
-  if (CMap::s_segmentCellCount + 2 > CMap::s_segmentCells.Count()) return false;
-  CMap::s_segmentCells[CMap::s_segmentCellCount++] = static_cast<uint32_t>(x);
-  CMap::s_segmentCells[CMap::s_segmentCellCount++] = static_cast<uint32_t>(y);
+  if (CMapQueries::s_segmentCellCount + 2 > CMapQueries::s_segmentCells.Count()) return false;
+  CMapQueries::s_segmentCells[CMapQueries::s_segmentCellCount++] = static_cast<uint32_t>(x);
+  CMapQueries::s_segmentCells[CMapQueries::s_segmentCellCount++] = static_cast<uint32_t>(y);
   return true;
 }
 
@@ -74,7 +75,7 @@ void WalkMajor(int32_t a0, int32_t o0, int32_t a1, int32_t o1, float m, float b,
 
 }  // namespace
 
-void CMap::BuildSegmentCells(const C3Vector& p0, const C3Vector& p1) {
+void CMapQueries::BuildSegmentCells(const C3Vector& p0, const C3Vector& p1) {
   s_segmentCellCount = 0;
   int32_t x0 = MapGridIndex(p0.y, MAP_CELLS_PER_UNIT), y0 = MapGridIndex(p0.x, MAP_CELLS_PER_UNIT);
   int32_t x1 = MapGridIndex(p1.y, MAP_CELLS_PER_UNIT), y1 = MapGridIndex(p1.x, MAP_CELLS_PER_UNIT);

@@ -4,16 +4,18 @@
 #include <cstring>
 
 #include "DBClient.h"
-#include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
 #include "MapChunkFormat.h"
 #include "MapEntity.h"
 #include "MapObj.h"
+#include "MapQueries.h"
 #include "MapSceneObjs.h"
+#include "MapState.h"
 #include "SErr.h"
-#include "World.h"
+#include "WorldQueries.h"
 #include "WorldQuery.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Vector;
 
@@ -24,18 +26,18 @@ CMapChunk* ChunkAtChunkGrid(const C3Vector& position) {
   uint32_t gx = static_cast<uint32_t>(MapGridIndex(position.y, MAP_INV_CHUNK_EDGE));
   uint32_t gy = static_cast<uint32_t>(MapGridIndex(position.x, MAP_INV_CHUNK_EDGE));
   if (gx >= MAP_CHUNKS_PER_SIDE || gy >= MAP_CHUNKS_PER_SIDE) return nullptr;
-  CMapArea* area = CMap::s_areaTable[(gy >> 4 & 63) * 64 + (gx >> 4 & 63)];
+  CMapArea* area = CMapState::s_areaTable[(gy >> 4 & 63) * 64 + (gx >> 4 & 63)];
   return area ? area->m_chunkTable[(gy & 15) * 16 + (gx & 15)] : nullptr;
 }
 
 }  // namespace
 
-int32_t CMap::GetAreaIdAt(const C3Vector& position) {
+int32_t CMapQueries::GetAreaIdAt(const C3Vector& position) {
   const CMapChunk* chunk = ChunkAtChunkGrid(position);
   return chunk ? static_cast<int32_t>(chunk->m_areaId) : 0;
 }
 
-bool CMap::GetGroundTypeAt(const C3Vector& position, uint32_t* groundType) {
+bool CMapQueries::GetGroundTypeAt(const C3Vector& position, uint32_t* groundType) {
   const CMapChunk* chunk = ChunkAt(position);
   if (!chunk || !chunk->m_nLayers || !chunk->m_mcly || !chunk->m_cellLayerMap) return false;
   uint32_t cx = static_cast<uint32_t>(MapGridIndex(position.y, MAP_CELLS_PER_UNIT));
@@ -56,7 +58,7 @@ bool CMap::GetGroundTypeAt(const C3Vector& position, uint32_t* groundType) {
   return true;
 }
 
-bool CMap::IsInTerrainShadow(const C3Vector& position) {
+bool CMapQueries::IsInTerrainShadow(const C3Vector& position) {
   const CMapChunk* chunk = ChunkAtChunkGrid(position);
   if (!chunk || !chunk->m_header) return false;
   // The header sits in the tile's bytes at whatever alignment the file gave it.
@@ -70,27 +72,27 @@ bool CMap::IsInTerrainShadow(const C3Vector& position) {
   return (byte >> (sx & 7)) & 1;
 }
 
-int32_t CWorld::GetAreaId(const C3Vector* position) {
+int32_t CWorldQueries::GetAreaId(const C3Vector* position) {
   C3Vector p0(position->x, position->y, position->z + 0.33f);
   C3Vector p1(position->x, position->y, position->z - 1760.0f);
   float tTerrain = 1.0f;
-  bool terrainHit = CMap::IntersectTerrainSegment(p0, p1, &tTerrain, 0x111, nullptr);
+  bool terrainHit = CMapQueries::IntersectTerrainSegment(p0, p1, &tTerrain, 0x111, nullptr);
   float tMapObj = 1.0f;
   bool mapObjHit = false;
   CMapObj* mapObj = nullptr;
   CMapObjDef* def = nullptr;
-  if (s_enables & Enable_MapObjects)
-    mapObjHit = CMap::IntersectMapObjDefs(p0, p1, 0x111, 0, &tMapObj, nullptr, &mapObj, &def);
+  if (CWorldState::s_enables & CWorldState::Enable_MapObjects)
+    mapObjHit = CMapQueries::IntersectMapObjDefs(p0, p1, 0x111, 0, &tMapObj, nullptr, &mapObj, &def);
   // On equal fractions the terrain wins.
   if (mapObjHit && mapObj && mapObj->m_header && (!terrainHit || tTerrain > tMapObj)) {
     const WMOAreaTableRec* row;
     if (WMOAreaTableLookup(static_cast<int32_t>(mapObj->m_header->mapObjId), def->m_nameSet, -1, &row) && row->m_col10)
       return row->m_col10;
   }
-  return CMap::GetAreaIdAt(*position);
+  return CMapQueries::GetAreaIdAt(*position);
 }
 
-bool CWorld::GetEntityLiquid(CMapEntity* entity, int32_t* liquidType, float* level, C3Vector* surface, int32_t* flag) {
+bool CWorldQueries::GetEntityLiquid(CMapEntity* entity, int32_t* liquidType, float* level, C3Vector* surface, int32_t* flag) {
   BRASK_VALIDATE(entity, "entity");
   BRASK_VALIDATE(entity->m_type & MAPOBJ_TYPE_ENTITY, "entity->GetType() & CMapBaseObj::Type_Entity");
   if (!(entity->m_location & ENTITY_LOC_IN_LIQUID)) return false;

@@ -1,8 +1,7 @@
-// The world's questions about one entity: the ground type under it, the liquids
-// around it for the water sounds, and the map-object fog it (or the camera) stands in.
+// The world's questions about one entity: the ground type under it and the liquids
+// around it for the water sounds.
 #include <cfloat>
 
-#include "Map.h"
 #include "MapDoodadDef.h"
 #include "MapEntity.h"
 #include "MapObj.h"
@@ -10,11 +9,12 @@
 #include "MapObjFile.h"
 #include "MapObjGroup.h"
 #include "MapObjGroupQuery.h"
+#include "MapQueries.h"
 #include "SErr.h"
-#include "World.h"
 #include "WorldLiquid.h"
+#include "WorldQueries.h"
 #include "WorldQuery.h"
-#include "WorldScene.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Vector;
 
@@ -23,14 +23,11 @@ namespace {
 // The span below and above the entity the ground-type segment covers.
 const float kGroundSpan = 1.0f / 3.0f;
 // Building faces the placement-wide ground test leaves out (and the group filter).
-const uint32_t kGroundFaces = CWorld::WQF_mapObjGeometry;
+const uint32_t kGroundFaces = CWorldState::WQF_mapObjGeometry;
 const uint32_t kGroundGroupFilter = 0x2000u;
-// The player-flags bit that turns building fog off.
-const uint32_t kPlayerFlagNoMapObjFog = 0x10u;
 // Below this many portals of an exterior group the terrain liquids are searched too.
 const uint32_t kLiquidSoundsExteriorDepth = 1;
 
-uint32_t (*s_playerFlags)() = nullptr;
 // The game objects' entity query, registered from above (WorldQuery.h).
 ENTITYQUERYCALLBACK s_entityQuery = nullptr;
 
@@ -51,12 +48,10 @@ bool FaceGroundType(const CMapObj* mapObj, const CMapObjGroup* group, uint32_t f
 
 }  // namespace
 
-void CWorld::SetPlayerFlagsCallback(uint32_t (*callback)()) { s_playerFlags = callback; }
-
 void WorldQuerySetEntityQuery(ENTITYQUERYCALLBACK query) { s_entityQuery = query; }
 ENTITYQUERYCALLBACK WorldQueryEntityQuery() { return s_entityQuery; }
 
-bool CWorld::GetEntityGroundType(CMapEntity* entity, int32_t* groundType) {
+bool CWorldQueries::GetEntityGroundType(CMapEntity* entity, int32_t* groundType) {
   CheckEntity(entity);
   const C3Vector above(entity->m_position.x, entity->m_position.y, entity->m_position.z + kGroundSpan);
   const C3Vector below(entity->m_position.x, entity->m_position.y, entity->m_position.z - kGroundSpan);
@@ -78,16 +73,16 @@ bool CWorld::GetEntityGroundType(CMapEntity* entity, int32_t* groundType) {
   float t = 1.0f;
   CMapObjSegmentHit hit;
   CMapObj* mapObj = nullptr;
-  if (CMap::IntersectMapObjDefs(above, below, kGroundFaces, kGroundGroupFilter, &t, &hit, &mapObj, nullptr) && mapObj &&
+  if (CMapQueries::IntersectMapObjDefs(above, below, kGroundFaces, kGroundGroupFilter, &t, &hit, &mapObj, nullptr) && mapObj &&
       hit.group)
     return FaceGroundType(mapObj, hit.group, hit.polyIndex, groundType);
   uint32_t terrainType = 0;
-  if (!CMap::GetGroundTypeAt(entity->m_position, &terrainType)) return false;
+  if (!CMapQueries::GetGroundTypeAt(entity->m_position, &terrainType)) return false;
   *groundType = static_cast<int32_t>(terrainType);
   return true;
 }
 
-int32_t CWorld::QueryLiquidSounds(CMapEntity* entity, float radius, int32_t* present, C3Vector* deltas) {
+int32_t CWorldQueries::QueryLiquidSounds(CMapEntity* entity, float radius, int32_t* present, C3Vector* deltas) {
   BRASK_VALIDATE(present, "lbool");
   BRASK_VALIDATE(deltas, "ldelta");
   BRASK_VALIDATE(radius > 0.0f && radius < 16.0f, "radius > 0.0f && radius < 16");
@@ -106,12 +101,4 @@ int32_t CWorld::QueryLiquidSounds(CMapEntity* entity, float radius, int32_t* pre
   }
   QueryTerrainLiquidSounds(entity->m_position, radius, out);
   return 1;
-}
-
-bool CWorld::QueryMapObjFog(CMapEntity* entity, MOFOGSETTING fogs[2], float* factor) {
-  if (s_playerFlags && (s_playerFlags() & kPlayerFlagNoMapObjFog)) return false;
-  if (!entity) return QueryCameraMapObjFog(fogs, factor);
-  CheckEntity(entity);
-  if (!(entity->m_location & STATICENTITY_LOC_INSIDE)) return false;
-  return entity->QueryFog(fogs, factor);
 }

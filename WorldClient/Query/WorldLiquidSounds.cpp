@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "ChunkLiquid.h"
-#include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
 #include "MapEntity.h"
 #include "MapLiquid.h"
 #include "MapObj.h"
 #include "MapObjDef.h"
+#include "MapState.h"
 #include "SErr.h"
 
 using NQuorrel::C3Vector;
@@ -101,7 +101,7 @@ void QueryTerrainLiquidSounds(const C3Vector& position, float radius, const LIQU
   int32_t fc = GridFloor(mx * MAP_INV_CHUNK_EDGE) & 15, fr = GridFloor(my * MAP_INV_CHUNK_EDGE) & 15;
   for (int32_t y = ay > 0 ? ay - 1 : 0; y <= (ay < 63 ? ay + 1 : 63); ++y)
     for (int32_t x = ax > 0 ? ax - 1 : 0; x <= (ax < 63 ? ax + 1 : 63); ++x) {
-      const CMapArea* area = CMap::s_areaTable[y * MAP_AREAS_PER_SIDE + x];
+      const CMapArea* area = CMapState::s_areaTable[y * MAP_AREAS_PER_SIDE + x];
       if (area && CircleMeetsArea(area, position.x, position.y, radius))
         QueryAreaLiquids(area, fr, fc, e, position, out);
     }

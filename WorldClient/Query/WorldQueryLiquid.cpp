@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "ChunkLiquid.h"
-#include "Map.h"
 #include "MapChunk.h"
 #include "MapObj.h"
 #include "MapObjDef.h"
+#include "MapQueries.h"
+#include "MapState.h"
 #include "WorldQuery.h"
 
 using NQuorrel::C3Vector;
@@ -65,8 +66,8 @@ void Current(const CChunkLiquid* liquid, const C3Vector& p, C3Vector* current) {
 
 }  // namespace
 
-bool CMap::FindMapObjLiquidAt(const C3Vector& position, uint32_t* kind, float* level, C3Vector* current) {
-  for (CMapBaseObj* obj = s_mapObjDefHash.Head(); obj; obj = s_mapObjDefHash.Next(obj)) {
+bool CMapQueries::FindMapObjLiquidAt(const C3Vector& position, uint32_t* kind, float* level, C3Vector* current) {
+  for (CMapBaseObj* obj = CMapState::s_mapObjDefHash.Head(); obj; obj = CMapState::s_mapObjDefHash.Next(obj)) {
     CMapObjDef* def = static_cast<CMapObjDef*>(obj);
     // A placement still waiting for its map object has no liquid yet.
     if (!def->m_mapObj) continue;
@@ -79,7 +80,7 @@ bool CMap::FindMapObjLiquidAt(const C3Vector& position, uint32_t* kind, float* l
   return false;
 }
 
-bool CMap::QueryLiquidAt(const C3Vector& position, uint32_t* kind, float* level, C3Vector* current,
+bool CMapQueries::QueryLiquidAt(const C3Vector& position, uint32_t* kind, float* level, C3Vector* current,
                          uint32_t* tileFlag) {
   if (FindMapObjLiquidAt(position, kind, level, current)) {
     *tileFlag = 0;

@@ -3,22 +3,23 @@
 // placements, and the hit-plane form used for collision responses.
 #include <cmath>
 
-#include "Map.h"
 #include "MapChunk.h"
 #include "MapEntity.h"
 #include "MapGeometry.h"
 #include "MapObj.h"
 #include "MapObjDef.h"
 #include "MapObjGroupQuery.h"
+#include "MapQueries.h"
 #include "MapSceneObjs.h"
+#include "MapState.h"
 #include "Model/Render/ModelCollision.h"
 #include "Model/Render/ModelPick.h"
 #include "Quorrel/QuorrelIntersect.h"
 #include "SErr.h"
-#include "World.h"
-#include "WorldMapObjCalls.h"
+#include "WorldQueries.h"
 #include "WorldQuery.h"
-#include "WorldScene.h"
+#include "WorldSceneView.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Ray;
 using NQuorrel::C3Vector;
@@ -49,13 +50,13 @@ bool ChunkChanged(uint32_t x, uint32_t y, uint32_t px, uint32_t py) {
 // geometry on the camera-relative segment (a distance, divided by length).
 bool TestModel(HMODEL model, const NQuorrel::C44Matrix& world, float scale, const C3Vector& p0, const C3Vector& p1,
                float invLength, uint32_t flags, float* t) {
-  if (flags & CWorld::WQF_doodadCollision) {
+  if (flags & CWorldState::WQF_doodadCollision) {
     float f = 1.0f;
     if (!ModelIntersectCollision(model, world, p0, p1, &f)) return false;
     if (f < *t) *t = f;
     return true;
   }
-  const C3Vector& camera = WorldSceneGetCamera().position;
+  const C3Vector& camera = g_worldSceneView.cameraPos;
   float s = 0.0f;
   if (!ModelIntersectSegment(model, scale, p0 - camera, p1 - camera, false, &s)) return false;
   float d = s * invLength;
@@ -72,8 +73,8 @@ bool TestChunkObjects(CMapChunk* chunk, const C3Vector& p0, const C3Vector& p1, 
     CMapDoodadDef* def = static_cast<CMapDoodadDef*>(link->m_owner);
     BRASK_VALIDATE(def, "doodadDef");
     if ((def->m_flags & kHidden) || !(def->m_flags & MAPOBJ_FLAG_COMPLETE)) continue;
-    if (def->m_queryStamp == CMap::s_queryStamp || !def->m_model) continue;
-    def->m_queryStamp = CMap::s_queryStamp;
+    if (def->m_queryStamp == CMapQueries::s_queryStamp || !def->m_model) continue;
+    def->m_queryStamp = CMapQueries::s_queryStamp;
     if (!def->SegmentHitsBounds(p0, p1)) continue;
     if (TestModel(def->m_model, def->m_mat, def->m_scale, p0, p1, invLength, flags, t)) hit = true;
   }
@@ -96,20 +97,20 @@ bool TestChunkObjects(CMapChunk* chunk, const C3Vector& p0, const C3Vector& p1, 
 
 bool WorldQueryTerrainSegment(const C3Vector& p0, const C3Vector& p1, float* t, uint32_t flags, CMapChunk** outChunk) {
   // Before the map's state exists (no world yet) there is no ground to hit.
-  if (CMap::s_segmentCells.Count() < 2) return false;
+  if (CMapQueries::s_segmentCells.Count() < 2) return false;
   C3Vector delta = p1 - p0;
   float length = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
   // A point (or a non-finite segment) has no direction to walk along.
   if (!(length > 0.0f) || !std::isfinite(length)) return false;
   float invLength = 1.0f / length;
   C3Vector dir = delta * invLength;
-  CMap::BuildSegmentCells(p0, p1);
+  CMapQueries::BuildSegmentCells(p0, p1);
   float best = *t;
   CMapChunk* hitChunk = nullptr;
   CMapChunk* chunk = nullptr;
   uint32_t px = 0, py = 0;
-  for (uint32_t i = 0; i + 1 < CMap::s_segmentCellCount; i += 2) {
-    uint32_t x = CMap::s_segmentCells[i], y = CMap::s_segmentCells[i + 1];
+  for (uint32_t i = 0; i + 1 < CMapQueries::s_segmentCellCount; i += 2) {
+    uint32_t x = CMapQueries::s_segmentCells[i], y = CMapQueries::s_segmentCells[i + 1];
     if (x >= MAP_CELLS_PER_SIDE || y >= MAP_CELLS_PER_SIDE) return false;
     if (i == 0 || ChunkChanged(x, y, px, py)) {
       chunk = MapChunkAtCell(x, y);
@@ -122,7 +123,7 @@ bool WorldQueryTerrainSegment(const C3Vector& p0, const C3Vector& p1, float* t, 
     }
     px = x;
     py = y;
-    if (!(flags & CWorld::WQF_terrain) || CellIsHole(chunk, x, y)) continue;
+    if (!(flags & CWorldState::WQF_terrain) || CellIsHole(chunk, x, y)) continue;
     C3Ray ray{p0 - chunk->m_chunkPosition, dir};
     uint32_t v = (x & 7) + (y & 7) * 17;
     for (const uint8_t* tri : kCellTriangles) {
@@ -143,11 +144,11 @@ bool WorldQueryTerrainSegment(const C3Vector& p0, const C3Vector& p1, float* t, 
   return true;
 }
 
-bool CMap::IntersectMapObjDefs(const C3Vector& p0, const C3Vector& p1, uint32_t flags, uint32_t groupFilter, float* t,
+bool CMapQueries::IntersectMapObjDefs(const C3Vector& p0, const C3Vector& p1, uint32_t flags, uint32_t groupFilter, float* t,
                                CMapObjSegmentHit* hit, CMapObj** outMapObj, CMapObjDef** outDef) {
   BRASK_VALIDATE(*t >= 0.0f && *t <= 1.0f, "*t >= 0.0f && *t <= 1.0f");
   bool any = false;
-  for (CMapBaseObj* obj = s_mapObjDefHash.Head(); obj; obj = s_mapObjDefHash.Next(obj)) {
+  for (CMapBaseObj* obj = CMapState::s_mapObjDefHash.Head(); obj; obj = CMapState::s_mapObjDefHash.Next(obj)) {
     CMapObjDef* def = static_cast<CMapObjDef*>(obj);
     if ((def->m_flags & kHidden) || !def->m_mapObj) continue;
     C3Vector l0 = p0 * def->m_invMat, l1 = p1 * def->m_invMat;
@@ -162,7 +163,7 @@ bool CMap::IntersectMapObjDefs(const C3Vector& p0, const C3Vector& p1, uint32_t 
 
 bool WorldQueryMapObjAtSegment(const C3Vector& p0, const C3Vector& p1, float* t, MAPOBJSEGMENTHIT* out) {
   *out = MAPOBJSEGMENTHIT();
-  for (CMapBaseObj* obj = CMap::s_mapObjDefHash.Head(); obj; obj = CMap::s_mapObjDefHash.Next(obj)) {
+  for (CMapBaseObj* obj = CMapState::s_mapObjDefHash.Head(); obj; obj = CMapState::s_mapObjDefHash.Next(obj)) {
     CMapObjDef* def = static_cast<CMapObjDef*>(obj);
     if ((def->m_flags & kHidden) || !def->SegmentHitsBounds(p0, p1) || !def->m_mapObj) continue;
     CMapObj* mapObj = def->m_mapObj;
@@ -191,7 +192,7 @@ bool WorldQueryMapObjAtSegment(const C3Vector& p0, const C3Vector& p1, float* t,
   return out->def != nullptr;
 }
 
-bool CMap::IntersectSegment(const C3Vector& p0, const C3Vector& p1, C3Vector* hitPoint, float* t, uint32_t flags) {
+bool CMapQueries::IntersectSegment(const C3Vector& p0, const C3Vector& p1, C3Vector* hitPoint, float* t, uint32_t flags) {
   BRASK_VALIDATE(hitPoint, "ip");
   BRASK_VALIDATE(t, "dist");
   BRASK_VALIDATE(*t >= 0.0f && *t <= 1.0f, "*dist >= 0.0f && *dist <= 1.0f");
@@ -218,7 +219,7 @@ bool PlaneOf(const C3Vector& a, const C3Vector& b, const C3Vector& c, C4Plane* p
 
 bool IntersectMapObjPlanes(const CMapSegment& seg, float* t, C4Plane* plane, uint32_t flags) {
   bool any = false;
-  for (CMapBaseObj* obj = CMap::s_mapObjDefHash.Head(); obj; obj = CMap::s_mapObjDefHash.Next(obj)) {
+  for (CMapBaseObj* obj = CMapState::s_mapObjDefHash.Head(); obj; obj = CMapState::s_mapObjDefHash.Next(obj)) {
     CMapObjDef* def = static_cast<CMapObjDef*>(obj);
     if ((def->m_flags & kHidden) || !def->m_mapObj) continue;
     C3Vector l0 = seg.start * def->m_invMat, l1 = seg.end * def->m_invMat;
@@ -236,8 +237,8 @@ bool IntersectMapObjPlanes(const CMapSegment& seg, float* t, C4Plane* plane, uin
 }
 
 bool IntersectTerrainPlanes(const CMapSegment& seg, float* t, C4Plane* plane) {
-  if (CMap::s_segmentCells.Count() < 2) return false;
-  CMap::BuildSegmentCells(seg.start, seg.end);
+  if (CMapQueries::s_segmentCells.Count() < 2) return false;
+  CMapQueries::BuildSegmentCells(seg.start, seg.end);
   C3Vector end = seg.start + (seg.end - seg.start) * *t;
   C3Vector delta = end - seg.start;
   float length = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
@@ -247,8 +248,8 @@ bool IntersectTerrainPlanes(const CMapSegment& seg, float* t, C4Plane* plane) {
   bool found = false;
   CMapChunk* chunk = nullptr;
   uint32_t px = 0, py = 0;
-  for (uint32_t i = 0; i + 1 < CMap::s_segmentCellCount; i += 2) {
-    uint32_t x = CMap::s_segmentCells[i], y = CMap::s_segmentCells[i + 1];
+  for (uint32_t i = 0; i + 1 < CMapQueries::s_segmentCellCount; i += 2) {
+    uint32_t x = CMapQueries::s_segmentCells[i], y = CMapQueries::s_segmentCells[i + 1];
     if (x >= MAP_CELLS_PER_SIDE || y >= MAP_CELLS_PER_SIDE) return false;
     if (i == 0 || ChunkChanged(x, y, px, py)) {
       chunk = MapChunkAtCell(x, y);
@@ -284,26 +285,26 @@ bool IntersectTerrainPlanes(const CMapSegment& seg, float* t, C4Plane* plane) {
 
 }  // namespace
 
-bool CMap::Intersect(const CMapSegment& seg, float* t, C4Plane* plane, uint32_t flags) {
+bool CMapQueries::Intersect(const CMapSegment& seg, float* t, C4Plane* plane, uint32_t flags) {
   C3Vector d = seg.end - seg.start;
   if (!(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) >= WORLD_QUERY_MIN_SEGMENT)) return false;
   bool hit = false;
   if ((flags & kMapObjBits) && IntersectMapObjPlanes(seg, t, plane, flags)) hit = true;
   if (flags & kTerrainWalkBits) {
-    BRASK_VALIDATE(!(flags & CWorld::WQF_liquid), "!(queryFlags & CWorld::WQF_liquid)");
+    BRASK_VALIDATE(!(flags & CWorldState::WQF_liquid), "!(queryFlags & CWorldState::WQF_liquid)");
     if (IntersectTerrainPlanes(seg, t, plane)) hit = true;
   }
   return hit;
 }
 
-bool CWorld::IntersectSegment(const C3Vector* start, const C3Vector* end, C3Vector* hitPoint, float* t,
+bool CWorldQueries::IntersectSegment(const C3Vector* start, const C3Vector* end, C3Vector* hitPoint, float* t,
                               uint32_t flags) {
   BRASK_VALIDATE(start, "p0");
   BRASK_VALIDATE(end, "p1");
-  return CMap::IntersectSegment(*start, *end, hitPoint, t, flags);
+  return CMapQueries::IntersectSegment(*start, *end, hitPoint, t, flags);
 }
 
-bool CWorld::Intersect(const CMapSegment* segment, float* t, C4Plane* plane, uint32_t flags) {
+bool CWorldQueries::Intersect(const CMapSegment* segment, float* t, C4Plane* plane, uint32_t flags) {
   BRASK_VALIDATE(t && *t >= 0.0f && *t <= 1.0f, "*dist >= 0.0f && *dist <= 1.0f");
-  return CMap::Intersect(*segment, t, plane, flags);
+  return CMapQueries::Intersect(*segment, t, plane, flags);
 }

@@ -4,19 +4,22 @@
 // objects' triangles through their batch fillers.
 #include <cmath>
 
-#include "CollisionDebug.h"
-#include "Map.h"
+#include "ChunkLiquid.h"
 #include "MapChunk.h"
 #include "MapEntity.h"
 #include "MapGeometry.h"
 #include "MapObj.h"
 #include "MapObjDef.h"
 #include "MapObjGroupQuery.h"
+#include "MapQueries.h"
 #include "MapSceneObjs.h"
+#include "MapState.h"
 #include "Model/Render/ModelCollision.h"
-#include "World.h"
+#include "QueryDebugTriangles.h"
 #include "WorldLiquid.h"
+#include "WorldQueries.h"
 #include "WorldQuery.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -102,7 +105,7 @@ void RecordTriangle(const CMapChunk* chunk, uint32_t v, const uint8_t* tri, NQuo
   const C3Vector& o = chunk->m_chunkPosition;
   CFacet facet;
   for (uint32_t i = 0; i < 3; ++i) facet.vertices[i] = o + chunk->m_vertices[v + tri[i]];
-  CMap::AddDebugTriangle(facet, colour, nullptr);
+  CMapQueries::AddDebugTriangle(facet, colour, nullptr);
 }
 
 void AppendTriangle(const CMapChunk* chunk, uint32_t v, const uint8_t* tri, TSGrowableArray<CFacet>* facets) {
@@ -132,10 +135,10 @@ void LinkedObjectFacets(CMapBaseObjChildList& doodads, CMapBaseObjChildList& ent
                         const CAaBox& box, uint32_t flags, CWorldFacetResult* result) {
   for (CMapBaseObjLink* link = doodads.Head(); link; link = doodads.Next(link)) {
     CMapDoodadDef* def = static_cast<CMapDoodadDef*>(link->m_owner);
-    if (!def || (skipHidden && (def->m_flags & kHidden)) || def->m_queryStamp == CMap::s_queryStamp) continue;
+    if (!def || (skipHidden && (def->m_flags & kHidden)) || def->m_queryStamp == CMapQueries::s_queryStamp) continue;
     if (!(def->m_flags & MAPOBJ_FLAG_COMPLETE) || !def->m_model || !Overlaps(def->m_bounds, box)) continue;
     AppendModelFacets(def->m_model, def->m_mat, def->m_scale, box, 0, result);
-    def->m_queryStamp = CMap::s_queryStamp;
+    def->m_queryStamp = CMapQueries::s_queryStamp;
   }
   ENTITYQUERYCALLBACK query = WorldQueryEntityQuery();
   if (!query) return;
@@ -174,7 +177,7 @@ void GroupObjectFacets(CMapObjDefGroup* group, const CAaBox& box, uint32_t flags
 // The map objects' facets inside the box; false when a map object or group reached
 // is not loaded yet.
 bool MapObjFacets(const CAaBox& box, CWorldFacetResult* result, uint32_t flags, int32_t* status) {
-  for (CMapBaseObj* obj = CMap::s_mapObjDefHash.Head(); obj; obj = CMap::s_mapObjDefHash.Next(obj)) {
+  for (CMapBaseObj* obj = CMapState::s_mapObjDefHash.Head(); obj; obj = CMapState::s_mapObjDefHash.Next(obj)) {
     CMapObjDef* def = static_cast<CMapObjDef*>(obj);
     if ((def->m_flags & kHidden) || !Overlaps(def->m_bounds, box) || !def->m_mapObj) continue;
     CMapObj* mapObj = def->m_mapObj;
@@ -184,9 +187,9 @@ bool MapObjFacets(const CAaBox& box, CWorldFacetResult* result, uint32_t flags, 
     if (!def->m_groupLinkList.Head()) return false;
     QueryBatchReset();
     if (MapObjQueryBatches(mapObj, &def->m_mat, def, local, flags, nullptr))
-      CWorld::BuildBatchFacets(result, def->m_ownerValues[0], def->m_ownerValues[1]);
+      CWorldQueries::BuildBatchFacets(result, def->m_ownerValues[0], def->m_ownerValues[1]);
     if (status) *status |= static_cast<int32_t>(g_queryBatchList.queryOverflow);
-    if (flags & CWorld::WQF_liquid) {
+    if (flags & CWorldState::WQF_liquid) {
       mapObj->QueryLiquidFacets(&result->facets, local, &def->m_mat);
       result->owners.SetCount(result->facets.Count());
     }
@@ -195,7 +198,7 @@ bool MapObjFacets(const CAaBox& box, CWorldFacetResult* result, uint32_t flags, 
       uint32_t index = static_cast<uint32_t>(group->m_groupIndex);
       if (!mapObj->BoxOverlapsGroup(local, index, false)) continue;
       if (!mapObj->IsGroupLoaded(index)) return false;
-      if (flags & CWorld::WQF_doodadCollision) GroupObjectFacets(group, box, flags, result);
+      if (flags & CWorldState::WQF_doodadCollision) GroupObjectFacets(group, box, flags, result);
     }
   }
   return true;
@@ -203,12 +206,12 @@ bool MapObjFacets(const CAaBox& box, CWorldFacetResult* result, uint32_t flags, 
 
 }  // namespace
 
-bool CMap::QueryFacets(const CAaBox& box, CWorldFacetResult* result, uint32_t flags, int32_t* status) {
+bool CMapQueries::QueryFacets(const CAaBox& box, CWorldFacetResult* result, uint32_t flags, int32_t* status) {
   ++s_facetQueryCount;
   ++s_queryStamp;
   result->facets.SetCount(0);
   if ((flags & 0x100F0u) && !MapObjFacets(box, result, flags, status)) return false;
-  if (s_bGlobalMapObj) return true;
+  if (CMapState::s_bGlobalMapObj) return true;
   // Units and players come from the server: a box off the map finds nothing.
   CellRange range;
   if (!CellRangeOf(box, &range)) return false;
@@ -221,35 +224,35 @@ bool CMap::QueryFacets(const CAaBox& box, CWorldFacetResult* result, uint32_t fl
         continue;
       }
       CAaBox local(box.min - chunk->m_chunkPosition, box.max - chunk->m_chunkPosition);
-      const bool display = (CWorld::s_enables & CWorld::Enable_QueryDisplay) != 0;
+      const bool display = (CWorldState::s_enables & CWorldState::Enable_QueryDisplay) != 0;
       EachTriangle(
           chunk, LocalRange(range, chunk), [&](const C3Vector& p) { return BoxOutcode(local, p); },
           [&](uint32_t v, const uint8_t* tri) {
             const uint32_t count = result->facets.Count();
             AppendTriangle(chunk, v, tri, &result->facets);
             if (display && result->facets.Count() != count)
-              CMap::AddDebugTriangle(result->facets[count], DEBUG_COLOR_KEPT, nullptr);
+              CMapQueries::AddDebugTriangle(result->facets[count], DEBUG_COLOR_KEPT, nullptr);
           },
           [&](uint32_t v, const uint8_t* tri) {
             if (display) RecordTriangle(chunk, v, tri, DEBUG_COLOR_REJECTED);
           });
-      if (flags & CWorld::WQF_liquid) {
+      if (flags & CWorldState::WQF_liquid) {
         // The chunk's liquids through the batch list, one layer at a time.
         const CellRange cells = LocalRange(range, chunk);
         for (CChunkLiquid* liquid : chunk->m_liquids) {
           if (!liquid) continue;
           QueryBatchReset();
           if (liquid->CollectQueryBatch(local.min, CiRect{cells.y0, cells.x0, cells.y1, cells.x1}))
-            CWorld::BuildBatchFacets(result, 0, 0);
+            CWorldQueries::BuildBatchFacets(result, 0, 0);
         }
       }
       result->owners.SetCount(result->facets.Count());
-      if (flags & CWorld::WQF_doodadCollision) ChunkObjectFacets(chunk, box, flags, result);
+      if (flags & CWorldState::WQF_doodadCollision) ChunkObjectFacets(chunk, box, flags, result);
     }
   return complete;
 }
 
-bool CMap::QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* result, uint32_t flags, int32_t* status) {
+bool CMapQueries::QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* result, uint32_t flags, int32_t* status) {
   ++s_queryStamp;
   result->facets.SetCount(0);
   CellRange range;
@@ -264,7 +267,7 @@ bool CMap::QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* res
           chunk, LocalRange(range, chunk), [&](const C3Vector& p) { return WorldQueryVolumeOutcode(local, p); },
           [&](uint32_t v, const uint8_t* tri) { AppendTriangle(chunk, v, tri, &result->facets); });
       result->owners.SetCount(result->facets.Count());
-      if (!(flags & CWorld::WQF_doodadCollision)) continue;
+      if (!(flags & CWorldState::WQF_doodadCollision)) continue;
       for (CMapBaseObjLink* link = chunk->m_doodadDefLinkList.Head(); link;
            link = chunk->m_doodadDefLinkList.Next(link)) {
         CMapDoodadDef* def = static_cast<CMapDoodadDef*>(link->m_owner);
@@ -275,7 +278,7 @@ bool CMap::QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* res
       }
     }
   if (flags & 0xF0u) {
-    for (CMapBaseObj* obj = s_mapObjDefHash.Head(); obj; obj = s_mapObjDefHash.Next(obj)) {
+    for (CMapBaseObj* obj = CMapState::s_mapObjDefHash.Head(); obj; obj = CMapState::s_mapObjDefHash.Next(obj)) {
       CMapObjDef* def = static_cast<CMapObjDef*>(obj);
       if ((def->m_flags & kHidden) || !def->m_mapObj || !WorldQueryVolumeTestBox(hull, def->m_bounds)) continue;
       C3Vector corners[8];
@@ -283,17 +286,17 @@ bool CMap::QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* res
       CWorldQueryHull local;
       WorldQueryVolumeInit(&local, corners);
       QueryBatchReset();
-      if (MapObjQueryHullBatches(def->m_mapObj, &def->m_mat, def, local, flags)) CWorld::BuildBatchFacets(result, 0, 0);
+      if (MapObjQueryHullBatches(def->m_mapObj, &def->m_mat, def, local, flags)) CWorldQueries::BuildBatchFacets(result, 0, 0);
       if (status) *status |= static_cast<int32_t>(g_queryBatchList.queryOverflow);
     }
   }
   return result->facets.Count() != 0;
 }
 
-bool CMap::QueryBatches(const CAaBox& box, uint8_t* overflow, uint32_t flags) {
+bool CMapQueries::QueryBatches(const CAaBox& box, uint8_t* overflow, uint32_t flags) {
   bool any = false;
   if (flags & 0xF0u) {
-    for (CMapBaseObj* obj = s_mapObjDefHash.Head(); obj; obj = s_mapObjDefHash.Next(obj)) {
+    for (CMapBaseObj* obj = CMapState::s_mapObjDefHash.Head(); obj; obj = CMapState::s_mapObjDefHash.Next(obj)) {
       CMapObjDef* def = static_cast<CMapObjDef*>(obj);
       if ((def->m_flags & kHidden) || !def->m_mapObj) continue;
       if (MapObjQueryBatches(def->m_mapObj, &def->m_mat, def, LocalBox(box, def->m_invMat), flags, overflow))
@@ -308,10 +311,10 @@ bool CMap::QueryBatches(const CAaBox& box, uint8_t* overflow, uint32_t flags) {
       if (!chunk) continue;
       CAaBox local(box.min - chunk->m_chunkPosition, box.max - chunk->m_chunkPosition);
       CellRange cells = LocalRange(range, chunk);
-      if ((flags & CWorld::WQF_liquid) &&
+      if ((flags & CWorldState::WQF_liquid) &&
           ChunkLiquidCollectBatches(chunk, local.min, CiRect{cells.y0, cells.x0, cells.y1, cells.x1}))
         any = true;
-      if (!(flags & CWorld::WQF_terrain)) continue;
+      if (!(flags & CWorldState::WQF_terrain)) continue;
       SQueryBatch* batch = nullptr;
       bool full = false;
       EachTriangle(
@@ -337,16 +340,16 @@ bool CMap::QueryBatches(const CAaBox& box, uint8_t* overflow, uint32_t flags) {
   return any;
 }
 
-bool CWorld::QueryFacets(const CAaBox* box, CWorldFacetResult* result, uint32_t flags, int32_t* status) {
+bool CWorldQueries::QueryFacets(const CAaBox* box, CWorldFacetResult* result, uint32_t flags, int32_t* status) {
   if (status) *status = 0;
   result->owners.SetCount(0);
-  if (!(flags & WQF_walkable)) return CMap::QueryFacets(*box, result, flags, status);
+  if (!(flags & CWorldState::WQF_walkable)) return CMapQueries::QueryFacets(*box, result, flags, status);
   // Kept for the program's run: the walkable filter allocates nothing per query.
   static CWorldFacetResult s_scratch;
   s_scratch.facets.SetCount(0);
   s_scratch.owners.SetCount(0);
   result->facets.SetCount(0);
-  bool ok = CMap::QueryFacets(*box, &s_scratch, flags, status);
+  bool ok = CMapQueries::QueryFacets(*box, &s_scratch, flags, status);
   s_scratch.owners.SetCount(s_scratch.facets.Count());
   for (uint32_t i = 0; i < s_scratch.facets.Count(); ++i) {
     if (!(s_scratch.facets[i].plane.normal.z >= WORLD_QUERY_WALKABLE_Z)) continue;
@@ -356,17 +359,17 @@ bool CWorld::QueryFacets(const CAaBox* box, CWorldFacetResult* result, uint32_t 
   return ok;
 }
 
-bool CWorld::QueryHullFacets(const CWorldQueryHull* hull, CWorldFacetResult* result, uint32_t flags, int32_t* status) {
+bool CWorldQueries::QueryHullFacets(const CWorldQueryHull* hull, CWorldFacetResult* result, uint32_t flags, int32_t* status) {
   if (status) *status = 0;
   result->owners.SetCount(0);
-  return CMap::QueryVolumeFacets(*hull, result, flags, status);
+  return CMapQueries::QueryVolumeFacets(*hull, result, flags, status);
 }
 
-bool CWorld::QueryBatches(const CAaBox* box, uint8_t* overflow, uint32_t flags) {
-  return CMap::QueryBatches(*box, overflow, flags);
+bool CWorldQueries::QueryBatches(const CAaBox* box, uint8_t* overflow, uint32_t flags) {
+  return CMapQueries::QueryBatches(*box, overflow, flags);
 }
 
-void CWorld::BuildBatchFacets(CWorldFacetResult* result, uint32_t ownerLow, uint32_t ownerHigh) {
+void CWorldQueries::BuildBatchFacets(CWorldFacetResult* result, uint32_t ownerLow, uint32_t ownerHigh) {
   uint32_t first = result->facets.Count();
   for (uint32_t b = 0; b < g_queryBatchList.nBatches; ++b) {
     const SQueryBatch& batch = g_queryBatchList.batches[b];
