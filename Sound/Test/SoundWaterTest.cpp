@@ -52,10 +52,8 @@ CMapEntity* s_entity = nullptr;
 
 // The linker hands the water's calls of CWorld::QueryLiquidSounds and
 // CWorld::IsEntityInMapObject to these (CMakeLists.txt): the fake world answers.
-extern "C" int32_t __wrap__ZN13CWorldQueries17QueryLiquidSoundsEP10CMapEntityfPiPN8NQuorrel8C3VectorE(CMapEntity* entity,
-                                                                                              float radius,
-                                                                                              int32_t* present,
-                                                                                              C3Vector* offsets) {
+extern "C" int32_t __wrap__ZN13CWorldQueries17QueryLiquidSoundsEP10CMapEntityfPiPN8NQuorrel8C3VectorE(
+    CMapEntity* entity, float radius, int32_t* present, C3Vector* offsets) {
   EXPECT_EQ(entity, s_entity);
   EXPECT_EQ(radius, 9.0f);
   for (uint32_t i = 0; i < SOUNDWATER_REPORTS; ++i) {

@@ -92,7 +92,8 @@ int32_t CWorldQueries::GetAreaId(const C3Vector* position) {
   return CMapQueries::GetAreaIdAt(*position);
 }
 
-bool CWorldQueries::GetEntityLiquid(CMapEntity* entity, int32_t* liquidType, float* level, C3Vector* surface, int32_t* flag) {
+bool CWorldQueries::GetEntityLiquid(CMapEntity* entity, int32_t* liquidType, float* level, C3Vector* surface,
+                                    int32_t* flag) {
   BRASK_VALIDATE(entity, "entity");
   BRASK_VALIDATE(entity->m_type & MAPOBJ_TYPE_ENTITY, "entity->GetType() & CMapBaseObj::Type_Entity");
   if (!(entity->m_location & ENTITY_LOC_IN_LIQUID)) return false;

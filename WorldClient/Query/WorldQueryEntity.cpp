@@ -73,8 +73,8 @@ bool CWorldQueries::GetEntityGroundType(CMapEntity* entity, int32_t* groundType)
   float t = 1.0f;
   CMapObjSegmentHit hit;
   CMapObj* mapObj = nullptr;
-  if (CMapQueries::IntersectMapObjDefs(above, below, kGroundFaces, kGroundGroupFilter, &t, &hit, &mapObj, nullptr) && mapObj &&
-      hit.group)
+  if (CMapQueries::IntersectMapObjDefs(above, below, kGroundFaces, kGroundGroupFilter, &t, &hit, &mapObj, nullptr) &&
+      mapObj && hit.group)
     return FaceGroundType(mapObj, hit.group, hit.polyIndex, groundType);
   uint32_t terrainType = 0;
   if (!CMapQueries::GetGroundTypeAt(entity->m_position, &terrainType)) return false;

@@ -252,7 +252,8 @@ bool CMapQueries::QueryFacets(const CAaBox& box, CWorldFacetResult* result, uint
   return complete;
 }
 
-bool CMapQueries::QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* result, uint32_t flags, int32_t* status) {
+bool CMapQueries::QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResult* result, uint32_t flags,
+                                    int32_t* status) {
   ++s_queryStamp;
   result->facets.SetCount(0);
   CellRange range;
@@ -286,7 +287,8 @@ bool CMapQueries::QueryVolumeFacets(const CWorldQueryHull& hull, CWorldFacetResu
       CWorldQueryHull local;
       WorldQueryVolumeInit(&local, corners);
       QueryBatchReset();
-      if (MapObjQueryHullBatches(def->m_mapObj, &def->m_mat, def, local, flags)) CWorldQueries::BuildBatchFacets(result, 0, 0);
+      if (MapObjQueryHullBatches(def->m_mapObj, &def->m_mat, def, local, flags))
+        CWorldQueries::BuildBatchFacets(result, 0, 0);
       if (status) *status |= static_cast<int32_t>(g_queryBatchList.queryOverflow);
     }
   }
@@ -359,7 +361,8 @@ bool CWorldQueries::QueryFacets(const CAaBox* box, CWorldFacetResult* result, ui
   return ok;
 }
 
-bool CWorldQueries::QueryHullFacets(const CWorldQueryHull* hull, CWorldFacetResult* result, uint32_t flags, int32_t* status) {
+bool CWorldQueries::QueryHullFacets(const CWorldQueryHull* hull, CWorldFacetResult* result, uint32_t flags,
+                                    int32_t* status) {
   if (status) *status = 0;
   result->owners.SetCount(0);
   return CMapQueries::QueryVolumeFacets(*hull, result, flags, status);

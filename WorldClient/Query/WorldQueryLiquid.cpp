@@ -81,7 +81,7 @@ bool CMapQueries::FindMapObjLiquidAt(const C3Vector& position, uint32_t* kind, f
 }
 
 bool CMapQueries::QueryLiquidAt(const C3Vector& position, uint32_t* kind, float* level, C3Vector* current,
-                         uint32_t* tileFlag) {
+                                uint32_t* tileFlag) {
   if (FindMapObjLiquidAt(position, kind, level, current)) {
     *tileFlag = 0;
     return true;

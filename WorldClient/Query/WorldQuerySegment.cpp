@@ -144,8 +144,8 @@ bool WorldQueryTerrainSegment(const C3Vector& p0, const C3Vector& p1, float* t, 
   return true;
 }
 
-bool CMapQueries::IntersectMapObjDefs(const C3Vector& p0, const C3Vector& p1, uint32_t flags, uint32_t groupFilter, float* t,
-                               CMapObjSegmentHit* hit, CMapObj** outMapObj, CMapObjDef** outDef) {
+bool CMapQueries::IntersectMapObjDefs(const C3Vector& p0, const C3Vector& p1, uint32_t flags, uint32_t groupFilter,
+                                      float* t, CMapObjSegmentHit* hit, CMapObj** outMapObj, CMapObjDef** outDef) {
   BRASK_VALIDATE(*t >= 0.0f && *t <= 1.0f, "*t >= 0.0f && *t <= 1.0f");
   bool any = false;
   for (CMapBaseObj* obj = CMapState::s_mapObjDefHash.Head(); obj; obj = CMapState::s_mapObjDefHash.Next(obj)) {
@@ -192,7 +192,8 @@ bool WorldQueryMapObjAtSegment(const C3Vector& p0, const C3Vector& p1, float* t,
   return out->def != nullptr;
 }
 
-bool CMapQueries::IntersectSegment(const C3Vector& p0, const C3Vector& p1, C3Vector* hitPoint, float* t, uint32_t flags) {
+bool CMapQueries::IntersectSegment(const C3Vector& p0, const C3Vector& p1, C3Vector* hitPoint, float* t,
+                                   uint32_t flags) {
   BRASK_VALIDATE(hitPoint, "ip");
   BRASK_VALIDATE(t, "dist");
   BRASK_VALIDATE(*t >= 0.0f && *t <= 1.0f, "*dist >= 0.0f && *dist <= 1.0f");
@@ -298,7 +299,7 @@ bool CMapQueries::Intersect(const CMapSegment& seg, float* t, C4Plane* plane, ui
 }
 
 bool CWorldQueries::IntersectSegment(const C3Vector* start, const C3Vector* end, C3Vector* hitPoint, float* t,
-                              uint32_t flags) {
+                                     uint32_t flags) {
   BRASK_VALIDATE(start, "p0");
   BRASK_VALIDATE(end, "p1");
   return CMapQueries::IntersectSegment(*start, *end, hitPoint, t, flags);
