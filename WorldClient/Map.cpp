@@ -6,9 +6,7 @@ uint32_t CMap::s_wdtHeader[8] = {};
 SMAreaInfo CMap::s_areaInfo[MAP_AREA_COUNT] = {};
 CAsyncObject* CMap::s_areaReads[MAP_AREA_COUNT] = {};
 uint32_t CMap::s_wdlOffsets[MAP_AREA_COUNT] = {};
-CMapAreaLow* CMap::s_wdlAreas[MAP_AREA_COUNT] = {};
 char CMap::s_mapDirectory[MAP_NAME_MAX] = {};
-char CMap::s_mapName[MAP_NAME_MAX] = {};
 char CMap::s_wdtFileName[MAP_NAME_MAX] = {};
 int32_t CMap::s_nextLocalUniqueId = -2;
 MAPLOADPROGRESSCALLBACK CMap::s_loadProgressCallback = nullptr;
@@ -35,8 +33,6 @@ uint8_t CMap::s_bTriangleStrips = 0;
 int32_t CMap::s_bUseSSE = 0;
 
 CGxPool* CMap::s_indexPool = nullptr;
-CGxBuf* CMap::s_indexBuffer = nullptr;
-FVBBList CMap::s_farVertexBlocks;
 
 void CMap::GetMemStats(int32_t* out) {
   for (int32_t i = 0; i < MAP_MEMSTAT_KINDS; ++i) {

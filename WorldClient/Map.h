@@ -19,11 +19,10 @@
 #include "MapTexture.h"
 #include "Quorrel/C4Plane.h"
 #include "Quorrel/CImVector.h"
+#include "WorldSceneMap.h"
 
-class CGxBuf;
 class CGxPool;
 class CMapArea;
-class CMapAreaLow;
 class CMapChunk;
 class CMapDoodadDef;
 class CMapLight;
@@ -47,15 +46,13 @@ typedef void (*MAPLOADPROGRESSCALLBACK)(float progress, void* userArg);
 #define MAP_MEMSTAT_LAYER 3
 #define MAP_MEMSTAT_TEXTURE 4
 
-#define MAP_NAME_MAX 256
-
 class CMapObj;
 class CMapObjGroup;
 
 // The load switches, the area table, the light and placement lists and the base
 // objects' links are CMapState's (MapState.h), the queries and their scratch
-// CMapQueries' (MapQueries.h).
-class CMap : public CMapState, public CMapQueries {
+// CMapQueries' (MapQueries.h), the scene's own calls CMapScene's (WorldSceneMap.h).
+class CMap : public CMapState, public CMapQueries, public CMapScene {
 public:
   // Creates the state: pools, shaders, shared buffers. Once, from the world's
   // initialisation.
@@ -76,8 +73,6 @@ public:
 
   // memInUse then memFree: 2 × MAP_MEMSTAT_KINDS values.
   static void GetMemStats(int32_t* out);
-  // The frame's debug triangles (CollisionDebug.cpp).
-  static void RenderDebugTriangles();
 
   // The estimate of terrain texture memory: the chunks' textures and the recycled
   // ones, at the sizes the shadow and alpha settings give them.
@@ -104,9 +99,7 @@ public:
   static SMAreaInfo s_areaInfo[MAP_AREA_COUNT];
   static CAsyncObject* s_areaReads[MAP_AREA_COUNT];  // each area's pending tile read
   static uint32_t s_wdlOffsets[MAP_AREA_COUNT];
-  static CMapAreaLow* s_wdlAreas[MAP_AREA_COUNT];
   static char s_mapDirectory[MAP_NAME_MAX];
-  static char s_mapName[MAP_NAME_MAX];
   static char s_wdtFileName[MAP_NAME_MAX];
   static int32_t s_nextLocalUniqueId;
   static MAPLOADPROGRESSCALLBACK s_loadProgressCallback;
@@ -137,7 +130,4 @@ public:
   static int32_t s_bUseSSE;
 
   static CGxPool* s_indexPool;
-  static CGxBuf* s_indexBuffer;
-  // Far terrain's vertex blocks: 24 of 545 16-byte vertices.
-  static FVBBList s_farVertexBlocks;
 };

@@ -19,7 +19,7 @@
 #include "Model/Render/ModelRender.h"
 #include "SErr.h"
 #include "World.h"
-#include "WorldMapObjCalls.h"
+#include "WorldSceneCalls.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;

@@ -130,11 +130,6 @@ void CWorld::SetFarClip(float v) {
   }
 }
 
-float CWorld::HorizonFarClip() {
-  float lowest = s_farClip + 528.0f;
-  return s_horizonFarClip < lowest ? lowest : s_horizonFarClip;
-}
-
 int32_t CWorld::SetLodDistance(float v) {
   if (v < 50.0f || v > 250.0f) return 0;
   s_lodDist = v;

@@ -61,9 +61,6 @@ public:
   // The video options' setters.
   static void SetNearClip(float v) { s_nearClip = v; }
   static void SetHorizonFarClip(float v) { s_horizonFarClip = v; }
-  // The horizon far clip to use: at least 528 yards beyond the far clip, which may
-  // have grown since the horizon far clip was set.
-  static float HorizonFarClip();
   static void SetTexLodBias(float v) { s_texLodBias = v; }
   static void SetShadowColor(const NQuorrel::CImVector* color) { s_shadowColor = *color; }
   static void SetAnisotropy(int32_t v);

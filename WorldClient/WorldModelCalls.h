@@ -17,7 +17,6 @@
 #include "Services/Effects/IParticleMisc.h"
 #include "Services/Particle/ParticleDensity.h"  // ParticleSetDensity, for particleDensity
 #include "Shadow.h"                             // ShadowRenderModel, for the entities' blobs
-#include "WorldFrameHooks.h"
 
 typedef int32_t (*WORLDGROUNDCALLBACK)(const NQuorrel::C3Vector& start, const NQuorrel::C3Vector& end, float* height);
 inline void ParticleGroundCallback(WORLDGROUNDCALLBACK callback, float halfHeight) {
@@ -26,5 +25,3 @@ inline void ParticleGroundCallback(WORLDGROUNDCALLBACK callback, float halfHeigh
 // The model scene's two flushes in the world frame's paint.
 inline void ModelSceneRenderOpaque() { ModelSceneFlushOpaque(nullptr); }
 inline void ModelSceneRenderTransparent() { ModelSceneFlushTransparent(nullptr); }
-// Whether a place lies in the player's zone, as the world view answers it.
-inline bool ZoneDebugIsInPlayerZone(int32_t x, int32_t y) { return WorldFrameIsInPlayerZone(x, y); }

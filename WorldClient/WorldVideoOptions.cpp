@@ -13,7 +13,6 @@
 #include "SStr.h"
 #include "Services/Texture/Texture.h"
 #include "World.h"
-#include "WorldMapObjCalls.h"
 #include "WorldModelCalls.h"
 
 namespace {

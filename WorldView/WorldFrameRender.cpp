@@ -28,6 +28,7 @@
 #include "PlayerName.h"
 #include "Portrait.h"
 #include "Quorrel/CRect.h"
+#include "Ripple.h"
 #include "Services/Camera/Camera.h"
 #include "Services/DataMgr/DataMgr.h"
 #include "Services/Effects/EffectManager.h"
@@ -44,7 +45,6 @@
 #include "WorldFrameInternal.h"
 #include "WorldFramePick.h"
 #include "WorldFramePickRender.h"
-#include "WorldMapObjCalls.h"
 #include "WorldModelCalls.h"
 #include "WorldScene.h"
 #include "WorldView.h"
@@ -299,6 +299,7 @@ void CGWorldFrame::OnWorldRender() {
   ModelSceneRenderOpaque();
   WorldSceneRenderDetailDoodads();
   WorldSceneRenderWater();
+  RenderWaterRipples();
   ModelSceneRenderTransparent();
   SpellVisualsRender(eye);
   UnitDrawBowstrings(eye);

@@ -13,7 +13,7 @@
 #include "WorldFrame.h"
 #include "WorldFrameInternal.h"
 #include "WorldFramePickRender.h"
-#include "WorldMapObjCalls.h"
+#include "WorldSceneCalls.h"
 
 namespace {
 

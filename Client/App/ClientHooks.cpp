@@ -43,8 +43,8 @@
 #include "UnitSoundUnitHooks.h"
 #include "WorldFrameHooks.h"
 #include "WorldFramePickRender.h"
-#include "WorldMapObjCalls.h"
 #include "WorldQuery.h"
+#include "WorldSceneCalls.h"
 #include "WorldView.h"
 // The panel libraries.
 #include "BattlePanelsInstall.h"

@@ -19,7 +19,7 @@
 #include "Model/Render/ModelTransform.h"
 #include "Services/SysMsg/SysMsg.h"
 #include "Services/Texture/Texture.h"
-#include "WorldMapObjCalls.h"
+#include "WorldSceneCalls.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;

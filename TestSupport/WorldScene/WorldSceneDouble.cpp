@@ -3,8 +3,8 @@
 #include "DayNightSkyDraw.h"
 #include "Map.h"
 #include "MapObj.h"
+#include "MapQueries.h"
 #include "World.h"
-#include "WorldMapObjCalls.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include <cstdint>
 
+#include "MapQueries.h"
 #include "Quorrel/C3Vector.h"
 #include "Quorrel/C44Matrix.h"
 #include "Quorrel/CRect.h"
 #include "WorldFrustum.h"
-#include "WorldMapObjCalls.h"
 
 class CMapAreaLow;
 class CMapChunk;

@@ -8,8 +8,8 @@
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
 #include "MapAreaLow.h"
+#include "MapRender.h"
 #include "TestGxDevice.h"
-#include "WorldMapObjCalls.h"
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include "Gx/CGxDeviceOpenGL/Bench/GlDeviceCallCount.h"
 #include "Map.h"
 #include "MapTexture.h"
+#include "Ripple.h"
 #include "SFile.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
@@ -143,6 +144,7 @@ void SampleMapFrame(uint32_t now) {
   ModelSceneRenderOpaque();
   WorldSceneRenderDetailDoodads();
   WorldSceneRenderWater();
+  RenderWaterRipples();
   ModelSceneRenderTransparent();
   GxRsPop();
 }

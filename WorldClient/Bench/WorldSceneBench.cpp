@@ -17,6 +17,7 @@
 #include "MapChunkBuf.h"
 #include "MapGrid.h"
 #include "MapLod.h"
+#include "Ripple.h"
 #include "TestGxDevice.h"
 #include "World.h"
 #include "WorldFrustum.h"
@@ -103,6 +104,7 @@ void BM_SceneFrame(benchmark::State& state) {
     RenderWorld();
     WorldSceneRenderDetailDoodads();
     WorldSceneRenderWater();
+    RenderWaterRipples();
     calls += double(bench.device->m_events.size());
   }
   state.counters["deviceCalls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
@@ -122,6 +124,7 @@ void BM_PlainSceneFrame(benchmark::State& state) {
   RenderWorld();
   WorldSceneRenderDetailDoodads();
   WorldSceneRenderWater();
+  RenderWaterRipples();
   struct Seen {
     float distance;
     const CMapChunk* chunk;

@@ -2,6 +2,7 @@
 
 #include "MapPool.h"
 #include "MapPools.h"
+#include "MapTexture.h"
 #include "SErr.h"
 #include "SMem.h"
 
@@ -19,6 +20,10 @@ CMapBaseObjList CMapState::s_chunkList;
 CMapBaseObjList CMapState::s_lightList;
 CMapBaseObjList CMapState::s_mapObjDefHash;
 uint8_t CMapState::s_bSpecularWater = 0;
+char CMapState::s_mapName[MAP_NAME_MAX] = {};
+CMapAreaLow* CMapState::s_wdlAreas[MAP_AREA_COUNT] = {};
+CGxBuf* CMapState::s_indexBuffer = nullptr;
+FVBBList CMapState::s_farVertexBlocks;
 CMapLight* CMapState::s_globalLight = nullptr;
 CMapBaseObj* CMapState::s_lightTarget = nullptr;
 CGxPixelShader* CMapState::s_terrainShaders[MAP_SHADER_COUNT] = {};

@@ -1,8 +1,8 @@
 // The map's state below the map: the load switches, the area table, the light and
-// map-object placement lists, the lights chosen for drawing, the terrain shaders and
-// the base objects' links, which the map's lower parts read and write without the map
-// above them. The map (CMap, Map.h) derives from it, so CMap::s_bSyncLoad and
-// CMapState::s_bSyncLoad are one variable.
+// map-object placement lists, the lights chosen for drawing, the terrain shaders, the
+// far terrain's areas and buffers and the base objects' links, which the map's lower
+// parts read and write without the map above them. The map (CMap, Map.h) derives from
+// it, so CMap::s_bSyncLoad and CMapState::s_bSyncLoad are one variable.
 //
 // Threads: main thread only.
 #pragma once
@@ -12,10 +12,15 @@
 #include "MapBaseObj.h"
 #include "MapGrid.h"
 
+class CGxBuf;
 class CGxPixelShader;
 class CGxShaderParam;
 class CMapArea;
+class CMapAreaLow;
 class CMapLight;
+class FVBBList;
+
+#define MAP_NAME_MAX 256
 
 // Indices of CMapState::s_terrainShaders.
 enum {
@@ -46,6 +51,12 @@ public:
   static CMapBaseObjList s_lightList;
   static CMapBaseObjList s_mapObjDefHash;
   static uint8_t s_bSpecularWater;
+  static char s_mapName[MAP_NAME_MAX];
+  // The far terrain: each area's low-detail heights from the ".wdl" file, the shared
+  // index list of a whole area and the vertex blocks, 24 of 545 16-byte vertices.
+  static CMapAreaLow* s_wdlAreas[MAP_AREA_COUNT];
+  static CGxBuf* s_indexBuffer;
+  static FVBBList s_farVertexBlocks;
 
   static CMapLight* s_globalLight;
   static CMapBaseObj* s_lightTarget;

@@ -49,3 +49,8 @@ int32_t CWorldState::s_waterRipples = 1;
 int32_t CWorldState::s_simpleDoodads = 0;
 
 WorldSceneViewState g_worldSceneView;
+
+float CWorldState::HorizonFarClip() {
+  float lowest = s_farClip + 528.0f;
+  return s_horizonFarClip < lowest ? lowest : s_horizonFarClip;
+}

@@ -81,6 +81,9 @@ public:
   static float s_farClip;
   static float s_nearClip;
   static float s_horizonFarClip;
+  // The horizon far clip to use: at least 528 yards beyond the far clip, which may
+  // have grown since the horizon far clip was set.
+  static float HorizonFarClip();
   static float s_fogEnd;
   static float s_lodDist;
   // Horizon tests drop what projects smaller than this (both radii, screen units).

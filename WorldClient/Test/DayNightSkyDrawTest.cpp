@@ -16,9 +16,9 @@
 #include "Gx/GxApi/GxApi.h"
 #include "Map.h"
 #include "MapAreaLow.h"
+#include "MapRender.h"
 #include "TestGxDevice.h"
 #include "TestHome.h"
-#include "WorldMapObjCalls.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::CImVector;

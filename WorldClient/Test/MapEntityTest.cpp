@@ -27,7 +27,6 @@
 #include "TestClientDB.h"
 #include "World.h"
 #include "WorldLiquid.h"
-#include "WorldMapObjCalls.h"
 #include "WorldQuery.h"
 #include "WorldSceneDouble.h"
 #include "WorldTestTables.h"

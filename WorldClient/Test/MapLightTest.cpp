@@ -12,7 +12,7 @@
 #include "MapLight.h"
 #include "MapTestSupport.h"
 #include "World.h"
-#include "WorldMapObjCalls.h"
+#include "WorldSceneCalls.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "MapObjRead.h"
 #include "MapObjRender.h"
 #include "MapObjTextureDouble.h"
+#include "MapObjWalk.h"
 #include "MapObjWriter.h"
 #include "MapOptions.h"
 #include "MapSceneObjs.h"
@@ -31,7 +32,6 @@
 #include "TestTextureFiles.h"
 #include "TestTgaWriter.h"
 #include "World.h"
-#include "WorldMapObjCalls.h"
 #include "WorldScene.h"
 #include "WorldSceneInternal.h"
 

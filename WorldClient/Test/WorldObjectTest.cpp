@@ -21,7 +21,7 @@
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "World.h"
-#include "WorldMapObjCalls.h"
+#include "WorldSceneCalls.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;

@@ -1,6 +1,7 @@
 // The collision debug view: the triangles the facet queries record while the world's
 // query display is on (QueryDebugTriangles.h), drawn over the scene once per frame by
-// CMap::RenderDebugTriangles (Map.h) and then emptied by the scene. Main thread only.
+// CMapScene::RenderDebugTriangles (WorldSceneMap.h) and then emptied by the scene. Main
+// thread only.
 #pragma once
 
 #include <cstdint>

@@ -13,9 +13,9 @@
 
 #include "MapAreaLow.h"
 #include "MapGrid.h"
-#include "World.h"
 #include "WorldHorizon.h"
 #include "WorldSceneInternal.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C4Vector;
@@ -103,7 +103,7 @@ void WorldSceneCullFarCells(const WSFarArea* areas, uint32_t count) {
   const C3Vector& eye = g_worldScene.camera.position;
   const Cell camera{MapChunkIndexFromWorld(eye.x), MapChunkIndexFromWorld(eye.y)};
   // A yard inside the near plane for the driver's rounding.
-  const float nearW = CWorld::s_farClip - 33.0f - 1.0f;
+  const float nearW = CWorldState::s_farClip - 33.0f - 1.0f;
   uint32_t cells = Order(areas, count, camera);
   for (uint32_t n = 0; n < cells; ++n) {
     const WSFarArea& far = areas[s_order[n] >> 8];

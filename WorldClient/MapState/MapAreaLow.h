@@ -21,7 +21,7 @@ public:
   TSLink<CMapAreaLow> m_sceneLink;  // the world scene's list of visible low-detail areas
   float m_heights[MAP_AREA_LOW_HEIGHTS] = {};
   void* m_blockLink[2] = {};                 // while drawn with a far-terrain vertex block
-  FVBBList::Block* m_vertexBlock = nullptr;  // that block, from CMap::s_farVertexBlocks
+  FVBBList::Block* m_vertexBlock = nullptr;  // that block, from CMapState::s_farVertexBlocks
   // The cells left out of the drawing, which the world scene found hidden by the
   // terrain before them: bit c of row r for the cell between outer rows r, r + 1 and
   // columns c, c + 1.

@@ -2,9 +2,9 @@
 
 #include "Gx/Gxu.h"
 #include "MapAreaLow.h"
-#include "World.h"
 #include "WorldHorizon.h"
 #include "WorldSceneInternal.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -21,19 +21,19 @@ const C3Vector kTarget(0.0f, -266.0f, 10.0f);
 class WorldSceneFarCells : public ::testing::Test {
 protected:
   void SetUp() override {
-    m_enables = CWorld::s_enables;
-    m_farClip = CWorld::s_farClip;
-    CWorld::s_enables |= CWorld::Enable_TerrainCull;
+    m_enables = CWorldState::s_enables;
+    m_farClip = CWorldState::s_farClip;
+    CWorldState::s_enables |= CWorldState::Enable_TerrainCull;
     Reset();
   }
   void TearDown() override {
-    CWorld::s_enables = m_enables;
-    CWorld::s_farClip = m_farClip;
+    CWorldState::s_enables = m_enables;
+    CWorldState::s_farClip = m_farClip;
   }
 
   // Flat ground at height 0, nothing drawn yet, the horizon at the bottom.
   void Reset() {
-    CWorld::s_farClip = 350.0f;
+    CWorldState::s_farClip = 350.0f;
     C44Matrix view, projection;
     GxuXformCreateLookAt(kEye, kTarget, C3Vector(0, 0, 1), &view);
     GxuXformCreateProjection(1.5707964f, 1.0f, 0.5f, 2000.0f, &projection);
@@ -87,7 +87,7 @@ TEST_F(WorldSceneFarCells, FlatGroundRisingAwayFromTheEyeIsAllDrawn) {
 
 TEST_F(WorldSceneFarCells, CellsNearerThanTheFarTerrainDrawNothingAndHideNothing) {
   // The far terrain starts 33 yards inside a far clip of 500: the wall is nearer.
-  CWorld::s_farClip = 500.0f;
+  CWorldState::s_farClip = 500.0f;
   Wall(60.0f);
   Cull();
   EXPECT_FALSE(Drawn(m_areas[0], 0, 8));

@@ -5,17 +5,17 @@
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Gx/Gxu.h"
-#include "Map.h"
 #include "MapObj.h"
 #include "MapObjGroup.h"
+#include "MapQueries.h"
+#include "MapState.h"
+#include "Model/Render/ModelTransform.h"
 #include "SStr.h"
-#include "World.h"
 #include "WorldFrustum.h"
 #include "WorldHorizon.h"
-#include "WorldMapObjCalls.h"
-#include "WorldModelCalls.h"
 #include "WorldScene.h"
 #include "WorldSceneInternal.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -26,7 +26,7 @@ namespace {
 constexpr int32_t AREA_LOW_MARGIN = 3;
 constexpr float PROBE_DEPTH = 1760.0f;
 
-bool TerrainCulling() { return (CWorld::s_enables & CWorld::Enable_TerrainCull) != 0; }
+bool TerrainCulling() { return (CWorldState::s_enables & CWorldState::Enable_TerrainCull) != 0; }
 
 bool BoxHidden(const NQuorrel::CAaBox& box, uint32_t flags) {
   return WorldSceneCullBox(box) || WorldSceneHorizonCullBox(box.min, box.max, flags);
@@ -37,7 +37,7 @@ void CullEntities(CWSortEntry& entry) {
   CMapEntity* next;
   for (CMapEntity* e = entry.entityList.Head(); e; e = next) {
     next = entry.entityList.Next(e);
-    if (e->m_distance > CWorld::s_unitDrawDist) {
+    if (e->m_distance > CWorldState::s_unitDrawDist) {
       e->m_entityFlags &= uint16_t(~ENTITY_FLAG_VISIBLE);
       s.nonVisEntityList.LinkNode(e, BTPL_LINK_BEFORE);
     } else if (!WorldSceneCullSphere(e->m_sphereCenter, e->m_sphereRadius) &&
@@ -100,7 +100,7 @@ void CullChunks(CWSortEntry& entry) {
     (culling && !holes ? s.updateChunkList : s.visChunkList).LinkNode(chunk, BTPL_LINK_BEFORE);
   }
   if (!culling) return;
-  float reach = CWorld::s_farClip - 33.333332f;
+  float reach = CWorldState::s_farClip - 33.333332f;
   while (CMapChunk* chunk = s.updateChunkList.Head()) {
     if (chunk->m_distance < reach) WorldSceneHorizonAddChunkEdges(chunk);
     s.visChunkList.LinkNode(chunk, BTPL_LINK_BEFORE);
@@ -109,7 +109,7 @@ void CullChunks(CWSortEntry& entry) {
 
 void CullAreaLows(const NQuorrel::CRect& rect) {
   CWorldScene& s = g_worldScene;
-  const CiRect& chunks = CWorld::s_chunkRect;
+  const CiRect& chunks = CWorldState::s_chunkRect;
   auto clamp = [](int32_t v) { return v < 0 ? 0 : v > 63 ? 63 : v; };
   int32_t row0 = clamp((chunks.miny >> 4) - AREA_LOW_MARGIN), row1 = clamp((chunks.maxy >> 4) + AREA_LOW_MARGIN);
   int32_t col0 = clamp((chunks.minx >> 4) - AREA_LOW_MARGIN), col1 = clamp((chunks.maxx >> 4) + AREA_LOW_MARGIN);
@@ -125,7 +125,7 @@ void CullAreaLows(const NQuorrel::CRect& rect) {
   uint32_t kept = 0;
   for (int32_t row = row0; row <= row1; ++row) {
     for (int32_t col = col0; col <= col1; ++col) {
-      CMapAreaLow* area = CMap::s_wdlAreas[row * 64 + col];
+      CMapAreaLow* area = CMapState::s_wdlAreas[row * 64 + col];
       if (!area) continue;
       bool linked = area->m_sceneLink.IsLinked();
       if ((linked && !culling) || BoxHidden(area->m_bounds, WORLD_HORIZON_NO_NEAR_PASS)) continue;
@@ -155,9 +155,10 @@ void WorldSceneCullDoodadDef(CMapDoodadDef* def) {
   if (WorldSceneCullSphere(def->m_sphereCenter, def->m_sphereRadius) ||
       WorldSceneHorizonCullSphere(def->m_sphereCenter, def->m_sphereRadius, 5)) {
     // Unseen: animated once a frame when it asks to be, so it is in step when seen.
-    if ((def->m_doodadFlags & DOODADDEF_ANIMATE_UNSEEN) && def->m_model && def->m_animFrame != CWorld::s_frameCounter)
+    if ((def->m_doodadFlags & DOODADDEF_ANIMATE_UNSEEN) && def->m_model &&
+        def->m_animFrame != CWorldState::s_frameCounter)
       ModelAnimate(def->m_model);
-    def->m_animFrame = CWorld::s_frameCounter;
+    def->m_animFrame = CWorldState::s_frameCounter;
     return;
   }
   s.visDoodadList.LinkNode(def, BTPL_LINK_BEFORE);
@@ -173,18 +174,18 @@ void WorldSceneFindCameraMapObj() {
   s.camMapObjDef = nullptr;
   s.camMapObj = nullptr;
   s.camMapObjGroup = nullptr;
-  if (!(CWorld::s_enables & CWorld::Enable_MapObjects)) return;
+  if (!(CWorldState::s_enables & CWorldState::Enable_MapObjects)) return;
   const C3Vector& start = s.camera.position;
   C3Vector end(start.x, start.y, start.z - PROBE_DEPTH);
   float terrainFraction = 1.0f;
   CMapChunk* chunk = nullptr;
-  bool terrainHit = CMap::IntersectTerrainSegment(start, end, &terrainFraction, 0x100, &chunk);
+  bool terrainHit = CMapQueries::IntersectTerrainSegment(start, end, &terrainFraction, 0x100, &chunk);
   float mapObjFraction = 1.0f;
   MAPOBJSEGMENTHIT hit;
-  bool mapObjHit = CMap::FindMapObjAtSegment(start, end, &mapObjFraction, &hit) && hit.def;
+  bool mapObjHit = CMapQueries::FindMapObjAtSegment(start, end, &mapObjFraction, &hit) && hit.def;
   if (terrainHit && mapObjHit && terrainFraction < mapObjFraction) mapObjHit = false;
   if (terrainHit && chunk) {
-    SStrCopy(s.camMapObjName, CMap::s_mapName, sizeof(s.camMapObjName));
+    SStrCopy(s.camMapObjName, CMapState::s_mapName, sizeof(s.camMapObjName));
     SStrPrintf(s.camMapObjPos, sizeof(s.camMapObjPos), "%i, %i", chunk->m_gx / 16, chunk->m_gy / 16);
   }
   if (!mapObjHit) return;
@@ -264,8 +265,8 @@ void WorldSceneAddVisibleGroup(uint32_t groupIndex, CMapObjDef* def, uint32_t va
   CWFrustum* frustum = WorldSceneAllocFrustum();
   *frustum = *WorldSceneGetFrustum();
   group->m_frustumList.LinkNode(frustum, BTPL_LINK_BEFORE);
-  const uint32_t doodadShows = CWorld::Enable_Doodads | 0x80u | 0x400000u;
-  if (CWorld::s_enables & doodadShows) {
+  const uint32_t doodadShows = CWorldState::Enable_Doodads | 0x80u | 0x400000u;
+  if (CWorldState::s_enables & doodadShows) {
     for (CMapBaseObjLink* link = group->m_doodadDefLinkList.Head(); link;
          link = group->m_doodadDefLinkList.Next(link)) {
       auto* d = static_cast<CMapDoodadDef*>(link->m_owner);
@@ -278,7 +279,7 @@ void WorldSceneAddVisibleGroup(uint32_t groupIndex, CMapObjDef* def, uint32_t va
     auto* e = static_cast<CMapEntity*>(link->m_owner);
     if (e->m_entityFlags & ENTITY_FLAG_VISIBLE) continue;
     e->m_distance = WorldSceneSphereDistance(e->m_sphereCenter, e->m_sphereRadius);
-    if (e->m_distance <= CWorld::s_unitDrawDist && !WorldSceneCullSphere(e->m_sphereCenter, e->m_sphereRadius)) {
+    if (e->m_distance <= CWorldState::s_unitDrawDist && !WorldSceneCullSphere(e->m_sphereCenter, e->m_sphereRadius)) {
       e->m_entityFlags |= ENTITY_FLAG_VISIBLE;
       s.visEntityList.LinkNode(e, BTPL_LINK_BEFORE);
     }

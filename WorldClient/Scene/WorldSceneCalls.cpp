@@ -1,10 +1,10 @@
-#include "WorldMapObjCalls.h"
+#include "WorldSceneCalls.h"
 
 #include "Gx/CGxDevice/CGxTypes.h"
-#include "Map.h"
 #include "MapBaseObj.h"
+#include "MapState.h"
 #include "Model/Render/ModelRender.h"
-#include "World.h"
+#include "WorldState.h"
 
 namespace {
 WORLDMAPOBJHOOKS s_hooks;
@@ -15,11 +15,11 @@ void WorldMapObjSetHooks(const WORLDMAPOBJHOOKS* hooks) { s_hooks = hooks ? *hoo
 void MapBaseObjRender(CMapBaseObj* object) {
   GX_ASSERTT(object, "baseObj");
   // Beyond the light distance (the frame's fog end) only the outdoor light is taken.
-  if (object->m_distance >= CWorld::s_fogEnd) {
+  if (object->m_distance >= CWorldState::s_fogEnd) {
     object->SetupLights(1);
     return;
   }
-  CMap::s_lightTarget = object;
+  CMapState::s_lightTarget = object;
   object->SetupLights(0);
 }
 
@@ -27,7 +27,7 @@ void WorldModelLightCallback(void* user, const NQuorrel::C3Vector& position, con
                              uint32_t lightCount) {
   CMapBaseObj* object = static_cast<CMapBaseObj*>(user);
   if (!object) {
-    CMap::s_lightTarget = nullptr;
+    CMapState::s_lightTarget = nullptr;
     ModelDefaultEnvironmentCallback(nullptr, position, viewPos, lightCount);
     return;
   }

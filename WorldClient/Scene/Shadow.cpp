@@ -13,7 +13,7 @@
 #include "Model/Render/ModelBounds.h"
 #include "SErr.h"
 #include "Services/Texture/Texture.h"
-#include "World.h"
+#include "WorldQueries.h"
 #include "WorldQuery.h"
 #include "WorldScene.h"
 
@@ -170,7 +170,7 @@ void ShadowRenderBlob(const CAaBox& box, CImVector* color, const C44Matrix* extr
                       uint32_t queryFlags) {
   QueryBatchReset();
   uint8_t overflow = 0;
-  if (!CWorld::QueryBatches(&box, &overflow, queryFlags)) return;
+  if (!CWorldQueries::QueryBatches(&box, &overflow, queryFlags)) return;
   C44Matrix m0, m1;
   ShadowComputeTexMatrices(&m0, &m1, box, extra, heightOffset, 0);
   GxXformPushSet(GxXform_Tex0, m0);

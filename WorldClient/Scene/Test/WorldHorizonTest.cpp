@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "MapChunk.h"
-#include "World.h"
 #include "WorldHorizon.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -19,16 +19,16 @@ const C44Matrix kRadius;
 class WorldHorizon : public ::testing::Test {
 protected:
   void SetUp() override {
-    m_enables = CWorld::s_enables;
-    m_smallCull = CWorld::s_smallCull;
-    CWorld::s_enables |= CWorld::Enable_TerrainCull;
-    CWorld::s_smallCull = 0.04f;
+    m_enables = CWorldState::s_enables;
+    m_smallCull = CWorldState::s_smallCull;
+    CWorldState::s_enables |= CWorldState::Enable_TerrainCull;
+    CWorldState::s_smallCull = 0.04f;
     WorldSceneHorizonSetView(kScreen, kRadius, C3Vector(), C3Vector(1, 1, 0));
     WorldSceneHorizonReset();
   }
   void TearDown() override {
-    CWorld::s_enables = m_enables;
-    CWorld::s_smallCull = m_smallCull;
+    CWorldState::s_enables = m_enables;
+    CWorldState::s_smallCull = m_smallCull;
   }
 
   // Columns 32..96 at 0.2: an edge from screen x 0.5 to 1.5 (given right to left,
@@ -107,7 +107,7 @@ TEST_F(WorldHorizon, SmallObjectsAreDroppedWhileTerrainCullingIsOn) {
   EXPECT_FALSE(WorldSceneHorizonCullSphere(centre, 5, WORLD_HORIZON_SMALL_CULL));
   EXPECT_FALSE(WorldSceneHorizonCullBox(C3Vector(-1, 49, 100), C3Vector(1, 51, 100), WORLD_HORIZON_SMALL_CULL))
       << "boxes are never dropped for their size";
-  CWorld::s_enables &= ~CWorld::Enable_TerrainCull;
+  CWorldState::s_enables &= ~CWorldState::Enable_TerrainCull;
   EXPECT_FALSE(WorldSceneHorizonCullSphere(centre, 1, WORLD_HORIZON_SMALL_CULL));
 }
 
@@ -128,7 +128,7 @@ TEST_F(WorldHorizon, BoxesOffScreenAreHiddenAndNearOnesAreNot) {
 }
 
 TEST_F(WorldHorizon, WithTerrainCullingOffNothingIsDrawnOrHidden) {
-  CWorld::s_enables &= ~CWorld::Enable_TerrainCull;
+  CWorldState::s_enables &= ~CWorldState::Enable_TerrainCull;
   RaiseMiddle();
   EXPECT_EQ(Raised(0, -1, 0), Columns());
   EXPECT_FALSE(WorldSceneHorizonCullBox(C3Vector(200, 0, 100), C3Vector(300, 50, 100), 0));

@@ -6,18 +6,23 @@
 #include "DetailDoodad.h"
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/GxApi/GxApi.h"
-#include "Map.h"
 #include "MapObj.h"
+#include "MapObjWalk.h"
+#include "MapRender.h"
+#include "MapState.h"
 #include "MapWater.h"
+#include "Model/Render/ModelRenderPass.h"
+#include "Model/Render/ModelTransform.h"
 #include "Quorrel/C4Quaternion.h"
-#include "Ripple.h"
-#include "World.h"
+#include "Shadow.h"
+#include "WorldFrameHooks.h"
 #include "WorldFrustum.h"
 #include "WorldHorizon.h"
-#include "WorldMapObjCalls.h"
-#include "WorldModelCalls.h"
 #include "WorldScene.h"
+#include "WorldSceneCalls.h"
 #include "WorldSceneInternal.h"
+#include "WorldSceneMap.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -36,8 +41,8 @@ C44Matrix ChunkRelative(const CMapChunk* chunk) {
 
 // The zone-boundary display leaves the ground outside the player's zone untextured.
 bool OutsidePlayerZone(const CMapChunk* chunk) {
-  return (CWorld::s_enables & CWorld::Enable_ZoneBoundaries) &&
-         !ZoneDebugIsInPlayerZone(int32_t(chunk->m_chunkPosition.x), int32_t(chunk->m_chunkPosition.y));
+  return (CWorldState::s_enables & CWorldState::Enable_ZoneBoundaries) &&
+         !WorldFrameIsInPlayerZone(int32_t(chunk->m_chunkPosition.x), int32_t(chunk->m_chunkPosition.y));
 }
 
 void RenderChunks() {
@@ -46,12 +51,12 @@ void RenderChunks() {
   CMapChunk* next;
   for (CMapChunk* chunk = s.visChunkList.Head(); chunk; chunk = next) {
     next = s.visChunkList.Next(chunk);
-    if (CWorld::s_enables & CWorld::Enable_Terrain) {
+    if (CWorldState::s_enables & CWorldState::Enable_Terrain) {
       GxXformSet(GxXform_World, ChunkRelative(chunk));
       MapBaseObjRender(chunk);
       chunk->Render(OutsidePlayerZone(chunk));
     }
-    if ((CWorld::s_enables & CWorld::Enable_DetailDoodads) && chunk->m_distance < WORLD_SCENE_DETAIL_DIST) {
+    if ((CWorldState::s_enables & CWorldState::Enable_DetailDoodads) && chunk->m_distance < WORLD_SCENE_DETAIL_DIST) {
       if (!chunk->m_detailDoodadInst) DetailDoodadChunkCreate(chunk);
     } else {
       chunk->m_sceneLink.Unlink();
@@ -71,7 +76,7 @@ void RenderAreaLows() {
   GxXformPushSet(GxXform_World, world);
   while (CMapAreaLow* area = s.visAreaLowList.Head()) {
     area->m_sceneLink.Unlink();
-    if (CWorld::s_enables & CWorld::Enable_LowDetail) RenderAreaLow(area);
+    if (CWorldState::s_enables & CWorldState::Enable_LowDetail) RenderAreaLow(area);
   }
   GxXformPop(GxXform_World);
   GxXformSetProjection(saved);
@@ -82,7 +87,7 @@ void RenderMapObjDefGroups() {
   bool pushed = WorldScenePushFrustum() != nullptr;
   while (CMapObjDefGroup* group = s.visMapObjDefGroupList.Head()) {
     group->m_visLink.Unlink();
-    if (CWorld::s_enables & CWorld::Enable_MapObjects) {
+    if (CWorldState::s_enables & CWorldState::Enable_MapObjects) {
       GX_ASSERTT(group->m_defLink.IsLinked(), "parentLink");
       CMapObjDef* def = group->m_parent;
       GX_ASSERTT(def, "mapObjDef");
@@ -96,7 +101,7 @@ void RenderMapObjDefGroups() {
   if (pushed) WorldScenePopFrustum();
 }
 
-bool WaterShaders() { return (CWorld::s_enables & CWorld::Enable_PixelShaders) && g_oceanPixelShader; }
+bool WaterShaders() { return (CWorldState::s_enables & CWorldState::Enable_PixelShaders) && g_oceanPixelShader; }
 
 // The kind's states; returns whether a world and texture transform were pushed.
 bool SetLiquidStates(uint32_t kind) {
@@ -137,7 +142,7 @@ void RenderLiquid(uint32_t kind) {
   if (!pushed) GxXformPush(GxXform_World);
   while (CChunkLiquid* liquid = list.Head()) {
     liquid->m_renderLink.Unlink();
-    if (!(CWorld::s_enables & CWorld::Enable_Water) || !liquid->m_owner) continue;
+    if (!(CWorldState::s_enables & CWorldState::Enable_Water) || !liquid->m_owner) continue;
     GxXformSet(GxXform_World, ChunkRelative(liquid->m_owner));
     MapBaseObjRender(liquid->m_owner);
     ChunkLiquidRender(liquid, int32_t(kind));
@@ -158,8 +163,8 @@ void RenderDoodadDefs() {
     if (!ModelAnimate(def->m_model)) continue;
     ModelSetWorldTransform(def->m_model, WorldSceneRelative(def->m_mat), def->m_scale, cam.position,
                            cam.target - cam.position, -1);
-    if (CWorld::s_enables & CWorld::Enable_Doodads)
-      ModelAddToScene(def->m_model, def->m_distance > CWorld::s_fogEnd ? 7u : 0u);
+    if (CWorldState::s_enables & CWorldState::Enable_Doodads)
+      ModelAddToScene(def->m_model, def->m_distance > CWorldState::s_fogEnd ? 7u : 0u);
   }
 }
 
@@ -216,7 +221,7 @@ void RenderWorld() {
   CWorldScene& s = g_worldScene;
   GxRsPush();
   uint32_t units = GxCaps().m_numTmus < MAX_LOD_BIAS_UNITS ? GxCaps().m_numTmus : MAX_LOD_BIAS_UNITS;
-  for (uint32_t i = 0; i < units; ++i) GxRsSet(EGxRenderState(GxRs_TexLodBias0 + i), -CWorld::s_texLodBias);
+  for (uint32_t i = 0; i < units; ++i) GxRsSet(EGxRenderState(GxRs_TexLodBias0 + i), -CWorldState::s_texLodBias);
   GxXformPush(GxXform_World);
   s.stats = WORLDSCENESTATS();
 
@@ -262,7 +267,7 @@ void RenderWorld() {
 
   RenderDoodadDefs();
   RenderEntities();
-  CMap::RenderDebugTriangles();
+  CMapScene::RenderDebugTriangles();
   g_mapDebugVertices.SetCount(0);
   g_mapDebugIndices.SetCount(0);
 }
@@ -286,5 +291,4 @@ void WorldSceneRenderDetailDoodads() {
 void WorldSceneRenderWater() {
   RenderLiquid(LQ_OCEAN);
   RenderLiquid(LQ_WATER);
-  RenderWaterRipples();
 }

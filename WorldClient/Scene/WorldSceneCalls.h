@@ -1,24 +1,16 @@
-// What the world scene shares with the building code: the object-visibility report,
-// the one entry of its table, which goes up to the world view (installed by the
-// program); the scene calls the portal walks, the group drawing, the world's queries
-// and the sky directly, and a test of the scene links WorldSceneDouble
-// (TestSupport/WorldScene) to stand in for them. The portal walk's shared state is
-// MapObjWalk.h's.
+// What the world scene shares with the building code and the objects: the
+// object-visibility report, the one entry of its table, which goes up to the world
+// view (installed by the program), and the choice of a drawn object's lights. The scene
+// calls the portal walks, the group drawing, the world's queries and the sky directly,
+// and a test of the scene links WorldSceneDouble (TestSupport/WorldScene) to stand in
+// for them. The portal walk's shared state is MapObjWalk.h's.
 #pragma once
 
 #include <cstdint>
 
-#include "MapObjWalk.h"
-#include "MapQueries.h"
 #include "Quorrel/C3Vector.h"
-#include "Quorrel/C44Matrix.h"
-#include "Quorrel/CRect.h"
 
-class CMapAreaLow;
 class CMapBaseObj;
-class CMapChunk;
-class CMapObjDef;
-class CMapObjGroup;
 
 // Null: the visibility report goes nowhere.
 struct WORLDMAPOBJHOOKS {
@@ -38,8 +30,6 @@ void MapBaseObjRender(CMapBaseObj* object);
 // the device's default lights.
 void WorldModelLightCallback(void* user, const NQuorrel::C3Vector& position, const NQuorrel::C3Vector& viewPos,
                              uint32_t lightCount);
-// One far low-detail area (fatal for null).
-void RenderAreaLow(CMapAreaLow* area);
 // Reports an entity (its owner's values) to the world's object-visibility callback,
 // when one is set.
 void WorldObjectVisible(const uint32_t ownerValues[3], uint32_t state);

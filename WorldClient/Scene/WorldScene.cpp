@@ -6,18 +6,18 @@
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/GxApi/GxApi.h"
 #include "Gx/Gxu.h"
-#include "Map.h"
 #include "MapEntity.h"
 #include "MapLod.h"
 #include "MapObjGroup.h"
-#include "MapStream.h"
+#include "MapObjWalk.h"
+#include "MapState.h"
 #include "WaterParticulates.h"
-#include "World.h"
 #include "WorldHorizon.h"
-#include "WorldMapObjCalls.h"
+#include "WorldQueries.h"
 #include "WorldQuery.h"
 #include "WorldSceneInternal.h"
 #include "WorldSceneView.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::C44Matrix;
@@ -36,7 +36,7 @@ void UpdateMapView(const WORLDSCENECAMERA& camera) {
     view.planeNormal = camera.direction;
   view.planeOffset = -NQuorrel::Dot(view.planeNormal, camera.position);
   view.cameraPos = camera.position;
-  float reach = CWorld::s_farClip;
+  float reach = CWorldState::s_farClip;
   view.viewBox = NQuorrel::CAaBox(camera.position - C3Vector(reach, reach, reach),
                                   camera.position + C3Vector(reach, reach, reach));
   // Corners 0..3 are vertices 0, 8, 136 and 144: bit 0 the smaller y, bit 1 the smaller x.
@@ -77,7 +77,7 @@ void WorldSceneForgetMap() {
   s.camMapObjPos[0] = '\0';
   g_mapObjScene.callbackDef = nullptr;
   g_mapObjScene.currentDef = nullptr;
-  CMap::s_lightTarget = nullptr;
+  CMapState::s_lightTarget = nullptr;
   QueryBatchReset();
 }
 
@@ -132,15 +132,15 @@ void WorldSceneUpdateCameraLiquid() {
   if (s.camMapObjDef && s.camMapObj && s.camMapObjGroup)
     type = s.camMapObjGroup->GetLiquid(probe * s.camMapObjDef->m_invMat);
   else
-    type = CWorld::GetLiquidAtPoint(probe);
+    type = CWorldQueries::GetLiquidAtPoint(probe);
   uint32_t previous = cam.liquidType;
   cam.liquidType = type;
   DayNightSetCameraLiquid(type);
   if (type == WORLD_SCENE_NO_LIQUID) {
     if (previous != WORLD_SCENE_NO_LIQUID) DayNightUpdate();
-  } else if (CWaterParticulates* specks = CWorld::s_waterParticulates) {
+  } else if (CWaterParticulates* specks = CWorldState::s_waterParticulates) {
     uint32_t kind = type & 3u;
-    bool enabled = (CWorld::s_enables & CWorld::Enable_WaterParticulates) != 0;
+    bool enabled = (CWorldState::s_enables & CWorldState::Enable_WaterParticulates) != 0;
     if (kind == LQ_SLIME) {
       specks->m_enabled = false;
     } else if (type != previous && enabled) {
@@ -247,7 +247,7 @@ bool WorldSceneFarProjection(C44Matrix* far) {
   // meets the near at the same place on screen. (Rebuilding it from the field of view
   // read back from the matrix would narrow it: the projection helper takes the camera's
   // wider field of view and narrows it by the aspect itself.)
-  float nearZ = CWorld::s_farClip - 33.0f, farZ = CWorld::HorizonFarClip();
+  float nearZ = CWorldState::s_farClip - 33.0f, farZ = CWorldState::HorizonFarClip();
   *far = projection;
   far->c2 = (nearZ + farZ) / (farZ - nearZ);
   far->d2 = -2.0f * nearZ * farZ / (farZ - nearZ);

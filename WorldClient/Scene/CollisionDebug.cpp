@@ -2,9 +2,9 @@
 
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/GxApi/GxApi.h"
-#include "Map.h"
 #include "Quorrel/C44Matrix.h"
 #include "WorldScene.h"
+#include "WorldSceneMap.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void DrawBatch(uint32_t first, uint32_t last, uint32_t indexCount) {
 
 }  // namespace
 
-void CMap::RenderDebugTriangles() {
+void CMapScene::RenderDebugTriangles() {
   const uint32_t vertexCount = g_mapDebugVertices.Count();
   if (vertexCount == 0) return;
   GxRsPush();

@@ -1,14 +1,16 @@
 // Far terrain: each low-detail area drawn as a silhouette in full fog, behind
 // everything, from a cached vertex block or the stream buffer for the frame; all its
 // cells from the shared index list, or only those the scene left in from a stream one.
+#include "MapRender.h"
+
 #include "DayNight.h"
 #include "Gx/CGxDevice/CGxTypes.h"
 #include "Gx/GxApi/GxApi.h"
-#include "Map.h"
 #include "MapAreaLow.h"
 #include "MapObjPortal.h"
+#include "MapState.h"
+#include "MapTexture.h"
 #include "SErr.h"
-#include "WorldMapObjCalls.h"
 
 using NQuorrel::C3Vector;
 using NQuorrel::CImVector;
@@ -75,8 +77,8 @@ uint32_t DrawnCells(const CMapAreaLow* area) {
 // The index source for the drawn cells; returns the first index.
 uint32_t SetIndices(const CMapAreaLow* area, uint32_t cells) {
   if (cells == 256) {
-    if (!GxBufValid(CMap::s_indexBuffer)) FillIndices(CMap::s_indexBuffer);
-    return GxPrimIndexBuf(CMap::s_indexBuffer);
+    if (!GxBufValid(CMapState::s_indexBuffer)) FillIndices(CMapState::s_indexBuffer);
+    return GxPrimIndexBuf(CMapState::s_indexBuffer);
   }
   CGxBuf* buffer = GxBufStream(GxPoolTarget_Index, 2, cells * kCellIndices);
   uint16_t* out = static_cast<uint16_t*>(GxBufLock(buffer));
@@ -101,7 +103,7 @@ void RenderAreaLow(CMapAreaLow* area) {
   GxRsSet(GxRs_FogStart, 0.0f);
   GxRsSet(GxRs_FogEnd, 1.0f);
   GxRsSet(GxRs_FogColor, DayNightGetState()->fog.color);
-  if (!area->m_vertexBlock) CMap::s_farVertexBlocks.Acquire(&area->m_vertexBlock);
+  if (!area->m_vertexBlock) CMapState::s_farVertexBlocks.Acquire(&area->m_vertexBlock);
   CGxBuf* buffer;
   if (FVBBList::Block* block = area->m_vertexBlock) {
     buffer = block->buffer;
