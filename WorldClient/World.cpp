@@ -5,6 +5,7 @@
 #include "MapFootprint.h"
 #include "MapLiquidBuf.h"
 #include "MapLod.h"
+#include "Ripple.h"
 #include "SErr.h"
 #include "WorldLog.h"
 
@@ -69,6 +70,11 @@ void CWorld::AddFootprint(uint32_t textureIndex, const NQuorrel::C2Vector& size,
 }
 
 void CWorld::RenderFootprints() { MapFootprintRender(); }
+
+void CWorld::AddRipple(const NQuorrel::C3Vector& position, float facing, float startRadius, float life, float strength,
+                       float growth, float unused, int32_t kind, int32_t player) {
+  AddWaterRipple(position, facing, startRadius, life, strength, growth, unused, kind, player);
+}
 
 void CWorld::SetFrameTime(float elapsedSec, uint32_t nowMs) {
   s_curTimeMs = nowMs;

@@ -10,8 +10,8 @@
 #include "RippleInternal.h"
 #include "Services/Texture/Texture.h"
 #include "Shadow.h"
-#include "World.h"
 #include "WorldScene.h"
+#include "WorldState.h"
 
 using NQuorrel::C2Vector;
 using NQuorrel::C3Vector;
@@ -109,7 +109,7 @@ void DrawKind(uint32_t kind) {
 }  // namespace
 
 void RenderWaterRipples() {
-  float now = CWorld::s_curTimeSec, dt = CWorld::s_tickTimeSec;
+  float now = CWorldState::s_curTimeSec, dt = CWorldState::s_tickTimeSec;
   for (Water0Ripple* r = g_liveRipples.Head(); r;) {
     Water0Ripple* next = g_liveRipples.Next(r);
     if (!RippleAge(r, now, dt)) {

@@ -6,10 +6,10 @@
 #include "ClientDBRead.h"
 #include "DBClient.h"
 #include "Gx/CGxDevice/CGxBuffer.h"
-#include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
 #include "MapFootprint.h"
+#include "MapState.h"
 #include "Services/AsyncFileRead/AsyncFileRead.h"
 #include "Services/AsyncFileRead/AsyncFileReadInternal.h"
 #include "Services/Texture/Texture.h"
@@ -18,7 +18,7 @@
 #include "TestGxDevice.h"
 #include "TestTextureFiles.h"
 #include "TestTgaWriter.h"
-#include "World.h"
+#include "WorldState.h"
 #include "WorldTestTables.h"
 
 using NQuorrel::C2Vector;
@@ -62,22 +62,22 @@ protected:
     }
     m_chunk.m_chunkPosition = C3Vector(0, 0, 2);
     m_chunk.m_terrainBounds = NQuorrel::CAaBox(C3Vector(-33.4f, -33.4f, 2), C3Vector(0, 0, 2));
-    CMap::s_chunkList.LinkNode(&m_chunk, BTPL_LINK_BEFORE);
+    CMapState::s_chunkList.LinkNode(&m_chunk, BTPL_LINK_BEFORE);
     // The chunk (512, 512) of area (32, 32), where the world's facet query finds it.
     m_chunk.m_cellX = m_chunk.m_cellY = 512 * 8;
     m_area.m_chunkTable[0] = &m_chunk;
-    CMap::s_areaTable[32 * 64 + 32] = &m_area;
+    CMapState::s_areaTable[32 * 64 + 32] = &m_area;
     MapFootprintSetClock(Now);
     s_now = 1000;
     MapFootprintInitialize();
-    CWorld::s_enables |= CWorld::Enable_Footprints;
+    CWorldState::s_enables |= CWorldState::Enable_Footprints;
     m_device->ClearEvents();
   }
   void TearDown() override {
     MapFootprintShutdown();
     MapFootprintSetClock(nullptr);
-    CMap::s_chunkList.UnlinkNode(&m_chunk);
-    CMap::s_areaTable[32 * 64 + 32] = nullptr;
+    CMapState::s_chunkList.UnlinkNode(&m_chunk);
+    CMapState::s_areaTable[32 * 64 + 32] = nullptr;
     m_area.m_chunkTable[0] = nullptr;
     AsyncFileReadWaitAll();
     TextureDestroy();
@@ -208,12 +208,12 @@ TEST_F(MapFootprintTest, FootprintsFadeOverTheirLastThreeOfSixSeconds) {
 
 TEST_F(MapFootprintTest, WithFootprintsOffNothingIsDrawnOrAged) {
   Step(1);
-  CWorld::s_enables &= ~CWorld::Enable_Footprints;
+  CWorldState::s_enables &= ~CWorldState::Enable_Footprints;
   s_now += 60000;
   MapFootprintRender();
   EXPECT_EQ(0u, Draws());
   EXPECT_NE(0u, MapFootprintEntry(0).vertices.Count());
-  CWorld::s_enables |= CWorld::Enable_Footprints;
+  CWorldState::s_enables |= CWorldState::Enable_Footprints;
   MapFootprintRender();
   EXPECT_EQ(0u, MapFootprintEntry(0).vertices.Count()) << "expired at the first draw after";
 }

@@ -8,8 +8,9 @@
 #include "RippleInternal.h"
 #include "SErr.h"
 #include "Services/Texture/Texture.h"
-#include "World.h"
+#include "WorldQueries.h"
 #include "WorldQuery.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Vector;
 
@@ -61,7 +62,9 @@ void WaterRipplesReleaseTextures() {
 
 void AddWaterRipple(const C3Vector& position, float facing, float startRadius, float life, float strength, float growth,
                     float, int32_t kind, int32_t player) {
-  if (!CWorld::s_waterRipples || g_ripples.Count() != RIPPLE_COUNT) return;
+  if (!CWorldState::s_waterRipples || g_ripples.Count() != RIPPLE_COUNT) return;
+  // Unit code computes the life from animation data: a bad one starts no ripple.
+  if (!(life >= 0.0f)) return;
   float peak = strength < 0.16666667f ? strength * 6.0f : 1.0f;
   Water0Ripple& r = g_ripples[TakeSlot(player)];
   r.kind = kind != 0 ? RIPPLE_WAKE : RIPPLE_SPLASH;
@@ -79,7 +82,7 @@ void AddWaterRipple(const C3Vector& position, float facing, float startRadius, f
     r.growth = r.riseRate = 0.0f;
     r.fallRate = -1.0f;
   }
-  r.deathTime = CWorld::s_curTimeSec + life;
+  r.deathTime = CWorldState::s_curTimeSec + life;
   r.alpha = 0.0f;
   RippleCollectSurface(position, finalRadius, &r.vertices);
   g_liveRipples.LinkNode(&r, BTPL_LINK_BEFORE, nullptr);
@@ -91,7 +94,7 @@ void RippleCollectSurface(const C3Vector& centre, float radius, TSGrowableArray<
   NQuorrel::CAaBox box(C3Vector(centre.x - radius, centre.y - radius, centre.z - 1.0f),
                        C3Vector(centre.x + radius, centre.y + radius, centre.z + 1.0f));
   uint8_t overflow = 0;
-  if (!CWorld::QueryBatches(&box, &overflow, CWorld::WQF_liquid)) return;
+  if (!CWorldQueries::QueryBatches(&box, &overflow, CWorldState::WQF_liquid)) return;
   for (uint32_t b = 0; b < g_queryBatchList.nBatches; ++b) {
     const SQueryBatch& batch = QueryBatchAt(b);
     for (uint32_t i = 0; i < batch.indexCount; ++i) *vertices->New() = batch.vertices[batch.indices[i]] * *batch.xform;
@@ -119,10 +122,3 @@ bool RippleAge(Water0Ripple* r, float now, float dt) {
 const Water0Ripple& WaterRipple(uint32_t slot) { return g_ripples[slot]; }
 
 bool WaterRippleIsLive(uint32_t slot) { return g_ripples[slot].activeLink.IsLinked(); }
-
-void CWorld::AddRipple(const C3Vector& position, float facing, float startRadius, float life, float strength,
-                       float growth, float unused, int32_t kind, int32_t player) {
-  // Unit code computes the life from animation data: a bad one starts no ripple.
-  if (!(life >= 0.0f)) return;
-  AddWaterRipple(position, facing, startRadius, life, strength, growth, unused, kind, player);
-}

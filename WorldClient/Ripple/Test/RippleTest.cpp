@@ -7,14 +7,14 @@
 
 #include "ChunkLiquid.h"
 #include "Gx/CGxDevice/CGxBuffer.h"
-#include "Map.h"
 #include "MapArea.h"
 #include "MapChunk.h"
 #include "MapGrid.h"
 #include "MapLiquid.h"
+#include "MapState.h"
 #include "Ripple.h"
 #include "TestTextureDevice.h"
-#include "World.h"
+#include "WorldState.h"
 
 using NQuorrel::C3Vector;
 
@@ -27,24 +27,24 @@ protected:
     WriteTexture("Data/XTextures/splash/splash.tga");
     WriteTexture("Data/XTextures/splash/wake.tga");
     WaterRipplesInitialize();
-    CWorld::s_waterRipples = 1;
+    CWorldState::s_waterRipples = 1;
     Frame(0.0f, 0.0f);
     m_device->ClearEvents();
   }
   void TearDown() override {
-    CWorld::s_waterRipples = 1;
+    CWorldState::s_waterRipples = 1;
     WaterRipplesReleaseTextures();
     TextureDeviceFixture::TearDown();
   }
   void Frame(float now, float dt) {
-    CWorld::s_curTimeSec = now;
-    CWorld::s_tickTimeSec = dt;
+    CWorldState::s_curTimeSec = now;
+    CWorldState::s_tickTimeSec = dt;
     RenderWaterRipples();
   }
   // A ripple from the time now on.
   void Add(float now, float life, float strength, int32_t player, int32_t kind = 0, C3Vector at = C3Vector()) {
-    CWorld::s_curTimeSec = now;
-    CWorld::AddRipple(at, 0.5f, 1.0f, life, strength, 2.0f, 0.0f, kind, player);
+    CWorldState::s_curTimeSec = now;
+    AddWaterRipple(at, 0.5f, 1.0f, life, strength, 2.0f, 0.0f, kind, player);
   }
   uint32_t Live() const {
     uint32_t n = 0;
@@ -76,12 +76,12 @@ protected:
         chunk.m_liquids[LQ_WATER] = &water;
         m_area.m_chunkTable[r * 16 + c] = &chunk;
       }
-    CMap::s_areaTable[kArea * MAP_AREAS_PER_SIDE + kArea] = &m_area;
+    CMapState::s_areaTable[kArea * MAP_AREAS_PER_SIDE + kArea] = &m_area;
     RippleTest::SetUp();
   }
   void TearDown() override {
     RippleTest::TearDown();
-    CMap::s_areaTable[kArea * MAP_AREAS_PER_SIDE + kArea] = nullptr;
+    CMapState::s_areaTable[kArea * MAP_AREAS_PER_SIDE + kArea] = nullptr;
     for (CMapChunk*& c : m_area.m_chunkTable) c = nullptr;
   }
   // A point inside the field, a chunk from its corner.
@@ -154,7 +154,7 @@ TEST_F(RippleTest, TheFallRateTakesTheRestOfTheFrameThatEndsTheFadeIn) {
 
 TEST_F(RippleTest, SwitchedOffNoneStartsButTheLiveOnesFadeOut) {
   Add(0.0f, 1.0f, 1.0f, 1);
-  CWorld::s_waterRipples = 0;
+  CWorldState::s_waterRipples = 0;
   Add(0.0f, 1.0f, 1.0f, 1);
   EXPECT_EQ(1u, Live());
   Frame(0.5f, 0.5f);
@@ -163,7 +163,7 @@ TEST_F(RippleTest, SwitchedOffNoneStartsButTheLiveOnesFadeOut) {
 
 TEST_F(RippleWaterTest, ARippleTakesTheWaterUnderItAndDrawsOncePerTexture) {
   const C3Vector at = Inside(1.5f, 1.5f);  // the middle of chunk (1, 1)
-  CWorld::AddRipple(at, 0.0f, 1.0f, 2.0f, 1.0f, 0.0f, 0.0f, 0, 1);
+  AddWaterRipple(at, 0.0f, 1.0f, 2.0f, 1.0f, 0.0f, 0.0f, 0, 1);
   // Radius 1 a yard above and below: the tiles the box reaches, two triangles each.
   const Water0Ripple& r = WaterRipple(0);
   ASSERT_GT(r.vertices.Count(), 0u);
@@ -172,13 +172,13 @@ TEST_F(RippleWaterTest, ARippleTakesTheWaterUnderItAndDrawsOncePerTexture) {
     EXPECT_EQ(0.0f, r.vertices[i].z);
     EXPECT_LT(std::fabs(r.vertices[i].x - at.x), 2 * MAP_CELL_EDGE + 1.0f);
   }
-  CWorld::AddRipple(at, 0.0f, 1.0f, 2.0f, 1.0f, 0.0f, 0.0f, 1, 0);
-  CWorld::AddRipple(at, 0.0f, 1.0f, 2.0f, 1.0f, 0.0f, 0.0f, 1, 0);
+  AddWaterRipple(at, 0.0f, 1.0f, 2.0f, 1.0f, 0.0f, 0.0f, 1, 0);
+  AddWaterRipple(at, 0.0f, 1.0f, 2.0f, 1.0f, 0.0f, 0.0f, 1, 0);
   m_device->ClearEvents();
   Frame(0.5f, 0.5f);
   EXPECT_EQ(2u, Draws());  // one splash, both wakes in one
   // Over dry ground (beyond the field) a ripple gets nothing to draw.
-  CWorld::AddRipple(Inside(10.5f, 10.5f), 0.0f, 1.0f, 2.0f, 1.0f, 0.0f, 0.0f, 0, 1);
+  AddWaterRipple(Inside(10.5f, 10.5f), 0.0f, 1.0f, 2.0f, 1.0f, 0.0f, 0.0f, 0, 1);
   EXPECT_EQ(0u, WaterRipple(1).vertices.Count());
 }
 
@@ -186,7 +186,7 @@ TEST_F(RippleWaterTest, RipplesPastAStreamBufferDrawInSeveralBatches) {
   // A ripple over the whole field holds at most 31 chunks' triangles (the batch list's
   // limit); four of them pass what one stream buffer and 16-bit indices hold.
   const C3Vector at = Inside(3.0f, 3.0f);
-  for (int32_t i = 0; i < 4; ++i) CWorld::AddRipple(at, 0.0f, 100.0f, 2.0f, 1.0f, 0.0f, 0.0f, 0, 1);
+  for (int32_t i = 0; i < 4; ++i) AddWaterRipple(at, 0.0f, 100.0f, 2.0f, 1.0f, 0.0f, 0.0f, 0, 1);
   uint32_t vertices = 0;
   for (uint32_t i = 0; i < 4; ++i) vertices += WaterRipple(i).vertices.Count();
   ASSERT_GT(vertices, Gx_StreamVertexPoolSize / sizeof(SRippleVertex));

@@ -21,7 +21,8 @@ void WaterRipplesReleaseTextures();
 
 // Starts a ripple unless the "waterRipples" setting is 0: peak opacity strength * 6
 // (at most 1), radius from startRadius growing by growth a second over life seconds
-// (at least 0); kind 0 splashes, any other kind wakes. unused is not read.
+// (a life below 0 or not a number starts none); kind 0 splashes, any other kind wakes.
+// unused is not read.
 void AddWaterRipple(const NQuorrel::C3Vector& position, float facing, float startRadius, float life, float strength,
                     float growth, float unused, int32_t kind, int32_t player);
 // Once a frame after the liquid surfaces: ages the live ripples and draws them.

@@ -14,9 +14,10 @@
 #include "Quorrel/CFacet.h"
 #include "Services/Texture/Texture.h"
 #include "Shadow.h"
-#include "World.h"
+#include "WorldQueries.h"
 #include "WorldQuery.h"
 #include "WorldScene.h"
+#include "WorldState.h"
 
 using NQuorrel::C2Vector;
 using NQuorrel::C3Vector;
@@ -139,7 +140,7 @@ void MapFootprintAdd(uint32_t textureIndex, const C2Vector& size, const C3Vector
   if (!(size.x > 0.0f) || !(size.y > 0.0f) || !std::isfinite(size.x) || !std::isfinite(size.y)) return;
   CAaBox box = MapFootprintBounds(size, position);
   // A print lies on whatever ground was found, even where part of the box is unloaded.
-  CWorld::QueryFacets(&box, &s_result, 0x122, nullptr);
+  CWorldQueries::QueryFacets(&box, &s_result, 0x122, nullptr);
   if (!s_result.facets.Count()) return;
   const TSGrowableArray<NQuorrel::CFacet>& found = s_result.facets;
   uint32_t index;
