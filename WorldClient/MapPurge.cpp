@@ -12,6 +12,7 @@
 #include "MapArea.h"
 #include "MapChunk.h"
 #include "MapChunkHooks.h"
+#include "MapLiquid.h"
 #include "MapPlace.h"
 #include "MapSoundEmitter.h"
 #include "MapStream.h"
@@ -70,7 +71,7 @@ void PurgeMapChunk(CMapChunk* chunk) {
   }
   for (CChunkLiquid*& liquid : chunk->m_liquids) {
     if (!liquid) continue;
-    liquid->ReleaseBuffers();
+    ChunkLiquidReleaseBuffers(liquid);
     CMap::FreeChunkLiquid(&liquid);
   }
   MapPlaceFreeChunkLinks(chunk);

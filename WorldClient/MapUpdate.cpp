@@ -82,7 +82,7 @@ void MapChunkUpdate(CMapChunk* chunk) {
   for (CChunkLiquid* liquid : chunk->m_liquids) {
     if (!liquid) continue;
     liquid->m_idleSeconds += CWorld::s_tickTimeSec;
-    if (liquid->m_vertexBuf && liquid->m_idleSeconds > 5.0f) liquid->ReleaseBuffers();
+    if (liquid->m_vertexBuf && liquid->m_idleSeconds > 5.0f) ChunkLiquidReleaseBuffers(liquid);
   }
   if (BoxesMeet(chunk->m_bounds, g_worldSceneView.viewBox)) {
     chunk->m_idleSeconds = 0.0f;
@@ -100,7 +100,7 @@ void MapChunkUpdate(CMapChunk* chunk) {
     CChunkLiquid* liquid = chunk->m_liquids[kind];
     if (!liquid) continue;
     CAaBox bounds;
-    liquid->GetBounds(&bounds);
+    ChunkLiquidGetBounds(*liquid, &bounds);
     if (BoxesMeet(bounds, g_worldSceneView.viewBox)) {
       liquid->m_idleSeconds = 0.0f;
       WorldSceneAddLiquid(liquid, kind);

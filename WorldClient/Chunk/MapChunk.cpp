@@ -5,10 +5,10 @@
 
 TSLink<CMapSoundEmitter>* CMapSoundEmitterLink::Link(CMapSoundEmitter* node, int32_t) { return &node->m_link; }
 
-void CChunkLiquid::GetBounds(NQuorrel::CAaBox* out) const {
-  *out = m_owner->m_bounds;
-  out->min.z = m_minHeight;
-  out->max.z = m_maxHeight;
+void ChunkLiquidGetBounds(const CChunkLiquid& liquid, NQuorrel::CAaBox* out) {
+  *out = liquid.m_owner->m_bounds;
+  out->min.z = liquid.m_minHeight;
+  out->max.z = liquid.m_maxHeight;
 }
 
 CMapChunk::CMapChunk() {

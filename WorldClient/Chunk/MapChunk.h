@@ -118,6 +118,10 @@ public:
   uint32_t m_mcseSize = 0;
 };
 
+// The box of a liquid layer's surface in world coordinates: its chunk's box with z
+// replaced by the layer's height range.
+void ChunkLiquidGetBounds(const CChunkLiquid& liquid, NQuorrel::CAaBox* out);
+
 // Provided by the chunk textures: give a released texture back to its free list.
 void ReleaseAlphaTexture(CGxTex* texture);
 void ReleaseShadowTexture(CGxTex* texture);

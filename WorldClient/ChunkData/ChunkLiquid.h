@@ -8,7 +8,6 @@
 
 #include "BTPLList.h"
 #include "Quorrel/C3Vector.h"
-#include "Quorrel/CAaBox.h"
 
 class CGxBuf;
 class CMapChunk;
@@ -23,17 +22,6 @@ constexpr uint32_t LQ_NONE = 15;
 
 class CChunkLiquid {
 public:
-  // Gives the graphics buffers back (provided with the liquid surfaces).
-  void ReleaseBuffers();
-  // The box of the surface in world coordinates: the owner's box with z replaced by the
-  // layer's height range (provided with the terrain chunks).
-  void GetBounds(NQuorrel::CAaBox* out) const;
-  // Adds the triangles of the tiles in rect that reach above the box bottom (corner is
-  // the box's lower corner relative to the chunk) to the query batch list as one batch
-  // (WorldLiquidBatch.cpp). True when any triangle reaches, even if the full list kept
-  // it out.
-  bool CollectQueryBatch(const NQuorrel::C3Vector& corner, const struct CiRect& rect);
-
   uint32_t m_memHandle = 0;
   CGxBuf* m_vertexBuf = nullptr;
   CGxBuf* m_indexBuf = nullptr;

@@ -54,8 +54,8 @@ void ChunkLiquidBuildPositions(CChunkLiquid* liquid, int32_t gx, int32_t gy, flo
   }
 }
 
-void CChunkLiquid::ReleaseBuffers() {
-  if (m_vertexBuf) ReturnLiquidBuffers(&m_vertexBuf, &m_indexBuf);
+void ChunkLiquidReleaseBuffers(CChunkLiquid* liquid) {
+  if (liquid->m_vertexBuf) ReturnLiquidBuffers(&liquid->m_vertexBuf, &liquid->m_indexBuf);
 }
 
 void ChunkLiquidDestroy(CChunkLiquid* liquid) {

@@ -1,9 +1,9 @@
-// Terrain liquid surfaces: the drawing side of a chunk's liquid layers (ChunkLiquid.h, whose
-// ReleaseBuffers is defined here), a 9 x 9 grid of liquid vertices over 8 x 8 tiles with
-// one liquid-type nibble a tile. A layer caches its positions and, once drawn, a vertex
-// and index buffer pair from the liquid pool (MapLiquidBuf.h), which it keeps until its
-// chunk is purged. The world scene owns the render states, transforms and draw order
-// around the draw. Slime is kept but never drawn. Main thread only.
+// Terrain liquid surfaces: the drawing side of a chunk's liquid layers (ChunkLiquid.h),
+// a 9 x 9 grid of liquid vertices over 8 x 8 tiles with one liquid-type nibble a tile. A layer
+// caches its positions and, once drawn, a vertex and index buffer pair from the liquid pool
+// (MapLiquidBuf.h), which it keeps until its chunk is purged. The world scene owns the
+// render states, transforms and draw order around the draw. Slime is kept but never drawn.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +49,8 @@ void ChunkLiquidRender(CChunkLiquid* liquid, int32_t kind);
 void LiquidRampsFrameStart();
 // Fatal while buffers are held; unlinks the layer from both its lists.
 void ChunkLiquidDestroy(CChunkLiquid* liquid);
+// Gives the layer's graphics buffers back.
+void ChunkLiquidReleaseBuffers(CChunkLiquid* liquid);
 
 // The liquid type a kind draws (water 4, ocean 1, magma 6, slime 3).
 uint32_t LiquidKindType(uint32_t kind);

@@ -14,6 +14,7 @@
 
 #include "Quorrel/C3Vector.h"
 
+class CChunkLiquid;
 class CMapChunk;
 class CMapEntity;
 class CMapObj;
@@ -46,6 +47,10 @@ void QueryMapObjLiquidSounds(const CMapObj* mapObj, uint32_t groupIndex, uint32_
 // linked to (nothing outside map objects); minExteriorDepth as the search keeps it.
 void MapEntityQueryLiquidSounds(const CMapEntity* entity, const LIQUIDSOUNDS& out, uint32_t* minExteriorDepth);
 
+// Adds the triangles of the layer's tiles in rect that reach above the box bottom (corner
+// is the box's lower corner relative to the chunk) to the query batch list as one batch.
+// True when any triangle reaches, even if the full list kept it out.
+bool ChunkLiquidCollectQueryBatch(CChunkLiquid* liquid, const NQuorrel::C3Vector& corner, const CiRect& rect);
 // The world's box queries over a chunk's liquid layers: each layer adds its batch of
 // the triangles in cells (the chunk's tiles in the box) reaching above corner (the
 // box's lower corner relative to the chunk). True when any triangle reached.

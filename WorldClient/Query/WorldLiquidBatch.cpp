@@ -20,23 +20,23 @@ bool InTiles(int32_t v) { return v >= 0 && v < int32_t(MD_LIQUID_NPOLY); }
 
 }  // namespace
 
-bool CChunkLiquid::CollectQueryBatch(const C3Vector& corner, const CiRect& rect) {
+bool ChunkLiquidCollectQueryBatch(CChunkLiquid* liquid, const C3Vector& corner, const CiRect& rect) {
   // The rectangle comes from a box over the chunk; one beyond the tiles has none.
-  if (!m_tiles || !m_owner || !InTiles(rect.miny) || !InTiles(rect.minx) || !InTiles(rect.maxy) ||
+  if (!liquid->m_tiles || !liquid->m_owner || !InTiles(rect.miny) || !InTiles(rect.minx) || !InTiles(rect.maxy) ||
       !InTiles(rect.maxx) || rect.miny > rect.maxy || rect.minx > rect.maxx)
     return false;
   bool below[CHUNK_LIQUID_VERTEX_COUNT] = {};
   for (int32_t r = rect.miny; r <= rect.maxy + 1; ++r)
     for (int32_t c = rect.minx; c <= rect.maxx + 1; ++c) {
       uint32_t v = uint32_t(r) * MD_LIQUID_NVERT + uint32_t(c);
-      below[v] = m_positions[v].z - corner.z + WORLD_QUERY_OUTCODE_EPSILON < 0.0f;
+      below[v] = liquid->m_positions[v].z - corner.z + WORLD_QUERY_OUTCODE_EPSILON < 0.0f;
     }
   bool found = false, started = false;
   SQueryBatch* batch = nullptr;
   bool indexed = false;
   for (int32_t r = rect.miny; r <= rect.maxy; ++r)
     for (int32_t c = rect.minx; c <= rect.maxx; ++c) {
-      if ((m_tiles[r * int32_t(MD_LIQUID_NPOLY) + c] & 0xF) == kNoLiquid) continue;
+      if ((liquid->m_tiles[r * int32_t(MD_LIQUID_NPOLY) + c] & 0xF) == kNoLiquid) continue;
       uint16_t first = uint16_t(r * int32_t(MD_LIQUID_NVERT) + c);
       for (const uint16_t* tri : kTileTriangles) {
         if (below[first + tri[0]] && below[first + tri[1]] && below[first + tri[2]]) continue;
@@ -44,11 +44,11 @@ bool CChunkLiquid::CollectQueryBatch(const C3Vector& corner, const CiRect& rect)
         if (!started) {
           started = true;
           C44Matrix xform;
-          const C3Vector& origin = m_owner->m_chunkPosition;
+          const C3Vector& origin = liquid->m_owner->m_chunkPosition;
           xform.d0 = origin.x;
           xform.d1 = origin.y;
           xform.d2 = origin.z;
-          batch = QueryBatchAdd(xform, m_positions, nullptr, m_owner);
+          batch = QueryBatchAdd(xform, liquid->m_positions, nullptr, liquid->m_owner);
           uint32_t tiles = uint32_t(rect.maxx - rect.minx + 1) * uint32_t(rect.maxy - rect.miny + 1);
           indexed = batch && QueryBatchReserve(batch, tiles * 2, false);
         }
@@ -62,6 +62,6 @@ bool CChunkLiquid::CollectQueryBatch(const C3Vector& corner, const CiRect& rect)
 bool ChunkLiquidCollectBatches(CMapChunk* chunk, const C3Vector& corner, const CiRect& cells) {
   bool found = false;
   for (CChunkLiquid* liquid : chunk->m_liquids)
-    if (liquid && liquid->CollectQueryBatch(corner, cells)) found = true;
+    if (liquid && ChunkLiquidCollectQueryBatch(liquid, corner, cells)) found = true;
   return found;
 }

@@ -242,7 +242,7 @@ bool CMapQueries::QueryFacets(const CAaBox& box, CWorldFacetResult* result, uint
         for (CChunkLiquid* liquid : chunk->m_liquids) {
           if (!liquid) continue;
           QueryBatchReset();
-          if (liquid->CollectQueryBatch(local.min, CiRect{cells.y0, cells.x0, cells.y1, cells.x1}))
+          if (ChunkLiquidCollectQueryBatch(liquid, local.min, CiRect{cells.y0, cells.x0, cells.y1, cells.x1}))
             CWorldQueries::BuildBatchFacets(result, 0, 0);
         }
       }

@@ -82,7 +82,7 @@ void CullLiquids(CWSortEntry& entry, uint32_t kind) {
   for (CChunkLiquid* liquid = list.Head(); liquid; liquid = next) {
     next = list.Next(liquid);
     NQuorrel::CAaBox box;
-    liquid->GetBounds(&box);
+    ChunkLiquidGetBounds(*liquid, &box);
     if (!BoxHidden(box, 0)) g_worldScene.visLiquidList[kind].LinkNode(liquid, BTPL_LINK_BEFORE);
   }
 }

@@ -245,14 +245,14 @@ TEST_F(TerrainLiquidTest, BatchesHoldTheTrianglesAboveTheBoxBottom) {
   for (C3Vector& v : layer.m_positions) v.z = -1.0f;
   const CiRect rect{0, 0, 1, 1};  // tiles (0..1, 0..1)
   QueryBatchReset();
-  EXPECT_FALSE(layer.CollectQueryBatch(C3Vector(0, 0, 0), rect));
+  EXPECT_FALSE(ChunkLiquidCollectQueryBatch(&layer, C3Vector(0, 0, 0), rect));
   EXPECT_EQ(0u, g_queryBatchList.nBatches);
 
   // One vertex within the margin below the bottom, vertex 1 (row 0, column 1): the
   // second triangle of tile (0, 0) and both of tile (0, 1) use it.
   layer.m_positions[1].z = -0.019f;
   QueryBatchReset();
-  EXPECT_TRUE(layer.CollectQueryBatch(C3Vector(0, 0, 0), rect));
+  EXPECT_TRUE(ChunkLiquidCollectQueryBatch(&layer, C3Vector(0, 0, 0), rect));
   ASSERT_EQ(1u, g_queryBatchList.nBatches);
   const SQueryBatch& b = QueryBatchAt(0);
   EXPECT_EQ(3u, b.triangleCount);
@@ -270,7 +270,8 @@ TEST_F(TerrainLiquidTest, AFullBatchListStillReportsTheTriangles) {
   CChunkLiquid& layer = Layer(0, 0);
   memset(m_tiles[0], 4, 64);
   QueryBatchReset();
-  for (uint32_t i = 0; i < 40; ++i) EXPECT_TRUE(layer.CollectQueryBatch(C3Vector(0, 0, -1), CiRect{0, 0, 7, 7}));
+  for (uint32_t i = 0; i < 40; ++i)
+    EXPECT_TRUE(ChunkLiquidCollectQueryBatch(&layer, C3Vector(0, 0, -1), CiRect{0, 0, 7, 7}));
   EXPECT_EQ(31u, g_queryBatchList.nBatches);
   EXPECT_EQ(QUERY_OVERFLOW, g_queryBatchList.queryOverflow);
 }
@@ -280,7 +281,7 @@ TEST_F(TerrainLiquidTest, RectanglesBeyondTheTilesAddNothing) {
   memset(m_tiles[0], 4, 64);
   QueryBatchReset();
   for (const CiRect& r : {CiRect{-1, 0, 0, 0}, CiRect{0, 0, 8, 0}, CiRect{0, 3, 0, 2}})
-    EXPECT_FALSE(layer.CollectQueryBatch(C3Vector(0, 0, -1), r));
+    EXPECT_FALSE(ChunkLiquidCollectQueryBatch(&layer, C3Vector(0, 0, -1), r));
   EXPECT_EQ(0u, g_queryBatchList.nBatches);
 }
 

@@ -173,7 +173,7 @@ protected:
     WorldSceneDoubleSet(nullptr);
     CMap::s_wdlAreas[kAreaIndex] = nullptr;
     for (CMapChunk& chunk : m_chunks) ReleaseChunkBuffers(&chunk.m_vtxBuf, &chunk.m_idxBuf);
-    m_liquid.ReleaseBuffers();
+    ChunkLiquidReleaseBuffers(&m_liquid);
     MapChunkShadowColorTextureDestroy();
     DestroyChunkBufferPools();
     DestroyLiquidBufferPool();

@@ -13,7 +13,7 @@ TEST(MapChunkLiquid, BoundsAreTheOwnersBoxOverTheLayersHeights) {
   liquid.m_minHeight = 9.0f;
   liquid.m_maxHeight = 12.5f;
   NQuorrel::CAaBox box;
-  liquid.GetBounds(&box);
+  ChunkLiquidGetBounds(liquid, &box);
   EXPECT_FLOAT_EQ(1.0f, box.min.y);
   EXPECT_FLOAT_EQ(9.0f, box.min.z);
   EXPECT_FLOAT_EQ(12.5f, box.max.z);

@@ -35,7 +35,7 @@ protected:
     m_device->ClearEvents();
   }
   void TearDown() override {
-    for (CChunkLiquid& l : m_liquids) l.ReleaseBuffers();
+    for (CChunkLiquid& l : m_liquids) ChunkLiquidReleaseBuffers(&l);
     WaterReleaseTextures();
     WaterReleaseShader();
     DestroyLiquidBufferPool();
@@ -90,7 +90,7 @@ TEST_F(MapLiquidRenderTest, StreamedLayerRetriesThePoolEachFrame) {
   ChunkLiquidRender(&m_liquids[1], LQ_WATER);
   EXPECT_EQ(2u, Draws()) << "the second layer draws from the stream buffers";
   EXPECT_EQ(uint32_t(GxPoolUsage_Stream), GxPoolUsage(GxBufPool(m_liquids[1].m_vertexBuf)));
-  m_liquids[0].ReleaseBuffers();
+  ChunkLiquidReleaseBuffers(&m_liquids[0]);
   ChunkLiquidRender(&m_liquids[1], LQ_WATER);
   EXPECT_EQ(LiquidVertexPool(), GxBufPool(m_liquids[1].m_vertexBuf));
 }

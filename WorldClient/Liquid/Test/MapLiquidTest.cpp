@@ -147,7 +147,7 @@ TEST_F(MapLiquidBufDeathTest, PoolMustGrowAndBeWholeAtTeardown) {
   liquid.m_vertexBuf = vtx;
   liquid.m_indexBuf = idx;
   EXPECT_DEATH(ChunkLiquidDestroy(&liquid), "vtxBuf == __null && idxBuf == __null");
-  liquid.ReleaseBuffers();
+  ChunkLiquidReleaseBuffers(&liquid);
   EXPECT_EQ(nullptr, liquid.m_indexBuf);
   ChunkLiquidDestroy(&liquid);
 }
