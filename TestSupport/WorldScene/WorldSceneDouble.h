@@ -1,7 +1,7 @@
 // A link-time double of what the world scene calls below it: the building code's
 // portal walks and group drawing (MapObj.h), the world's segment and liquid queries
-// (Map.h, World.h), the day and night's sky and override sky (DayNightSkyDraw.h) and
-// the far low-detail terrain (WorldMapObjCalls.h). A test linking WorldSceneDouble has
+// (MapQueries.h, WorldQueries.h), the day and night's sky and override sky
+// (DayNightSkyDraw.h) and the far low-detail terrain (MapRender.h). A test linking WorldSceneDouble has
 // each call of those handed to the entry it sets (the linker wraps the functions); a
 // null entry, and every entry while none are set, runs the world's own code.
 #pragma once
